@@ -104,6 +104,11 @@ String ForeignException::description() const {
 
 void ForeignException::showsPrec(int, String& out) const { out += description(); }
 
+void ForeignException::rethrow() const {
+  if (!original_) error("ForeignException: no original exception to rethrow");
+  std::rethrow_exception(original_);
+}
+
 void ErrorCall::showsPrec(int, String& out) const { out += message_; }
 
 void error(String message, CallStack callStack) { throw ErrorCall(std::move(message), std::move(callStack)); }

@@ -194,7 +194,8 @@ class ForeignException final : public ExceptionBase<ForeignException> {
   const std::exception_ptr& original() const noexcept { return original_; }
   String description() const;
   void showsPrec(int precedence, String& out) const override;
-  [[noreturn]] void rethrow() const override { std::rethrow_exception(original_); }
+  // Rethrows the original object (ErrorCall when there is none).
+  [[noreturn]] void rethrow() const override;
 
  private:
   std::exception_ptr original_;

@@ -185,6 +185,9 @@ TEST(SomeExceptionRethrow, AllocationFailureIsWrappedAndRethrownAsItself) {
 TEST(SomeExceptionRethrow, CurrentOutsideAHandlerIsAnError) {
   EXPECT_THROW(SomeException::current(), ErrorCall);
   EXPECT_THROW(SomeException(nullptr), ErrorCall);
+  EXPECT_THROW(ForeignException(nullptr).rethrow(), ErrorCall);
+  EXPECT_EQ(ForeignException(nullptr).show(), U"unknown exception");
+  EXPECT_EQ(ForeignException(std::make_exception_ptr(std::runtime_error("raw")), U"given").show(), U"given");
 }
 
 TEST(ExceptionText, ErrorCallShowsItsMessageOnly) {
