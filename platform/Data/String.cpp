@@ -37,25 +37,11 @@ namespace {
 
 // Decodes UTF-8; on an ill-formed subpart either stops (checked) or writes U+FFFD.
 bool decodeUtf8(std::string_view in, String& out, bool checked) {
-  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
-  std::size_t n = in.size(), i = 0;
-  out.reserve(n);
-  while (i < n) {
-    std::size_t run = detail::asciiPrefix(p + i, n - i);
-    out.append(p + i, p + i + run);
-    i += run;
-    if (i == n) break;
-    detail::Utf8Step st = detail::utf8Step(p + i, n - i);
-    if (st.ok) {
-      out.push_back(st.c);
-    } else if (checked) {
-      return false;
-    } else {
-      out.push_back(U'\uFFFD');
-    }
-    i += st.length;
-  }
-  return true;
+  return detail::decodeUtf8Into(in, out, [checked](const unsigned char*, unsigned, String& o) {
+    if (checked) return false;
+    o.push_back(U'\uFFFD');
+    return true;
+  });
 }
 
 bool encodeUtf8(std::u32string_view s, std::string& out, bool checked) {

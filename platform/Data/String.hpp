@@ -108,5 +108,29 @@ bool isValidUtf8(std::string_view utf8) noexcept;
 // The length of the ASCII prefix of p[0..n).
 std::size_t asciiPrefix(const unsigned char* p, std::size_t n) noexcept;
 
+// Decodes UTF-8 into out, appending every well-formed character; for each maximal
+// ill-formed subpart calls onInvalid(bytes, length, out), which appends what stands for it
+// and returns false to stop the decoding (then this returns false).
+template <class OnInvalid>
+bool decodeUtf8Into(std::string_view in, String& out, OnInvalid&& onInvalid) {
+  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+  std::size_t n = in.size(), i = 0;
+  out.reserve(out.size() + n);
+  while (i < n) {
+    std::size_t run = asciiPrefix(p + i, n - i);
+    out.append(p + i, p + i + run);
+    i += run;
+    if (i == n) break;
+    Utf8Step st = utf8Step(p + i, n - i);
+    if (st.ok) {
+      out.push_back(st.c);
+    } else if (!onInvalid(p + i, st.length, out)) {
+      return false;
+    }
+    i += st.length;
+  }
+  return true;
+}
+
 }  // namespace detail
 }  // namespace platform

@@ -29,23 +29,11 @@ Codeset classify(std::string_view name) {
 // ---- UTF-8 and ASCII ----
 
 String decodeUtf8Escaping(std::string_view in) {
-  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
-  std::size_t n = in.size(), i = 0;
   String out;
-  out.reserve(n);
-  while (i < n) {
-    std::size_t run = detail::asciiPrefix(p + i, n - i);
-    out.append(p + i, p + i + run);
-    i += run;
-    if (i == n) break;
-    detail::Utf8Step st = detail::utf8Step(p + i, n - i);
-    if (st.ok) {
-      out.push_back(st.c);
-    } else {
-      for (unsigned k = 0; k < st.length; ++k) out.push_back(detail::escapeByte(p[i + k]));
-    }
-    i += st.length;
-  }
+  detail::decodeUtf8Into(in, out, [](const unsigned char* p, unsigned length, String& o) {
+    for (unsigned k = 0; k < length; ++k) o.push_back(detail::escapeByte(p[k]));
+    return true;
+  });
   return out;
 }
 
