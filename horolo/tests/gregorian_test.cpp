@@ -121,6 +121,19 @@ TEST(Gregorian, ConversionEdges) {
   EXPECT_EQ(matchYearMonthDay(greg(2024, 2, 29)), T(Integer(2024), 2, 29));
 }
 
+// Every (year, month, day), in range or not, gives the day of its clipped ordinal date.
+TEST(Gregorian, FromGregorianMatchesTheOrdinalDefinition) {
+  const unsigned seed = 99;
+  std::mt19937_64 rng(seed);
+  std::uniform_int_distribution<Int> years(-3000, 12000), months(-2, 15), days(-2, 33);
+  for (int i = 0; i < 20000; ++i) {
+    Integer y(years(rng));
+    Int m = months(rng), d = days(rng);
+    ASSERT_EQ(fromGregorian(y, m, d), fromOrdinalDate(y, monthAndDayToDayOfYear(isLeapYear(y), m, d)))
+        << "seed " << seed << ": " << utf8(y.toDecimal()) << " " << m << " " << d;
+  }
+}
+
 TEST(Gregorian, PrintsYearPaddedAndNeverCut) {
   EXPECT_EQ(showGregorian(greg(-1, 1, 1)), U"-0001-01-01");
   EXPECT_EQ(showGregorian(greg(999, 12, 31)), U"0999-12-31");

@@ -18,8 +18,11 @@ std::tuple<Integer, Int, Int> toGregorian(const Day& day) {
 
 Day fromGregorian(const Integer& year, Int month, Int day) {
   if (std::optional<Int> y = detail::smallYear(year)) {
+    // Days 1 to 28 exist in every month: no clipping, and no leap-year test.
+    if (month >= 1 && month <= 12 && day >= 1 && day <= 28)
+      return Day{Integer(detail::civilDayNumberRaw(*y, month, day))};
     bool leap = detail::isLeapYearRaw(*y);
-    return Day{Integer(detail::fromOrdinalDateRaw(*y, monthAndDayToDayOfYear(leap, month, day)))};
+    return Day{Integer(detail::dayNumberRaw(*y, monthAndDayToDayOfYear(leap, month, day)))};
   }
   return fromOrdinalDate(year, monthAndDayToDayOfYear(isLeapYear(year), month, day));
 }

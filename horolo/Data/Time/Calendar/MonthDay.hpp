@@ -42,18 +42,18 @@ constexpr std::optional<Int> monthAndDayToDayOfYearValid(bool leap, Int month, I
   return detail::dayOfYearRaw(leap, month, day);
 }
 
-// The day of year is clipped to 1 ... 365 (366) and split into (month, day of month).
+// The day of year is clipped to 1 ... 365 (366) and split into (month, day of month). From
+// March on, the months repeat a 153-day pattern of five months (31, 30, 31, 30, 31), which
+// gives the month by one division in place of a walk through the table.
 constexpr std::pair<Int, Int> dayOfYearToMonthAndDay(bool leap, Int yearDay) noexcept {
   if (yearDay <= 0) return {1, 1};
-  Int yd = yearDay > (leap ? 366 : 365) ? (leap ? 366 : 365) : yearDay;
+  Int yd = detail::clipRaw(1, leap ? 366 : 365, yearDay);
   if (yd <= 31) return {1, yd};
-  yd -= 31;
-  Int m = 2;
-  while (yd > detail::monthLengthRaw(leap, m)) {
-    yd -= detail::monthLengthRaw(leap, m);
-    ++m;
-  }
-  return {m, yd};
+  Int marchFirst = leap ? 61 : 60;
+  if (yd < marchFirst) return {2, yd - 31};
+  Int d = yd - marchFirst;  // days since 1 March
+  Int m = (5 * d + 2) / 153;
+  return {m + 3, d - (153 * m + 2) / 5 + 1};
 }
 
 }  // namespace horolo

@@ -15,7 +15,8 @@ using platform::String;
 namespace detail {
 
 constexpr bool isLeapYearRaw(Int y) noexcept {
-  return floorMod(y, 4) == 0 && (floorMod(y, 400) == 0 || floorMod(y, 100) != 0);
+  // y & 3 is y mod 4 in two's complement, negative years included.
+  return (y & 3) == 0 && (floorMod(y, 400) == 0 || floorMod(y, 100) != 0);
 }
 
 // The part of the ordinal conversion below one 400-year cycle: b days into the cycle give
@@ -44,10 +45,25 @@ constexpr void toOrdinalDateRaw(Int n, Int& year, Int& yearDay) noexcept {
 // Years of magnitude below 2^50 take the machine-integer path of fromOrdinalDate.
 inline constexpr Int smallYearLimit = Int{1} << 50;
 
-constexpr Int fromOrdinalDateRaw(Int year, Int day) noexcept {
-  Int d = clipRaw(1, isLeapYearRaw(year) ? 366 : 365, day);
+// The day number of a day of year already within the year.
+constexpr Int dayNumberRaw(Int year, Int dayOfYear) noexcept {
   Int y = year - 1;
-  return d + 365 * y + floorDiv(y, 4) - floorDiv(y, 100) + floorDiv(y, 400) - 678576;
+  return dayOfYear + 365 * y + floorDiv(y, 4) - floorDiv(y, 100) + floorDiv(y, 400) - 678576;
+}
+
+// The day number of a valid date (month 1-12, day within the month), counting years from
+// 1 March so that the leap day ends the year: no leap-year test is needed.
+constexpr Int civilDayNumberRaw(Int year, Int month, Int day) noexcept {
+  Int y = month <= 2 ? year - 1 : year;
+  Int era = floorDiv(y, 400);
+  Int yoe = y - era * 400;                                        // 0 to 399
+  Int doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;  // 0 to 365
+  Int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;                // 0 to 146096
+  return era * 146097 + doe - 678881;  // era 0 starts on 0000-03-01, day -678881
+}
+
+constexpr Int fromOrdinalDateRaw(Int year, Int day) noexcept {
+  return dayNumberRaw(year, clipRaw(1, isLeapYearRaw(year) ? 366 : 365, day));
 }
 
 inline std::optional<Int> smallYear(const Integer& year) {
