@@ -79,148 +79,119 @@ I128 floorDiv(I128 x, I128 y, I128& r) {
   return q;
 }
 
-// Addition.
-void BM_Add_Integer(benchmark::State& state) {
-  const auto& o = operands();
+// Runs f(i) for i cycling over the operand pairs, keeping every result alive, and reports
+// the allocations made per operation.
+template <class F>
+void loop(benchmark::State& state, F f) {
   long before = allocations.load();
   std::size_t i = 0;
   for (auto _ : state) {
-    Integer c = o.a[i] + o.b[i];
-    benchmark::DoNotOptimize(c);
+    f(i);
     i = (i + 1) % kPairs;
   }
   reportAllocations(state, before);
 }
+
+// Addition.
+void BM_Add_Integer(benchmark::State& state) {
+  const auto& o = operands();
+  loop(state, [&](std::size_t i) {
+    Integer c = o.a[i] + o.b[i];
+    benchmark::DoNotOptimize(c);
+  });
+}
 void BM_Add_Int128(benchmark::State& state) {
   const auto& o = operands();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  loop(state, [&](std::size_t i) {
     I128 c;
     bool overflow = __builtin_add_overflow(o.a128[i], o.b128[i], &c);
     benchmark::DoNotOptimize(c);
     benchmark::DoNotOptimize(overflow);
-    i = (i + 1) % kPairs;
-  }
+  });
 }
 void BM_Add_MpzClass(benchmark::State& state) {
   const auto& o = operands();
-  long before = allocations.load();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  loop(state, [&](std::size_t i) {
     mpz_class c = o.az[i] + o.bz[i];
     benchmark::DoNotOptimize(c.get_mpz_t());
-    i = (i + 1) % kPairs;
-  }
-  reportAllocations(state, before);
+  });
 }
 void BM_Add_MpzReused(benchmark::State& state) {
   const auto& o = operands();
   mpz_class c;
-  long before = allocations.load();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  loop(state, [&](std::size_t i) {
     mpz_add(c.get_mpz_t(), o.az[i].get_mpz_t(), o.bz[i].get_mpz_t());
     benchmark::DoNotOptimize(c.get_mpz_t());
-    i = (i + 1) % kPairs;
-  }
-  reportAllocations(state, before);
+  });
 }
 
 // Multiplication.
 void BM_Mul_Integer(benchmark::State& state) {
   const auto& o = operands();
-  long before = allocations.load();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  loop(state, [&](std::size_t i) {
     Integer c = o.a[i] * o.b[i];
     benchmark::DoNotOptimize(c);
-    i = (i + 1) % kPairs;
-  }
-  reportAllocations(state, before);
+  });
 }
 void BM_Mul_Int128(benchmark::State& state) {
   const auto& o = operands();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  loop(state, [&](std::size_t i) {
     I128 c;
     bool overflow = __builtin_mul_overflow(o.a128[i], o.b128[i], &c);
     benchmark::DoNotOptimize(c);
     benchmark::DoNotOptimize(overflow);
-    i = (i + 1) % kPairs;
-  }
+  });
 }
 void BM_Mul_MpzClass(benchmark::State& state) {
   const auto& o = operands();
-  long before = allocations.load();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  loop(state, [&](std::size_t i) {
     mpz_class c = o.az[i] * o.bz[i];
     benchmark::DoNotOptimize(c.get_mpz_t());
-    i = (i + 1) % kPairs;
-  }
-  reportAllocations(state, before);
+  });
 }
 void BM_Mul_MpzReused(benchmark::State& state) {
   const auto& o = operands();
   mpz_class c;
-  long before = allocations.load();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  loop(state, [&](std::size_t i) {
     mpz_mul(c.get_mpz_t(), o.az[i].get_mpz_t(), o.bz[i].get_mpz_t());
     benchmark::DoNotOptimize(c.get_mpz_t());
-    i = (i + 1) % kPairs;
-  }
-  reportAllocations(state, before);
+  });
 }
 
 // Flooring division with remainder.
 void BM_DivMod_Integer(benchmark::State& state) {
   const auto& o = operands();
-  long before = allocations.load();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  loop(state, [&](std::size_t i) {
     auto qr = divMod(o.a[i], o.b[i]);
     benchmark::DoNotOptimize(qr);
-    i = (i + 1) % kPairs;
-  }
-  reportAllocations(state, before);
+  });
 }
 void BM_DivMod_Int128(benchmark::State& state) {
   const auto& o = operands();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  loop(state, [&](std::size_t i) {
     I128 r;
     I128 q = floorDiv(o.a128[i], o.b128[i], r);
     benchmark::DoNotOptimize(q);
     benchmark::DoNotOptimize(r);
-    i = (i + 1) % kPairs;
-  }
+  });
 }
 void BM_DivMod_MpzClass(benchmark::State& state) {
   const auto& o = operands();
-  long before = allocations.load();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  loop(state, [&](std::size_t i) {
     mpz_class q, r;
     mpz_fdiv_qr(q.get_mpz_t(), r.get_mpz_t(), o.az[i].get_mpz_t(), o.bz[i].get_mpz_t());
     benchmark::DoNotOptimize(q.get_mpz_t());
     benchmark::DoNotOptimize(r.get_mpz_t());
-    i = (i + 1) % kPairs;
-  }
-  reportAllocations(state, before);
+  });
 }
 void BM_DivMod_MpzReused(benchmark::State& state) {
   const auto& o = operands();
   mpz_class q, r;
-  long before = allocations.load();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  loop(state, [&](std::size_t i) {
     mpz_fdiv_qr(q.get_mpz_t(), r.get_mpz_t(), o.az[i].get_mpz_t(), o.bz[i].get_mpz_t());
     benchmark::DoNotOptimize(q.get_mpz_t());
     benchmark::DoNotOptimize(r.get_mpz_t());
-    i = (i + 1) % kPairs;
-  }
-  reportAllocations(state, before);
+  });
 }
 
 BENCHMARK(BM_Add_Integer);

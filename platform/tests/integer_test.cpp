@@ -13,9 +13,10 @@
 
 #include <platform/Numeric/Integer.hpp>
 
-#include "number_printers.hpp"
+#include "number_test_support.hpp"
 
 using namespace platform;
+using numbers_test::arithKind;
 
 namespace {
 
@@ -29,17 +30,6 @@ mpz_class twoTo(unsigned k) {
   return r;
 }
 Integer pow2(Int k) { return shiftL(Integer(1), k); }
-
-template <class F>
-ArithException::Kind arithKind(F f) {
-  try {
-    f();
-  } catch (const ArithException& e) {
-    return e.kind();
-  }
-  ADD_FAILURE() << "no arithmetic exception";
-  return ArithException::Denormal;
-}
 
 template <class F>
 std::string errorMessage(F f) {

@@ -9,24 +9,14 @@
 #include <platform/Data/Fixed.hpp>
 #include <platform/Data/Ratio.hpp>
 
-#include "number_printers.hpp"
+#include "number_test_support.hpp"
 
 using namespace platform;
+using numbers_test::arithKind;
 
 namespace {
 
 constexpr std::uint64_t kSeed = 0xfeedbeef2024ULL;
-
-template <class F>
-ArithException::Kind arithKind(F f) {
-  try {
-    f();
-  } catch (const ArithException& e) {
-    return e.kind();
-  }
-  ADD_FAILURE() << "no arithmetic exception";
-  return ArithException::Denormal;
-}
 
 Integer big(const char* decimal) { return *Integer::parseDecimal(decimal); }
 Integer pow2(Int k) { return shiftL(Integer(1), k); }

@@ -1,5 +1,8 @@
 #pragma once
-// Readable failure messages for the number types in GoogleTest output.
+// Shared pieces of the number tests: readable failure messages for the number types in
+// GoogleTest output, and the kind of arithmetic exception an action raises.
+#include <gtest/gtest.h>
+
 #include <ostream>
 
 #include <platform/Data/Fixed.hpp>
@@ -17,3 +20,17 @@ void PrintTo(const Fixed<E>& x, std::ostream* os) {
   *os << showFixed(true, x);
 }
 }  // namespace platform
+
+namespace numbers_test {
+// The kind of ArithException that f raises (a test failure when it raises none).
+template <class F>
+platform::ArithException::Kind arithKind(F f) {
+  try {
+    f();
+  } catch (const platform::ArithException& e) {
+    return e.kind();
+  }
+  ADD_FAILURE() << "no arithmetic exception";
+  return platform::ArithException::Denormal;
+}
+}  // namespace numbers_test
