@@ -130,7 +130,7 @@ TEST(Gregorian, FromGregorianMatchesTheOrdinalDefinition) {
     Integer y(years(rng));
     Int m = months(rng), d = days(rng);
     ASSERT_EQ(fromGregorian(y, m, d), fromOrdinalDate(y, monthAndDayToDayOfYear(isLeapYear(y), m, d)))
-        << "seed " << seed << ": " << utf8(y.toDecimal()) << " " << m << " " << d;
+        << "seed " << seed << ": " << y.toDecimal() << " " << m << " " << d;
   }
 }
 

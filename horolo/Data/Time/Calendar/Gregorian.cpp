@@ -4,23 +4,14 @@
 
 namespace horolo {
 
-std::tuple<Integer, Int, Int> toGregorian(const Day& day) {
-  if (std::optional<Int> n = detail::smallValue(day.toModifiedJulianDay)) {
-    Int year = 0, yd = 0;
-    detail::toOrdinalDateRaw(*n, year, yd);
-    auto [m, d] = dayOfYearToMonthAndDay(detail::isLeapYearRaw(year), yd);
-    return {Integer(year), m, d};
-  }
+std::tuple<Integer, Int, Int> detail::toGregorianGeneral(const Day& day) {
   auto [year, yd] = toOrdinalDate(day);
   auto [m, d] = dayOfYearToMonthAndDay(isLeapYear(year), yd);
   return {std::move(year), m, d};
 }
 
-Day fromGregorian(const Integer& year, Int month, Int day) {
+Day detail::fromGregorianGeneral(const Integer& year, Int month, Int day) {
   if (std::optional<Int> y = detail::smallYear(year)) {
-    // Days 1 to 28 exist in every month: no clipping, and no leap-year test.
-    if (month >= 1 && month <= 12 && day >= 1 && day <= 28)
-      return Day{Integer(detail::civilDayNumberRaw(*y, month, day))};
     bool leap = detail::isLeapYearRaw(*y);
     return Day{Integer(detail::dayNumberRaw(*y, monthAndDayToDayOfYear(leap, month, day)))};
   }

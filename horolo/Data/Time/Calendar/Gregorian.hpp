@@ -12,10 +12,31 @@
 
 namespace horolo {
 
-// (year, month 1-12, day of month).
-std::tuple<Integer, Int, Int> toGregorian(const Day& day);
+namespace detail {
+std::tuple<Integer, Int, Int> toGregorianGeneral(const Day& day);
+Day fromGregorianGeneral(const Integer& year, Int month, Int day);
+}  // namespace detail
+
+// (year, month 1-12, day of month). Present-day dates take an inline machine-integer path.
+inline std::tuple<Integer, Int, Int> toGregorian(const Day& day) {
+  if (std::optional<Int> n = detail::smallValue(day.toModifiedJulianDay)) [[likely]] {
+    Int year = 0, yd = 0;
+    detail::toOrdinalDateRaw(*n, year, yd);
+    auto [m, d] = dayOfYearToMonthAndDay(detail::isLeapYearRaw(year), yd);
+    return {Integer(year), m, d};
+  }
+  return detail::toGregorianGeneral(day);
+}
+
 // Month clipped to 1-12 and day to the month's length.
-Day fromGregorian(const Integer& year, Int month, Int day);
+inline Day fromGregorian(const Integer& year, Int month, Int day) {
+  // Days 1 to 28 exist in every month: no clipping, and no leap-year test.
+  if (month >= 1 && month <= 12 && day >= 1 && day <= 28) [[likely]] {
+    if (std::optional<Int> y = detail::smallYear(year)) [[likely]]
+      return Day{Integer(detail::civilDayNumberRaw(*y, month, day))};
+  }
+  return detail::fromGregorianGeneral(year, month, day);
+}
 // Absent for a date that does not exist.
 std::optional<Day> fromGregorianValid(const Integer& year, Int month, Int day);
 // The length of the month (clipped to 1-12) in that year.

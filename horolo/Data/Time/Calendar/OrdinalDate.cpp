@@ -7,13 +7,8 @@ namespace horolo {
 using detail::floorDiv;
 using detail::floorMod;
 
-std::pair<Integer, Int> toOrdinalDate(const Day& day) {
+std::pair<Integer, Int> detail::toOrdinalDateGeneral(const Day& day) {
   Int yearDay = 0;
-  if (std::optional<Int> n = detail::smallValue(day.toModifiedJulianDay)) {
-    Int year = 0;
-    detail::toOrdinalDateRaw(*n, year, yearDay);
-    return {Integer(year), yearDay};
-  }
   auto [quadcent, b] = detail::divModSmall(day.toModifiedJulianDay + Integer(678575), 146097);
   Int yic = 0;
   detail::cycleToYearDay(b, yic, yearDay);

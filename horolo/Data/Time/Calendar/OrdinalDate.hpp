@@ -74,8 +74,19 @@ inline std::optional<Int> smallYear(const Integer& year) {
 
 }  // namespace detail
 
-// (year, day of year) of a day. Total.
-std::pair<Integer, Int> toOrdinalDate(const Day& day);
+namespace detail {
+std::pair<Integer, Int> toOrdinalDateGeneral(const Day& day);
+}  // namespace detail
+
+// (year, day of year) of a day. Total; present-day dates take an inline path.
+inline std::pair<Integer, Int> toOrdinalDate(const Day& day) {
+  if (std::optional<Int> n = detail::smallValue(day.toModifiedJulianDay)) [[likely]] {
+    Int year = 0, yearDay = 0;
+    detail::toOrdinalDateRaw(*n, year, yearDay);
+    return {Integer(year), yearDay};
+  }
+  return detail::toOrdinalDateGeneral(day);
+}
 // The day of year is clipped to the year's length first.
 Day fromOrdinalDate(const Integer& year, Int dayOfYear);
 // Absent when the day of year lies outside the year.

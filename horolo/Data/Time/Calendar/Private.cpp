@@ -55,10 +55,10 @@ String ShowPadded<Integer>::showPaddedNum(const PadOption& pad, const Integer& x
   }
   if (x < Integer(0)) {
     String s = U"-";
-    appendPadded(pad, (-x).toDecimal(), s);
+    appendPadded(pad, platform::ascii((-x).toDecimal()), s);
     return s;
   }
-  return showPadded(pad, x.toDecimal());
+  return showPadded(pad, platform::ascii(x.toDecimal()));
 }
 
 namespace {
