@@ -127,6 +127,32 @@ TEST(QuotBy, ZeroDivisorIsTheZeroDenominatorError) {
   EXPECT_THROW(remBy(Integer(0), Integer(5)), platform::ArithException);
 }
 
+TEST(QuotBy, FixedPointAndRationalValues) {
+  using platform::Pico;
+  using platform::Rational;
+  Pico minute = Pico::fromInteger(Integer(60)), back = Pico::fromInteger(Integer(-90));
+  EXPECT_EQ(quotBy(minute, back), Integer(-1));
+  EXPECT_EQ(remBy(minute, back), Pico::fromInteger(Integer(-30)));
+  Pico tiny = Pico::fromUnits(Integer(1)), half = Pico::fromUnits(Integer(500'000'000'000));
+  EXPECT_EQ(quotBy(tiny, half), Integer(500'000'000'000));
+  EXPECT_EQ(quotRemBy(half, Pico::fromUnits(Integer(-1'250'000'000'000))),
+            std::make_pair(Integer(-2), Pico::fromUnits(Integer(-250'000'000'000))));
+  EXPECT_THROW(quotBy(Pico(), minute), platform::ArithException);
+  EXPECT_EQ(quotBy(Rational(Integer(1), Integer(3)), Rational(Integer(-7), Integer(3))), Integer(-7));
+  EXPECT_EQ(remBy(Rational(Integer(2)), Rational(Integer(-7), Integer(2))), Rational(Integer(-3), Integer(2)));
+  EXPECT_THROW(quotBy(Rational(), Rational(Integer(1))), platform::ArithException);
+}
+
+TEST(Show2Fixed, TwoIntegerDigitsAndNoTrailingZeros) {
+  struct Case { Int units; const char32_t* text; };
+  const Case cases[] = {
+      {5'000'000'000'000, U"05"},       {5'250'000'000'000, U"05.25"},     {12'000'000'000'000, U"12"},
+      {500'000'000'000, U"00.5"},       {9'999'999'999'999, U"09.999999999999"},
+      {10'000'000'000'000, U"10"},      {-500'000'000'000, U"0-0.5"},      {0, U"00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(show2Fixed(platform::Pico::fromUnits(Integer(c.units))), c.text) << c.units;
+}
+
 TEST(Div100, FloorsAndModTakesTheDivisorsSign) {
   EXPECT_EQ(mod100(Int{-1}), 99);
   EXPECT_EQ(div100(Int{-1}), -1);

@@ -61,9 +61,15 @@ String ShowPadded<Integer>::showPaddedNum(const PadOption& pad, const Integer& x
   return showPadded(pad, platform::ascii(x.toDecimal()));
 }
 
-namespace {
-[[noreturn]] void zeroDenominator() { platform::throwArith(platform::ArithException::RatioZeroDenominator); }
-}  // namespace
+void detail::zeroDenominator() { platform::throwArith(platform::ArithException::RatioZeroDenominator); }
+using detail::zeroDenominator;
+
+String show2Fixed(const platform::Pico& x) {
+  String s;
+  if (x.units() < Integer(10'000'000'000'000)) s += U'0';
+  s += platform::ascii(platform::showFixed(true, x));
+  return s;
+}
 
 Integer quotBy(const Integer& d, const Integer& n) {
   if (d == Integer(0)) zeroDenominator();
@@ -85,6 +91,19 @@ std::pair<Integer, Integer> quotRemBy(const Integer& d, const Integer& n) {
 std::pair<Int, Int> quotRemBy(Int d, Int n) {
   Int q = quotBy(d, n);
   return {q, platform::wrappingSub(n, platform::wrappingMul(q, d))};
+}
+
+Integer quotBy(const platform::Rational& d, const platform::Rational& n) {
+  if (d.numerator().isZero()) zeroDenominator();
+  return truncate(n / d);
+}
+platform::Rational remBy(const platform::Rational& d, const platform::Rational& n) {
+  return n - platform::Rational(quotBy(d, n)) * d;
+}
+std::pair<Integer, platform::Rational> quotRemBy(const platform::Rational& d, const platform::Rational& n) {
+  Integer q = quotBy(d, n);
+  platform::Rational r = n - platform::Rational(q) * d;
+  return {std::move(q), std::move(r)};
 }
 
 Integer mod100(const Integer& x) { return Integer(detail::modSmall(x, 100)); }

@@ -7,7 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include <platform/Data/Fixed.hpp>
 #include <platform/Data/Int.hpp>
+#include <platform/Data/Ratio.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/Numeric/Integer.hpp>
 
@@ -72,6 +74,10 @@ String show3(const T& x) { return showPaddedNum(Pad(3, U'0'), x); }
 template <class T>
 String show4(const T& x) { return showPaddedNum(Pad(4, U'0'), x); }
 
+// Seconds with two integer digits at least: the fixed-point text without trailing zeros,
+// preceded by one "0" below 10 s (negative values too, so -0.5 s gives "0-0.5").
+String show2Fixed(const platform::Pico& x);
+
 // a when x < a; otherwise b when x > b; otherwise x (the bounds are not checked).
 template <class T>
 T clip(const T& a, const T& b, const T& x) {
@@ -96,6 +102,30 @@ Integer remBy(const Integer& d, const Integer& n);
 Int remBy(Int d, Int n);
 std::pair<Integer, Integer> quotRemBy(const Integer& d, const Integer& n);
 std::pair<Int, Int> quotRemBy(Int d, Int n);
+Integer quotBy(const platform::Rational& d, const platform::Rational& n);
+platform::Rational remBy(const platform::Rational& d, const platform::Rational& n);
+std::pair<Integer, platform::Rational> quotRemBy(const platform::Rational& d, const platform::Rational& n);
+
+namespace detail {
+[[noreturn]] void zeroDenominator();
+}  // namespace detail
+
+// Fixed-point values of one resolution divide exactly through their unit counts.
+template <int E>
+Integer quotBy(const platform::Fixed<E>& d, const platform::Fixed<E>& n) {
+  if (d.units().isZero()) detail::zeroDenominator();
+  return quot(n.units(), d.units());
+}
+template <int E>
+platform::Fixed<E> remBy(const platform::Fixed<E>& d, const platform::Fixed<E>& n) {
+  return n - platform::Fixed<E>::fromInteger(quotBy(d, n)) * d;
+}
+template <int E>
+std::pair<Integer, platform::Fixed<E>> quotRemBy(const platform::Fixed<E>& d, const platform::Fixed<E>& n) {
+  Integer q = quotBy(d, n);
+  platform::Fixed<E> r = n - platform::Fixed<E>::fromInteger(q) * d;
+  return {std::move(q), std::move(r)};
+}
 
 // x mod 100 (0 to 99) and x div 100, flooring.
 Integer mod100(const Integer& x);
