@@ -7,7 +7,8 @@
 //
 // - Several threads may force one cell: one runs the computation, the others block until it
 //   has finished (they sleep, they do not spin). The fast path on an evaluated cell is a
-//   single acquire load.
+//   single acquire load. The wait is not an interruption point: a thread blocked on a cell
+//   receives exceptions thrown to it once the cell is done.
 // - An exception thrown by the computation is kept and rethrown, as the same exception
 //   object, by every later force. An asynchronous exception (a class derived from
 //   `AsyncException`, i.e. cancellation) is not kept: the cell goes back to unevaluated and
@@ -150,27 +151,19 @@ class Cell : public CellBase {
   };
 };
 
-// A cell whose value is computed by F, called with no arguments.
-template <class T, class F>
+// What a cell's computation is called with.
+enum class ThunkArg {
+  None,  // nothing
+  Ref,   // a LazyRef to the cell (knot-tying)
+  Cell,  // the cell's own address, for checks by the list code
+};
+
+// A cell whose value is computed by F.
+template <class T, class F, ThunkArg Arg = ThunkArg::None>
 class ThunkCell final : public Cell<T> {
  public:
   explicit ThunkCell(F f) : Cell<T>() { ::new (static_cast<void*>(std::addressof(f_))) F(std::move(f)); }
   ~ThunkCell() override {}
-
- private:
-  void run() override { this->construct(std::invoke(f_)); }
-  void dropClosure() noexcept override { f_.~F(); }
-  union {
-    F f_;
-  };
-};
-
-// A cell whose value is computed by F, called with a non-owning reference to the cell.
-template <class T, class F>
-class KnotCell final : public Cell<T> {
- public:
-  explicit KnotCell(F f) : Cell<T>() { ::new (static_cast<void*>(std::addressof(f_))) F(std::move(f)); }
-  ~KnotCell() override {}
 
  private:
   void run() override;
@@ -231,12 +224,14 @@ class Lazy {
   static Lazy ready(T&& value) { return Lazy(detail::CellPtr<T>(detail::Cell<T>::ready(std::move(value)))); }
   // A value that may refer to itself: f(self) computes it, where self is a non-owning
   // reference to the cell being defined. Forcing self inside f raises NonTermination; the
-  // value may keep self and force it later, while the cell lives.
+  // value may keep self and force it later, while the cell lives. (An owning handle taken
+  // from self, by lock() or by copying a handle out of the value, and stored in the value
+  // makes a reference cycle that is never freed.)
   template <class F>
     requires std::is_invocable_r_v<T, std::decay_t<F>&, const LazyRef<T>&>
   static Lazy fix(F&& f) {
     using Fn = std::decay_t<F>;
-    return Lazy(detail::CellPtr<T>(new detail::KnotCell<T, Fn>(Fn(std::forward<F>(f)))));
+    return Lazy(detail::CellPtr<T>(new detail::ThunkCell<T, Fn, detail::ThunkArg::Ref>(Fn(std::forward<F>(f)))));
   }
 
   // The value, computing it on first use. The reference lives as long as the cell.
@@ -280,16 +275,22 @@ class LazyRef {
   }
 
  private:
-  template <class, class>
-  friend class detail::KnotCell;
+  template <class, class, detail::ThunkArg>
+  friend class detail::ThunkCell;
   explicit LazyRef(detail::Cell<T>* c) noexcept : c_(c) { c_->retainWeak(); }
   detail::Cell<T>* c_;
 };
 
-template <class T, class F>
-void detail::KnotCell<T, F>::run() {
-  const LazyRef<T> self(this);
-  this->construct(std::invoke(f_, self));
+template <class T, class F, detail::ThunkArg Arg>
+void detail::ThunkCell<T, F, Arg>::run() {
+  if constexpr (Arg == ThunkArg::None) {
+    this->construct(std::invoke(f_));
+  } else if constexpr (Arg == ThunkArg::Cell) {
+    this->construct(std::invoke(f_, static_cast<const Cell<T>*>(this)));
+  } else {
+    const LazyRef<T> self(this);
+    this->construct(std::invoke(f_, self));
+  }
 }
 
 }  // namespace platform

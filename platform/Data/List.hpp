@@ -273,32 +273,20 @@ class List {
   // defined as itself: it raises NonTermination rather than being stored, since storing it
   // would also make a reference cycle that is never freed.
   template <class F>
-  class ListCell final : public detail::Cell<Node> {
-   public:
-    explicit ListCell(F f) { ::new (static_cast<void*>(std::addressof(f_))) F(std::move(f)); }
-    ~ListCell() override {}
-
-   private:
-    void run() override {
-      Node n = f_();
+  static List cell(F&& f) {
+    auto checked = [f = std::decay_t<F>(std::forward<F>(f))](const CellT* self) mutable {
+      Node n = f();
       if (!n.head) {
         HandOverWalk walk(n.next.p_.get());
         for (const CellT* c = walk.at(); c; c = walk.step(c->value().next.p_.get())) {
-          if (c == this) throw NonTermination();
+          if (c == self) throw NonTermination();
           if (!c->evaluated() || c->value().head) break;
         }
       }
-      this->construct(std::move(n));
-    }
-    void dropClosure() noexcept override { f_.~F(); }
-    union {
-      F f_;
+      return n;
     };
-  };
-
-  template <class F>
-  static List cell(F&& f) {
-    return List(Ptr(new ListCell<std::decay_t<F>>(std::decay_t<F>(std::forward<F>(f)))));
+    using Checked = decltype(checked);
+    return List(Ptr(new detail::ThunkCell<Node, Checked, detail::ThunkArg::Cell>(std::move(checked))));
   }
 
   // The cell holding the first element of the list starting at c, forcing cells and

@@ -153,10 +153,11 @@ TEST(Lazy, CancellationIsNotKeptAndALaterForceRecomputes) {
 
 TEST(Lazy, AWaitingThreadTakesOverAfterTheRunnerIsCancelled) {
   std::atomic<int> calls{0};
-  std::latch waiterReady(1);
+  std::latch running(1), waiterReady(1);
   auto l = Lazy<int>::delay([&]() -> int {
     if (calls.fetch_add(1) == 0) {
-      waiterReady.wait();
+      running.count_down();
+      waiterReady.wait();  // the other thread is about to force, or already waiting
       throw Cancelled();
     }
     return 7;
@@ -164,13 +165,14 @@ TEST(Lazy, AWaitingThreadTakesOverAfterTheRunnerIsCancelled) {
   std::optional<int> waiterGot;
   std::thread runner([&] { EXPECT_THROW(l.force(), Cancelled); });
   std::thread waiter([&] {
+    running.wait();
     waiterReady.count_down();
     waiterGot = l.force();
   });
   runner.join();
   waiter.join();
   EXPECT_EQ(waiterGot, 7);
-  EXPECT_GE(calls.load(), 2);
+  EXPECT_EQ(calls.load(), 2);
   EXPECT_EQ(l.force(), 7);
 }
 
