@@ -7,8 +7,8 @@
 //
 // - Several threads may force one cell: one runs the computation, the others block until it
 //   has finished (they sleep, they do not spin). The fast path on an evaluated cell is a
-//   single acquire load. The wait is not an interruption point: a thread blocked on a cell
-//   receives exceptions thrown to it once the cell is done.
+//   single acquire load. The wait is not (yet) a point where exceptions thrown to the
+//   waiting thread are delivered.
 // - An exception thrown by the computation is kept and rethrown, as the same exception
 //   object, by every later force. An asynchronous exception (a class derived from
 //   `AsyncException`, i.e. cancellation) is not kept: the cell goes back to unevaluated and
