@@ -22,17 +22,6 @@ TEST(Day, ArithmeticIsOnTheDayNumber) {
   EXPECT_LT(mjd(-5), mjd(2));
 }
 
-TEST(DayPeriod, ADayIsAPeriodOfOneDay) {
-  Day d = mjd(12345);
-  EXPECT_EQ(periodLength(d), 1);
-  EXPECT_EQ(periodFromDay<Day>(d), std::make_pair(d, Int{1}));
-  EXPECT_EQ(periodToDay(d, 1), d);
-  EXPECT_EQ(periodToDay(d, 0), mjd(12344));
-  EXPECT_EQ(periodToDayValid(d, 1), d);
-  EXPECT_EQ(periodToDayValid(d, 0), std::nullopt);
-  EXPECT_EQ(periodToDayValid(d, 2), std::nullopt);
-}
-
 }  // namespace
 
 // A test period: an arbitrary run of days, to reach the 64-bit edges of the period length.
@@ -52,6 +41,28 @@ struct DayPeriod<Span> {
 };
 
 namespace {
+
+TEST(DayPeriod, ADayIsAPeriodOfOneDay) {
+  Day d = mjd(12345);
+  EXPECT_EQ(periodLength(d), 1);
+  EXPECT_EQ(periodFromDay<Day>(d), std::make_pair(d, Int{1}));
+  EXPECT_EQ(periodToDay(d, 1), d);
+  EXPECT_EQ(periodToDay(d, 0), mjd(12344));
+  EXPECT_EQ(periodToDayValid(d, 1), d);
+  EXPECT_EQ(periodToDayValid(d, 0), std::nullopt);
+  EXPECT_EQ(periodToDayValid(d, 2), std::nullopt);
+  EXPECT_EQ(periodAllDays(d).toVector(), std::vector<Day>{d});
+}
+
+TEST(DayPeriod, AllDaysAreProducedOnDemand) {
+  EXPECT_TRUE(periodAllDays(Span{Integer(5), Integer(4)}).null());
+  std::vector<Day> three = periodAllDays(Span{Integer(-1), Integer(1)}).toVector();
+  EXPECT_EQ(three, (std::vector<Day>{mjd(-1), mjd(0), mjd(1)}));
+  // A period far longer than memory: only the days taken are made.
+  std::vector<Day> first = periodAllDays(Span{Integer(0), pow2(100)}).take(2).toVector();
+  EXPECT_EQ(first, (std::vector<Day>{mjd(0), mjd(1)}));
+  EXPECT_EQ(periodAllDays(Integer(2024)).length(), 366);
+}
 
 TEST(DayPeriod, LengthWrapsTo64BitsAndStopsAtTheLargest) {
   EXPECT_EQ(periodLength(Span{Integer(0), Integer(6)}), 7);

@@ -45,6 +45,9 @@ TEST(DayOfWeek, DiffAndWeekBoundaries) {
   EXPECT_EQ(weekLastDay(Thursday, d), d);
   EXPECT_EQ(firstDayOfWeekOnAfter(Wednesday, d), d);
   EXPECT_EQ(firstDayOfWeekOnAfter(Tuesday, d), greg(2024, 1, 9));
+  std::vector<Day> week = weekAllDays(Monday, d).toVector();
+  ASSERT_EQ(week.size(), 7u);
+  for (Int i = 0; i < 7; ++i) EXPECT_EQ(week[i], greg(2024, 1, 1 + i));
 }
 
 TEST(WeekDate, IsoWeekYearBoundaries) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <platform/Data/Int.hpp>
+#include <platform/Data/List.hpp>
 #include <platform/Numeric/Integer.hpp>
 
 namespace horolo {
@@ -77,6 +78,18 @@ std::pair<P, Int> periodFromDay(const Day& d) {
   P p = dayPeriod<P>(d);
   Int i = platform::succInt(diffDays(d, periodFirstDay(p)).toIntWrapping());
   return {std::move(p), i};
+}
+
+namespace detail {
+// The days from first to last in ascending order, produced on demand.
+platform::List<Day> daysFromTo(const Day& first, const Day& last);
+}  // namespace detail
+
+// Every day of the period in ascending order, produced on demand; empty when the last day
+// lies before the first.
+template <IsDayPeriod P>
+platform::List<Day> periodAllDays(const P& p) {
+  return detail::daysFromTo(periodFirstDay(p), periodLastDay(p));
 }
 
 // The day with index i of the period (1 for the first day); indices are not checked, so

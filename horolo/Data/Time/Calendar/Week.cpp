@@ -21,4 +21,8 @@ Day weekLastDay(DayOfWeek wd, const Day& day) {
   return addDays(Integer(-1), firstDayOfWeekOnAfter(wd, addDays(Integer(1), day)));
 }
 
+platform::List<Day> weekAllDays(DayOfWeek wd, const Day& day) {
+  return detail::daysFromTo(weekFirstDay(wd, day), weekLastDay(wd, day));
+}
+
 }  // namespace horolo

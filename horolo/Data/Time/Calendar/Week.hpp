@@ -33,5 +33,7 @@ Day firstDayOfWeekOnAfter(DayOfWeek wd, const Day& day);
 Day weekFirstDay(DayOfWeek wd, const Day& day);
 // Six days after weekFirstDay.
 Day weekLastDay(DayOfWeek wd, const Day& day);
+// The seven days of that week in ascending order.
+platform::List<Day> weekAllDays(DayOfWeek wd, const Day& day);
 
 }  // namespace horolo
