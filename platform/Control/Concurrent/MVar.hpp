@@ -29,6 +29,15 @@
 namespace platform {
 
 template <class T>
+class MVar;
+
+namespace detail {
+// How many threads wait on the box (for tests that must know a thread is waiting).
+template <class T>
+std::size_t mvarWaiterCount(const MVar<T>& m);
+}  // namespace detail
+
+template <class T>
 class MVar {
  public:
   // A new empty box.
@@ -111,6 +120,8 @@ class MVar {
   friend bool operator==(const MVar& a, const MVar& b) noexcept { return a.s_ == b.s_; }
 
  private:
+  friend std::size_t detail::mvarWaiterCount<T>(const MVar<T>& m);
+
   struct Waiter {
     detail::ThreadRecord* thread;
     enum Kind { Take, Read, Put } kind;
@@ -165,6 +176,12 @@ class MVar {
 
   std::shared_ptr<State> s_;
 };
+
+template <class T>
+std::size_t detail::mvarWaiterCount(const MVar<T>& m) {
+  std::lock_guard lk(m.s_->m);
+  return m.s_->waiters.size();
+}
 
 template <class T>
 MVar<T> newMVar(T value) {
