@@ -96,7 +96,7 @@ class TVar {
 
 class Transaction {
  public:
-  explicit Transaction(detail::ThreadRecord& self) : self_(self) {}
+  explicit Transaction(detail::ThreadRecord& self) : self_(self) { entries_.reserve(4); }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
