@@ -230,25 +230,31 @@ T swapMVar(const MVar<T>& m, T value) {
   });
 }
 
+namespace detail {
+// Runs `g` under `restore`; if it raises, puts `a` back into `m` before the exception leaves.
+template <class T, class G>
+std::invoke_result_t<G&> restorePuttingBackOnException(const MVar<T>& m, T& a, Restore restore, G&& g) {
+  try {
+    return restore(g);
+  } catch (...) {
+    m.put(std::move(a));
+    throw;
+  }
+}
+}  // namespace detail
+
 // Runs `f` on the value; the box holds the value again afterwards, also when `f` raises.
 template <class T, class F>
 std::invoke_result_t<F&, T&> withMVar(const MVar<T>& m, F&& f) {
   using R = std::invoke_result_t<F&, T&>;
   return mask([&](Restore restore) -> R {
     T a = m.take();
-    auto run = [&]() -> R {
-      try {
-        return restore([&]() -> R { return f(a); });
-      } catch (...) {
-        m.put(std::move(a));
-        throw;
-      }
-    };
+    auto body = [&]() -> R { return f(a); };
     if constexpr (std::is_void_v<R>) {
-      run();
+      detail::restorePuttingBackOnException(m, a, restore, body);
       m.put(std::move(a));
     } else {
-      R b = run();
+      R b = detail::restorePuttingBackOnException(m, a, restore, body);
       m.put(std::move(a));
       return b;
     }
@@ -260,14 +266,7 @@ template <class T, class F>
 void modifyMVar_(const MVar<T>& m, F&& f) {
   mask([&](Restore restore) {
     T a = m.take();
-    T next = [&] {
-      try {
-        return T(restore([&]() -> T { return f(a); }));
-      } catch (...) {
-        m.put(std::move(a));
-        throw;
-      }
-    }();
+    T next = detail::restorePuttingBackOnException(m, a, restore, [&]() -> T { return f(a); });
     m.put(std::move(next));
   });
 }
@@ -278,14 +277,7 @@ auto modifyMVar(const MVar<T>& m, F&& f) -> typename std::invoke_result_t<F&, T>
   using P = std::invoke_result_t<F&, T>;
   return mask([&](Restore restore) {
     T a = m.take();
-    P p = [&] {
-      try {
-        return P(restore([&]() -> P { return f(a); }));
-      } catch (...) {
-        m.put(std::move(a));
-        throw;
-      }
-    }();
+    P p = detail::restorePuttingBackOnException(m, a, restore, [&]() -> P { return f(a); });
     m.put(std::move(p.first));
     return std::move(p.second);
   });
