@@ -24,6 +24,7 @@
 
 #include <platform/Data/Either.hpp>
 #include <platform/Data/Int.hpp>
+#include <platform/Data/Maybe.hpp>
 #include <platform/Data/Ord.hpp>
 #include <platform/Data/Ratio.hpp>
 #include <platform/Data/String.hpp>
