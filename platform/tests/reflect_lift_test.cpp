@@ -16,6 +16,23 @@ using namespace platform;
 
 namespace {
 
+// A table of actions, each expected to raise E with the given message.
+struct MessageCase {
+  std::function<void()> run;
+  const char32_t* message;
+};
+template <class E>
+void expectMessages(const std::vector<MessageCase>& cases) {
+  for (const MessageCase& c : cases) {
+    try {
+      c.run();
+      ADD_FAILURE() << "nothing raised for " << toUtf8(c.message);
+    } catch (const E& e) {
+      EXPECT_EQ(e.message(), String(c.message));
+    }
+  }
+}
+
 // ---- Q ----
 
 TEST(ReflectQ, FreshNamesAreDistinctWithinAndAcrossRunsAndThreads) {
@@ -172,11 +189,7 @@ TEST(ReflectEval, LooksThroughSignaturesAndApplicationOperators) {
 }
 
 TEST(ReflectEval, MismatchesRaiseEvalErrorNamingTheExpression) {
-  struct Case {
-    std::function<void()> run;
-    const char32_t* message;
-  };
-  Case cases[] = {
+  expectMessages<EvalError>({
       {[] { evalExp<std::int8_t>(LitE{IntegerL{128}}); },
        U"evalExp: expected an integer literal in the range of the type, got LitE (IntegerL 128)"},
       {[] { evalExp<Natural>(LitE{IntegerL{-1}}); },
@@ -188,15 +201,7 @@ TEST(ReflectEval, MismatchesRaiseEvalErrorNamingTheExpression) {
       {[] { evalExp<std::pair<int, int>>(TupE{{LitE{IntegerL{1}}}}); },
        U"evalExp: expected a tuple of 2 components, got TupE [Just (LitE (IntegerL 1))]"},
       {[] { evalExp<Char>(VarE{mkNameU(U"c", 4)}); }, U"evalExp: expected a character literal, got VarE c_4"},
-  };
-  for (const Case& c : cases) {
-    try {
-      c.run();
-      ADD_FAILURE() << "no error for " << toUtf8(c.message);
-    } catch (const EvalError& e) {
-      EXPECT_EQ(e.message(), String(c.message));
-    }
-  }
+  });
 }
 
 // ---- quasi-quoters ----
@@ -217,25 +222,13 @@ QuasiQuoter digits() {
 TEST(ReflectQuote, ExpressionOnlyQuoterInEveryPosition) {
   QuasiQuoter q = digits();
   EXPECT_EQ(evalExp<int>(runQ(q.quoteExp(U"1234"))), 1234);
-  struct Case {
-    std::function<void()> run;
-    const char32_t* message;
-  };
-  Case cases[] = {
+  expectMessages<QFail>({
       {[&] { runQ(q.quoteExp(U"12a")); }, U"digits: not a digit"},
       {[&] { runQ(q.quoteExp(U"")); }, U"digits: empty literal"},
       {[&] { runQ(q.quotePat(U"1")); }, U"illegal QuasiQuote (allowed as expression only, used as a pattern)"},
       {[&] { runQ(q.quoteType(U"1")); }, U"illegal QuasiQuote (allowed as expression only, used as a type)"},
       {[&] { runQ(q.quoteDec(U"1")); }, U"illegal QuasiQuote (allowed as expression only, used as a declaration)"},
-  };
-  for (const Case& c : cases) {
-    try {
-      c.run();
-      ADD_FAILURE() << "no failure for " << toUtf8(c.message);
-    } catch (const QFail& f) {
-      EXPECT_EQ(f.message(), String(c.message));
-    }
-  }
+  });
   // A failure in a position is a quotation failure, so it can be recovered from.
   EXPECT_EQ(runQ(recover(Q<Pat>::pure(WildP{}), q.quotePat(U"1"))), Pat(WildP{}));
 }
