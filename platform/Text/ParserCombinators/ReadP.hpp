@@ -29,6 +29,7 @@
 #include <vector>
 
 #include <platform/Data/String.hpp>
+#include <platform/Data/Unit.hpp>
 
 namespace platform {
 
@@ -111,7 +112,7 @@ class ReadP {
 
 namespace readp {
 
-using Unit = std::monostate;
+using Unit = platform::Unit;
 
 template <class T>
 ReadP<std::decay_t<T>> pure(T value) {

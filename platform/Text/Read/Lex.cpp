@@ -1,6 +1,7 @@
 #include <platform/Text/Read/Lex.hpp>
 
-#include <unicode/uchar.h>
+#include <platform/Data/Char.hpp>
+
 
 #include <array>
 #include <charconv>
@@ -12,38 +13,9 @@ namespace platform {
 
 namespace {
 
-// Character classes of the lexer (Unicode general categories).
-int category(Char c) {
-  if (c > 0x10FFFF) return U_UNASSIGNED;
-  return u_charType(static_cast<UChar32>(c));
-}
-bool isLetter(Char c) {
-  const int k = category(c);
-  return k == U_UPPERCASE_LETTER || k == U_LOWERCASE_LETTER || k == U_TITLECASE_LETTER ||
-         k == U_MODIFIER_LETTER || k == U_OTHER_LETTER;
-}
-bool isAlphaNumChar(Char c) {
-  const int k = category(c);
-  return isLetter(c) || k == U_DECIMAL_DIGIT_NUMBER || k == U_LETTER_NUMBER || k == U_OTHER_NUMBER;
-}
-bool isPunctuationOrSymbol(Char c) {
-  switch (category(c)) {
-    case U_CONNECTOR_PUNCTUATION:
-    case U_DASH_PUNCTUATION:
-    case U_START_PUNCTUATION:
-    case U_END_PUNCTUATION:
-    case U_INITIAL_PUNCTUATION:
-    case U_FINAL_PUNCTUATION:
-    case U_OTHER_PUNCTUATION:
-    case U_MATH_SYMBOL:
-    case U_CURRENCY_SYMBOL:
-    case U_MODIFIER_SYMBOL:
-    case U_OTHER_SYMBOL:
-      return true;
-    default:
-      return false;
-  }
-}
+bool isPunctuationOrSymbol(Char c) { return isPunctuation(c) || isSymbol(c); }
+bool isLetter(Char c) { return isAlpha(c); }
+bool isAlphaNumChar(Char c) { return isAlphaNum(c); }
 
 bool isPuncChar(Char c) { return std::u32string_view(U",;()[]{}`").find(c) != std::u32string_view::npos; }
 bool isSymbolChar(Char c) {
@@ -258,11 +230,7 @@ std::size_t lexAt(std::u32string_view in, std::size_t pos, Lexeme& out) {
 
 }  // namespace
 
-bool readp::isReadSpace(Char c) noexcept {
-  if (c == U' ' || (c >= 0x09 && c <= 0x0D) || c == 0xA0) return true;
-  if (c < 0x80 || c > 0x10FFFF) return false;
-  return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
-}
+bool readp::isReadSpace(Char c) noexcept { return isSpace(c); }
 
 namespace lex {
 
