@@ -27,6 +27,7 @@
 #include <platform/Data/Ord.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/Data/Unit.hpp>
+#include <platform/Numeric/Integer.hpp>
 #include <platform/Text/FixedTexts.hpp>
 #include <platform/Text/Show.hpp>
 
@@ -51,22 +52,22 @@ template <Showable T>
   indexError(typeName, show(i), show(bounds));
 }
 
-// Ix for a type whose values have integer positions: `Pos::position(x)` (an __int128) and
+// Ix for a type whose values have integer positions: `Pos::position(x)` (an detail::I128) and
 // `Pos::fromPosition(p)`, and `Pos::typeName`.
 template <class T, class Pos>
 struct PositionIx {
   using Bounds = std::pair<T, T>;
   static std::vector<T> range(const Bounds& b) {
     std::vector<T> out;
-    const __int128 l = Pos::position(b.first), h = Pos::position(b.second);
-    for (__int128 p = l; p <= h; ++p) out.push_back(Pos::fromPosition(p));
+    const detail::I128 l = Pos::position(b.first), h = Pos::position(b.second);
+    for (detail::I128 p = l; p <= h; ++p) out.push_back(Pos::fromPosition(p));
     return out;
   }
   static Int unsafeIndex(const Bounds& b, const T& i) {
-    return static_cast<Int>(static_cast<Word>(static_cast<unsigned __int128>(Pos::position(i) - Pos::position(b.first))));
+    return static_cast<Int>(static_cast<Word>(static_cast<detail::U128>(Pos::position(i) - Pos::position(b.first))));
   }
   static bool inRange(const Bounds& b, const T& i) {
-    const __int128 p = Pos::position(i);
+    const detail::I128 p = Pos::position(i);
     return Pos::position(b.first) <= p && p <= Pos::position(b.second);
   }
   static Int index(const Bounds& b, const T& i) {
@@ -80,9 +81,9 @@ struct PositionIx {
     return unsafeIndex(b, i);
   }
   static Int rangeSize(const Bounds& b) {
-    const __int128 l = Pos::position(b.first), h = Pos::position(b.second);
+    const detail::I128 l = Pos::position(b.first), h = Pos::position(b.second);
     if (h < l) return 0;
-    const __int128 size = h - l + 1;
+    const detail::I128 size = h - l + 1;
     if (size > std::numeric_limits<Int>::max()) rangeSizeTooLarge();
     return static_cast<Int>(size);
   }
@@ -110,28 +111,28 @@ constexpr std::string_view integerTypeName() {
 template <class T>
 struct IntegralPos {
   static constexpr std::string_view typeName = integerTypeName<T>();
-  static __int128 position(T x) { return static_cast<__int128>(x); }
-  static T fromPosition(__int128 p) { return static_cast<T>(p); }
+  static detail::I128 position(T x) { return static_cast<detail::I128>(x); }
+  static T fromPosition(detail::I128 p) { return static_cast<T>(p); }
 };
 struct CharPos {
   static constexpr std::string_view typeName = "Char";
-  static __int128 position(Char x) { return static_cast<__int128>(x); }
-  static Char fromPosition(__int128 p) { return static_cast<Char>(p); }
+  static detail::I128 position(Char x) { return static_cast<detail::I128>(x); }
+  static Char fromPosition(detail::I128 p) { return static_cast<Char>(p); }
 };
 struct BoolPos {
   static constexpr std::string_view typeName = "Bool";
-  static __int128 position(bool x) { return x ? 1 : 0; }
-  static bool fromPosition(__int128 p) { return p != 0; }
+  static detail::I128 position(bool x) { return x ? 1 : 0; }
+  static bool fromPosition(detail::I128 p) { return p != 0; }
 };
 struct OrderingPos {
   static constexpr std::string_view typeName = "Ordering";
-  static __int128 position(Ordering x) { return static_cast<int>(x) + 1; }
-  static Ordering fromPosition(__int128 p) { return static_cast<Ordering>(static_cast<int>(p) - 1); }
+  static detail::I128 position(Ordering x) { return static_cast<int>(x) + 1; }
+  static Ordering fromPosition(detail::I128 p) { return static_cast<Ordering>(static_cast<int>(p) - 1); }
 };
 struct UnitPos {
   static constexpr std::string_view typeName = "()";
-  static __int128 position(Unit) { return 0; }
-  static Unit fromPosition(__int128) { return Unit{}; }
+  static detail::I128 position(Unit) { return 0; }
+  static Unit fromPosition(detail::I128) { return Unit{}; }
 };
 }  // namespace detail
 

@@ -28,7 +28,12 @@
 #include <vector>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Data/Either.hpp>
+#include <platform/Data/Fixed.hpp>
 #include <platform/Data/Ord.hpp>
+#include <platform/Data/Ratio.hpp>
+#include <platform/Data/Unit.hpp>
+#include <platform/Numeric/Integer.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/Text/FixedTexts.hpp>
 #include <platform/Text/ParserCombinators/ReadP.hpp>
@@ -397,6 +402,68 @@ struct Read<std::optional<T>> : ReadDefaults<std::optional<T>> {
     return readprec::alt(readprec::nullary<std::optional<T>>("Nothing", std::nullopt),
                          readprec::constructor("Just", [](const T& x) { return std::optional<T>(x); },
                                                Read<T>::readPrec()));
+  }
+};
+
+template <>
+struct Read<Unit> : ReadDefaults<Unit> {
+  static ReadPrec<Unit> readPrec() {
+    return readprec::parens(readprec::expectP(Lexeme::punc("("))
+                                .then(readprec::expectP(Lexeme::punc(")")))
+                                .then(readprec::pure(Unit{})));
+  }
+};
+
+template <Readable L, Readable R>
+struct Read<Either<L, R>> : ReadDefaults<Either<L, R>> {
+  static ReadPrec<Either<L, R>> readPrec() {
+    return readprec::alt(
+        readprec::constructor("Left", [](const L& x) { return Either<L, R>::left(x); }, Read<L>::readPrec()),
+        readprec::constructor("Right", [](const R& x) { return Either<L, R>::right(x); }, Read<R>::readPrec()));
+  }
+};
+
+namespace lex {
+// The value of an integral numeral as a big integer; empty for a fraction or exponent.
+std::optional<Integer> numberToInteger(const LexNumber& n);
+// A numeral as a fixed-point count of units of 10^-e: fraction digits beyond e are
+// dropped; an exponent is refused.
+std::optional<Integer> numberToFixedUnits(const LexNumber& n, int e);
+// The exact value of a numeral as a rational (huge exponents refused).
+std::optional<Rational> numberToRational(const LexNumber& n);
+}  // namespace lex
+
+template <>
+struct Read<Integer> : ReadDefaults<Integer> {
+  static ReadPrec<Integer> readPrec();
+};
+template <>
+struct Read<Natural> : ReadDefaults<Natural> {
+  // A negative numeral stops with the arithmetic underflow of naturals.
+  static ReadPrec<Natural> readPrec() {
+    return Read<Integer>::readPrec().map([](const Integer& i) { return Natural(i); });
+  }
+};
+
+// "n % d" at precedence 7 and below, both parts at precedence 8.
+template <>
+struct Read<Rational> : ReadDefaults<Rational> {
+  static ReadPrec<Rational> readPrec();
+};
+
+// Decimal numerals (fraction digits beyond the resolution dropped; no exponent), or
+// hexadecimal and octal integers, with an optional minus sign.
+template <int E>
+struct Read<Fixed<E>> : ReadDefaults<Fixed<E>> {
+  static ReadPrec<Fixed<E>> readPrec() {
+    return readprec::number<Fixed<E>>(
+        [](const Lexeme& l) -> std::optional<Fixed<E>> {
+          if (l.kind != Lexeme::Kind::Number) return std::nullopt;
+          auto units = lex::numberToFixedUnits(l.number, E);
+          if (!units) return std::nullopt;
+          return Fixed<E>::fromUnits(std::move(*units));
+        },
+        [](const Fixed<E>& x) { return -x; });
   }
 };
 

@@ -147,3 +147,16 @@ void showStringLiteral(std::u32string_view s, String& out) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+void showInteger(int precedence, const Integer& x, String& out) {
+  if (auto small = x.toInt()) {
+    showSignedInt(precedence, *small, out);
+    return;
+  }
+  const std::string digits = x.toDecimal();
+  showParen(precedence > 6 && x.sign() < 0, out, [&] { showString(digits, out); });
+}
+
+}  // namespace platform

@@ -28,8 +28,13 @@
 #include <utility>
 #include <vector>
 
+#include <platform/Data/Either.hpp>
+#include <platform/Data/Fixed.hpp>
 #include <platform/Data/Ord.hpp>
+#include <platform/Data/Ratio.hpp>
 #include <platform/Data/String.hpp>
+#include <platform/Data/Unit.hpp>
+#include <platform/Numeric/Integer.hpp>
 
 namespace platform {
 
@@ -315,6 +320,55 @@ struct Show<std::optional<T>> : ShowDefaults<std::optional<T>> {
     } else {
       showConstructor(precedence, out, "Just", *m);
     }
+  }
+};
+
+template <>
+struct Show<Unit> : ShowDefaults<Unit> {
+  static void showsPrec(int, Unit, String& out) { showString("()", out); }
+};
+
+// "Left x" and "Right x".
+template <Showable L, Showable R>
+struct Show<Either<L, R>> : ShowDefaults<Either<L, R>> {
+  static void showsPrec(int precedence, const Either<L, R>& e, String& out) {
+    if (e.isLeft()) {
+      showConstructor(precedence, out, "Left", e.leftValue());
+    } else {
+      showConstructor(precedence, out, "Right", e.rightValue());
+    }
+  }
+};
+
+// Big integers: decimal, a negative one parenthesised above precedence 6.
+void showInteger(int precedence, const Integer& x, String& out);
+template <>
+struct Show<Integer> : ShowDefaults<Integer> {
+  static void showsPrec(int precedence, const Integer& x, String& out) { showInteger(precedence, x, out); }
+};
+template <>
+struct Show<Natural> : ShowDefaults<Natural> {
+  static void showsPrec(int precedence, const Natural& x, String& out) { showInteger(precedence, x.toInteger(), out); }
+};
+
+// "n % d", parenthesised above precedence 7, both parts at precedence 8.
+template <>
+struct Show<Rational> : ShowDefaults<Rational> {
+  static void showsPrec(int precedence, const Rational& r, String& out) {
+    showParen(precedence > 7, out, [&] {
+      showInteger(8, r.numerator(), out);
+      showString(" % ", out);
+      showInteger(8, r.denominator(), out);
+    });
+  }
+};
+
+// Fixed-point numbers with every one of their E decimals, a negative one parenthesised
+// above precedence 6.
+template <int E>
+struct Show<Fixed<E>> : ShowDefaults<Fixed<E>> {
+  static void showsPrec(int precedence, const Fixed<E>& x, String& out) {
+    showParen(precedence > 6 && x.units().sign() < 0, out, [&] { showString(showFixed(false, x), out); });
   }
 };
 
