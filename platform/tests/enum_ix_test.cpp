@@ -130,7 +130,7 @@ TEST(Ix, RangesSizesAndRowMajorOrder) {
   EXPECT_EQ(rangeSize<Int>({5, 4}), 0);
   // sizes are exact even where h - l overflows 64 bits
   EXPECT_EQ(rangeSize<Int>({std::numeric_limits<Int>::min() + 1, -1}), std::numeric_limits<Int>::max());
-  EXPECT_EQ(rangeSize<Int>({-1, std::numeric_limits<Int>::max() - 1}), std::numeric_limits<Int>::max());
+  EXPECT_EQ(rangeSize<Int>({-1, std::numeric_limits<Int>::max() - 2}), std::numeric_limits<Int>::max());
   EXPECT_NE(stopMessage([] { (void)rangeSize<Int>({std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()}); }),
             U"<no error>");
   EXPECT_EQ(rangeSize<Integer>({Integer(3), Integer(2)}), 0);
