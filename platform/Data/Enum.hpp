@@ -2,8 +2,8 @@
 // Enumeration and bounds: the `Enum` and `Bounded` traits.
 //
 // `Enum<T>` slots, in order: succ, pred, toEnum (from Int), fromEnum (to Int), enumFrom,
-// enumFromThen, enumFromTo, enumFromThenTo. The four list forms return an `EnumRange<T>`,
-// a sequence produced on demand (several are endless: a step of zero repeats its value
+// enumFromThen, enumFromTo, enumFromThenTo. The four list forms return the platform's
+// `List<T>`, produced on demand (several are endless: a step of zero repeats its value
 // without end), consumed by iteration or `take(n)`.
 //
 // Rules of the list forms for a type with positions (machine integers, characters,
@@ -35,6 +35,7 @@
 #include <platform/Data/Declare.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/Ix.hpp>
+#include <platform/Data/List.hpp>
 #include <platform/Data/Ord.hpp>
 #include <platform/Data/Unit.hpp>
 #include <platform/Numeric/Integer.hpp>
@@ -113,6 +114,23 @@ class ProgressionRange {
   }
   bool endless() const { return !last_ || step_ == Counter(0); }
 
+  // The progression as a list produced on demand.
+  List<T> toList() const {
+    struct Next {
+      Counter at;
+      Counter step;
+      std::optional<Counter> last;
+      Convert convert;
+      std::optional<T> operator()() {
+        if (last && (step < Counter(0) ? at < *last : at > *last)) return std::nullopt;
+        T x = convert(at);
+        at = at + step;
+        return x;
+      }
+    };
+    return List<T>::generate(Next{first_, step_, last_, convert_});
+  }
+
  private:
   Counter first_;
   Counter step_;
@@ -157,20 +175,20 @@ struct PositionEnum {
     }
     return static_cast<Int>(p);
   }
-  static EnumRange<T> enumFrom(const T& x) { return range(Pos::position(x), 1, Pos::maxPosition); }
-  static EnumRange<T> enumFromTo(const T& x, const T& z) { return range(Pos::position(x), 1, Pos::position(z)); }
-  static EnumRange<T> enumFromThen(const T& x, const T& y) {
+  static List<T> enumFrom(const T& x) { return range(Pos::position(x), 1, Pos::maxPosition); }
+  static List<T> enumFromTo(const T& x, const T& z) { return range(Pos::position(x), 1, Pos::position(z)); }
+  static List<T> enumFromThen(const T& x, const T& y) {
     const detail::I128 a = Pos::position(x), b = Pos::position(y);
     return range(a, b - a, a <= b ? Pos::maxPosition : Pos::minPosition);
   }
-  static EnumRange<T> enumFromThenTo(const T& x, const T& y, const T& z) {
+  static List<T> enumFromThenTo(const T& x, const T& y, const T& z) {
     const detail::I128 a = Pos::position(x), b = Pos::position(y);
     return range(a, b - a, Pos::position(z));
   }
 
  private:
-  static EnumRange<T> range(detail::I128 first, detail::I128 step, detail::I128 last) {
-    return EnumRange<T>(first, step, last, detail::FromPosition<T>{&fromPositionFn});
+  static List<T> range(detail::I128 first, detail::I128 step, detail::I128 last) {
+    return EnumRange<T>(first, step, last, detail::FromPosition<T>{&fromPositionFn}).toList();
   }
   static T fromPositionFn(detail::I128 p) { return Pos::fromPosition(p); }
 };
@@ -356,13 +374,15 @@ struct Enum<Integer> {
   static Integer pred(const Integer& x) { return x - Integer(1); }
   static Integer toEnum(Int k) { return Integer(k); }
   static Int fromEnum(const Integer& x) { return x.toIntWrapping(); }
-  static IntegerRange enumFrom(const Integer& x) { return IntegerRange(x, Integer(1), std::nullopt, {}); }
-  static IntegerRange enumFromThen(const Integer& x, const Integer& y) {
-    return IntegerRange(x, y - x, std::nullopt, {});
+  static List<Integer> enumFrom(const Integer& x) { return IntegerRange(x, Integer(1), std::nullopt, {}).toList(); }
+  static List<Integer> enumFromThen(const Integer& x, const Integer& y) {
+    return IntegerRange(x, y - x, std::nullopt, {}).toList();
   }
-  static IntegerRange enumFromTo(const Integer& x, const Integer& z) { return IntegerRange(x, Integer(1), z, {}); }
-  static IntegerRange enumFromThenTo(const Integer& x, const Integer& y, const Integer& z) {
-    return IntegerRange(x, y - x, z, {});
+  static List<Integer> enumFromTo(const Integer& x, const Integer& z) {
+    return IntegerRange(x, Integer(1), z, {}).toList();
+  }
+  static List<Integer> enumFromThenTo(const Integer& x, const Integer& y, const Integer& z) {
+    return IntegerRange(x, y - x, z, {}).toList();
   }
 };
 
@@ -370,7 +390,9 @@ struct Enum<Integer> {
 template <>
 struct Ix<Integer> {
   using Bounds = std::pair<Integer, Integer>;
-  static std::vector<Integer> range(const Bounds& b) { return Enum<Integer>::enumFromTo(b.first, b.second).toVector(); }
+  static std::vector<Integer> range(const Bounds& b) {
+    return IntegerRange(b.first, Integer(1), b.second, {}).toVector();
+  }
   static Int unsafeIndex(const Bounds& b, const Integer& i) { return (i - b.first).toIntWrapping(); }
   static bool inRange(const Bounds& b, const Integer& i) { return b.first <= i && i <= b.second; }
   static Int index(const Bounds& b, const Integer& i) {

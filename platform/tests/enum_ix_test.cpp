@@ -58,10 +58,10 @@ TEST(DerivedEnum, ListFormsIncludingEndlessOnes) {
   EXPECT_EQ(enumFromThen(FileType::DirectoryLink, FileType::SymbolicLink).toVector(),
             (V{FileType::DirectoryLink, FileType::SymbolicLink}));
   auto endless = enumFromThen(FileType::Directory, FileType::Directory);
-  EXPECT_TRUE(endless.endless());
-  EXPECT_EQ(endless.take(5), V(5, FileType::Directory));
+  EXPECT_EQ(endless.take(5).toVector(), V(5, FileType::Directory));
+  EXPECT_EQ(endless.drop(1000).head(), FileType::Directory);
   EXPECT_TRUE(enumFromTo(FileType::Directory, FileType::File).toVector().empty());
-  EXPECT_EQ(enumFromThenTo(FileType::File, FileType::File, FileType::Directory).take(3), V(3, FileType::File));
+  EXPECT_EQ(enumFromThenTo(FileType::File, FileType::File, FileType::Directory).take(3).toVector(), V(3, FileType::File));
   EXPECT_TRUE(enumFromThenTo(FileType::Directory, FileType::File, FileType::DirectoryLink).toVector().empty());
 }
 
@@ -102,10 +102,10 @@ TEST(MachineEnum, BoundsStepsAndMessages) {
 
 TEST(IntegerEnum, EndlessRangesConsumedWithTake) {
   auto from = enumFrom(Integer(5));
-  EXPECT_TRUE(from.endless());
-  EXPECT_EQ(showUtf8(from.take(3)), "[5,6,7]");
-  EXPECT_EQ(showUtf8(enumFromThen(Integer(0), Integer(-2)).take(3)), "[0,-2,-4]");
-  EXPECT_EQ(showUtf8(enumFromThenTo(Integer(3), Integer(3), Integer(3)).take(2)), "[3,3]");
+  EXPECT_EQ(showUtf8(from.take(3).toVector()), "[5,6,7]");
+  EXPECT_EQ(showUtf8(from.drop(100000).head()), "100005");
+  EXPECT_EQ(showUtf8(enumFromThen(Integer(0), Integer(-2)).take(3).toVector()), "[0,-2,-4]");
+  EXPECT_EQ(showUtf8(enumFromThenTo(Integer(3), Integer(3), Integer(3)).take(2).toVector()), "[3,3]");
   EXPECT_TRUE(enumFromThenTo(Integer(3), Integer(3), Integer(2)).toVector().empty());
   EXPECT_EQ(fromEnum(Integer::parseDecimal("18446744073709551621").value()), 5);
 }
