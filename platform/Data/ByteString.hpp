@@ -332,13 +332,13 @@ class ByteString {
 
  private:
   template <class P>
-  std::size_t prefixLength(P& p) const {
+  std::size_t prefixLength(P&& p) const {
     std::size_t i = 0;
     while (i < len_ && p(ptr_[i])) ++i;
     return i;
   }
   template <class P>
-  std::size_t suffixStart(P& p) const {
+  std::size_t suffixStart(P&& p) const {
     std::size_t i = len_;
     while (i > 0 && p(ptr_[i - 1])) --i;
     return i;
