@@ -181,7 +181,7 @@ class Runner {
  public:
   Runner(const AllocationStrategy& s, LazyByteString rest, Builder root)
       : strategy_(s), rest_(std::move(rest)), root_(std::move(root)) {
-    if (root_.node()) stack_.push_back({root_.node(), Builder()});
+    if (root_.node()) stack_.push_back({root_.node(), Builder(), 0});
   }
 
   // The output from where the previous call stopped.
@@ -199,6 +199,7 @@ class Runner {
   struct Entry {
     const BuilderNode* node;
     Builder owner;  // holds the node when nothing else is sure to (parts made during the run)
+    std::size_t index;  // for a concatenation: the next part
   };
 
   // Runs until at least one chunk is complete; nothing at the end of the run.
@@ -229,10 +230,10 @@ class Runner {
 
   void push(const Builder& b, bool owned) {
     if (!b.node()) return;
-    stack_.push_back({b.node(), owned ? b : Builder()});
+    stack_.push_back({b.node(), owned ? b : Builder(), 0});
   }
 
-  void visit(const Entry& e) {
+  void visit(Entry& e) {
     const BuilderNode* n = e.node;
     const bool owned = static_cast<bool>(e.owner.node());
     switch (n->kind) {
@@ -243,8 +244,11 @@ class Runner {
         return;
       }
       case BuilderNode::Kind::Concat: {
+        // One part at a time, so that the stack stays small.
         auto* c = static_cast<const detail::ConcatNode*>(n);
-        for (std::size_t i = c->parts.size(); i-- > 0;) push(c->parts[i], owned);
+        std::size_t i = e.index;
+        if (i + 1 < c->parts.size()) stack_.push_back({n, std::move(e.owner), i + 1});
+        push(c->parts[i], owned);
         return;
       }
       case BuilderNode::Kind::Bounded: {

@@ -326,23 +326,28 @@ Builder primBounded(BoundedPrim<T> p, T x) {
   return Builder::boundedWrite(p.bound, [p, x](Word8* at) noexcept { return p.write(x, at); });
 }
 
+// One value with a primitive fixed at compile time (its write action is inlined).
+template <const auto& P, class T>
+Builder primFixed(T x) {
+  return Builder::boundedWrite(P.size, [x](Word8* at) noexcept { return P.write(x, at); });
+}
+
 namespace detail {
-// Writes xs[i..] with a primitive of the given bound, element by element, asking for a
-// new buffer whenever fewer than `bound` bytes are free. The elements are copied into the
-// builder.
-template <class T>
-Builder primMap(std::size_t bound, Word8* (*write)(const T&, Word8*) noexcept, std::span<const T> xs) {
-  if (xs.empty()) return Builder();
+// Writes the elements of *v from i on with a write action of the given bound, asking for a
+// new buffer whenever fewer than `bound` bytes are free; the free room is checked once for
+// as many elements as fit.
+template <class T, class W>
+Builder primMap(std::size_t bound, W write, std::shared_ptr<const std::vector<T>> v) {
+  if (!v || v->empty()) return Builder();
   struct Loop {
     std::shared_ptr<const std::vector<T>> v;
     std::size_t bound;
-    Word8* (*write)(const T&, Word8*) noexcept;
+    W write;
     BuildSignal operator()(std::size_t i, BufferRange r) const {
       const T* data = v->data();
       const std::size_t n = v->size();
       Word8* p = r.next;
       while (i < n) {
-        // Elements that fit without a further check.
         std::size_t room = static_cast<std::size_t>(r.end - p) / bound;
         if (room == 0) {
           Loop self = *this;
@@ -354,51 +359,75 @@ Builder primMap(std::size_t bound, Word8* (*write)(const T&, Word8*) noexcept, s
       return BuildSignal::done(p);
     }
   };
-  Loop loop{std::make_shared<const std::vector<T>>(xs.begin(), xs.end()), bound, write};
+  Loop loop{std::move(v), bound, write};
   return Builder::step([loop](BufferRange r) { return loop(0, r); });
 }
 }  // namespace detail
 
+// A whole sequence written with one primitive, in one loop per buffer. The elements are
+// copied into the builder (from a span), taken over (from a vector) or shared.
 template <class T>
-Builder primMapFixed(FixedPrim<T> p, std::span<const T> xs) {
-  return detail::primMap<T>(p.size, p.write, xs);
+Builder primMapFixed(FixedPrim<T> p, std::shared_ptr<const std::vector<T>> xs) {
+  return detail::primMap<T>(p.size, p.write, std::move(xs));
 }
 template <class T>
-Builder primMapBounded(BoundedPrim<T> p, std::span<const T> xs) {
-  return detail::primMap<T>(p.bound, p.write, xs);
+Builder primMapFixed(FixedPrim<T> p, std::vector<T> xs) {
+  return primMapFixed(p, std::make_shared<const std::vector<T>>(std::move(xs)));
+}
+template <class T>
+Builder primMapFixed(FixedPrim<T> p, std::span<const T> xs) {
+  return primMapFixed(p, std::vector<T>(xs.begin(), xs.end()));
+}
+template <class T>
+Builder primMapBounded(BoundedPrim<T> p, std::shared_ptr<const std::vector<T>> xs) {
+  return detail::primMap<T>(p.bound, p.write, std::move(xs));
+}
+template <class T>
+Builder primMapBounded(BoundedPrim<T> p, std::vector<T> xs) {
+  return primMapBounded(p, std::make_shared<const std::vector<T>>(std::move(xs)));
+}
+// The same with the primitive fixed at compile time (`primMapFixed<prim::fixedBE<Word64>>`),
+// so that its write action is inlined into the loop.
+template <const auto& P, class T>
+Builder primMapFixed(std::shared_ptr<const std::vector<T>> xs) {
+  return detail::primMap<T>(P.size, [](const T& x, Word8* at) noexcept { return P.write(x, at); }, std::move(xs));
+}
+template <const auto& P, class T>
+Builder primMapFixed(std::vector<T> xs) {
+  return primMapFixed<P>(std::make_shared<const std::vector<T>>(std::move(xs)));
 }
 
 // Single bytes and machine integers.
-inline Builder word8(std::uint8_t x) { return primFixed(prim::fixedHost<std::uint8_t>, x); }
-inline Builder int8(std::int8_t x) { return primFixed(prim::fixedHost<std::int8_t>, x); }
-inline Builder word16BE(std::uint16_t x) { return primFixed(prim::fixedBE<std::uint16_t>, x); }
-inline Builder word16LE(std::uint16_t x) { return primFixed(prim::fixedLE<std::uint16_t>, x); }
-inline Builder word16Host(std::uint16_t x) { return primFixed(prim::fixedHost<std::uint16_t>, x); }
-inline Builder word32BE(std::uint32_t x) { return primFixed(prim::fixedBE<std::uint32_t>, x); }
-inline Builder word32LE(std::uint32_t x) { return primFixed(prim::fixedLE<std::uint32_t>, x); }
-inline Builder word32Host(std::uint32_t x) { return primFixed(prim::fixedHost<std::uint32_t>, x); }
-inline Builder word64BE(std::uint64_t x) { return primFixed(prim::fixedBE<std::uint64_t>, x); }
-inline Builder word64LE(std::uint64_t x) { return primFixed(prim::fixedLE<std::uint64_t>, x); }
-inline Builder word64Host(std::uint64_t x) { return primFixed(prim::fixedHost<std::uint64_t>, x); }
-inline Builder int16BE(std::int16_t x) { return primFixed(prim::fixedBE<std::int16_t>, x); }
-inline Builder int16LE(std::int16_t x) { return primFixed(prim::fixedLE<std::int16_t>, x); }
-inline Builder int16Host(std::int16_t x) { return primFixed(prim::fixedHost<std::int16_t>, x); }
-inline Builder int32BE(std::int32_t x) { return primFixed(prim::fixedBE<std::int32_t>, x); }
-inline Builder int32LE(std::int32_t x) { return primFixed(prim::fixedLE<std::int32_t>, x); }
-inline Builder int32Host(std::int32_t x) { return primFixed(prim::fixedHost<std::int32_t>, x); }
-inline Builder int64BE(std::int64_t x) { return primFixed(prim::fixedBE<std::int64_t>, x); }
-inline Builder int64LE(std::int64_t x) { return primFixed(prim::fixedLE<std::int64_t>, x); }
-inline Builder int64Host(std::int64_t x) { return primFixed(prim::fixedHost<std::int64_t>, x); }
+inline Builder word8(std::uint8_t x) { return primFixed<prim::fixedHost<std::uint8_t>>(x); }
+inline Builder int8(std::int8_t x) { return primFixed<prim::fixedHost<std::int8_t>>(x); }
+inline Builder word16BE(std::uint16_t x) { return primFixed<prim::fixedBE<std::uint16_t>>(x); }
+inline Builder word16LE(std::uint16_t x) { return primFixed<prim::fixedLE<std::uint16_t>>(x); }
+inline Builder word16Host(std::uint16_t x) { return primFixed<prim::fixedHost<std::uint16_t>>(x); }
+inline Builder word32BE(std::uint32_t x) { return primFixed<prim::fixedBE<std::uint32_t>>(x); }
+inline Builder word32LE(std::uint32_t x) { return primFixed<prim::fixedLE<std::uint32_t>>(x); }
+inline Builder word32Host(std::uint32_t x) { return primFixed<prim::fixedHost<std::uint32_t>>(x); }
+inline Builder word64BE(std::uint64_t x) { return primFixed<prim::fixedBE<std::uint64_t>>(x); }
+inline Builder word64LE(std::uint64_t x) { return primFixed<prim::fixedLE<std::uint64_t>>(x); }
+inline Builder word64Host(std::uint64_t x) { return primFixed<prim::fixedHost<std::uint64_t>>(x); }
+inline Builder int16BE(std::int16_t x) { return primFixed<prim::fixedBE<std::int16_t>>(x); }
+inline Builder int16LE(std::int16_t x) { return primFixed<prim::fixedLE<std::int16_t>>(x); }
+inline Builder int16Host(std::int16_t x) { return primFixed<prim::fixedHost<std::int16_t>>(x); }
+inline Builder int32BE(std::int32_t x) { return primFixed<prim::fixedBE<std::int32_t>>(x); }
+inline Builder int32LE(std::int32_t x) { return primFixed<prim::fixedLE<std::int32_t>>(x); }
+inline Builder int32Host(std::int32_t x) { return primFixed<prim::fixedHost<std::int32_t>>(x); }
+inline Builder int64BE(std::int64_t x) { return primFixed<prim::fixedBE<std::int64_t>>(x); }
+inline Builder int64LE(std::int64_t x) { return primFixed<prim::fixedLE<std::int64_t>>(x); }
+inline Builder int64Host(std::int64_t x) { return primFixed<prim::fixedHost<std::int64_t>>(x); }
 // The machine-sized Int and Word, 8 bytes in host order.
-inline Builder intHost(Int x) { return primFixed(prim::fixedHost<Int>, x); }
-inline Builder wordHost(Word x) { return primFixed(prim::fixedHost<Word>, x); }
+inline Builder intHost(Int x) { return primFixed<prim::fixedHost<Int>>(x); }
+inline Builder wordHost(Word x) { return primFixed<prim::fixedHost<Word>>(x); }
 // IEEE bit patterns (NaN payloads, infinities and negative zero kept).
-inline Builder floatBE(float x) { return primFixed(prim::fixedBE<float>, x); }
-inline Builder floatLE(float x) { return primFixed(prim::fixedLE<float>, x); }
-inline Builder floatHost(float x) { return primFixed(prim::fixedHost<float>, x); }
-inline Builder doubleBE(double x) { return primFixed(prim::fixedBE<double>, x); }
-inline Builder doubleLE(double x) { return primFixed(prim::fixedLE<double>, x); }
-inline Builder doubleHost(double x) { return primFixed(prim::fixedHost<double>, x); }
+inline Builder floatBE(float x) { return primFixed<prim::fixedBE<float>>(x); }
+inline Builder floatLE(float x) { return primFixed<prim::fixedLE<float>>(x); }
+inline Builder floatHost(float x) { return primFixed<prim::fixedHost<float>>(x); }
+inline Builder doubleBE(double x) { return primFixed<prim::fixedBE<double>>(x); }
+inline Builder doubleLE(double x) { return primFixed<prim::fixedLE<double>>(x); }
+inline Builder doubleHost(double x) { return primFixed<prim::fixedHost<double>>(x); }
 
 // Byte strings (see the header comment for copying and inserting).
 Builder byteString(const ByteString& bs);
