@@ -31,6 +31,7 @@ const char* Exception::what() const noexcept {
 SomeException Exception::toSomeException() const { return SomeException(clone()); }
 
 SomeException::SomeException(std::shared_ptr<const Exception> e) {
+  if (!e) error("SomeException: no exception to hold");
   // A SomeException is never nested inside another.
   if (auto* some = dynamic_cast<const SomeException*>(e.get())) {
     inner_ = some->inner_;
@@ -39,25 +40,74 @@ SomeException::SomeException(std::shared_ptr<const Exception> e) {
   }
 }
 
-SomeException SomeException::current() { return fromExceptionPtr(std::current_exception()); }
+namespace {
+// The value handed out for a std::bad_alloc when not even its holder can be allocated. It is
+// made on the first foreign wrap (or on the first failure, if memory allows); until then a
+// failed wrap rethrows the original exception instead.
+const SomeException* outOfMemoryValue() noexcept {
+  try {
+    static const SomeException value(std::make_shared<ForeignException>(std::make_exception_ptr(std::bad_alloc())));
+    return &value;
+  } catch (...) {
+    return nullptr;
+  }
+}
+}  // namespace
+
+SomeException SomeException::current() {
+  std::exception_ptr p = std::current_exception();
+  if (!p) error("SomeException.current: no exception is being handled");
+  return fromExceptionPtr(std::move(p));
+}
 
 SomeException SomeException::fromExceptionPtr(std::exception_ptr p) {
+  if (!p) error("SomeException.fromExceptionPtr: null exception pointer");
   try {
     std::rethrow_exception(p);
   } catch (const Exception& e) {
-    return e.toSomeException();
-  } catch (const std::exception& e) {
-    return SomeException(std::make_shared<ForeignException>(p, fromUtf8(e.what())));
+    try {
+      return e.toSomeException();
+    } catch (...) {
+    }
+  } catch (const std::bad_alloc&) {
+    try {
+      return SomeException(std::make_shared<ForeignException>(p));
+    } catch (...) {
+    }
+    if (const SomeException* v = outOfMemoryValue()) return *v;
   } catch (...) {
-    return SomeException(std::make_shared<ForeignException>(p, ascii("unknown exception")));
+    try {
+      (void)outOfMemoryValue();
+      return SomeException(std::make_shared<ForeignException>(p));
+    } catch (...) {
+    }
   }
+  // The value could not be built: give the original back rather than lose it.
+  std::rethrow_exception(p);
 }
 
 bool isAsyncException(const SomeException& s) noexcept {
   return dynamic_cast<const SomeAsyncException*>(&s.exception()) != nullptr;
 }
 
-void ForeignException::showsPrec(int, String& out) const { out += description_; }
+String ForeignException::description() const {
+  if (described_) return description_;
+  if (!original_) return ascii("unknown exception");
+  try {
+    std::rethrow_exception(original_);
+  } catch (const std::exception& e) {
+    return fromUtf8(e.what());
+  } catch (...) {
+    return ascii("unknown exception");
+  }
+}
+
+void ForeignException::showsPrec(int, String& out) const { out += description(); }
+
+void ForeignException::rethrow() const {
+  if (!original_) error("ForeignException: no original exception to rethrow");
+  std::rethrow_exception(original_);
+}
 
 void ErrorCall::showsPrec(int, String& out) const { out += message_; }
 

@@ -71,6 +71,9 @@ class SomeException final : public Exception {
   SomeException toSomeException() const override { return *this; }
 
   // The exception being handled, inside a catch block (foreign C++ exceptions are wrapped).
+  // Building the value never loses the exception: when memory runs out while it is built,
+  // a std::bad_alloc is held through a value made ahead of time, and any other exception is
+  // rethrown unchanged in place of the value. Outside a catch block it stops with ErrorCall.
   static SomeException current();
   static SomeException fromExceptionPtr(std::exception_ptr p);
 
@@ -133,6 +136,12 @@ struct ExceptionConv {
   }
 };
 
+// Any exception seen through its base: converted the way its own class converts.
+template <>
+struct ExceptionConv<Exception> {
+  static SomeException to(const Exception& e) { return e.toSomeException(); }
+};
+
 template <>
 struct ExceptionConv<SomeException> {
   static SomeException to(const SomeException& e) { return e; }
@@ -163,23 +172,35 @@ template <class E>
   }
 }
 
+// Throws an exception as a synchronous exception of the running thread.
+template <class E>
+[[noreturn]] void throwIO(const E& e) {
+  throwException(e);
+}
+
 // Whether a value holds an asynchronous exception.
 bool isAsyncException(const SomeException& s) noexcept;
 
 // A C++ exception from outside the suite (std::bad_alloc, std::out_of_range, ...), kept
 // with its original object so that rethrowing gives it back unchanged.
+// Its printed form is the description: the given one, or else the original's what() text
+// (or "unknown exception" for an object that is not a std::exception), taken when printed so
+// that wrapping allocates nothing beyond the holder itself.
 class ForeignException final : public ExceptionBase<ForeignException> {
  public:
+  explicit ForeignException(std::exception_ptr original) noexcept : original_(std::move(original)) {}
   ForeignException(std::exception_ptr original, String description)
-      : original_(std::move(original)), description_(std::move(description)) {}
+      : original_(std::move(original)), description_(std::move(description)), described_(true) {}
   const std::exception_ptr& original() const noexcept { return original_; }
-  const String& description() const noexcept { return description_; }
+  String description() const;
   void showsPrec(int precedence, String& out) const override;
-  [[noreturn]] void rethrow() const override { std::rethrow_exception(original_); }
+  // Rethrows the original object (ErrorCall when there is none).
+  [[noreturn]] void rethrow() const override;
 
  private:
   std::exception_ptr original_;
   String description_;
+  bool described_ = false;
 };
 
 // A partial operation applied outside its domain: its fixed message, with the call stack

@@ -1,52 +1,84 @@
 #include <platform/Data/String.hpp>
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform {
+
+namespace detail {
+
+std::size_t asciiPrefix(const unsigned char* p, std::size_t n) noexcept {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ULL) break;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
+bool isValidUtf8(std::string_view in) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+  std::size_t n = in.size(), i = 0;
+  while (i < n) {
+    i += asciiPrefix(p + i, n - i);
+    if (i == n) break;
+    Utf8Step st = utf8Step(p + i, n - i);
+    if (!st.ok) return false;
+    i += st.length;
+  }
+  return true;
+}
+
+}  // namespace detail
+
+namespace {
+
+// Decodes UTF-8; on an ill-formed subpart either stops (checked) or writes U+FFFD.
+bool decodeUtf8(std::string_view in, String& out, bool checked) {
+  return detail::decodeUtf8Into(in, out, [checked](const unsigned char*, unsigned, String& o) {
+    if (checked) return false;
+    o.push_back(U'\uFFFD');
+    return true;
+  });
+}
+
+bool encodeUtf8(std::u32string_view s, std::string& out, bool checked) {
+  out.reserve(s.size());
+  for (Char c : s) {
+    if (!detail::isScalarValue(c)) {
+      if (checked) return false;
+      c = 0xFFFD;
+    }
+    detail::appendUtf8(out, c);
+  }
+  return true;
+}
+
+}  // namespace
 
 String fromUtf8(std::string_view in) {
   String out;
-  out.reserve(in.size());
-  std::size_t i = 0, n = in.size();
-  auto cont = [&](std::size_t k) { return k < n && (static_cast<unsigned char>(in[k]) & 0xC0) == 0x80; };
-  while (i < n) {
-    unsigned char b = static_cast<unsigned char>(in[i]);
-    char32_t c;
-    std::size_t len;
-    if (b < 0x80) { c = b; len = 1; }
-    else if (b >= 0xC2 && b < 0xE0 && cont(i + 1)) { c = b & 0x1F; len = 2; }
-    else if (b >= 0xE0 && b < 0xF0 && cont(i + 1) && cont(i + 2)) { c = b & 0x0F; len = 3; }
-    else if (b >= 0xF0 && b < 0xF5 && cont(i + 1) && cont(i + 2) && cont(i + 3)) { c = b & 0x07; len = 4; }
-    else { out.push_back(U'\uFFFD'); ++i; continue; }
-    for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
-    bool overlong = (len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF));
-    bool surrogate = len == 3 && c >= 0xD800 && c <= 0xDFFF;
-    if (overlong || surrogate) { out.push_back(U'\uFFFD'); ++i; continue; }
-    out.push_back(c);
-    i += len;
-  }
+  decodeUtf8(in, out, false);
+  return out;
+}
+
+std::optional<String> fromUtf8Checked(std::string_view in) {
+  String out;
+  if (!decodeUtf8(in, out, true)) return std::nullopt;
   return out;
 }
 
 std::string toUtf8(std::u32string_view s) {
   std::string out;
-  out.reserve(s.size());
-  for (char32_t c : s) {
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
+  encodeUtf8(s, out, false);
+  return out;
+}
+
+std::optional<std::string> toUtf8Checked(std::u32string_view s) {
+  std::string out;
+  if (!encodeUtf8(s, out, true)) return std::nullopt;
   return out;
 }
 

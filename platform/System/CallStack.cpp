@@ -15,8 +15,22 @@ const SrcLoc& emptyLoc() {
 }
 }  // namespace
 
+SrcLoc srcLoc(std::string_view package, std::string_view module, std::source_location where) {
+  SrcLoc loc;
+  loc.srcLocPackage = fromUtf8(package);
+  loc.srcLocModule = fromUtf8(module);
+  loc.srcLocFile = fromUtf8(where.file_name());
+  loc.srcLocStartLine = static_cast<std::int64_t>(where.line());
+  loc.srcLocStartCol = static_cast<std::int64_t>(where.column());
+  loc.srcLocEndLine = loc.srcLocStartLine;
+  loc.srcLocEndCol = loc.srcLocStartCol;
+  return loc;
+}
+
 CallStack::Node::~Node() {
-  // Unlink the tail iteratively so that a long stack is not destroyed by recursion.
+  // Unlink the tail iteratively so that a long stack is not destroyed by recursion. A node
+  // whose only owner is this chain can be emptied before it goes; the nodes are created
+  // non-const, so clearing their link here is sound.
   std::shared_ptr<const Node> rest = std::move(next);
   while (rest && rest.use_count() == 1) {
     std::shared_ptr<const Node> after = std::move(const_cast<Node&>(*rest).next);
@@ -25,11 +39,11 @@ CallStack::Node::~Node() {
 }
 
 CallStack CallStack::pushCallStack(String name, SrcLoc loc, CallStack older) {
-  return CallStack(std::make_shared<const Node>(Node{Kind::Push, std::move(name), std::move(loc), std::move(older.node_)}));
+  return CallStack(std::make_shared<Node>(Kind::Push, std::move(name), std::move(loc), std::move(older.node_)));
 }
 
 CallStack CallStack::freezeCallStack(CallStack inner) {
-  return CallStack(std::make_shared<const Node>(Node{Kind::Freeze, {}, {}, std::move(inner.node_)}));
+  return CallStack(std::make_shared<Node>(Kind::Freeze, String(), SrcLoc(), std::move(inner.node_)));
 }
 
 const String& CallStack::entryName() const { return kind() == Kind::Push ? node_->name : emptyString(); }
