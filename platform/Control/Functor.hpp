@@ -94,6 +94,15 @@ struct Functor<MapTag<K>> : FunctorBase<MapTag<K>, Functor<MapTag<K>>> {
   }
 };
 
+template <class L>
+struct Functor<EitherTag<L>> : FunctorBase<EitherTag<L>, Functor<EitherTag<L>>> {
+  template <class Fn, class R>
+  static auto fmap(Fn&& f, const Either<L, R>& e) {
+    using B = ResultOf<Fn&, const R&>;
+    if (e.isLeft()) return Either<L, B>::left(e.leftValue());
+    return Either<L, B>::right(f(e.rightValue()));
+  }
+};
 template <>
 struct Functor<NonEmptyTag> : FunctorBase<NonEmptyTag, Functor<NonEmptyTag>> {
   template <class Fn, class A>

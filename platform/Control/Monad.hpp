@@ -164,6 +164,31 @@ struct MonadFix<MaybeTag> {
   }
 };
 
+// Either: the first Left stops the computation.
+template <class L>
+struct Applicative<EitherTag<L>> : ApplicativeBase<EitherTag<L>, Applicative<EitherTag<L>>> {
+  template <class A>
+  static auto pure(A&& a) {
+    return Either<L, std::decay_t<A>>::right(std::forward<A>(a));
+  }
+  template <class Fn, class A, class B>
+  static auto liftA2(Fn&& f, const Either<L, A>& a, const Either<L, B>& b) {
+    using C = ResultOf<Fn&, const A&, const B&>;
+    if (a.isLeft()) return Either<L, C>::left(a.leftValue());
+    if (b.isLeft()) return Either<L, C>::left(b.leftValue());
+    return Either<L, C>::right(f(a.rightValue(), b.rightValue()));
+  }
+};
+template <class L>
+struct Monad<EitherTag<L>> : MonadBase<EitherTag<L>, Monad<EitherTag<L>>> {
+  template <class A, class K>
+  static auto bind(const Either<L, A>& m, K&& k) {
+    using EB = ResultOf<K&, const A&>;
+    if (m.isLeft()) return EB::left(m.leftValue());
+    return EB(k(m.rightValue()));
+  }
+};
+
 template <class X>
 struct Monad<PairTag<X>> : MonadBase<PairTag<X>, Monad<PairTag<X>>> {
   template <class A, class K>

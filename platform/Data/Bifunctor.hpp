@@ -48,6 +48,16 @@ struct TagOf2<Arg<A, B>> {
   using first = A;
   using second = B;
 };
+struct Either2Tag {
+  template <class A, class B>
+  using apply2 = Either<A, B>;
+};
+template <class A, class B>
+struct TagOf2<Either<A, B>> {
+  using type = Either2Tag;
+  using first = A;
+  using second = B;
+};
 template <class T>
 using tagOf2 = typename TagOf2<std::remove_cvref_t<T>>::type;
 
@@ -154,6 +164,34 @@ struct Bitraversable<Pair2Tag> {
     auto r = g(p.second);
     return Applicative<H>::liftA2([](auto&& x, auto&& y) { return std::pair(std::forward<decltype(x)>(x), std::forward<decltype(y)>(y)); },
                                   std::move(l), std::move(r));
+  }
+};
+
+// ---- Either ----
+template <>
+struct Bifunctor<Either2Tag> : BifunctorBase<Either2Tag, Bifunctor<Either2Tag>> {
+  template <class F, class G, class A, class B>
+  static auto bimap(F&& f, G&& g, const Either<A, B>& e) {
+    using R = Either<ResultOf<F&, const A&>, ResultOf<G&, const B&>>;
+    return e.isLeft() ? R::left(f(e.leftValue())) : R::right(g(e.rightValue()));
+  }
+};
+template <>
+struct Bifoldable<Either2Tag> : BifoldableBase<Either2Tag, Bifoldable<Either2Tag>> {
+  template <class F, class G, class C, class A, class B>
+  static C bifoldr(F&& f, G&& g, C z, const Either<A, B>& e) {
+    return e.isLeft() ? f(e.leftValue(), std::move(z)) : g(e.rightValue(), std::move(z));
+  }
+};
+template <>
+struct Bitraversable<Either2Tag> {
+  template <class H, class F, class G, class A, class B>
+  static auto bitraverse(F&& f, G&& g, const Either<A, B>& e) {
+    using A2 = elemOf<ResultOf<F&, const A&>>;
+    using B2 = elemOf<ResultOf<G&, const B&>>;
+    using R = Either<A2, B2>;
+    if (e.isLeft()) return Functor<H>::fmap([](auto&& a) { return R::left(std::forward<decltype(a)>(a)); }, f(e.leftValue()));
+    return Functor<H>::fmap([](auto&& b) { return R::right(std::forward<decltype(b)>(b)); }, g(e.rightValue()));
   }
 };
 

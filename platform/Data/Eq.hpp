@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include <platform/Data/Either.hpp>
 #include <platform/Data/Kind.hpp>
 
 namespace platform {
@@ -104,6 +105,14 @@ struct Eq<std::set<K, C>> : EqBase<std::set<K, C>, Eq<std::set<K, C>>> {
   static bool eq(const std::set<K, C>& a, const std::set<K, C>& b) {
     return a.size() == b.size() &&
            detail::rangesEqual(a.begin(), a.end(), b.begin(), b.end(), [](const K& x, const K& y) { return Eq<K>::eq(x, y); });
+  }
+};
+
+template <class L, class R>
+struct Eq<Either<L, R>> : EqBase<Either<L, R>, Eq<Either<L, R>>> {
+  static bool eq(const Either<L, R>& a, const Either<L, R>& b) {
+    if (a.isLeft() != b.isLeft()) return false;
+    return a.isLeft() ? Eq<L>::eq(a.leftValue(), b.leftValue()) : Eq<R>::eq(a.rightValue(), b.rightValue());
   }
 };
 

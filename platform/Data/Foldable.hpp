@@ -22,6 +22,7 @@
 
 #include <platform/Control/Applicative.hpp>
 #include <platform/Data/Monoid.hpp>
+#include <platform/Data/Unit.hpp>
 
 namespace platform {
 
@@ -355,8 +356,6 @@ elemOf<TA> minimumBy(Cmp&& cmp, const TA& t) {
   return foldl1([&cmp](const auto& a, const auto& b) { return cmp(a, b) == Ordering::GT ? b : a; }, t);
 }
 
-// The unit result of the effect-only traversals.
-using FoldUnit = std::monostate;
 
 // Runs f on every element for its effects, left to right, in the applicative G (deduced
 // from f's result, or given): pure () *> f(x1) *> f(x2) … The results are dropped.
@@ -364,8 +363,8 @@ template <class G = void, class Fn, class TA>
 auto traverse_(Fn&& f, const TA& t) {
   using GB = ResultOf<Fn&, const elemOf<TA>&>;
   using Tag = std::conditional_t<std::is_void_v<G>, tagOf<GB>, G>;
-  using GU = decltype(Applicative<Tag>::pure(FoldUnit{}));
-  GU acc = Applicative<Tag>::pure(FoldUnit{});
+  using GU = decltype(Applicative<Tag>::pure(Unit{}));
+  GU acc = Applicative<Tag>::pure(Unit{});
   for (const auto& x : Foldable<tagOf<TA>>::toList(t))
     acc = Applicative<Tag>::thenL(std::move(acc), f(x));
   return acc;
@@ -459,6 +458,17 @@ struct Foldable<SetTag> : FoldableBase<SetTag, Foldable<SetTag>> {
   template <class A, class C>
   static std::size_t length(const std::set<A, C>& s) {
     return s.size();
+  }
+};
+template <class L>
+struct Foldable<EitherTag<L>> : FoldableBase<EitherTag<L>, Foldable<EitherTag<L>>> {
+  template <class Fn, class B, class R>
+  static B foldr(Fn&& f, B z, const Either<L, R>& e) {
+    return e.isRight() ? f(e.rightValue(), std::move(z)) : z;
+  }
+  template <class R, class V>
+  static void walk(const Either<L, R>& e, V&& visit) {
+    if (e.isRight()) visit(e.rightValue());
   }
 };
 template <>

@@ -59,6 +59,8 @@ inline constexpr IdentityFn identity{};
 #include <set>
 #include <vector>
 
+#include <platform/Data/Either.hpp>
+
 namespace platform {
 
 struct VectorTag {
@@ -92,6 +94,17 @@ struct SetTag {
   using apply = std::set<A>;
 };
 
+// Either over a fixed Left type: the functor maps the Right value.
+template <class L>
+struct EitherTag {
+  template <class A>
+  using apply = Either<L, A>;
+};
+template <class L, class R>
+struct TagOf<Either<L, R>> {
+  using type = EitherTag<L>;
+  using elem = R;
+};
 template <class A, class Al>
 struct TagOf<std::vector<A, Al>> {
   using type = VectorTag;

@@ -146,4 +146,13 @@ struct Ord<std::set<K, C>> : OrdBase<std::set<K, C>, Ord<std::set<K, C>>> {
   }
 };
 
+// Every Left before every Right.
+template <class L, class R>
+struct Ord<Either<L, R>> : OrdBase<Either<L, R>, Ord<Either<L, R>>> {
+  static Ordering compare(const Either<L, R>& a, const Either<L, R>& b) {
+    if (a.isLeft() != b.isLeft()) return a.isLeft() ? Ordering::LT : Ordering::GT;
+    return a.isLeft() ? Ord<L>::compare(a.leftValue(), b.leftValue()) : Ord<R>::compare(a.rightValue(), b.rightValue());
+  }
+};
+
 }  // namespace platform

@@ -123,6 +123,15 @@ struct Traversable<MapTag<K>> : TraversableBase<MapTag<K>, Traversable<MapTag<K>
     return acc;
   }
 };
+template <class L>
+struct Traversable<EitherTag<L>> : TraversableBase<EitherTag<L>, Traversable<EitherTag<L>>> {
+  template <class G, class Fn, class R>
+  static auto traverse(Fn&& f, const Either<L, R>& e) {
+    using B = elemOf<ResultOf<Fn&, const R&>>;
+    if (e.isLeft()) return Applicative<G>::pure(Either<L, B>::left(e.leftValue()));
+    return Functor<G>::fmap([](auto&& b) { return Either<L, B>::right(std::forward<decltype(b)>(b)); }, f(e.rightValue()));
+  }
+};
 template <>
 struct Traversable<NonEmptyTag> : TraversableBase<NonEmptyTag, Traversable<NonEmptyTag>> {
   template <class G, class Fn, class A>
