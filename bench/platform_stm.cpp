@@ -1,0 +1,80 @@
+// An uncontended transaction of one read and one write against the raw C++ peer: a pair
+// of values guarded by a std::mutex.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <platform/Control/Concurrent/STM.hpp>
+#include <platform/Data/IORef.hpp>
+
+using namespace platform;
+
+namespace {
+
+void BM_AtomicallyReadWrite(benchmark::State& state) {
+  TVar<long> a = newTVarIO(0L), b = newTVarIO(0L);
+  for (auto _ : state) {
+    atomically([&](Transaction& tx) { tx.write(b, tx.read(a) + 1); });
+  }
+  benchmark::DoNotOptimize(readTVarIO(b));
+}
+BENCHMARK(BM_AtomicallyReadWrite);
+
+void BM_AtomicallyReadWriteAsValue(benchmark::State& state) {
+  TVar<long> a = newTVarIO(0L), b = newTVarIO(0L);
+  STM<void> m = readTVar(a).bind([b](long x) { return writeTVar(b, x + 1); });
+  for (auto _ : state) atomically(m);
+  benchmark::DoNotOptimize(readTVarIO(b));
+}
+BENCHMARK(BM_AtomicallyReadWriteAsValue);
+
+void BM_MutexGuardedPair(benchmark::State& state) {
+  std::mutex m;
+  long a = 0, b = 0;
+  for (auto _ : state) {
+    std::lock_guard lk(m);
+    b = a + 1;
+    benchmark::DoNotOptimize(b);
+  }
+}
+BENCHMARK(BM_MutexGuardedPair);
+
+void BM_AtomicModifyIORef(benchmark::State& state) {
+  IORef<long> r(0L);
+  for (auto _ : state) atomicModifyIORef(r, [](long x) { return std::pair{x + 1, x}; });
+  benchmark::DoNotOptimize(readIORef(r));
+}
+BENCHMARK(BM_AtomicModifyIORef);
+
+// Prints the usual table and then each transaction's time as a multiple of the peer's.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto peer = times_.find("BM_MutexGuardedPair");
+    if (peer == times_.end() || peer->second <= 0) return;
+    for (const char* name : {"BM_AtomicallyReadWrite", "BM_AtomicallyReadWriteAsValue"}) {
+      auto it = times_.find(name);
+      if (it != times_.end()) std::printf("%s / BM_MutexGuardedPair: %.1fx\n", name, it->second / peer->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}

@@ -1,0 +1,417 @@
+#pragma once
+// Software transactional memory.
+//
+// A `TVar<A>` is a transactional variable. A transaction reads and writes variables through
+// a `Transaction`; `atomically` runs it so that its effects appear at one instant or not at
+// all. Two equivalent forms:
+//   - direct: `atomically([&](Transaction& tx) { int n = tx.read(v); tx.write(v, n + 1); })`;
+//   - as a value: `STM<A>` is a computation of the functional core (`STM<A>::pure`, `bind`,
+//     `then`, `fmap`), built from `readTVar`, `writeTVar`, `newTVar`, `modifyTVar`, `retry`,
+//     `orElse`, `throwSTM`, `catchSTM`, and run with `atomically(m)` or inside a transaction
+//     with `m.run(tx)`.
+//
+// `retry` abandons the transaction and blocks until another transaction commits a write to a
+// variable this one has read; then it runs again. The wait is interruptible (Mask.hpp).
+// `orElse(first, second)` runs `first`; if it retries, its writes are rolled back (its reads
+// still count for a later wait) and `second` runs. `throwSTM` raises an exception, which
+// abandons the transaction's writes; `catchSTM<E>(body, handler)` runs `body` and, when it
+// raises an exception that `fromException<E>` accepts, rolls back the body's writes and runs
+// `handler` (retry is not an exception and passes through).
+//
+// Implementation: one global commit lock with a version on every variable. Each read takes
+// the lock briefly and checks that the variables read so far are unchanged, so a running
+// transaction always sees a consistent state (it never observes half of another commit).
+// A commit validates the read set, installs the writes and wakes the transactions waiting
+// on the written variables. Read-only transactions commit without the lock.
+//
+// Transaction code must be free of other effects (it may run more than once), must not call
+// `atomically` (that raises `NestedAtomically`), and must let the layer's internal signals
+// pass: a `catch (...)` inside a transaction should rethrow. This layer never raises
+// `BlockedIndefinitelyOnSTM`: a retry that nothing can ever wake blocks until an
+// asynchronous exception ends it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <platform/Control/Concurrent/Runtime.hpp>
+#include <platform/Control/Exception/Async.hpp>
+#include <platform/Data/Int.hpp>
+
+namespace platform {
+
+class Transaction;
+template <class A>
+class TVar;
+template <class A>
+class STM;
+
+namespace detail {
+
+struct RetryWaiter {
+  explicit RetryWaiter(ThreadRecord* t) : thread(t) {}
+  ThreadRecord* thread;
+  std::atomic<bool> woken{false};
+};
+
+// The shared part of a transactional variable; every field is guarded by the commit lock.
+struct TVarCell {
+  explicit TVarCell(std::shared_ptr<const void> v) : value(std::move(v)) {}
+  std::uint64_t version = 0;
+  std::shared_ptr<const void> value;
+  std::vector<RetryWaiter*> waiters;
+};
+using TVarCellPtr = std::shared_ptr<TVarCell>;
+
+// Thrown through user code to abandon a run of a transaction; not exceptions of the suite.
+struct RetrySignal {};
+struct ConflictSignal {};
+
+std::shared_ptr<const void> readTVarCellIO(const TVarCell& cell);
+std::size_t retryWaiterCount(const TVarCell& cell);
+
+template <class T>
+struct IsSTM : std::false_type {};
+template <class T>
+struct IsSTM<STM<T>> : std::true_type {};
+
+}  // namespace detail
+
+template <class A>
+class TVar {
+ public:
+  // A new variable holding `value` (the same as newTVarIO).
+  explicit TVar(A value) : cell_(std::make_shared<detail::TVarCell>(std::make_shared<const A>(std::move(value)))) {}
+  const detail::TVarCellPtr& cell() const noexcept { return cell_; }
+  friend bool operator==(const TVar& a, const TVar& b) noexcept { return a.cell_ == b.cell_; }
+
+ private:
+  detail::TVarCellPtr cell_;
+};
+
+class Transaction {
+ public:
+  explicit Transaction(detail::ThreadRecord& self) : self_(self) { entries_.reserve(4); }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  template <class A>
+  A read(const TVar<A>& v) {
+    return *static_cast<const A*>(readRaw(v.cell()));
+  }
+  template <class A>
+  void write(const TVar<A>& v, A value) {
+    writeRaw(v.cell(), std::make_shared<const A>(std::move(value)));
+  }
+  template <class A>
+  TVar<A> newTVar(A value) {
+    return TVar<A>(std::move(value));
+  }
+  template <class A, class F>
+  void modify(const TVar<A>& v, F&& f) {
+    write(v, static_cast<A>(f(read(v))));
+  }
+
+  [[noreturn]] void retry() {
+    retrying_ = true;
+    throw detail::RetrySignal{};
+  }
+
+  template <class E>
+  [[noreturn]] void throwSTM(const E& e) {
+    throwException(e);
+  }
+
+  // Runs `first(tx)`; if it retries, rolls back its writes and runs `second(tx)`.
+  template <class F, class G>
+  std::invoke_result_t<F&, Transaction&> orElse(F&& first, G&& second) {
+    using R = std::invoke_result_t<F&, Transaction&>;
+    const Mark mark = enter();
+    try {
+      if constexpr (std::is_void_v<R>) {
+        first(*this);
+        if (!signalled()) {
+          leave();
+          return;
+        }
+      } else {
+        R r = first(*this);
+        if (!signalled()) {
+          leave();
+          return r;
+        }
+      }
+      if (conflict_) throw detail::ConflictSignal{};
+    } catch (const detail::RetrySignal&) {
+    } catch (...) {
+      leave();
+      throw;
+    }
+    rollback(mark);
+    retrying_ = false;
+    leave();
+    return second(*this);
+  }
+
+  // Runs `body(tx)`; when it raises an exception accepted by fromException<E>, rolls back
+  // the body's writes and runs `handler(e, tx)`.
+  template <class E, class F, class H>
+  std::invoke_result_t<F&, Transaction&> catchSTM(F&& body, H&& handler) {
+    using R = std::invoke_result_t<F&, Transaction&>;
+    const Mark mark = enter();
+    std::optional<E> caught;
+    try {
+      if constexpr (std::is_void_v<R>) {
+        body(*this);
+        leave();
+        return;
+      } else {
+        R r = body(*this);
+        leave();
+        return r;
+      }
+    } catch (const detail::RetrySignal&) {
+      leave();
+      throw;
+    } catch (const detail::ConflictSignal&) {
+      leave();
+      throw;
+    } catch (...) {
+      if (signalled()) {
+        leave();
+        throw;
+      }
+      caught = fromException<E>(SomeException::current());
+      if (!caught) {
+        leave();
+        throw;
+      }
+    }
+    rollback(mark);
+    leave();
+    return handler(std::as_const(*caught), *this);
+  }
+
+ private:
+  template <class F>
+  friend std::invoke_result_t<F&, Transaction&> atomically(F&& f);
+
+  struct Entry {
+    detail::TVarCellPtr cell;
+    std::uint64_t seen = 0;
+    bool read = false;
+    std::shared_ptr<const void> readValue;
+    std::shared_ptr<const void> written;
+  };
+  struct Mark {
+    std::size_t entries;
+    std::size_t undo;
+  };
+
+  const void* readRaw(const detail::TVarCellPtr& cell);
+  void writeRaw(const detail::TVarCellPtr& cell, std::shared_ptr<const void> value);
+  Entry* find(const detail::TVarCell* cell);
+  bool validateLocked() const;
+  bool validate() const;
+  bool commit();
+  void awaitChange();
+
+  Mark enter() {
+    ++depth_;
+    return Mark{entries_.size(), undo_.size()};
+  }
+  void leave() {
+    if (--depth_ == 0) undo_.clear();
+  }
+  void rollback(const Mark& m);
+  bool signalled() const noexcept { return retrying_ || conflict_; }
+  // Re-raises a retry or conflict that user code swallowed.
+  void checkSignals() {
+    if (conflict_) throw detail::ConflictSignal{};
+    if (retrying_) throw detail::RetrySignal{};
+  }
+
+  detail::ThreadRecord& self_;
+  std::vector<Entry> entries_;
+  std::unordered_map<const detail::TVarCell*, std::size_t> index_;  // used once entries_ grows
+  std::vector<std::pair<std::size_t, std::shared_ptr<const void>>> undo_;
+  int depth_ = 0;
+  std::uint64_t readStamp_ = 0;
+  bool haveStamp_ = false;
+  bool retrying_ = false;
+  bool conflict_ = false;
+};
+
+// Runs the transaction `f(tx)` atomically and yields its result.
+template <class F>
+std::invoke_result_t<F&, Transaction&> atomically(F&& f) {
+  using R = std::invoke_result_t<F&, Transaction&>;
+  detail::ThreadRecord& self = detail::currentThread();
+  if (self.inTransaction) throw NestedAtomically();
+  detail::checkpoint(self);
+  for (;;) {
+    Transaction tx(self);
+    bool retry = false;
+    {
+      struct Scope {
+        detail::ThreadRecord& self;
+        explicit Scope(detail::ThreadRecord& s) : self(s) { self.inTransaction = true; }
+        ~Scope() { self.inTransaction = false; }
+      } scope(self);
+      try {
+        if constexpr (std::is_void_v<R>) {
+          f(tx);
+          tx.checkSignals();
+          if (tx.commit()) return;
+        } else {
+          R r = f(tx);
+          tx.checkSignals();
+          if (tx.commit()) return r;
+        }
+      } catch (const detail::RetrySignal&) {
+        retry = true;
+      } catch (const detail::ConflictSignal&) {
+      } catch (...) {
+        if (!tx.signalled() && tx.validate()) throw;
+        retry = tx.retrying_ && !tx.conflict_;
+      }
+    }
+    if (retry) tx.awaitChange();
+  }
+}
+
+template <class A>
+A atomically(const STM<A>& m) {
+  return atomically([&](Transaction& tx) -> A { return m.run(tx); });
+}
+
+// A transaction as a value: a shared, immutable function of the running transaction.
+template <class A>
+class STM {
+ public:
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, STM> && std::is_invocable_r_v<A, F&, Transaction&>)
+  explicit STM(F f) : fn_(std::make_shared<const std::function<A(Transaction&)>>(std::move(f))) {}
+
+  A run(Transaction& tx) const { return (*fn_)(tx); }
+
+  // The computation that yields its argument (no argument for STM<void>) and does nothing.
+  template <class... V>
+  static STM pure(V&&... v) {
+    if constexpr (std::is_void_v<A>) {
+      static_assert(sizeof...(V) == 0);
+      return STM([](Transaction&) {});
+    } else {
+      return STM([a = A(std::forward<V>(v)...)](Transaction&) -> A { return a; });
+    }
+  }
+
+  // `f` maps the result (nothing for STM<void>) to the next computation.
+  template <class F>
+  auto bind(F f) const {
+    if constexpr (std::is_void_v<A>) {
+      using N = std::invoke_result_t<F&>;
+      static_assert(detail::IsSTM<N>::value, "bind needs a function yielding an STM computation");
+      return N([m = *this, f](Transaction& tx) { m.run(tx); return f().run(tx); });
+    } else {
+      using N = std::invoke_result_t<F&, A>;
+      static_assert(detail::IsSTM<N>::value, "bind needs a function yielding an STM computation");
+      return N([m = *this, f](Transaction& tx) { return f(m.run(tx)).run(tx); });
+    }
+  }
+
+  template <class B>
+  STM<B> then(STM<B> next) const {
+    return STM<B>([m = *this, next](Transaction& tx) -> B {
+      m.run(tx);
+      return next.run(tx);
+    });
+  }
+
+  template <class F>
+  auto fmap(F f) const {
+    if constexpr (std::is_void_v<A>) {
+      using B = std::invoke_result_t<F&>;
+      return STM<B>([m = *this, f](Transaction& tx) -> B { m.run(tx); return f(); });
+    } else {
+      using B = std::invoke_result_t<F&, A>;
+      return STM<B>([m = *this, f](Transaction& tx) -> B { return f(m.run(tx)); });
+    }
+  }
+
+ private:
+  std::shared_ptr<const std::function<A(Transaction&)>> fn_;
+};
+
+template <class A>
+STM<A> readTVar(const TVar<A>& v) {
+  return STM<A>([v](Transaction& tx) { return tx.read(v); });
+}
+template <class A>
+STM<void> writeTVar(const TVar<A>& v, A value) {
+  return STM<void>([v, value](Transaction& tx) { tx.write(v, value); });
+}
+template <class A>
+STM<TVar<A>> newTVar(A value) {
+  return STM<TVar<A>>([value](Transaction&) { return TVar<A>(value); });
+}
+template <class A, class F>
+STM<void> modifyTVar(const TVar<A>& v, F f) {
+  return STM<void>([v, f](Transaction& tx) { tx.modify(v, f); });
+}
+template <class A, class F>
+STM<void> modifyTVarPrime(const TVar<A>& v, F f) {
+  return modifyTVar(v, std::move(f));
+}
+template <class A>
+STM<A> retry() {
+  return STM<A>([](Transaction& tx) -> A { tx.retry(); });
+}
+template <class A>
+STM<A> orElse(STM<A> first, STM<A> second) {
+  return STM<A>([first, second](Transaction& tx) -> A {
+    return tx.orElse([&](Transaction& t) -> A { return first.run(t); },
+                     [&](Transaction& t) -> A { return second.run(t); });
+  });
+}
+template <class A, class E>
+STM<A> throwSTM(E e) {
+  return STM<A>([e](Transaction& tx) -> A { tx.throwSTM(e); });
+}
+// `handler` maps the caught exception to the computation run in its place.
+template <class E, class A, class H>
+STM<A> catchSTM(STM<A> body, H handler) {
+  return STM<A>([body, handler](Transaction& tx) -> A {
+    return tx.catchSTM<E>([&](Transaction& t) -> A { return body.run(t); },
+                          [&](const E& e, Transaction& t) -> A { return handler(e).run(t); });
+  });
+}
+
+template <class A>
+TVar<A> newTVarIO(A value) {
+  return TVar<A>(std::move(value));
+}
+template <class A>
+A readTVarIO(const TVar<A>& v) {
+  auto p = detail::readTVarCellIO(*v.cell());
+  return *static_cast<const A*>(p.get());
+}
+
+// A variable that becomes true once `microseconds` have passed (a runtime thread waits).
+TVar<bool> registerDelay(Int microseconds);
+
+namespace detail {
+// How many transactions are blocked in a retry that read `v` (for tests that must know a
+// thread is waiting before they act).
+template <class A>
+std::size_t retryWaiterCount(const TVar<A>& v) {
+  return retryWaiterCount(*v.cell());
+}
+}  // namespace detail
+
+}  // namespace platform
