@@ -109,8 +109,8 @@ struct Hashable<Unit> : HashableBase<Unit, Hashable<Unit>> {
 };
 
 namespace detail {
-template <class It>
-Int hashSequence(Int salt, It first, It last) {
+template <class It, class End>
+Int hashSequence(Int salt, It first, End last) {
   std::uint64_t n = 0;
   for (; first != last; ++first, ++n) salt = Hashable<std::remove_cvref_t<decltype(*first)>>::hashWithSalt(salt, *first);
   return hashMix(salt, n);
