@@ -77,6 +77,14 @@ TEST(FuncoreTraversable, IdentityAndCompositionLaws) {
   // A failure anywhere gives Nothing.
   auto failing = traverse([](int x) { return x == 3 ? std::nullopt : std::optional<int>(x); }, v);
   EXPECT_FALSE(failing.has_value());
+  // The optional and Either applicatives look no further than the first failure.
+  int calls = 0;
+  auto counting = [&calls](int x) {
+    ++calls;
+    return x == 2 ? Either<int, int>::left(x) : Either<int, int>::right(x);
+  };
+  EXPECT_EQ(traverse(counting, v).leftValue(), 2);
+  EXPECT_EQ(calls, 2);
   // sequenceA with an explicit applicative.
   std::vector<std::optional<int>> ms{1, 2};
   EXPECT_EQ(*sequenceA(ms), (std::vector<int>{1, 2}));
