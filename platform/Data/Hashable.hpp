@@ -15,7 +15,10 @@
 // a list (vector, string) as its elements in order followed by its length; a pair or tuple
 // component by component; Nothing as the integer 0, Just x as the integer
 // 0x5555555555555555 followed by x; Left x as 0 then x, Right y as 0x5555555555555555 then
-// y; unit as 0. Nothing here allocates.
+// y; unit as 0. An Integer that fits a machine integer hashes as that integer; a larger
+// one as its magnitude's 64-bit words from the least significant, then its word count and
+// its sign. A Rational as its numerator, then its denominator. Nothing here allocates
+// except the word walk of an Integer beyond 64 bits.
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -31,6 +34,8 @@
 #include <platform/Data/Kind.hpp>
 #include <platform/Data/List/NonEmpty.hpp>
 #include <platform/Data/Ord.hpp>
+#include <platform/Data/Ratio.hpp>
+#include <platform/Numeric/Integer.hpp>
 #include <platform/Data/Unit.hpp>
 
 namespace platform {
@@ -106,6 +111,27 @@ struct Hashable<Ordering> : HashableBase<Ordering, Hashable<Ordering>> {
 template <>
 struct Hashable<Unit> : HashableBase<Unit, Hashable<Unit>> {
   static Int hashWithSalt(Int salt, Unit) { return hashMix(salt, 0); }
+};
+
+template <>
+struct Hashable<Integer> : HashableBase<Integer, Hashable<Integer>> {
+  static Int hashWithSalt(Int salt, const Integer& x) {
+    if (std::optional<Int> small = x.toInt()) return hashMix(salt, static_cast<std::uint64_t>(*small));
+    Integer m = abs(x);
+    std::uint64_t words = 0;
+    for (; m.sign() != 0; m = shiftR(m, 64), ++words) salt = hashMix(salt, m.toWordWrapping());
+    return hashMix(hashMix(salt, words), static_cast<std::uint64_t>(static_cast<Int>(x.sign())));
+  }
+};
+template <>
+struct Hashable<Natural> : HashableBase<Natural, Hashable<Natural>> {
+  static Int hashWithSalt(Int salt, const Natural& x) { return Hashable<Integer>::hashWithSalt(salt, x.toInteger()); }
+};
+template <>
+struct Hashable<Rational> : HashableBase<Rational, Hashable<Rational>> {
+  static Int hashWithSalt(Int salt, const Rational& x) {
+    return Hashable<Integer>::hashWithSalt(Hashable<Integer>::hashWithSalt(salt, x.numerator()), x.denominator());
+  }
 };
 
 namespace detail {

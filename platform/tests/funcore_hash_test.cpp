@@ -78,6 +78,13 @@ TEST(FuncoreHash, CompositeValuesThreadTheSalt) {
   auto h = [](Int salt, const Int& x) { return hashWithSalt(salt, x); };
   EXPECT_EQ(liftHashWithSalt(h, s, xs), hashWithSalt(s, xs));
   EXPECT_EQ(liftHashWithSalt2(h, h, s, std::pair<Int, Int>{1, 2}), hashWithSalt(s, std::pair<Int, Int>{1, 2}));
+  // Integers within a machine integer hash as that integer; a Rational as numerator then
+  // denominator, in lowest terms.
+  EXPECT_EQ(hashWithSalt(s, Integer(-7)), referenceMix(s, static_cast<std::uint64_t>(Int{-7})));
+  EXPECT_EQ(hashWithSalt(s, Rational(Integer(6), Integer(4))), referenceMix(referenceMix(s, 3), 2));
+  Integer big = shiftL(Integer(1), 100);
+  EXPECT_NE(hash(big), hash(shiftL(Integer(1), 101)));
+  EXPECT_NE(hash(big), hash(Integer(0) - big));
   // Equal floating-point values hash alike.
   EXPECT_EQ(hash(0.0), hash(-0.0));
 }
