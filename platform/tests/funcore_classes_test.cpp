@@ -374,3 +374,31 @@ TEST(FuncoreSeq, SharedAndIndexed) {
 }
 
 }  // namespace
+
+#include <platform/Data/Classes.hpp>
+
+namespace {
+
+TEST(FuncoreLifted, RelationsSeeTheFirstStructuresElementFirst) {
+  std::vector<std::pair<int, std::string>> calls;
+  auto rel = [&calls](int a, const std::string& b) {
+    calls.emplace_back(a, b);
+    return std::to_string(a) == b;
+  };
+  EXPECT_TRUE(liftEq(rel, std::vector<int>{1, 2}, std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_FALSE(liftEq(rel, std::vector<int>{1}, std::vector<std::string>{"1", "2"}));
+  auto byLength = [](const std::string& a, const std::string& b) { return compare(a.size(), b.size()); };
+  EXPECT_EQ(liftCompare(byLength, std::optional<std::string>("abc"), std::optional<std::string>("z")), Ordering::GT);
+  EXPECT_EQ(liftCompare(byLength, NonEmpty<std::string>("a", {"bb"}), NonEmpty<std::string>("c", {"dd", ""})), Ordering::LT);
+  auto e = Either<int, std::string>::right("x");
+  EXPECT_TRUE(liftEq2([](int, int) { return false; }, [](const std::string& a, const std::string& b) { return a == b; }, e, e));
+  EXPECT_EQ(liftCompare2([](int a, int b) { return compare(a, b); }, byLength, std::pair<int, std::string>{1, "aa"},
+                         std::pair<int, std::string>{1, "b"}),
+            Ordering::GT);
+  // With the elements' own instances the lifted forms agree with the plain ones.
+  std::vector<int> a{1, 3}, b{1, 2, 9};
+  EXPECT_EQ(liftCompare([](int x, int y) { return compare(x, y); }, a, b), compare(a, b));
+}
+
+}  // namespace
