@@ -33,6 +33,7 @@
 
 #include <platform/Data/Char.hpp>
 #include <platform/Data/Int.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -46,14 +47,14 @@ struct FixedName {
   constexpr std::string_view view() const { return std::string_view(text, N - 1); }
 };
 
-enum class Associativity { LeftAssociative, RightAssociative, NotAssociative };
+// A constructor's fixity: prefix, or infix with the printing layer's associativity and
+// precedence.
 struct FixityI {
   bool infix = false;
-  Associativity assoc = Associativity::LeftAssociative;
-  int precedence = 9;
+  Fixity fixity{};
 };
 inline constexpr FixityI PrefixI{};
-constexpr FixityI InfixI(Associativity a, int p) { return FixityI{true, a, p}; }
+constexpr FixityI InfixI(Associativity a, int p) { return FixityI{true, Fixity{a, p}}; }
 enum class SourceUnpackedness { NoSourceUnpackedness, SourceNoUnpack, SourceUnpack };
 enum class SourceStrictness { NoSourceStrictness, SourceLazy, SourceStrict };
 enum class DecidedStrictness { DecidedLazy, DecidedStrict, DecidedUnpack };
