@@ -777,6 +777,24 @@ Node<K, V> withChildDeleted(const Header* t, Bitmap newBitmap, std::int64_t i) {
   return buildBranch<K, V>(Kind::BitmapIndexed, newBitmap, b->len() - 1u,
                            [&](std::size_t j) -> const Node<K, V>& { return static_cast<std::int64_t>(j) < i ? src[j] : src[j + 1]; });
 }
+// A collision of a leaf t's pair (slot 0) and a new pair (slot 1).
+template <class K, class V>
+Node<K, V> collisionWithNew(Hash h, const Node<K, V>& t, const K& k, const V& v) {
+  L<K, V> old = t.leaf();
+  L<K, V> np = newPair<K, V>(h, k, v);
+  return buildCollision<K, V>(h, 2, [&](std::size_t j) -> L<K, V>& { return j == 0 ? old : np; });
+}
+// A new entry beside a collision node t of another hash at shift s: joined at this level
+// when their slices differ, else below a one-child node built around descend(s + 5).
+template <class K, class V, class Descend>
+Node<K, V> besideCollision(Shift s, Hash h, const Node<K, V>& t, const K& k, const V& v, Descend&& descend) {
+  const Hash hc = t.pairBlock()->word;
+  const Bitmap m = mask(h, s);
+  if (mask(hc, s) != m) return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, v), hc, t);
+  Node<K, V> st2 = descend(s + bitsPerSubkey);
+  return buildBranch<K, V>(Kind::BitmapIndexed, m, 1, [&](std::size_t) -> Node<K, V>& { return st2; });
+}
+
 // insert': stored key first in the equality.
 template <class E, class K, class V>
 Node<K, V> insertGo(Hash h, const K& k, const V& v, const Node<K, V>& t, Shift s) {
@@ -790,9 +808,7 @@ Node<K, V> insertGo(Hash h, const K& k, const V& v, const Node<K, V>& t, Shift s
           if (&l->value == &v) return t;
           return newLeaf<K, V>(h, k, v);
         }
-        L<K, V> old = t.leaf();
-        L<K, V> np = newPair<K, V>(h, k, v);
-        return buildCollision<K, V>(h, 2, [&](std::size_t j) -> L<K, V>& { return j == 0 ? old : np; });
+        return collisionWithNew<K, V>(h, t, k, v);
       }
       return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, v), l->hash, t);
     }
@@ -818,10 +834,7 @@ Node<K, V> insertGo(Hash h, const K& k, const V& v, const Node<K, V>& t, Shift s
       auto* c = pairsOf<K, V>(p);
       if (c->word == h)
         return updateOrSnocNode<E>(h, [](const K&, const V& nv, const V&) -> const V& { return nv; }, k, v, c);
-      const Bitmap mc = mask(c->word, s), m = mask(h, s);
-      if (mc != m) return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, v), c->word, t);
-      Node<K, V> st2 = insertGo<E>(h, k, v, t, s + bitsPerSubkey);
-      return buildBranch<K, V>(Kind::BitmapIndexed, m, 1, [&](std::size_t) -> Node<K, V>& { return st2; });
+      return besideCollision<K, V>(s, h, t, k, v, [&](Shift s2) { return insertGo<E>(h, k, v, t, s2); });
     }
     default:
       undefinedElement();
@@ -837,9 +850,7 @@ Node<K, V> insertNewKeyGo(Hash h, const K& k, const V& v, const Node<K, V>& t, S
     case Kind::Leaf: {
       auto* l = leafOf<K, V>(p);
       if (l->hash == h) {
-        L<K, V> old = t.leaf();
-        L<K, V> np = newPair<K, V>(h, k, v);
-        return buildCollision<K, V>(h, 2, [&](std::size_t j) -> L<K, V>& { return j == 0 ? old : np; });
+        return collisionWithNew<K, V>(h, t, k, v);
       }
       return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, v), l->hash, t);
     }
@@ -862,10 +873,7 @@ Node<K, V> insertNewKeyGo(Hash h, const K& k, const V& v, const Node<K, V>& t, S
         L<K, V> np = newPair<K, V>(h, k, v);
         return buildCollision<K, V>(h, n + 1, [&](std::size_t j) -> const L<K, V>& { return j == n ? np : src[j]; });
       }
-      const Bitmap mc = mask(c->word, s), m = mask(h, s);
-      if (mc != m) return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, v), c->word, t);
-      Node<K, V> st2 = insertNewKeyGo<K, V>(h, k, v, t, s + bitsPerSubkey);
-      return buildBranch<K, V>(Kind::BitmapIndexed, m, 1, [&](std::size_t) -> Node<K, V>& { return st2; });
+      return besideCollision<K, V>(s, h, t, k, v, [&](Shift s2) { return insertNewKeyGo<K, V>(h, k, v, t, s2); });
     }
     default:
       undefinedElement();
@@ -1624,9 +1632,7 @@ Node<K, V> unsafeInsertGo(G& g, Hash h, const K& k, const V& x, Node<K, V>& t, S
             return newLeaf<K, V>(h, k, g(k, x, l->value));
           }
         }
-        L<K, V> old = t.leaf();
-        L<K, V> np = newPair<K, V>(h, k, x);
-        return buildCollision<K, V>(h, 2, [&](std::size_t j) -> L<K, V>& { return j == 0 ? old : np; });
+        return collisionWithNew<K, V>(h, t, k, x);
       }
       return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, x), l->hash, t);
     }
@@ -1649,10 +1655,7 @@ Node<K, V> unsafeInsertGo(G& g, Hash h, const K& k, const V& x, Node<K, V>& t, S
     case Kind::Collision: {
       auto* c = pairsOf<K, V>(p);
       if (c->word == h) return updateOrSnocNode<E>(h, g, k, x, c);
-      const Bitmap mc = mask(c->word, s), m = mask(h, s);
-      if (mc != m) return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, x), c->word, t);
-      Node<K, V> st2 = unsafeInsertGo<E, Identity>(g, h, k, x, t, s + bitsPerSubkey);
-      return buildBranch<K, V>(Kind::BitmapIndexed, m, 1, [&](std::size_t) -> Node<K, V>& { return st2; });
+      return besideCollision<K, V>(s, h, t, k, x, [&](Shift s2) { return unsafeInsertGo<E, Identity>(g, h, k, x, t, s2); });
     }
     default:
       undefinedElement();
@@ -1725,9 +1728,7 @@ Node<K, V> insertModifyingGo(const V& x, G& g, Hash h, const K& k, const Node<K,
             if (isSameObject(y2, l->value)) return t;
           return newLeaf<K, V>(h, k, y2);
         }
-        L<K, V> old = t.leaf();
-        L<K, V> np = newPair<K, V>(h, k, x);
-        return buildCollision<K, V>(h, 2, [&](std::size_t j) -> L<K, V>& { return j == 0 ? old : np; });
+        return collisionWithNew<K, V>(h, t, k, x);
       }
       return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, x), l->hash, t);
     }
@@ -1766,10 +1767,7 @@ Node<K, V> insertModifyingGo(const V& x, G& g, Hash h, const K& k, const Node<K,
           return static_cast<std::int64_t>(q) == j ? np : src[q];
         });
       }
-      const Bitmap mc = mask(c->word, s), m = mask(h, s);
-      if (mc != m) return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, x), c->word, t);
-      Node<K, V> st2 = insertModifyingGo<E>(x, g, h, k, t, s + bitsPerSubkey);
-      return buildBranch<K, V>(Kind::BitmapIndexed, m, 1, [&](std::size_t) -> Node<K, V>& { return st2; });
+      return besideCollision<K, V>(s, h, t, k, x, [&](Shift s2) { return insertModifyingGo<E>(x, g, h, k, t, s2); });
     }
     default:
       undefinedElement();
