@@ -15,7 +15,7 @@ constexpr std::int64_t kEpochMJD = 40587;
 
 UTCTime systemToUTCTime(const SystemTime& t) {
   std::int64_t k = platform::divInt(t.systemSeconds, kSecondsPerDay);
-  std::int64_t r = t.systemSeconds - k * kSecondsPerDay;
+  std::int64_t r = platform::modInt(t.systemSeconds, kSecondsPerDay);
   // r < 86400 and ns < 2^32: at most about 8.64e16 + 4.3e12 picoseconds.
   std::int64_t ps = r * kPicosPerSecond + static_cast<std::int64_t>(t.systemNanoseconds) * 1000;
   return UTCTime{Day{Integer(k + kEpochMJD)}, DiffTime::fromPicoseconds(Integer(ps))};
