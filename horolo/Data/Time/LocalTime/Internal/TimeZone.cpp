@@ -63,8 +63,12 @@ TimeZone getTimeZoneAtSeconds(std::int64_t s) {
   const char* name = nullptr;
   long offset = get_current_timezone_seconds(static_cast<time_t>(s), &dst, &name);
   if (offset == 2147483648L) localtimeFailed();
+  return detail::zoneFromC(offset, dst, name);
+}
+
+TimeZone detail::zoneFromC(long offsetSeconds, int indicator, const char* name) {
   String decoded = name ? platform::decodeLocale(name) : String();
-  return TimeZone{platform::divInt(offset, 60), dst == 1, std::move(decoded)};
+  return TimeZone{platform::divInt(offsetSeconds, 60), indicator == 1, std::move(decoded)};
 }
 
 TimeZone getTimeZone(const UTCTime& u) {

@@ -56,6 +56,12 @@ String timeZoneOffsetString(const TimeZone& zone);
 void appendTimeZone(const TimeZone& zone, String& out);
 String showTimeZone(const TimeZone& zone);
 
+namespace detail {
+// The zone from the C function's answer: minutes floored from the seconds, summer exactly
+// when the indicator is 1, the name decoded with the locale's encoding (empty for null).
+TimeZone zoneFromC(long offsetSeconds, int indicator, const char* name);
+}  // namespace detail
+
 // The zone in effect at POSIX second s.
 TimeZone getTimeZoneAtSeconds(std::int64_t s);
 // The zone in effect at u (its POSIX time floored to seconds). A POSIX second count beyond
