@@ -28,11 +28,7 @@ Int gregorianMonthLength(const Integer& year, Int month) { return monthLength(is
 
 void appendGregorian(const Day& day, String& out) {
   auto [y, m, d] = toGregorian(day);
-  out += showPaddedNum(Pad(4, U'0'), y);
-  out += U'-';
-  out += showPaddedNum(Pad(2, U'0'), m);
-  out += U'-';
-  out += showPaddedNum(Pad(2, U'0'), d);
+  detail::appendDate(y, {{m, 2}, {d, 2}}, out);
 }
 
 String showGregorian(const Day& day) {

@@ -25,12 +25,7 @@ Int julianMonthLength(const Integer& year, Int month) { return monthLength(isJul
 
 String showJulian(const Day& day) {
   auto [y, m, d] = toJulian(day);
-  String s = showPaddedNum(Pad(4, U'0'), y);
-  s += U'-';
-  s += showPaddedNum(Pad(2, U'0'), m);
-  s += U'-';
-  s += showPaddedNum(Pad(2, U'0'), d);
-  return s;
+  return detail::showDate(y, {{m, 2}, {d, 2}});
 }
 
 namespace {

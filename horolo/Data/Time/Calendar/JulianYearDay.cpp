@@ -28,10 +28,7 @@ std::optional<Day> fromJulianYearAndDayValid(const Integer& year, Int dayOfYear)
 
 String showJulianYearAndDay(const Day& day) {
   auto [year, yd] = toJulianYearAndDay(day);
-  String s = showPaddedNum(Pad(4, U'0'), year);
-  s += U'-';
-  s += showPaddedNum(Pad(3, U'0'), yd);
-  return s;
+  return detail::showDate(year, {{yd, 3}});
 }
 
 }  // namespace horolo

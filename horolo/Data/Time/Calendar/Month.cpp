@@ -2,6 +2,7 @@
 
 #include <horolo/Data/Time/Calendar/Arith.hpp>
 #include <horolo/Data/Time/Calendar/Gregorian.hpp>
+#include <horolo/Data/Time/Calendar/Private.hpp>
 
 namespace horolo {
 
@@ -49,9 +50,7 @@ Month DayPeriod<Month>::dayPeriod(const Day& d) {
 
 void appendMonth(const Month& m, String& out) {
   auto [y, mo] = matchYearMonth(m);
-  out += showPaddedNum(Pad(4, U'0'), y);
-  out += U'-';
-  out += showPaddedNum(Pad(2, U'0'), mo);
+  detail::appendDate(y, {{mo, 2}}, out);
 }
 
 String showMonth(const Month& m) {

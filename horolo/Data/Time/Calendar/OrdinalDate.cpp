@@ -33,10 +33,7 @@ std::optional<Day> fromOrdinalDateValid(const Integer& year, Int dayOfYear) {
 
 String showOrdinalDate(const Day& day) {
   auto [year, yd] = toOrdinalDate(day);
-  String s = showPaddedNum(Pad(4, U'0'), year);
-  s += U'-';
-  s += showPaddedNum(Pad(3, U'0'), yd);
-  return s;
+  return detail::showDate(year, {{yd, 3}});
 }
 
 namespace {

@@ -61,6 +61,20 @@ String ShowPadded<Integer>::showPaddedNum(const PadOption& pad, const Integer& x
   return showPadded(pad, platform::ascii(x.toDecimal()));
 }
 
+void detail::appendDate(const Integer& year, std::initializer_list<DatePart> parts, String& out) {
+  out += ShowPadded<Integer>::showPaddedNum(Pad(4, U'0'), year);
+  for (const DatePart& p : parts) {
+    out += U'-';
+    out += ShowPadded<Int>::showPaddedNum(Pad(p.width, U'0'), p.value);
+  }
+}
+
+String detail::showDate(const Integer& year, std::initializer_list<DatePart> parts) {
+  String s;
+  appendDate(year, parts, s);
+  return s;
+}
+
 void detail::zeroDenominator() { platform::throwArith(platform::ArithException::RatioZeroDenominator); }
 using detail::zeroDenominator;
 

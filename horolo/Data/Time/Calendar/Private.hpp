@@ -4,6 +4,7 @@
 // remainder.
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -65,6 +66,17 @@ String showPaddedNum(const PadOption& pad, const T& x) { return ShowPadded<T>::s
 template <std::integral T>
   requires(!std::same_as<T, Int>)
 String showPaddedNum(const PadOption& pad, T x) { return ShowPadded<Int>::showPaddedNum(pad, static_cast<Int>(x)); }
+
+namespace detail {
+// The date texts: the year zero-padded to four digits, then "-" and each part zero-padded
+// to its width (month and day 2, day of year 3).
+struct DatePart {
+  Int value;
+  Int width;
+};
+void appendDate(const Integer& year, std::initializer_list<DatePart> parts, String& out);
+String showDate(const Integer& year, std::initializer_list<DatePart> parts);
+}  // namespace detail
 
 // Zero-padded to widths 2, 3 and 4.
 template <class T>
