@@ -122,17 +122,17 @@ TEST(CLayer, TimespecConversionsAndMemoryLayout) {
   EXPECT_EQ(timespecToSystemTime(MkCTimespec(1, (std::int64_t{1} << 32) + 5)), MkSystemTime(1, 5));
 
   alignas(8) unsigned char buffer[48] = {};
-  CTimespec::pokeElemOff(buffer, 1, MkCTimespec(-2, 7));
-  CTimeval::pokeByteOff(buffer, 32, MkCTimeval(3, 4));
+  Storable<CTimespec>::pokeElemOff(buffer, 1, MkCTimespec(-2, 7));
+  Storable<CTimeval>::pokeByteOff(buffer, 32, MkCTimeval(3, 4));
   std::int64_t words[6];
   std::memcpy(words, buffer, sizeof words);
   EXPECT_EQ(words[2], -2);
   EXPECT_EQ(words[3], 7);
   EXPECT_EQ(words[4], 3);
   EXPECT_EQ(words[5], 4);
-  EXPECT_EQ(CTimespec::peekByteOff(buffer, 16), MkCTimespec(-2, 7));
-  EXPECT_EQ(CTimeval::peekElemOff(buffer, 2), MkCTimeval(3, 4));
-  EXPECT_EQ(CTimespec::peek(buffer), MkCTimespec(0, 0));
+  EXPECT_EQ(Storable<CTimespec>::peekByteOff(buffer, 16), MkCTimespec(-2, 7));
+  EXPECT_EQ(Storable<CTimeval>::peekElemOff(buffer, 2), MkCTimeval(3, 4));
+  EXPECT_EQ(Storable<CTimespec>::peek(buffer), MkCTimespec(0, 0));
 }
 
 TEST(CLayer, FailingCallsRaiseErrnoErrors) {

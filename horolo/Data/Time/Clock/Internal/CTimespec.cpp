@@ -7,32 +7,9 @@
 
 namespace horolo {
 
-static_assert(sizeof(struct timespec) == CTimespec::sizeOf && alignof(struct timespec) == CTimespec::alignment);
+static_assert(sizeof(struct timespec) == Storable<CTimespec>::sizeOf && alignof(struct timespec) == Storable<CTimespec>::alignment);
 static_assert(offsetof(struct timespec, tv_sec) == 0 && offsetof(struct timespec, tv_nsec) == 8);
-static_assert(sizeof(CTimespec) == CTimespec::sizeOf && alignof(CTimespec) == CTimespec::alignment);
-
-CTimespec CTimespec::peek(const void* p) noexcept {
-  CTimespec v;
-  std::memcpy(&v.tv_sec, static_cast<const unsigned char*>(p), 8);
-  std::memcpy(&v.tv_nsec, static_cast<const unsigned char*>(p) + 8, 8);
-  return v;
-}
-void CTimespec::poke(void* p, const CTimespec& v) noexcept {
-  std::memcpy(static_cast<unsigned char*>(p), &v.tv_sec, 8);
-  std::memcpy(static_cast<unsigned char*>(p) + 8, &v.tv_nsec, 8);
-}
-CTimespec CTimespec::peekByteOff(const void* p, std::ptrdiff_t off) noexcept {
-  return peek(static_cast<const unsigned char*>(p) + off);
-}
-void CTimespec::pokeByteOff(void* p, std::ptrdiff_t off, const CTimespec& v) noexcept {
-  poke(static_cast<unsigned char*>(p) + off, v);
-}
-CTimespec CTimespec::peekElemOff(const void* p, std::ptrdiff_t i) noexcept {
-  return peekByteOff(p, i * static_cast<std::ptrdiff_t>(sizeOf));
-}
-void CTimespec::pokeElemOff(void* p, std::ptrdiff_t i, const CTimespec& v) noexcept {
-  pokeByteOff(p, i * static_cast<std::ptrdiff_t>(sizeOf), v);
-}
+static_assert(sizeof(CTimespec) == Storable<CTimespec>::sizeOf && alignof(CTimespec) == Storable<CTimespec>::alignment);
 
 namespace {
 CTimespec fromC(const struct timespec& t) noexcept { return CTimespec{t.tv_sec, t.tv_nsec}; }

@@ -3,10 +3,12 @@
 //
 // CTimespec has the C layout of this platform: 16 bytes, alignment 8, the seconds at byte
 // offset 0 and the nanoseconds at byte offset 8, both signed 64-bit. The Storable-style
-// members read and write it at an address, at an address plus a byte offset, and at an
-// element index (address + 16 * i).
+// specialisation of Storable reads and writes it at an address, at an address plus a byte
+// offset, and at an element index (address + 16 * i).
 #include <cstddef>
 #include <cstdint>
+
+#include <horolo/Data/Time/Clock/Internal/CStorable.hpp>
 #include <optional>
 
 #include <time.h>
@@ -20,17 +22,10 @@ struct CTimespec {
   std::int64_t tv_nsec;
 
   friend bool operator==(const CTimespec&, const CTimespec&) = default;
-
-  static constexpr std::size_t sizeOf = 16;
-  static constexpr std::size_t alignment = 8;
-  static CTimespec peek(const void* p) noexcept;
-  static void poke(void* p, const CTimespec& v) noexcept;
-  static CTimespec peekByteOff(const void* p, std::ptrdiff_t off) noexcept;
-  static void pokeByteOff(void* p, std::ptrdiff_t off, const CTimespec& v) noexcept;
-  static CTimespec peekElemOff(const void* p, std::ptrdiff_t i) noexcept;
-  static void pokeElemOff(void* p, std::ptrdiff_t i, const CTimespec& v) noexcept;
 };
 inline CTimespec MkCTimespec(std::int64_t sec, std::int64_t nsec) noexcept { return CTimespec{sec, nsec}; }
+template <>
+struct Storable<CTimespec> : detail::TwoWordStorable<CTimespec> {};
 
 // Clock identifiers. The real-time clock is taken from the C headers; the TAI clock exists
 // on this platform (Linux's CLOCK_TAI, 11).
