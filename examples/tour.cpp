@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include <horolo/Data/Time/Calendar.hpp>
+#include <horolo/Data/Time/Clock.hpp>
+#include <horolo/Data/Time/LocalTime.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/String.hpp>
 
@@ -38,6 +40,15 @@ int main() {
                                                                           fromGregorian(Integer(2024), 1, 31))))
                     .c_str(),
                 toUtf8(showQuarter(dayQuarter(leap))).c_str(), static_cast<long long>(periodLength(dayQuarter(leap))));
+  }
+  {
+    using namespace horolo;
+    UTCTime now = getCurrentTime();
+    ZonedTime here = utcToLocalZonedTime(now);
+    std::printf("horolo: it is now %s, that is %s in the local zone (%s, offset %s)\n",
+                toUtf8(showUTCTime(now)).c_str(), toUtf8(showZonedTime(here)).c_str(),
+                toUtf8(showTimeZone(here.zonedTimeZone)).c_str(),
+                toUtf8(timeZoneOffsetStringPrimePrime(true, Pad(5, U'0'), here.zonedTimeZone)).c_str());
   }
   return 0;
 }
