@@ -111,15 +111,9 @@ TEST(STMInstance, CatchRollsBackTheBodysWrites) {
 }
 
 TEST(ExitCasePrinting, PrecedenceAndLists) {
-  auto showInt = [](int d, int x, String& out) {
-    bool paren = x < 0 && d > 6;
-    if (paren) out.push_back(U'(');
-    for (char c : std::to_string(x)) out.push_back(static_cast<char32_t>(c));
-    if (paren) out.push_back(U')');
-  };
-  auto at = [&](int d, const ExitCase<int>& x) {
+  auto at = [](int d, const auto& x) {
     String out;
-    showsPrecWith(showInt, d, x, out);
+    platform::showsPrec(d, x, out);
     return platform::toUtf8(out);
   };
   EXPECT_EQ(at(0, ExitCaseSuccess(5)), "ExitCaseSuccess 5");
@@ -129,18 +123,30 @@ TEST(ExitCasePrinting, PrecedenceAndLists) {
   EXPECT_EQ(at(11, ExitCaseAbort<int>()), "ExitCaseAbort");
   EXPECT_EQ(at(0, ExitCaseException<int>(platform::toException(Boom(3)))), "ExitCaseException (Boom 3)");
   EXPECT_EQ(at(11, ExitCaseException<int>(platform::toException(Boom(3)))), "(ExitCaseException (Boom 3))");
+  EXPECT_EQ(platform::showUtf8(std::optional<ExitCase<platform::Char>>(ExitCaseSuccess(U'x'))), "Just (ExitCaseSuccess 'x')");
 
-  String list;
-  showListWith(showInt, std::vector<ExitCase<int>>{ExitCaseAbort<int>(), ExitCaseSuccess(1)}, list);
-  EXPECT_EQ(platform::toUtf8(list), "[ExitCaseAbort,ExitCaseSuccess 1]");
-  String none;
-  showListWith(showInt, std::vector<ExitCase<int>>{}, none);
-  EXPECT_EQ(platform::toUtf8(none), "[]");
+  const std::vector<ExitCase<int>> cases{ExitCaseAbort<int>(), ExitCaseSuccess(1)};
+  EXPECT_EQ(platform::showUtf8(cases), "[ExitCaseAbort,ExitCaseSuccess 1]");
+  EXPECT_EQ(platform::showUtf8(std::vector<ExitCase<int>>{}), "[]");
 
-  // A value with its own printed form needs no printer.
-  EXPECT_EQ(platform::toUtf8(show(ExitCaseSuccess(Boom(2)))), "ExitCaseSuccess (Boom 2)");
+  // The lifted form takes the value's printer.
+  String custom;
+  showsPrecWith([](int, const int& x, String& out) { out += U"#" + platform::show(x); }, 0, ExitCaseSuccess(2), custom);
+  EXPECT_EQ(platform::toUtf8(custom), "ExitCaseSuccess #2");
   EXPECT_EQ(static_cast<int>(ExitCaseAbort<int>().kind()), 3);
   EXPECT_EQ(static_cast<int>(ExitCaseSuccess(0).kind()), 1);
+}
+
+TEST(QInstance, ThrowFailsWithTheExceptionsShowText) {
+  auto q = throwM<QTag, int>(cs, Boom(4));
+  try {
+    platform::runQ(q);
+    FAIL() << "no failure";
+  } catch (const platform::QFail& f) {
+    EXPECT_EQ(platform::toUtf8(f.message()), "Boom 4");
+  }
+  // The failure is Q's own: recover sees it.
+  EXPECT_EQ(platform::runQ(platform::recover(platform::Q<int>::pure(1), q)), 1);
 }
 
 }  // namespace
