@@ -10,6 +10,7 @@ namespace {
 using namespace faultline;
 using ftest::Boom;
 using ftest::boomOf;
+using ftest::boomRaisedBy;
 using ftest::Log;
 using platform::IOTag;
 using platform::MaskingState;
@@ -40,16 +41,6 @@ auto ending(Outcome o, A value) {
   if (o == Outcome::Raise) return MonadThrow<T>::template throwM<A>(cs, Boom(1));
   if (o == Outcome::Quit) return MonadTrans<T>::lift(platform::throwE<A, IOTag>(std::string("abort")));
   return platform::Applicative<T>::pure(value);
-}
-// Runs an IO value: the Boom number it raised, or -1.
-template <class Act>
-int boomRaisedBy(Act&& act) {
-  try {
-    act();
-  } catch (const Boom& b) {
-    return b.n();
-  }
-  return -1;
 }
 
 // ---- StateT ----
