@@ -39,16 +39,20 @@ std::size_t consume(const LazyByteString& l) {
   return total;
 }
 
+// The hand loop: byte-swap and memcpy each word.
+inline void writeWords(const std::vector<std::uint64_t>& w, unsigned char* p) {
+  for (std::uint64_t x : w) {
+    std::uint64_t be = __builtin_bswap64(x);
+    std::memcpy(p, &be, 8);
+    p += 8;
+  }
+}
+
 void HandLoopMemcpy(benchmark::State& state) {
   const auto& w = words();
   for (auto _ : state) {
     std::vector<unsigned char> out(kWords * 8);
-    unsigned char* p = out.data();
-    for (std::uint64_t x : w) {
-      std::uint64_t be = __builtin_bswap64(x);
-      std::memcpy(p, &be, 8);
-      p += 8;
-    }
+    writeWords(w, out.data());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -60,12 +64,7 @@ void HandLoopMemcpyWarmVector(benchmark::State& state) {
   const auto& w = words();
   std::vector<unsigned char> out(kWords * 8);
   for (auto _ : state) {
-    unsigned char* p = out.data();
-    for (std::uint64_t x : w) {
-      std::uint64_t be = __builtin_bswap64(x);
-      std::memcpy(p, &be, 8);
-      p += 8;
-    }
+    writeWords(w, out.data());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

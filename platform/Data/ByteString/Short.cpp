@@ -1,7 +1,6 @@
 #include <platform/Data/ByteString/Short.hpp>
 
 #include <cstring>
-#include <new>
 
 namespace platform {
 
@@ -19,36 +18,20 @@ ShortByteString ShortByteString::toShort(const ByteString& bs) {
   return pack(bs.bytes());
 }
 
+// Through the strict strings over the same blocks: the result is a fresh whole block (or
+// the one non-empty part itself), which the short string then shares.
 ShortByteString ShortByteString::concat(std::span<const ShortByteString> parts) {
-  std::size_t total = 0;
-  const ShortByteString* only = nullptr;
-  std::size_t nonEmpty = 0;
-  for (const auto& s : parts) {
-    if (__builtin_add_overflow(total, s.size(), &total)) throw std::bad_alloc();
-    if (!s.null()) {
-      only = &s;
-      ++nonEmpty;
-    }
-  }
-  if (nonEmpty == 0) return ShortByteString();
-  if (nonEmpty == 1) return *only;
-  return create(static_cast<Int>(total), [&](Word8* p) {
-    for (const auto& s : parts) {
-      if (!s.null()) std::memcpy(p, s.data(), s.size());
-      p += s.size();
-    }
-  });
+  std::vector<ByteString> strict;
+  strict.reserve(parts.size());
+  for (const auto& p : parts) strict.push_back(p.fromShort());
+  return toShort(ByteString::concat(strict));
 }
 
 ShortByteString ShortByteString::intercalate(const ShortByteString& sep, std::span<const ShortByteString> parts) {
-  if (parts.empty()) return ShortByteString();
-  std::vector<ShortByteString> all;
-  all.reserve(parts.size() * 2);
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) all.push_back(sep);
-    all.push_back(parts[i]);
-  }
-  return concat(all);
+  std::vector<ByteString> strict;
+  strict.reserve(parts.size());
+  for (const auto& p : parts) strict.push_back(p.fromShort());
+  return toShort(ByteString::intercalate(sep.fromShort(), strict));
 }
 
 ShortByteString ShortByteString::append(const ShortByteString& o) const {
