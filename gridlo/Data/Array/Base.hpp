@@ -37,12 +37,14 @@
 #include <vector>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Control/Monad/IO.hpp>
 #include <platform/Control/Monad/ST.hpp>
 #include <platform/Data/Eq.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/Ix.hpp>
 #include <platform/Data/Lazy.hpp>
 #include <platform/Data/OrdClass.hpp>
+#include <platform/Data/Primitive/Array.hpp>
 #include <platform/Data/Primitive/ByteArray.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/System/CallStack.hpp>
@@ -983,10 +985,17 @@ inline void* memcpy_thaw(const platform::MutableByteArray& dst, const platform::
 }
 
 namespace detail {
-template <class M, class A>
-struct SameUnboxed : std::false_type {};
+// The unboxed mutable kinds, seen as their STUArray record.
+template <class M>
+struct UnboxedMutable : std::false_type {};
 template <class S, class I, class E>
-struct SameUnboxed<STUArray<S, I, E>, UArray<I, E>> : std::true_type {};
+struct UnboxedMutable<STUArray<S, I, E>> : std::true_type {
+  using Frozen = UArray<I, E>;
+  static const STUArray<S, I, E>& record(const STUArray<S, I, E>& m) noexcept { return m; }
+  static STUArray<S, I, E> wrap(STUArray<S, I, E> m) noexcept { return m; }
+};
+template <class M, class A>
+concept SameUnboxed = UnboxedMutable<M>::value && std::is_same_v<typename UnboxedMutable<M>::Frozen, A>;
 
 // Whether an unboxed record holds exactly the storage its count needs (then a block copy
 // is the same as copying element by element).
@@ -1009,12 +1018,13 @@ inline void clearSpareBits(unsigned char* p, Int n) {
 template <IArrayType A, MArrayType M>
 A freeze(const M& m) {
   using T = MArray<M>;
-  if constexpr (detail::SameUnboxed<M, A>::value) {
+  if constexpr (detail::SameUnboxed<M, A>) {
     using E = typename T::Elem;
-    if (detail::exactStorage<E>(m)) {
-      auto copy = detail::copyStorage(m.data(), m.storage().size());
-      if constexpr (std::is_same_v<E, bool>) detail::clearSpareBits(copy.contents(), m.count());
-      return A(m.lowerBound(), m.upperBound(), m.count(), copy.unsafeFreeze());
+    const auto& r = detail::UnboxedMutable<M>::record(m);
+    if (detail::exactStorage<E>(r)) {
+      auto copy = detail::copyStorage(r.data(), r.storage().size());
+      if constexpr (std::is_same_v<E, bool>) detail::clearSpareBits(copy.contents(), r.count());
+      return A(r.lowerBound(), r.upperBound(), r.count(), copy.unsafeFreeze());
     }
   }
   const auto b = T::getBounds(m);
@@ -1032,10 +1042,12 @@ template <MArrayType M, IArrayType A>
 M thaw(const A& a) {
   using T = IArray<A>;
   using TM = MArray<M>;
-  if constexpr (detail::SameUnboxed<M, A>::value) {
+  if constexpr (detail::SameUnboxed<M, A>) {
     using E = typename T::Elem;
     if (detail::exactStorage<E>(a)) {
-      return M(a.lowerBound(), a.upperBound(), a.count(), detail::copyStorage(a.data(), a.storage().size()));
+      using Rec = std::remove_cvref_t<decltype(detail::UnboxedMutable<M>::record(std::declval<const M&>()))>;
+      return detail::UnboxedMutable<M>::wrap(
+          Rec(a.lowerBound(), a.upperBound(), a.count(), detail::copyStorage(a.data(), a.storage().size())));
     }
   }
   const auto b = T::bounds(a);
@@ -1062,11 +1074,215 @@ auto unsafeThaw(STToken<S> s, const A& a) {
   return thaw<K>(s, a);
 }
 
-// Runs a state-thread computation that yields an STUArray and returns it frozen in place.
-template <class F>
-auto runSTUArray(F&& f) {
-  return platform::runST([&](auto s) { return unsafeFreezeSTUArray(f(s)); });
+// ---- boxed arrays ---------------------------------------------------------------------
+
+// The platform's boxed arrays: every slot holds a `Lazy<E>`, stored unevaluated.
+using platform::Array;
+using platform::IOArray;
+using platform::STArray;
+
+template <class I, class E>
+struct IArray<Array<I, E>> {
+  using A = Array<I, E>;
+  using Index = I;
+  using Elem = E;
+  static constexpr bool boxed = true;
+  template <class J, class E2>
+  using With = Array<J, E2>;
+
+  static Bounds<I> bounds(const A& a) { return a.bounds(); }
+  static Int numElements(const A& a) noexcept { return a.numElements(); }
+  // Slots no pair names hold `arrEleBottom`.
+  template <class R>
+  static A unsafeArray(const Bounds<I>& b, R&& pairs) {
+    return A::unsafeArray(b, Ix<I>::rangeSize(b), lazyPairs(pairs), Lazy<E>(arrEleBottom));
+  }
+  static Lazy<E> unsafeAt(const A& a, Int k) noexcept { return a.unsafeAt(k); }
+  template <class R>
+  static A unsafeReplace(const A& a, R&& pairs) {
+    return a.unsafeReplace(lazyPairs(pairs));
+  }
+  template <class F, class R>
+  static A unsafeAccum(F&& f, const A& a, R&& pairs) {
+    return a.unsafeAccum(std::forward<F>(f), forcedPairs(pairs));
+  }
+  template <class F, class X, class R>
+  static A unsafeAccumArray(F&& f, const X& x, const Bounds<I>& b, R&& pairs) {
+    return A::unsafeAccumArray(std::forward<F>(f), detail::delayElem<E>(x), b, Ix<I>::rangeSize(b), forcedPairs(pairs));
+  }
+
+ private:
+  template <class R>
+  static std::vector<std::pair<Int, Lazy<E>>> lazyPairs(R& pairs) {
+    std::vector<std::pair<Int, Lazy<E>>> out;
+    for (auto&& p : pairs) out.emplace_back(static_cast<Int>(p.first), detail::delayElem<E>(p.second));
+    return out;
+  }
+  template <class R>
+  static auto forcedPairs(R& pairs) {
+    using V = std::remove_cvref_t<decltype(std::ranges::begin(pairs)->second)>;
+    std::vector<std::pair<Int, V>> out;
+    for (auto&& p : pairs) out.emplace_back(static_cast<Int>(p.first), p.second);
+    return out;
+  }
+};
+
+// Mutable boxed arrays of a state thread. The state thread is not part of the type, so one
+// implementation serves the strict and the lazy state thread alike (every operation runs
+// when called, after all earlier ones).
+template <class I, class E>
+struct MArray<STArray<I, E>> {
+  using M = STArray<I, E>;
+  using Index = I;
+  using Elem = E;
+  static constexpr bool boxed = true;
+  template <class J, class E2>
+  using With = STArray<J, E2>;
+
+  static Bounds<I> getBounds(const M& m) { return m.bounds(); }
+  static Int getNumElements(const M& m) noexcept { return m.numElements(); }
+  // A negative range size fails with the platform's "Negative range size" (no record).
+  template <class X>
+  static M newArray(const Bounds<I>& b, const X& x) {
+    return M::newSTArray(b, Ix<I>::rangeSize(b), detail::delayElem<E>(x));
+  }
+  static M newArray_(const Bounds<I>& b) { return newArray(b, arrEleBottom); }
+  static M unsafeNewArray_(const Bounds<I>& b) { return newArray(b, arrEleBottom); }
+  static Lazy<E> unsafeRead(const M& m, Int k) noexcept { return m.unsafeRead(k); }
+  template <class X>
+  static void unsafeWrite(const M& m, Int k, const X& x) {
+    m.unsafeWrite(k, detail::delayElem<E>(x));
+  }
+};
+
+template <class I, class E>
+struct MArray<IOArray<I, E>> {
+  using M = IOArray<I, E>;
+  using Index = I;
+  using Elem = E;
+  using Computation = platform::IOTag;
+  static constexpr bool boxed = true;
+  template <class J, class E2>
+  using With = IOArray<J, E2>;
+
+  static Bounds<I> getBounds(const M& m) { return m.bounds(); }
+  static Int getNumElements(const M& m) noexcept { return m.numElements(); }
+  template <class X>
+  static M newArray(const Bounds<I>& b, const X& x) {
+    return M::newIOArray(b, Ix<I>::rangeSize(b), detail::delayElem<E>(x));
+  }
+  static M newArray_(const Bounds<I>& b) { return newArray(b, arrEleBottom); }
+  static M unsafeNewArray_(const Bounds<I>& b) { return newArray(b, arrEleBottom); }
+  static Lazy<E> unsafeRead(const M& m, Int k) noexcept { return m.unsafeReadIOArray(k); }
+  template <class X>
+  static void unsafeWrite(const M& m, Int k, const X& x) {
+    m.unsafeWriteIOArray(k, detail::delayElem<E>(x));
+  }
+};
+
+// Token forms for the two-parameter kinds: `newArray<STArray, E>(s, bounds, x)`.
+template <template <class, class> class K, class E, class S, class I, class X>
+K<I, E> newArray(STToken<S>, const Bounds<I>& b, const X& x) {
+  return MArray<K<I, E>>::newArray(b, x);
 }
+template <template <class, class> class K, class E, class S, class I>
+K<I, E> newArray_(STToken<S>, const Bounds<I>& b) {
+  return MArray<K<I, E>>::newArray_(b);
+}
+template <template <class, class> class K, class E, class S, class I, class R>
+K<I, E> newListArray(STToken<S>, const Bounds<I>& b, const R& es) {
+  return newListArray<K<I, E>>(b, es);
+}
+template <template <class, class> class K, class S, IArrayType A>
+auto thaw(STToken<S>, const A& a) {
+  return thaw<K<typename IArray<A>::Index, typename IArray<A>::Elem>>(a);
+}
+
+// Boxed input/output conversions: copying, or sharing the block of slots.
+template <class I, class E>
+Array<I, E> freezeIOArray(const IOArray<I, E>& m) {
+  return m.freezeIOArray();
+}
+template <class I, class E>
+Array<I, E> unsafeFreezeIOArray(const IOArray<I, E>& m) {
+  return m.unsafeFreezeIOArray();
+}
+template <class I, class E>
+IOArray<I, E> thawIOArray(const Array<I, E>& a) {
+  return IOArray<I, E>::thawIOArray(a);
+}
+template <class I, class E>
+IOArray<I, E> unsafeThawIOArray(const Array<I, E>& a) {
+  return IOArray<I, E>::unsafeThawIOArray(a);
+}
+
+// ---- state-thread builders through the boxed scratch array -----------------------------
+
+// A boxed mutable array holding the list's elements; slots past the list hold
+// `arrEleBottom`. A negative range size fails with the platform's message.
+template <class I, class R>
+auto listArrayST(const Bounds<I>& b, const R& es) {
+  using E = typename detail::ForcedType<std::remove_cvref_t<decltype(*std::ranges::begin(es))>>::type;
+  using T = MArray<STArray<I, E>>;
+  const Int n = Ix<I>::rangeSize(b);
+  auto m = STArray<I, E>::newSTArray(b, n, Lazy<E>(arrEleBottom));
+  Int k = 0;
+  for (auto it = std::ranges::begin(es); it != std::ranges::end(es) && k < n; ++it, ++k) T::unsafeWrite(m, k, *it);
+  return m;
+}
+template <class S, class I, class R>
+auto listUArrayST(const Bounds<I>& b, const R& es) {
+  using E = std::remove_cvref_t<decltype(*std::ranges::begin(es))>;
+  return newListArray<STUArray<S, I, E>>(b, es);
+}
+template <IArrayType A, class R>
+STArray<typename IArray<A>::Index, typename IArray<A>::Elem> unsafeReplaceST(const A& a, R&& pairs) {
+  using M = STArray<typename IArray<A>::Index, typename IArray<A>::Elem>;
+  M m = thaw<M>(a);
+  for (auto&& p : pairs) MArray<M>::unsafeWrite(m, static_cast<Int>(p.first), p.second);
+  return m;
+}
+template <IArrayType A, class F, class R>
+STArray<typename IArray<A>::Index, typename IArray<A>::Elem> unsafeAccumST(F&& f, const A& a, R&& pairs) {
+  using E = typename IArray<A>::Elem;
+  using M = STArray<typename IArray<A>::Index, E>;
+  M m = thaw<M>(a);
+  for (auto&& p : pairs) {
+    const Int k = static_cast<Int>(p.first);
+    Lazy<E> old = m.unsafeRead(k);
+    m.unsafeWrite(k, Lazy<E>::delay([f, old, v = p.second]() { return static_cast<E>(f(old.force(), v)); }));
+  }
+  return m;
+}
+template <class E, class I, class F, class X, class R>
+STArray<I, E> unsafeAccumArrayST(F&& f, const X& x, const Bounds<I>& b, R&& pairs) {
+  auto m = STArray<I, E>::newSTArray(b, Ix<I>::rangeSize(b), detail::delayElem<E>(x));
+  for (auto&& p : pairs) {
+    const Int k = static_cast<Int>(p.first);
+    Lazy<E> old = m.unsafeRead(k);
+    m.unsafeWrite(k, Lazy<E>::delay([f, old, v = p.second]() { return static_cast<E>(f(old.force(), v)); }));
+  }
+  return m;
+}
+
+// Defaults of IArray for an implementation outside this library that gives `bounds`,
+// `numElements`, `unsafeArray` and `unsafeAt`: each copies through a boxed scratch array.
+template <class A, class Self>
+struct IArrayDefaults {
+  template <class R>
+  static A unsafeReplace(const A& a, R&& pairs) {
+    return freeze<A>(unsafeReplaceST(a, pairs));
+  }
+  template <class F, class R>
+  static A unsafeAccum(F&& f, const A& a, R&& pairs) {
+    return freeze<A>(unsafeAccumST(std::forward<F>(f), a, pairs));
+  }
+  template <class F, class X, class R>
+  static A unsafeAccumArray(F&& f, const X& x, const Bounds<typename Self::Index>& b, R&& pairs) {
+    if (Ix<typename Self::Index>::rangeSize(b) < 0) boxedNegRange();
+    return freeze<A>(unsafeAccumArrayST<typename Self::Elem>(std::forward<F>(f), x, b, pairs));
+  }
+};
 
 // ---- equality and ordering of unboxed arrays ----------------------------------------------
 
