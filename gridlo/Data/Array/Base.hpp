@@ -1120,7 +1120,7 @@ struct IArray<Array<I, E>> {
   }
   template <class R>
   static auto forcedPairs(R& pairs) {
-    using V = std::remove_cvref_t<decltype(std::ranges::begin(pairs)->second)>;
+    using V = std::remove_cvref_t<decltype((*std::ranges::begin(pairs)).second)>;
     std::vector<std::pair<Int, V>> out;
     for (auto&& p : pairs) out.emplace_back(static_cast<Int>(p.first), p.second);
     return out;
