@@ -514,15 +514,21 @@ UArray<I, E> unsafeAccumUArray(F&& f, const UArray<I, E>& a, R&& pairs) {
 // `getBounds`, `getNumElements`, `unsafeRead` and `unsafeWrite`.
 template <class M, class Self>
 struct MArrayDefaults {
-  template <class X>
-  static M newArray(const Bounds<typename Self::Index>& b, const X& x) {
+  template <class X, class S = Self>
+  static M newArray(const Bounds<typename S::Index>& b, const X& x) {
     M m = Self::unsafeNewArray_(b);
     const Int n = safeRangeSize(b);
     for (Int k = 0; k < n; ++k) Self::unsafeWrite(m, k, x);
     return m;
   }
-  static M newArray_(const Bounds<typename Self::Index>& b) { return Self::newArray(b, arrEleBottom); }
-  static M unsafeNewArray_(const Bounds<typename Self::Index>& b) { return Self::newArray(b, arrEleBottom); }
+  template <class S = Self>
+  static M newArray_(const Bounds<typename S::Index>& b) {
+    return Self::newArray(b, arrEleBottom);
+  }
+  template <class S = Self>
+  static M unsafeNewArray_(const Bounds<typename S::Index>& b) {
+    return Self::newArray(b, arrEleBottom);
+  }
 };
 
 // ---- immutable operations --------------------------------------------------------------
@@ -1277,8 +1283,8 @@ struct IArrayDefaults {
   static A unsafeAccum(F&& f, const A& a, R&& pairs) {
     return freeze<A>(unsafeAccumST(std::forward<F>(f), a, pairs));
   }
-  template <class F, class X, class R>
-  static A unsafeAccumArray(F&& f, const X& x, const Bounds<typename Self::Index>& b, R&& pairs) {
+  template <class F, class X, class R, class S = Self>
+  static A unsafeAccumArray(F&& f, const X& x, const Bounds<typename S::Index>& b, R&& pairs) {
     if (Ix<typename Self::Index>::rangeSize(b) < 0) boxedNegRange();
     return freeze<A>(unsafeAccumArrayST<typename Self::Elem>(std::forward<F>(f), x, b, pairs));
   }
