@@ -234,6 +234,19 @@ TEST(Unboxed, CheckedAccessStaysInsideTheStorage) {
   EXPECT_EQ(messageOf([&] { at(frozen, 5); }), "Error in array index; 5 not in range [0..10)");
   EXPECT_EQ(messageOf([&] { update(frozen, {std::pair<Int, Int>{3, 1}}); }), "Error in array index; 3 not in range [0..10)");
   EXPECT_EQ(messageOf([&] { assocs(frozen); }), "Error in array index; 2 not in range [0..10)");
+  // A count above the range size never lets an index outside the bounds through.
+  auto roomy = platform::MutableByteArray::newByteArray(32);
+  std::memset(roomy.contents(), 0, 32);
+  const U<Int> wide(0, 1, 4, roomy.unsafeFreeze());
+  EXPECT_EQ(at(wide, 1), 0);
+  EXPECT_EQ(messageOf([&] { at(wide, 2); }), "Ix{Int}.index: Index (2) out of range ((0,1))");
+  // Other machine-integer index types and negative lower bounds take the same checks.
+  const auto words = listArray<UArray<Word, Int>>({Word{5}, Word{7}}, {Int{1}, Int{2}, Int{3}});
+  EXPECT_EQ(at(words, Word{7}), 3);
+  EXPECT_EQ(messageOf([&] { at(words, Word{4}); }), "Ix{Word}.index: Index (4) out of range ((5,7))");
+  const auto small = listArray<UArray<std::int8_t, Int>>({std::int8_t{-2}, std::int8_t{0}}, {Int{1}, Int{2}, Int{3}});
+  EXPECT_EQ(at(small, std::int8_t{-2}), 1);
+  EXPECT_EQ(messageOf([&] { at(small, std::int8_t{1}); }), "Ix{Int8}.index: Index (1) out of range ((-2,0))");
   // An index class that reports an offset past the end.
   PosConfig::Scope skewed(1, std::nullopt);
   const auto pm = MArray<STUArray<SM, Pos, Int>>::newArray({Pos{0}, Pos{3}}, Int{0});

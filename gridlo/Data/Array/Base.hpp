@@ -169,14 +169,41 @@ Lazy<E> delayElem(const X& x) {
   }
 }
 
-// A checked offset: below the count and within what the storage holds.
-inline void checkOffset(Int off, Int n, Int capacity) {
-  if (static_cast<Word>(off) >= static_cast<Word>(n) || static_cast<Word>(off) >= static_cast<Word>(capacity))
-    [[unlikely]] indexFail(off, n);
+// A checked offset: below `limit`, the smaller of the count n and what the storage holds
+// (never negative); the failure names n.
+[[noreturn, gnu::cold, gnu::noinline]] inline void offsetFail(Int off, Int n) { indexFail(off, n); }
+inline void checkOffset(Int off, Int n, Int limit) {
+  if (static_cast<Word>(off) >= static_cast<Word>(limit)) [[unlikely]]
+    offsetFail(off, n);
 }
 }  // namespace detail
 
 // ---- the two checks --------------------------------------------------------------------
+
+namespace detail {
+// Machine-integer indices, whose index class computes offsets by subtraction.
+template <class I>
+concept MachineIndex = std::is_integral_v<I> && !std::is_same_v<I, bool> && sizeof(I) <= 8 &&
+                       std::is_base_of_v<platform::PositionIx<I, platform::detail::IntegralPos<I>>, Ix<I>>;
+// The index class's own failure for an index outside the bounds, kept out of the hot path.
+template <class I>
+[[noreturn, gnu::cold, gnu::noinline]] void outsideBounds(I l, I u, I i) {
+  (void)Ix<I>::index(Bounds<I>{l, u}, i);
+  __builtin_unreachable();
+}
+// The index class's offset of i, with the common machine-integer case inline: the same
+// offset, and the index class's own failure outside the bounds.
+template <class I>
+Int indexOf(const Bounds<I>& b, const I& i) {
+  if constexpr (MachineIndex<I>) {
+    if (i < b.first || i > b.second) [[unlikely]]
+      outsideBounds<I>(b.first, b.second, i);
+    return static_cast<Int>(static_cast<Word>(i) - static_cast<Word>(b.first));
+  } else {
+    return Ix<I>::index(b, i);
+  }
+}
+}  // namespace detail
 
 // The element count of the bounds; a negative range size fails.
 template <class I>
@@ -205,14 +232,28 @@ concept IArrayType = requires { typename IArray<A>::Index; };
 template <class M>
 concept MArrayType = requires { typename MArray<M>::Index; };
 
-// How many offsets the storage of an array can hold (the count for types that give no
-// storage bound of their own).
+// How many offsets a checked access accepts: the smaller of the count and what the storage
+// holds (the count for types that give no storage bound of their own), never negative.
 namespace detail {
 template <class T, class A>
 Int capacityOf(const A& a) {
   if constexpr (requires { T::capacity(a); }) return T::capacity(a);
-  else if constexpr (requires { T::numElements(a); }) return T::numElements(a);
-  else return T::getNumElements(a);
+  else if constexpr (requires { T::numElements(a); }) return std::max<Int>(T::numElements(a), 0);
+  else return std::max<Int>(T::getNumElements(a), 0);
+}
+// The checked offset of i in an array whose class is T: the index class's failure outside
+// the bounds, the index failure at or beyond the limit. Unboxed arrays over machine
+// integers take one comparison on the common path.
+template <class T, class A, class I>
+Int checkedOffset(const A& a, const I& i, const Bounds<I>& b, Int n) {
+  if constexpr (MachineIndex<I> && requires { a.fastLimit(); }) {
+    const Word off = static_cast<Word>(i) - static_cast<Word>(b.first);
+    if (off < static_cast<Word>(a.fastLimit())) [[likely]]
+      return static_cast<Int>(off);
+  }
+  const Int off = indexOf<I>(b, i);
+  checkOffset(off, n, capacityOf<T>(a));
+  return off;
 }
 }  // namespace detail
 
@@ -290,6 +331,24 @@ struct UCell<bool> {
 
 // ---- the unboxed records ---------------------------------------------------------------
 
+namespace detail {
+// The smaller of the range size of (l, u) and the limit, for machine-integer indices.
+template <class I>
+Int fastLimit(const I& l, const I& u, Int limit) {
+  if constexpr (MachineIndex<I>) {
+    if (u < l) return 0;
+    const platform::detail::I128 size =
+        static_cast<platform::detail::I128>(u) - static_cast<platform::detail::I128>(l) + 1;
+    return size < limit ? static_cast<Int>(size) : limit;
+  } else {
+    (void)l;
+    (void)u;
+    (void)limit;
+    return 0;
+  }
+}
+}  // namespace detail
+
 template <class S, class I, class E>
 class STUArray;
 
@@ -301,13 +360,24 @@ class UArray {
   using Elem = E;
   // The record, as given: the count and the storage must agree (nothing is checked).
   UArray(I lower, I upper, Int n, platform::ByteArray storage)
-      : l_(std::move(lower)), u_(std::move(upper)), n_(n), s_(std::move(storage)), p_(s_.contents()) {}
+      : l_(std::move(lower)),
+        u_(std::move(upper)),
+        n_(n),
+        s_(std::move(storage)),
+        p_(s_.contents()),
+        limit_(std::max<Int>(0, std::min(n_, UCell<E>::capacity(s_.size())))),
+        fast_(detail::fastLimit(l_, u_, limit_)) {}
 
   const I& lowerBound() const noexcept { return l_; }
   const I& upperBound() const noexcept { return u_; }
   Int count() const noexcept { return n_; }
   const platform::ByteArray& storage() const noexcept { return s_; }
   const unsigned char* data() const noexcept { return p_; }
+  // The offsets a checked access accepts: below the count and within the storage.
+  Int limit() const noexcept { return limit_; }
+  // For machine-integer indices: the offsets i - lower below which an index is known to be
+  // within the bounds and the limit (one comparison on the common path).
+  Int fastLimit() const noexcept { return fast_; }
 
   // Checked indexing (the operation `at`).
   E operator[](const I& i) const;
@@ -317,6 +387,8 @@ class UArray {
   Int n_;
   platform::ByteArray s_;
   const unsigned char* p_;
+  Int limit_;
+  Int fast_;
 };
 
 // A mutable unboxed array of the state thread S.
@@ -326,13 +398,21 @@ class STUArray {
   using Index = I;
   using Elem = E;
   STUArray(I lower, I upper, Int n, platform::MutableByteArray storage)
-      : l_(std::move(lower)), u_(std::move(upper)), n_(n), s_(std::move(storage)), p_(s_.contents()) {}
+      : l_(std::move(lower)),
+        u_(std::move(upper)),
+        n_(n),
+        s_(std::move(storage)),
+        p_(s_.contents()),
+        limit_(std::max<Int>(0, std::min(n_, UCell<E>::capacity(s_.size())))),
+        fast_(detail::fastLimit(l_, u_, limit_)) {}
 
   const I& lowerBound() const noexcept { return l_; }
   const I& upperBound() const noexcept { return u_; }
   Int count() const noexcept { return n_; }
   const platform::MutableByteArray& storage() const noexcept { return s_; }
   unsigned char* data() const noexcept { return p_; }
+  Int limit() const noexcept { return limit_; }
+  Int fastLimit() const noexcept { return fast_; }
 
   // Identity of the storage: bounds, counts and contents are not compared.
   friend bool operator==(const STUArray& a, const STUArray& b) noexcept { return a.s_ == b.s_; }
@@ -342,6 +422,8 @@ class STUArray {
   Int n_;
   platform::MutableByteArray s_;
   unsigned char* p_;
+  Int limit_;
+  Int fast_;
 };
 
 namespace detail {
@@ -370,7 +452,7 @@ struct MArray<STUArray<S, I, E>> {
 
   static Bounds<I> getBounds(const M& m) { return {m.lowerBound(), m.upperBound()}; }
   static Int getNumElements(const M& m) noexcept { return m.count(); }
-  static Int capacity(const M& m) noexcept { return Cell::capacity(m.storage().size()); }
+  static Int capacity(const M& m) noexcept { return m.limit(); }
 
   template <class X>
   static M newArray(const Bounds<I>& b, const X& x) {
@@ -422,7 +504,7 @@ struct IArray<UArray<I, E>> {
 
   static Bounds<I> bounds(const A& a) { return {a.lowerBound(), a.upperBound()}; }
   static Int numElements(const A& a) noexcept { return a.count(); }
-  static Int capacity(const A& a) noexcept { return Cell::capacity(a.storage().size()); }
+  static Int capacity(const A& a) noexcept { return a.limit(); }
 
   template <class R>
   static A unsafeArray(const Bounds<I>& b, R&& pairs) {
@@ -620,9 +702,7 @@ Int numElements(const A& a) {
 template <IArrayType A>
 auto at(const A& a, const typename IArray<A>::Index& i) {
   using T = IArray<A>;
-  const Int off = Ix<typename T::Index>::index(T::bounds(a), i);
-  detail::checkOffset(off, T::numElements(a), detail::capacityOf<T>(a));
-  return T::unsafeAt(a, off);
+  return T::unsafeAt(a, detail::checkedOffset<T>(a, i, T::bounds(a), T::numElements(a)));
 }
 // The element at index i when i lies within the bounds (the operation `!?`).
 template <IArrayType A>
@@ -771,6 +851,20 @@ auto ixmap(const Bounds<J>& b2, G&& g, const A& a) {
   return TR::unsafeArray(b2, ps);
 }
 
+namespace detail {
+// The unboxed mutable kinds, seen as their STUArray record.
+template <class M>
+struct UnboxedMutable : std::false_type {};
+template <class S, class I, class E>
+struct UnboxedMutable<STUArray<S, I, E>> : std::true_type {
+  using Frozen = UArray<I, E>;
+  static const STUArray<S, I, E>& record(const STUArray<S, I, E>& m) noexcept { return m; }
+  static STUArray<S, I, E> wrap(STUArray<S, I, E> m) noexcept { return m; }
+};
+template <class M, class A>
+concept SameUnboxed = UnboxedMutable<M>::value && std::is_same_v<typename UnboxedMutable<M>::Frozen, A>;
+}  // namespace detail
+
 // ---- mutable operations ----------------------------------------------------------------
 
 template <MArrayType M>
@@ -820,9 +914,13 @@ K<S, I, E> unsafeNewArray_(STToken<S>, const Bounds<I>& b) {
 namespace detail {
 template <class T, class M>
 Int checkedOffsetOf(const M& m, const typename T::Index& i) {
-  const Int off = Ix<typename T::Index>::index(T::getBounds(m), i);
-  checkOffset(off, T::getNumElements(m), capacityOf<T>(m));
-  return off;
+  if constexpr (UnboxedMutable<M>::value) {
+    const auto& r = UnboxedMutable<M>::record(m);
+    using R = std::remove_cvref_t<decltype(r)>;
+    return checkedOffset<MArray<R>>(r, i, Bounds<typename T::Index>{r.lowerBound(), r.upperBound()}, r.count());
+  } else {
+    return checkedOffset<T>(m, i, T::getBounds(m), T::getNumElements(m));
+  }
 }
 }  // namespace detail
 
@@ -991,17 +1089,6 @@ inline void* memcpy_thaw(const platform::MutableByteArray& dst, const platform::
 }
 
 namespace detail {
-// The unboxed mutable kinds, seen as their STUArray record.
-template <class M>
-struct UnboxedMutable : std::false_type {};
-template <class S, class I, class E>
-struct UnboxedMutable<STUArray<S, I, E>> : std::true_type {
-  using Frozen = UArray<I, E>;
-  static const STUArray<S, I, E>& record(const STUArray<S, I, E>& m) noexcept { return m; }
-  static STUArray<S, I, E> wrap(STUArray<S, I, E> m) noexcept { return m; }
-};
-template <class M, class A>
-concept SameUnboxed = UnboxedMutable<M>::value && std::is_same_v<typename UnboxedMutable<M>::Frozen, A>;
 
 // Whether an unboxed record holds exactly the storage its count needs (then a block copy
 // is the same as copying element by element).
