@@ -114,6 +114,16 @@ TEST(ImmutableOps, AmapAndIxmap) {
   EXPECT_EQ(elems(amap<U<Int>>([](Int x) { return x + 1; }, asBoxed)), (std::vector<Int>{4, 7, 10, 13}));
 }
 
+TEST(ImmutableOps, DeferredConstructionFailsOnFirstUse) {
+  const auto bad = deferredArray<U<Int>>({0, 1}, std::vector<IxPair>{{2, 1}});
+  EXPECT_FALSE(bad.isEvaluated());
+  EXPECT_EQ(messageOf([&] { bad.force(); }), "Ix{Int}.index: Index (2) out of range ((0,1))");
+  EXPECT_EQ(messageOf([&] { bad.force(); }), "Ix{Int}.index: Index (2) out of range ((0,1))");
+  const auto good = deferredUnsafeArray<Array<Int, Int>>({0, 1}, std::vector<std::pair<Int, Int>>{{1, 5}});
+  EXPECT_EQ(at(good.force(), 1).force(), 5);
+  EXPECT_EQ(messageOf([&] { at(good.force(), 0).force(); }), "MArray: undefined array element");
+}
+
 TEST(ImmutableOps, TupleIndices) {
   using P = std::pair<Int, Int>;
   const auto m = genArray<UArray<P, Int>>({P{0, 0}, P{1, 2}}, [](P p) { return p.first * 10 + p.second; });

@@ -865,6 +865,21 @@ template <class M, class A>
 concept SameUnboxed = UnboxedMutable<M>::value && std::is_same_v<typename UnboxedMutable<M>::Frozen, A>;
 }  // namespace detail
 
+// ---- arrays built on first use ------------------------------------------------------------
+
+// An array built by `array` when the cell is first forced; a failure of the construction
+// (negative range size, an index outside the bounds) is raised by that force and by every
+// later one. For decoders whose bounds come from untrusted input.
+template <IArrayType A, class R>
+Lazy<A> deferredArray(Bounds<typename IArray<A>::Index> b, R ies) {
+  return Lazy<A>::delay([b = std::move(b), ies = std::move(ies)]() { return array<A>(b, ies); });
+}
+// The same with the unchecked construction from (offset, element) pairs.
+template <IArrayType A, class R>
+Lazy<A> deferredUnsafeArray(Bounds<typename IArray<A>::Index> b, R pairs) {
+  return Lazy<A>::delay([b = std::move(b), pairs = std::move(pairs)]() { return IArray<A>::unsafeArray(b, pairs); });
+}
+
 // ---- mutable operations ----------------------------------------------------------------
 
 template <MArrayType M>
@@ -1478,9 +1493,7 @@ platform::ReadPrec<Lazy<A>> readIArray() {
                   .then(rp::step(platform::Read<Bounds<I>>::readPrec()))
                   .bind([](const Bounds<I>& b) {
                     return rp::step(platform::Read<std::vector<std::pair<I, E>>>::readPrec()).map(
-                        [b](const std::vector<std::pair<I, E>>& ies) {
-                          return Lazy<A>::delay([b, ies]() { return array<A>(b, ies); });
-                        });
+                        [b](const std::vector<std::pair<I, E>>& ies) { return deferredArray<A>(b, ies); });
                   });
   return rp::parens(rp::prec(10, body));
 }
