@@ -352,14 +352,16 @@ Int fastLimit(const I& l, const I& u, Int limit) {
 template <class S, class I, class E>
 class STUArray;
 
-// An immutable unboxed array: lower bound, upper bound, element count, byte storage.
-template <class I, class E>
-class UArray {
+namespace detail {
+// The four fields shared by the unboxed records (lower bound, upper bound, element count,
+// storage), with the storage's address and the limits of checked access kept beside them.
+// The record is taken as given: the count and the storage must agree (nothing is checked).
+template <class I, class E, class Storage, class Byte>
+class UnboxedRecord {
  public:
   using Index = I;
   using Elem = E;
-  // The record, as given: the count and the storage must agree (nothing is checked).
-  UArray(I lower, I upper, Int n, platform::ByteArray storage)
+  UnboxedRecord(I lower, I upper, Int n, Storage storage)
       : l_(std::move(lower)),
         u_(std::move(upper)),
         n_(n),
@@ -371,59 +373,40 @@ class UArray {
   const I& lowerBound() const noexcept { return l_; }
   const I& upperBound() const noexcept { return u_; }
   Int count() const noexcept { return n_; }
-  const platform::ByteArray& storage() const noexcept { return s_; }
-  const unsigned char* data() const noexcept { return p_; }
+  const Storage& storage() const noexcept { return s_; }
+  Byte* data() const noexcept { return p_; }
   // The offsets a checked access accepts: below the count and within the storage.
   Int limit() const noexcept { return limit_; }
   // For machine-integer indices: the offsets i - lower below which an index is known to be
   // within the bounds and the limit (one comparison on the common path).
   Int fastLimit() const noexcept { return fast_; }
 
-  // Checked indexing (the operation `at`).
-  E operator[](const I& i) const;
-
  private:
   I l_, u_;
   Int n_;
-  platform::ByteArray s_;
-  const unsigned char* p_;
+  Storage s_;
+  Byte* p_;
   Int limit_;
   Int fast_;
+};
+}  // namespace detail
+
+// An immutable unboxed array: lower bound, upper bound, element count, byte storage.
+template <class I, class E>
+class UArray : public detail::UnboxedRecord<I, E, platform::ByteArray, const unsigned char> {
+ public:
+  using detail::UnboxedRecord<I, E, platform::ByteArray, const unsigned char>::UnboxedRecord;
+  // Checked indexing (the operation `at`).
+  E operator[](const I& i) const;
 };
 
 // A mutable unboxed array of the state thread S.
 template <class S, class I, class E>
-class STUArray {
+class STUArray : public detail::UnboxedRecord<I, E, platform::MutableByteArray, unsigned char> {
  public:
-  using Index = I;
-  using Elem = E;
-  STUArray(I lower, I upper, Int n, platform::MutableByteArray storage)
-      : l_(std::move(lower)),
-        u_(std::move(upper)),
-        n_(n),
-        s_(std::move(storage)),
-        p_(s_.contents()),
-        limit_(std::max<Int>(0, std::min(n_, UCell<E>::capacity(s_.size())))),
-        fast_(detail::fastLimit(l_, u_, limit_)) {}
-
-  const I& lowerBound() const noexcept { return l_; }
-  const I& upperBound() const noexcept { return u_; }
-  Int count() const noexcept { return n_; }
-  const platform::MutableByteArray& storage() const noexcept { return s_; }
-  unsigned char* data() const noexcept { return p_; }
-  Int limit() const noexcept { return limit_; }
-  Int fastLimit() const noexcept { return fast_; }
-
+  using detail::UnboxedRecord<I, E, platform::MutableByteArray, unsigned char>::UnboxedRecord;
   // Identity of the storage: bounds, counts and contents are not compared.
-  friend bool operator==(const STUArray& a, const STUArray& b) noexcept { return a.s_ == b.s_; }
-
- private:
-  I l_, u_;
-  Int n_;
-  platform::MutableByteArray s_;
-  unsigned char* p_;
-  Int limit_;
-  Int fast_;
+  friend bool operator==(const STUArray& a, const STUArray& b) noexcept { return a.storage() == b.storage(); }
 };
 
 namespace detail {
