@@ -15,6 +15,7 @@
 
 #include <platform/Data/Either.hpp>
 #include <platform/Data/Kind.hpp>
+#include <platform/Data/Lazy.hpp>
 #include <platform/Data/List/NonEmpty.hpp>
 
 namespace platform {
@@ -118,6 +119,14 @@ struct NFData<std::set<K, C>> {
   static constexpr bool isInstance = true;
   static constexpr bool trivial = NFData<K>::trivial;
   static void rnf(const std::set<K, C>& s) { detail::rnfRange(s.begin(), s.end()); }
+};
+
+// A deferred cell: forced, then its value evaluated.
+template <class T>
+struct NFData<Lazy<T>> {
+  static constexpr bool isInstance = true;
+  static constexpr bool trivial = false;
+  static void rnf(const Lazy<T>& l) { NFData<T>::rnf(l.force()); }
 };
 
 // ---- Lifted forms ----

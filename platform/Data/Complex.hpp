@@ -6,6 +6,7 @@
 
 #include <platform/Control/Monad.hpp>
 #include <platform/Data/Traversable.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -80,6 +81,14 @@ struct Traversable<ComplexTag> : TraversableBase<ComplexTag, Traversable<Complex
     auto im = f(c.imagPart);
     return Applicative<G>::liftA2([](auto&& x, auto&& y) { return Complex<B>{std::forward<decltype(x)>(x), std::forward<decltype(y)>(y)}; },
                                   std::move(re), std::move(im));
+  }
+};
+
+// "x :+ y", infix 6.
+template <Showable A>
+struct Show<Complex<A>> : ShowDefaults<Complex<A>> {
+  static void showsPrec(int d, const Complex<A>& x, String& out) {
+    showInfix(d, out, x.realPart, ":+", Fixity{Associativity::NotAssociative, 6}, x.imagPart);
   }
 };
 

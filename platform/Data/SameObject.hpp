@@ -6,6 +6,8 @@
 // object, and true is only ever answered for the very same object.
 #include <memory>
 
+#include <platform/Data/Lazy.hpp>
+
 namespace platform {
 
 template <class T>
@@ -15,6 +17,12 @@ struct SameObject {
 template <class T>
 struct SameObject<std::shared_ptr<T>> {
   static bool same(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) noexcept { return a.get() == b.get() && a; }
+};
+
+// Deferred cells: the same cell.
+template <class T>
+struct SameObject<Lazy<T>> {
+  static bool same(const Lazy<T>& a, const Lazy<T>& b) noexcept { return a.sameCell(b); }
 };
 
 template <class T>

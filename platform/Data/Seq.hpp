@@ -10,6 +10,7 @@
 
 #include <platform/Control/Monad.hpp>
 #include <platform/Data/Traversable.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -151,6 +152,11 @@ struct Traversable<SeqTag> : TraversableBase<SeqTag, Traversable<SeqTag>> {
     return Functor<G>::fmap([](auto&& v) { return Seq<B>::fromList(std::forward<decltype(v)>(v)); },
                             Traversable<VectorTag>::template traverse<G>(f, s.toVector()));
   }
+};
+
+template <Showable A>
+struct Show<Seq<A>> : ShowDefaults<Seq<A>> {
+  static void showsPrec(int d, const Seq<A>& x, String& out) { showFromList(d, out, x.toVector()); }
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <platform/Control/Monad.hpp>
 #include <platform/Data/Foldable1.hpp>
 #include <platform/Data/Traversable.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -183,6 +184,14 @@ struct Traversable<TreeTag> : TraversableBase<TreeTag, Traversable<TreeTag>> {
     auto forest = detail::traverseRange<G>(child, t.subForest.begin(), t.subForest.end(), t.subForest.size());
     return Applicative<G>::liftA2([](auto&& l, auto&& fs) { return Tree<B>(std::forward<decltype(l)>(l), std::forward<decltype(fs)>(fs)); },
                                   std::move(label), std::move(forest));
+  }
+};
+
+// "Node {rootLabel = 1, subForest = [...]}".
+template <Showable A>
+struct Show<Tree<A>> : ShowDefaults<Tree<A>> {
+  static void showsPrec(int d, const Tree<A>& x, String& out) {
+    showRecord(d, out, "Node", field("rootLabel", x.rootLabel), field("subForest", x.subForest));
   }
 };
 

@@ -57,15 +57,15 @@ const TyCon& internalTyCon(int which) {
   static const std::vector<TyCon>* cons = [] {
     auto* v = new std::vector<TyCon>();
     const KindRep type = KindRep::liftedType();
-    TyCon levity("platform", "Prim", "Levity", 0, type);
-    TyCon runtimeRep("platform", "Prim", "RuntimeRep", 0, type);
-    TyCon multiplicity("platform", "Prim", "Multiplicity", 0, type);
-    v->push_back(TyCon("platform", "Prim", "TYPE", 0, KindRep::fun(KindRep::tyConApp(runtimeRep, {}), type)));
-    v->push_back(TyCon("platform", "Prim", "BoxedRep", 0,
+    TyCon levity("base", "Prim", "Levity", 0, type);
+    TyCon runtimeRep("base", "Prim", "RuntimeRep", 0, type);
+    TyCon multiplicity("base", "Prim", "Multiplicity", 0, type);
+    v->push_back(TyCon("base", "Prim", "TYPE", 0, KindRep::fun(KindRep::tyConApp(runtimeRep, {}), type)));
+    v->push_back(TyCon("base", "Prim", "BoxedRep", 0,
                        KindRep::fun(KindRep::tyConApp(levity, {}), KindRep::tyConApp(runtimeRep, {}))));
-    v->push_back(TyCon("platform", "Prim", "Lifted", 0, KindRep::tyConApp(levity, {})));
-    v->push_back(TyCon("platform", "Prim", "FUN", 1, KindRep::fun(type, KindRep::fun(type, type))));
-    v->push_back(TyCon("platform", "Prim", "Many", 0, KindRep::tyConApp(multiplicity, {})));
+    v->push_back(TyCon("base", "Prim", "Lifted", 0, KindRep::tyConApp(levity, {})));
+    v->push_back(TyCon("base", "Prim", "FUN", 1, KindRep::fun(type, KindRep::fun(type, type))));
+    v->push_back(TyCon("base", "Prim", "Many", 0, KindRep::tyConApp(multiplicity, {})));
     return v;
   }();
   return (*cons)[static_cast<std::size_t>(which)];
@@ -376,7 +376,7 @@ TypeRep cachedTyConRep(std::string_view package, std::string_view module, std::s
 }
 
 TypeRep primitiveTyCon(std::string_view module, std::string_view name, std::size_t arguments) {
-  return cachedTyConRep("platform", module, name, arguments);
+  return cachedTyConRep("base", module, name, arguments);
 }
 
 }  // namespace detail

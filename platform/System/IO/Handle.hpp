@@ -26,8 +26,10 @@
 
 #include <platform/Data/ByteString.hpp>
 #include <platform/Data/Int.hpp>
+#include <platform/Data/SameObject.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/System/IO/Error.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -109,5 +111,16 @@ bool hGetEcho(const Handle& h);
 void hSetEcho(const Handle& h, bool on);
 BufferMode hGetBuffering(const Handle& h);
 void hSetBuffering(const Handle& h, BufferMode mode);
+
+template <>
+struct Show<Handle> : ShowDefaults<Handle> {
+  static void showsPrec(int precedence, const Handle& x, String& out) { x.showsPrec(precedence, out); }
+};
+
+// Reference identity: the same open file.
+template <>
+struct SameObject<Handle> {
+  static bool same(const Handle& a, const Handle& b) noexcept { return a == b; }
+};
 
 }  // namespace platform

@@ -114,6 +114,27 @@ namespace readp {
 
 using Unit = platform::Unit;
 
+namespace detail {
+// Appends to `next` every way of extending xs (ending at q) by one more `step`; with
+// `requireProgress`, extensions that consume nothing are dropped.
+template <class T>
+void extendBy(const ReadP<T>& step, const std::vector<T>& xs, std::size_t q, std::u32string_view in,
+              bool requireProgress, ParseResults<std::vector<T>>& next) {
+  for (auto& [v, e] : step.parse(in, q)) {
+    if (requireProgress && e == q) continue;
+    std::vector<T> ys = xs;
+    ys.push_back(std::move(v));
+    next.emplace_back(std::move(ys), e);
+  }
+}
+template <class V>
+void appendByPosition(ParseResults<V>& all, ParseResults<V>& out) {
+  platform::detail::sortByPosition(all);
+  for (auto& r : all) out.push_back(std::move(r));
+}
+
+}  // namespace detail
+
 template <class T>
 ReadP<std::decay_t<T>> pure(T value) {
   using V = std::decay_t<T>;
@@ -245,14 +266,8 @@ ReadP<std::vector<T>> count(std::size_t n, ReadP<T> p) {
     frontier.emplace_back(V{}, pos);
     for (std::size_t i = 0; i < n && !frontier.empty(); ++i) {
       ParseResults<V> next;
-      for (auto& [xs, q] : frontier) {
-        for (auto& [v, e] : p.parse(in, q)) {
-          V ys = xs;
-          ys.push_back(std::move(v));
-          next.emplace_back(std::move(ys), e);
-        }
-      }
-      detail::sortByPosition(next);
+      for (auto& [xs, q] : frontier) readp::detail::extendBy(p, xs, q, in, false, next);
+      platform::detail::sortByPosition(next);
       frontier = std::move(next);
     }
     for (auto& r : frontier) out.push_back(std::move(r));
@@ -290,18 +305,10 @@ void repeatInto(const ReadP<T>& p, const ReadP<T>* first, std::size_t minimum, s
     }
     ParseResults<V> next;
     const ReadP<T>& step = (n == 0 && first) ? *first : p;
-    for (auto& [xs, q] : frontier) {
-      for (auto& [v, e] : step.parse(in, q)) {
-        if (e == q && n > 0) continue;  // no progress: stop this branch
-        V ys = xs;
-        ys.push_back(std::move(v));
-        next.emplace_back(std::move(ys), e);
-      }
-    }
+    for (auto& [xs, q] : frontier) extendBy(step, xs, q, in, n > 0, next);  // no progress ends a branch
     frontier = std::move(next);
   }
-  platform::detail::sortByPosition(all);
-  for (auto& r : all) out.push_back(std::move(r));
+  appendByPosition(all, out);
 }
 }  // namespace detail
 
@@ -405,17 +412,11 @@ ReadP<std::vector<T>> manyTill(ReadP<T> p, ReadP<E> end) {
           for (auto& e : ends) all.emplace_back(xs, e.second);
           continue;
         }
-        for (auto& [v, e] : p.parse(in, q)) {
-          if (e == q) continue;
-          V ys = xs;
-          ys.push_back(std::move(v));
-          next.emplace_back(std::move(ys), e);
-        }
+        detail::extendBy(p, xs, q, in, true, next);
       }
       frontier = std::move(next);
     }
-    platform::detail::sortByPosition(all);
-    for (auto& r : all) out.push_back(std::move(r));
+    detail::appendByPosition(all, out);
   });
 }
 
