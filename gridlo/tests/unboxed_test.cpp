@@ -302,6 +302,18 @@ TEST(UnboxedConversions, CastKeepsBoundsCountAndStorage) {
   EXPECT_TRUE(castSTUArray<std::uint32_t>(bytes) == m);
 }
 
+TEST(UnboxedConversionsDeathTest, CastBeyondTheStorageIsCaughtInDebugBuilds) {
+  const auto bytes = MArray<MU<std::uint8_t>>::newArray({0, 3}, std::uint8_t{0});
+  // Four 8-byte elements do not fit in four bytes: debug builds stop at the cast, and every
+  // build refuses the checked access beyond the storage.
+  EXPECT_DEBUG_DEATH(
+      {
+        const auto wide = castSTUArray<Int>(bytes);
+        (void)messageOf([&] { readArray(wide, 0); });
+      },
+      "");
+}
+
 TEST(UnboxedConversions, BlockCopyPrimitives) {
   const auto src = MArray<MU<std::uint8_t>>::newArray({0, 3}, std::uint8_t{7});
   const auto dst = MArray<MU<std::uint8_t>>::newArray({0, 3}, std::uint8_t{0});
