@@ -45,10 +45,13 @@ class Decoder {
     return Decoder(std::move(n));
   }
   static Decoder Done(ByteString chunk, Int64 offset, A value) {
+    return Done(std::move(chunk), offset, std::make_shared<const A>(std::move(value)));
+  }
+  static Decoder Done(ByteString chunk, Int64 offset, std::shared_ptr<const A> value) {
     auto n = std::make_shared<Node>(Kind::Done);
     n->chunk = std::move(chunk);
     n->offset = offset;
-    n->value.emplace(std::move(value));
+    n->value = std::move(value);
     return Decoder(std::move(n));
   }
   // k(input); the result for the end of input is computed at most once.
@@ -67,6 +70,7 @@ class Decoder {
   Int64 offset() const noexcept { return n_->offset; }
   const String& message() const noexcept { return n_->message; }
   const A& value() const { return *n_->value; }
+  const std::shared_ptr<const A>& sharedValue() const noexcept { return n_->value; }
   // Partial: the next result for a chunk or, with none, for the end of input.
   Decoder feed(std::optional<ByteString> input) const {
     if (!input) return n_->eof->force();
@@ -80,7 +84,7 @@ class Decoder {
     ByteString chunk;
     Int64 offset = 0;
     String message;
-    std::optional<A> value;
+    std::shared_ptr<const A> value;
     Resume resume;
     std::shared_ptr<platform::Lazy<Decoder>> eof;
   };
@@ -104,7 +108,7 @@ Decoder<A> trackOffsets(Internal::Decoder r, Int64 fed) {
         r = r.answer(fed - r.count());
         continue;
       case Internal::Decoder::Kind::Done:
-        return Decoder<A>::Done(r.chunk(), fed - r.chunk().length(), r.value<A>());
+        return Decoder<A>::Done(r.chunk(), fed - r.chunk().length(), r.sharedValue<A>());
       case Internal::Decoder::Kind::Fail:
         return Decoder<A>::Fail(r.chunk(), fed - r.chunk().length(), r.message());
     }
@@ -124,7 +128,7 @@ Decoder<A> pushChunk(const Decoder<A>& d, const ByteString& chunk) {
     case Decoder<A>::Kind::Partial:
       return d.feed(chunk);
     case Decoder<A>::Kind::Done:
-      return Decoder<A>::Done(ByteString::concat({d.chunk(), chunk}), d.offset(), d.value());
+      return Decoder<A>::Done(ByteString::concat({d.chunk(), chunk}), d.offset(), d.sharedValue());
     default:
       return Decoder<A>::Fail(ByteString::concat({d.chunk(), chunk}), d.offset(), d.message());
   }
@@ -140,7 +144,7 @@ Decoder<A> pushChunks(Decoder<A> d, const LazyByteString& input) {
   std::vector<ByteString> parts{d.chunk()};
   for (const ByteString& c : rest) parts.push_back(c);
   ByteString all = ByteString::concat(parts);
-  if (d.isDone()) return Decoder<A>::Done(std::move(all), d.offset(), d.value());
+  if (d.isDone()) return Decoder<A>::Done(std::move(all), d.offset(), d.sharedValue());
   return Decoder<A>::Fail(std::move(all), d.offset(), d.message());
 }
 template <class A>

@@ -237,9 +237,13 @@ platform::List<platform::Builder> mapBlocks(F f, std::shared_ptr<const std::vect
 // f(x) for each x in order, as one writer. Elements whose writer is a primitive write are
 // stored in one loop, with one bounds check each and no builder node per element.
 template <class T, class F>
+Put mapM_(F f, std::shared_ptr<const std::vector<T>> xs) {
+  if (!xs) return Put();
+  return putBuilder(platform::Builder::concat(detail::mapBlocks<T>(std::move(f), std::move(xs), 0)));
+}
+template <class T, class F>
 Put mapM_(F f, std::vector<T> xs) {
-  auto v = std::make_shared<const std::vector<T>>(std::move(xs));
-  return putBuilder(platform::Builder::concat(detail::mapBlocks<T>(std::move(f), std::move(v), 0)));
+  return mapM_(std::move(f), std::make_shared<const std::vector<T>>(std::move(xs)));
 }
 
 // ---- Primitive writes ----

@@ -58,6 +58,11 @@ const void* Decoder::valuePtr() const {
   if (n.kind != detail::DecoderNode::Kind::Done) wrongAlternative("Decoder.value: not Done");
   return static_cast<const detail::DoneNode&>(n).value.get();
 }
+std::shared_ptr<const void> Decoder::sharedValuePtr() const {
+  const detail::DecoderNode& n = resolved(n_);
+  if (n.kind != detail::DecoderNode::Kind::Done) wrongAlternative("Decoder.value: not Done");
+  return static_cast<const detail::DoneNode&>(n).value;
+}
 Decoder Decoder::feed(std::optional<ByteString> input) const {
   Decoder self = settled();
   if (self.n_->kind != detail::DecoderNode::Kind::Partial) wrongAlternative("Decoder.feed: not Partial");

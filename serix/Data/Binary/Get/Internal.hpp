@@ -112,6 +112,11 @@ class Decoder {
   const R& value() const {
     return *static_cast<const R*>(valuePtr());
   }
+  // Done: the value shared with this result.
+  template <class R>
+  std::shared_ptr<const R> sharedValue() const {
+    return std::static_pointer_cast<const R>(sharedValuePtr());
+  }
   // Partial: the next result for a chunk, or for the end of input (no chunk).
   Decoder feed(std::optional<ByteString> input) const;
   // BytesRead: the count of unconsumed bytes, and the result for an answer.
@@ -126,6 +131,7 @@ class Decoder {
 
  private:
   const void* valuePtr() const;
+  std::shared_ptr<const void> sharedValuePtr() const;
   detail::DecoderPtr n_;
 };
 
