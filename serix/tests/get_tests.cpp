@@ -336,7 +336,9 @@ TEST(GetRunners, BadInputFailsWithoutCrashing) {
     // Length-prefixed strings with lengths taken from the input itself.
     auto g = many(bind(getWord8(), [](std::uint8_t n) { return isolate(n % 7, getLazyByteString(n % 5)); }));
     auto r = runGetOrFail(g, LazyByteString::pack(std::span<const platform::Word8>(input)));
-    if (r.isLeft()) EXPECT_FALSE(std::get<2>(r.leftValue()).empty()) << "seed 2024 round " << round;
+    if (r.isLeft()) {
+      EXPECT_FALSE(std::get<2>(r.leftValue()).empty()) << "seed 2024 round " << round;
+    }
     auto huge = runGetOrFail(getByteString(std::numeric_limits<Int>::max()), LazyByteString::pack(std::span<const platform::Word8>(input)));
     EXPECT_TRUE(huge.isLeft()) << "seed 2024 round " << round;
   }

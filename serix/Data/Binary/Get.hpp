@@ -22,6 +22,7 @@
 #include <cstring>
 #include <tuple>
 
+#include <platform/Data/ByteString/Builder.hpp>
 #include <platform/Data/ByteString/Lazy.hpp>
 #include <platform/Data/Either.hpp>
 #include <serix/Data/Binary/FloatCast.hpp>
@@ -207,21 +208,13 @@ U loadHost(const Word8* p) noexcept {
 template <class U>
 U loadBE(const Word8* p) noexcept {
   U u = loadHost<U>(p);
-  if constexpr (std::endian::native == std::endian::little && sizeof(U) > 1) {
-    if constexpr (sizeof(U) == 2) u = static_cast<U>(__builtin_bswap16(u));
-    if constexpr (sizeof(U) == 4) u = static_cast<U>(__builtin_bswap32(u));
-    if constexpr (sizeof(U) == 8) u = static_cast<U>(__builtin_bswap64(u));
-  }
+  if constexpr (std::endian::native == std::endian::little) u = platform::prim::byteSwap(u);
   return u;
 }
 template <class U>
 U loadLE(const Word8* p) noexcept {
   U u = loadHost<U>(p);
-  if constexpr (std::endian::native == std::endian::big && sizeof(U) > 1) {
-    if constexpr (sizeof(U) == 2) u = static_cast<U>(__builtin_bswap16(u));
-    if constexpr (sizeof(U) == 4) u = static_cast<U>(__builtin_bswap32(u));
-    if constexpr (sizeof(U) == 8) u = static_cast<U>(__builtin_bswap64(u));
-  }
+  if constexpr (std::endian::native == std::endian::big) u = platform::prim::byteSwap(u);
   return u;
 }
 template <class T, class U, U (*Load)(const Word8*) noexcept>
