@@ -1,0 +1,441 @@
+#pragma once
+// The catch transformer `CatchT<M, A>`: throwing and catching without the platform's
+// exception machinery. Its one field, `runCatchT`, gives the inner computation, whose result
+// is `Either<SomeException, A>`: Right of a value, or Left of the exception the computation
+// ended with. `Catch<A>` is the transformer over `Identity`, and `runCatch` gives its Either.
+//
+// A Left stops the rest of a chain, but what the inner computation did before (state
+// changes, output, input/output actions) has happened and stays. Only exceptions carried as
+// Left are seen: an exception the inner type raises by its own means (a C++ exception inside
+// `CatchT` over IO) passes through `catch_` and `generalBracket` untouched, and the release
+// step does not run for it.
+//
+// `mask` and `uninterruptibleMask` mask nothing (restore is the identity), so a CatchT over
+// IO gives no protection against asynchronous exceptions. `generalBracket` runs the release
+// only for the outcomes it carries itself, with ExitCaseSuccess or ExitCaseException, never
+// ExitCaseAbort. Every class operation ignores its call-site record.
+//
+// `empty` (and `mzero`) is Left of one shared user-error I/O error with an empty
+// description; `fail(message)` is Left of a user error whose description is the message.
+// `alt(t, u)` runs u when t gives Left (t's exception is dropped). `many(v)` runs v until it
+// gives Left and collects the values: over a v that never gives Left it does not end.
+// `some(v)`: v once, then `many(v)`.
+//
+// `mfix(f)`: the inner mfix; f's handle reads the value of a Right result; read after a Left
+// result it stops with ErrorCall "empty mfix argument" (call-site record: one entry "error").
+//
+// Foldable: the inner structure's Right values in order (Left elements are skipped).
+// Traversable: the inner structure traversed, a Left element kept as it is.
+// Lifting (`lift`, `liftIO`), `MonadState` and `MonadReader` come from the inner type;
+// `MonadWriter` is the inner type's, with `listen` and `pass` leaving a Left alone.
+#include <utility>
+#include <vector>
+
+#include <faultline/Control/Monad/Catch.hpp>
+#include <platform/Data/Foldable.hpp>
+#include <platform/Data/Functor/Identity.hpp>
+#include <platform/Data/Traversable.hpp>
+
+namespace faultline {
+
+template <class M, class A>
+struct CatchT {
+  platform::SharedFunction<platform::Apply<M, Either<SomeException, A>>()> runCatchT;
+  auto operator()() const { return runCatchT(); }
+};
+template <class M>
+struct CatchTTag {
+  template <class A>
+  using apply = CatchT<M, A>;
+  using inner = M;
+  static constexpr bool ownsState = false, ownsReader = false, ownsWriter = true;
+  template <class Fn, class A>
+  static auto mapInner(Fn&& f, const CatchT<M, A>& m) {
+    return CatchT<M, A>{[f = std::decay_t<Fn>(std::forward<Fn>(f)), m]() { return f(m.runCatchT()); }};
+  }
+};
+template <class A>
+using Catch = CatchT<platform::IdentityTag, A>;
+
+template <class M, class A>
+auto runCatchT(const CatchT<M, A>& t) {
+  return t.runCatchT();
+}
+template <class A>
+Either<SomeException, A> runCatch(const Catch<A>& t) {
+  return t.runCatchT().runIdentity;
+}
+// A CatchT whose inner computation is f applied to t's (possibly over another inner type).
+template <class Fn, class M, class A>
+auto mapCatchT(Fn f, const CatchT<M, A>& t) {
+  using Inner = platform::ResultOf<Fn&, platform::Apply<M, Either<SomeException, A>>>;
+  using N = platform::tagOf<Inner>;
+  using B = typename platform::elemOf<Inner>::right_type;
+  return CatchT<N, B>{[f = std::move(f), t]() { return f(t.runCatchT()); }};
+}
+
+namespace detail {
+// The exception of empty and mzero, built on first use and shared.
+const SomeException& emptyException();
+// The exception of fail with a message.
+SomeException failException(const String& message);
+// Stops with ErrorCall "empty mfix argument".
+[[noreturn]] void emptyMfixArgument(std::source_location where = std::source_location::current());
+
+// The output type of a writer computation type.
+template <class M>
+using WriterOutputOf =
+    typename platform::elemOf<decltype(platform::MonadWriter<M>::listen(std::declval<const platform::Apply<M, Unit>&>()))>::second_type;
+
+template <class M, class A>
+auto yieldCatch(Either<SomeException, A> e) {
+  return platform::Applicative<M>::pure(std::move(e));
+}
+
+// The handle f receives from CatchT's mfix: reads the value of the inner result once it is a
+// Right.
+template <class A>
+class CatchFixHandle {
+ public:
+  explicit CatchFixHandle(platform::FixHandle<Either<SomeException, A>> h) : h_(std::move(h)) {}
+  const A& get() const {
+    const Either<SomeException, A>& e = h_.get();
+    if (e.isLeft()) emptyMfixArgument();
+    return e.rightValue();
+  }
+
+ private:
+  platform::FixHandle<Either<SomeException, A>> h_;
+};
+}  // namespace detail
+
+// ---- Functor, applicative, monad -------------------------------------------------------
+
+}  // namespace faultline
+
+template <class M, class A>
+struct platform::TagOf<faultline::CatchT<M, A>> {
+  using type = faultline::CatchTTag<M>;
+  using elem = A;
+};
+
+template <class M>
+struct platform::Functor<faultline::CatchTTag<M>>
+    : platform::FunctorBase<faultline::CatchTTag<M>, platform::Functor<faultline::CatchTTag<M>>> {
+  template <class Fn, class A>
+  static auto fmap(Fn f, const faultline::CatchT<M, A>& t) {
+    using B = ResultOf<Fn&, A>;
+    using E = Either<SomeException, B>;
+    return faultline::CatchT<M, B>{[f = std::move(f), t]() {
+      return Monad<M>::bind(t.runCatchT(), [f](const Either<SomeException, A>& e) {
+        if (e.isLeft()) return faultline::detail::yieldCatch<M>(E::left(e.leftValue()));
+        return faultline::detail::yieldCatch<M>(E::right(f(e.rightValue())));
+      });
+    }};
+  }
+};
+
+template <class M>
+struct platform::Monad<faultline::CatchTTag<M>>
+    : platform::MonadBase<faultline::CatchTTag<M>, platform::Monad<faultline::CatchTTag<M>>> {
+  // A Left stops the chain: k is not applied.
+  template <class A, class K>
+  static auto bind(const faultline::CatchT<M, A>& t, K k) {
+    using TB = ResultOf<K&, A>;
+    using B = elemOf<TB>;
+    using E = Either<SomeException, B>;
+    return TB{[t, k = std::move(k)]() {
+      return Monad<M>::bind(t.runCatchT(), [k](const Either<SomeException, A>& e) {
+        if (e.isLeft()) return faultline::detail::yieldCatch<M>(E::left(e.leftValue()));
+        return k(e.rightValue()).runCatchT();
+      });
+    }};
+  }
+};
+
+template <class M>
+struct platform::Applicative<faultline::CatchTTag<M>>
+    : platform::ApplicativeBase<faultline::CatchTTag<M>, platform::Applicative<faultline::CatchTTag<M>>> {
+  template <class A>
+  static auto pure(A&& a) {
+    using T = std::decay_t<A>;
+    return faultline::CatchT<M, T>{
+        [a = T(std::forward<A>(a))]() { return faultline::detail::yieldCatch<M>(Either<SomeException, T>::right(a)); }};
+  }
+  // The first runs first; a Left from it stops before the second.
+  template <class Fn, class A, class B>
+  static auto liftA2(Fn f, const faultline::CatchT<M, A>& ta, const faultline::CatchT<M, B>& tb) {
+    using Tag = faultline::CatchTTag<M>;
+    return Monad<Tag>::bind(ta, [f, tb](A a) { return Functor<Tag>::fmap([f, a](B b) { return f(a, std::move(b)); }, tb); });
+  }
+};
+
+// ---- Alternative, monad-plus, failure ----------------------------------------------------
+template <class M>
+struct platform::Alternative<faultline::CatchTTag<M>>
+    : platform::AlternativeBase<faultline::CatchTTag<M>, platform::Alternative<faultline::CatchTTag<M>>> {
+  template <class A>
+  static faultline::CatchT<M, A> empty() {
+    return {[]() { return faultline::detail::yieldCatch<M>(Either<SomeException, A>::left(faultline::detail::emptyException())); }};
+  }
+  // u runs only when t gives Left, after t's effects; t's exception is dropped.
+  template <class A>
+  static faultline::CatchT<M, A> alt(const faultline::CatchT<M, A>& t, const faultline::CatchT<M, A>& u) {
+    return {[t, u]() {
+      return Monad<M>::bind(t.runCatchT(), [u](const Either<SomeException, A>& e) {
+        if (e.isRight()) return faultline::detail::yieldCatch<M>(e);
+        return u.runCatchT();
+      });
+    }};
+  }
+  // v once, then many(v) appended behind its value; a Left from the first run is the result.
+  template <class A>
+  static faultline::CatchT<M, std::vector<A>> some(const faultline::CatchT<M, A>& v) {
+    using Tag = faultline::CatchTTag<M>;
+    return Applicative<Tag>::liftA2(
+        [](A x, std::vector<A> rest) {
+          rest.insert(rest.begin(), std::move(x));
+          return rest;
+        },
+        v, many(v));
+  }
+  // v again and again until it gives Left; Right of the values collected (the exception is
+  // dropped). Over a v that never gives Left this does not end.
+  template <class A>
+  static faultline::CatchT<M, std::vector<A>> many(const faultline::CatchT<M, A>& v) {
+    using E = Either<SomeException, std::vector<A>>;
+    if constexpr (std::is_same_v<M, platform::IdentityTag>) {
+      return {[v]() {
+        std::vector<A> out;
+        for (;;) {
+          Either<SomeException, A> e = v.runCatchT().runIdentity;
+          if (e.isLeft()) return faultline::detail::yieldCatch<M>(E::right(std::move(out)));
+          out.push_back(e.rightValue());
+        }
+      }};
+    } else if constexpr (std::is_same_v<M, platform::IOTag>) {
+      return {[v]() {
+        return IO<E>([v]() {
+          std::vector<A> out;
+          for (;;) {
+            Either<SomeException, A> e = v.runCatchT().run();
+            if (e.isLeft()) return E::right(std::move(out));
+            out.push_back(e.rightValue());
+          }
+        });
+      }};
+    } else {
+      // Other inner types are stepped through their own bind, one run of v a step.
+      return {[v]() { return manyFrom(v, std::vector<A>()); }};
+    }
+  }
+
+ private:
+  template <class A>
+  static Apply<M, Either<SomeException, std::vector<A>>> manyFrom(const faultline::CatchT<M, A>& v, std::vector<A> acc) {
+    using E = Either<SomeException, std::vector<A>>;
+    return Monad<M>::bind(v.runCatchT(), [v, acc = std::move(acc)](const Either<SomeException, A>& e) mutable
+                                             -> Apply<M, E> {
+      if (e.isLeft()) return faultline::detail::yieldCatch<M>(E::right(std::move(acc)));
+      acc.push_back(e.rightValue());
+      return manyFrom(v, std::move(acc));
+    });
+  }
+};
+template <class M>
+struct platform::MonadPlus<faultline::CatchTTag<M>> {
+  static constexpr bool isInstance = true;
+  template <class A>
+  static auto mzero() {
+    return Alternative<faultline::CatchTTag<M>>::template empty<A>();
+  }
+  template <class A>
+  static auto mplus(const faultline::CatchT<M, A>& t, const faultline::CatchT<M, A>& u) {
+    return Alternative<faultline::CatchTTag<M>>::alt(t, u);
+  }
+};
+template <class M>
+struct platform::MonadFail<faultline::CatchTTag<M>> {
+  template <class A>
+  static faultline::CatchT<M, A> fail(const String& message) {
+    return {[e = faultline::detail::failException(message)]() {
+      return faultline::detail::yieldCatch<M>(Either<SomeException, A>::left(e));
+    }};
+  }
+};
+
+// ---- Fixed point, lifting ----------------------------------------------------------------
+template <class M>
+struct platform::MonadFix<faultline::CatchTTag<M>> {
+  template <class A, class Fn>
+  static faultline::CatchT<M, A> mfix(Fn f) {
+    return {[f]() {
+      return MonadFix<M>::template mfix<Either<SomeException, A>>(
+          [f](FixHandle<Either<SomeException, A>> h) { return f(faultline::detail::CatchFixHandle<A>(std::move(h))).runCatchT(); });
+    }};
+  }
+};
+template <class M>
+struct platform::MonadTrans<faultline::CatchTTag<M>> {
+  template <class MA>
+  static auto lift(MA&& m) {
+    using A = elemOf<MA>;
+    return faultline::CatchT<M, A>{[mk = faultline::detail::producer<M>(std::forward<MA>(m))]() {
+      return Monad<M>::bind(mk(), [](A a) { return faultline::detail::yieldCatch<M>(Either<SomeException, A>::right(std::move(a))); });
+    }};
+  }
+};
+
+// ---- Writer --------------------------------------------------------------------------------
+template <class M>
+  requires platform::MonadWriter<M>::isInstance
+struct platform::MonadWriter<faultline::CatchTTag<M>> {
+  static constexpr bool isInstance = true;
+  template <class W>
+  static auto tell(W&& w) {
+    return MonadTrans<faultline::CatchTTag<M>>::lift(MonadWriter<M>::tell(std::forward<W>(w)));
+  }
+  template <class P>
+  static auto writer(P&& p) {
+    return MonadTrans<faultline::CatchTTag<M>>::lift(MonadWriter<M>::writer(std::forward<P>(p)));
+  }
+  // A Left is given back alone (what was written stays written); Right a gives (a, output).
+  template <class A>
+  static auto listen(const faultline::CatchT<M, A>& t) {
+    using Listened = decltype(MonadWriter<M>::listen(t.runCatchT()));
+    using W = typename elemOf<Listened>::second_type;
+    using E = Either<SomeException, std::pair<A, W>>;
+    return faultline::CatchT<M, std::pair<A, W>>{[t]() {
+      return Functor<M>::fmap(
+          [](std::pair<Either<SomeException, A>, W> p) {
+            if (p.first.isLeft()) return E::left(p.first.leftValue());
+            return E::right(std::pair<A, W>(p.first.rightValue(), std::move(p.second)));
+          },
+          MonadWriter<M>::listen(t.runCatchT()));
+    }};
+  }
+  // Right (a, f): f applied to the output; a Left leaves the output unchanged.
+  template <class A, class Fn>
+  static auto pass(const faultline::CatchT<M, std::pair<A, Fn>>& t) {
+    using E = Either<SomeException, A>;
+    using W = faultline::detail::WriterOutputOf<M>;
+    using Id = std::function<W(const W&)>;
+    return faultline::CatchT<M, A>{[t]() {
+      return MonadWriter<M>::pass(Functor<M>::fmap(
+          [](const Either<SomeException, std::pair<A, Fn>>& e) {
+            if (e.isLeft()) return std::pair<E, Id>(E::left(e.leftValue()), Id([](const W& w) { return w; }));
+            return std::pair<E, Id>(E::right(e.rightValue().first), Id(e.rightValue().second));
+          },
+          t.runCatchT()));
+    }};
+  }
+};
+
+// ---- Foldable, traversable ----------------------------------------------------------------
+template <class M>
+  requires platform::Foldable<M>::isInstance
+struct platform::Foldable<faultline::CatchTTag<M>>
+    : platform::FoldableBase<faultline::CatchTTag<M>, platform::Foldable<faultline::CatchTTag<M>>> {
+  template <class Fn, class B, class A>
+  static B foldr(Fn&& f, B z, const faultline::CatchT<M, A>& t) {
+    return Foldable<M>::foldr(
+        [&f](const Either<SomeException, A>& e, B acc) { return e.isRight() ? f(e.rightValue(), std::move(acc)) : std::move(acc); },
+        std::move(z), t.runCatchT());
+  }
+  template <class A, class V>
+  static void walk(const faultline::CatchT<M, A>& t, V&& visit) {
+    Foldable<M>::walk(t.runCatchT(), [&visit](const Either<SomeException, A>& e) { return e.isRight() ? visit(e.rightValue()) : true; });
+  }
+};
+template <class M>
+  requires platform::Traversable<M>::isInstance
+struct platform::Traversable<faultline::CatchTTag<M>>
+    : platform::TraversableBase<faultline::CatchTTag<M>, platform::Traversable<faultline::CatchTTag<M>>> {
+  template <class G, class Fn, class A>
+  static auto traverse(Fn&& f, const faultline::CatchT<M, A>& t) {
+    using B = elemOf<ResultOf<Fn&, const A&>>;
+    using E = Either<SomeException, B>;
+    auto inner = Traversable<M>::template traverse<G>(
+        [&f](const Either<SomeException, A>& e) {
+          if (e.isLeft()) return Applicative<G>::pure(E::left(e.leftValue()));
+          return Functor<G>::fmap([](B b) { return E::right(std::move(b)); }, f(e.rightValue()));
+        },
+        t.runCatchT());
+    return Functor<G>::fmap(
+        [](auto structure) { return faultline::CatchT<M, B>{[structure = std::move(structure)]() { return structure; }}; },
+        std::move(inner));
+  }
+};
+
+namespace faultline {
+
+// ---- Throw, catch, mask ----------------------------------------------------------------------
+template <class M>
+struct MonadThrow<CatchTTag<M>> {
+  static constexpr bool isInstance = true;
+  // Left of toException(e); nothing is raised.
+  template <class A, class E>
+  static CatchT<M, A> throwM(const CallStack&, const E& e) {
+    return {[s = platform::toException(e)]() { return detail::yieldCatch<M>(Either<SomeException, A>::left(s)); }};
+  }
+};
+template <class M>
+struct MonadCatch<CatchTTag<M>> {
+  static constexpr bool isInstance = true;
+  // A Right, or a Left whose exception is not an E, is given back unchanged.
+  template <class E, class A, class H>
+  static CatchT<M, A> catch_(const CallStack&, const CatchT<M, A>& body, H handler) {
+    return {[body, handler = std::move(handler)]() {
+      return platform::Monad<M>::bind(body.runCatchT(), [handler](const Either<SomeException, A>& e) {
+        if (e.isRight()) return detail::yieldCatch<M>(e);
+        std::optional<E> x = platform::fromException<E>(e.leftValue());
+        if (!x) return detail::yieldCatch<M>(e);
+        return handler(std::as_const(*x)).runCatchT();
+      });
+    }};
+  }
+};
+template <class M>
+struct MonadMask<CatchTTag<M>> {
+  static constexpr bool isInstance = true;
+  using Restore = IdentityRestore;
+  template <class F>
+  static auto mask(const CallStack&, F&& f) {
+    return f(IdentityRestore{});
+  }
+  template <class F>
+  static auto uninterruptibleMask(const CallStack&, F&& f) {
+    return f(IdentityRestore{});
+  }
+  // A Left from acquire stops everything; a Left from the use step runs the release with
+  // ExitCaseException and stays the result unless the release gives its own Left; a Right b
+  // runs the release with ExitCaseSuccess b.
+  template <class A, class Rel, class Use>
+  static auto generalBracket(const CallStack&, const CatchT<M, A>& acquire, Rel release, Use use) {
+    using B = platform::elemOf<std::invoke_result_t<Use&, const A&>>;
+    using C = platform::elemOf<std::invoke_result_t<Rel&, const A&, const ExitCase<B>&>>;
+    using EB = Either<SomeException, B>;
+    using EC = Either<SomeException, C>;
+    using Out = Either<SomeException, std::pair<B, C>>;
+    using Mo = platform::Monad<M>;
+    return CatchT<M, std::pair<B, C>>{[acquire, release, use]() {
+      return Mo::bind(acquire.runCatchT(), [release, use](const Either<SomeException, A>& r) {
+        if (r.isLeft()) return detail::yieldCatch<M>(Out::left(r.leftValue()));
+        const A resource = r.rightValue();
+        return Mo::bind(use(resource).runCatchT(), [release, resource](const EB& b) {
+          if (b.isLeft()) {
+            return Mo::bind(release(resource, ExitCase<B>::exception(b.leftValue())).runCatchT(), [b](const EC& c) {
+              return detail::yieldCatch<M>(Out::left(c.isLeft() ? c.leftValue() : b.leftValue()));
+            });
+          }
+          return Mo::bind(release(resource, ExitCase<B>::success(b.rightValue())).runCatchT(), [b](const EC& c) {
+            if (c.isLeft()) return detail::yieldCatch<M>(Out::left(c.leftValue()));
+            return detail::yieldCatch<M>(Out::right(std::pair<B, C>(b.rightValue(), c.rightValue())));
+          });
+        });
+      });
+    }};
+  }
+};
+
+}  // namespace faultline
