@@ -223,3 +223,7 @@ String decodeWithBaseWindows(const ShortByteString& b) {
 }
 
 }  // namespace routel
+
+namespace routel::detail {
+void literal_text_is_not_well_formed_utf8() {}
+}  // namespace routel::detail

@@ -32,6 +32,9 @@
 #include <platform/Data/Either.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/System/IO/Encoding.hpp>
+#include <faultline/Control/Monad/Catch.hpp>
+#include <platform/Language/Reflect/Lift.hpp>
+#include <platform/Language/Reflect/Quote.hpp>
 #include <routel/System/OsPath/Data/ByteString/Short/Internal/Hidden.hpp>
 
 namespace routel {
@@ -84,6 +87,59 @@ auto catchCoding(F&& f) -> Either<EncodingException, decltype(f())> {
   }
   return Either<EncodingException, R>::left(EncodingError(std::move(*failure)));
 }
+// The computation of M that gives a Right's value, or throws a Left's exception with
+// throwM and the given call-site record.
+template <class M, class A>
+auto returnOrThrow(const Either<EncodingException, A>& r, const CallStack& cs) {
+  using MA = decltype(faultline::throwM<M, A>(cs, std::declval<const EncodingException&>()));
+  if (r.isLeft()) return MA(faultline::throwM<M, A>(cs, r.leftValue()));
+  return MA(platform::Monad<M>::return_(r.rightValue()));
+}
+// A literal quoter for expressions: encode(text) gives the Either of a liftable value; a
+// Left fails with its display text.
+template <class Encode>
+platform::QuasiQuoter encodingQuoter(Encode encode) {
+  return platform::expressionOnly([encode](const String& text) -> platform::Q<platform::Exp> {
+    auto r = encode(text);
+    if (r.isLeft()) return platform::fail<platform::Exp>(showEncodingException(r.leftValue()));
+    return platform::lift(r.rightValue());
+  });
+}
+// Compile-time literals: the UTF-8 text of a narrow string literal, checked while the
+// program is compiled. An ill-formed text calls this function, which is not constexpr, so
+// compilation fails naming it.
+void literal_text_is_not_well_formed_utf8();
+template <std::size_t N>
+struct Utf8Literal {
+  char bytes[N] = {};
+  std::size_t units = 0;   // UTF-16 units of the text
+  Word16 utf16[N] = {};
+  consteval Utf8Literal(const char (&s)[N]) {
+    for (std::size_t i = 0; i < N; ++i) bytes[i] = s[i];
+    std::size_t i = 0, n = N - 1;
+    while (i < n) {
+      unsigned b = static_cast<unsigned char>(s[i]);
+      unsigned len = b < 0x80 ? 1 : (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3 : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;
+      if (len == 0 || i + len > n) literal_text_is_not_well_formed_utf8();
+      char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+      for (unsigned k = 1; k < len; ++k) {
+        unsigned x = static_cast<unsigned char>(s[i + k]);
+        if ((x & 0xC0) != 0x80) literal_text_is_not_well_formed_utf8();
+        c = (c << 6) | (x & 0x3F);
+      }
+      bool overlong = (len == 3 && c < 0x800) || (len == 4 && c < 0x10000);
+      if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) literal_text_is_not_well_formed_utf8();
+      if (c < 0x10000) {
+        utf16[units++] = static_cast<Word16>(c);
+      } else {
+        utf16[units++] = static_cast<Word16>(0xD800 + ((c - 0x10000) >> 10));
+        utf16[units++] = static_cast<Word16>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      }
+      i += len;
+    }
+  }
+  std::string_view utf8() const noexcept { return std::string_view(bytes, N - 1); }
+};
 // The whole string through a fresh encoder (closed on every exit), and back.
 ShortByteString encodeThrough(const TextEncoding& enc, std::u32string_view s);
 String decodeThrough(const TextEncoding& enc, const Word8* bytes, std::size_t len);
