@@ -51,14 +51,14 @@ ShortByteString replicate(Int c, Word16 w);
 
 template <class F, class S>
 ShortByteString unfoldr(F&& f, S seed) {
-  std::vector<Word16> newestFirst;
+  std::vector<Word16> got;
   while (true) {
     std::optional<std::pair<Word16, S>> step = f(seed);
     if (!step) break;
-    newestFirst.push_back(step->first);
+    got.push_back(step->first);
     seed = std::move(step->second);
   }
-  return packWord16Rev(std::span<const Word16>(newestFirst.data(), newestFirst.size()));
+  return packWord16(got);
 }
 // At most c units; the buffer grows as units arrive instead of being allocated at c.
 template <class F, class S>
