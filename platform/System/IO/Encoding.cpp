@@ -483,7 +483,8 @@ std::optional<ByteBuffer> fillOutputBuffer(TextEncoder& enc, CharBuffer input, B
   }
 }
 
-EncodedBytes encodeAll(TextEncoder& enc, std::u32string_view s) {
+void encodeAllInto(TextEncoder& enc, std::u32string_view s, void (*sink)(void*, const Word8*, std::size_t),
+                   void* context) {
   const std::size_t n = s.size();
   std::size_t limit = 0, size = 0;
   if (__builtin_mul_overflow(n + 1, std::size_t{16}, &limit) || __builtin_add_overflow(limit, 64, &limit) ||
@@ -491,17 +492,21 @@ EncodedBytes encodeAll(TextEncoder& enc, std::u32string_view s) {
     throw std::bad_alloc();
   size = n + 1;
   CodecState start = enc.getState();
+  constexpr std::size_t stackRegion = 512;
+  Word8 small[stackRegion];
   for (bool first = true;; first = false) {
     if (!first) enc.setState(start);
-    std::unique_ptr<Word8[]> region(new Word8[size]);
+    std::unique_ptr<Word8[]> heap;
+    Word8* region = small;
+    if (size > stackRegion) {
+      heap.reset(new Word8[size]);
+      region = heap.get();
+    }
     CharBuffer in{const_cast<Char*>(s.data()), static_cast<Int>(n), 0, static_cast<Int>(n)};
-    ByteBuffer out{region.get(), static_cast<Int>(size), 0, 0};
+    ByteBuffer out{region, static_cast<Int>(size), 0, 0};
     if (std::optional<ByteBuffer> r = fillOutputBuffer(enc, in, out)) {
-      EncodedBytes e;
-      e.begin = region.get() + r->bufL;
-      e.size = static_cast<std::size_t>(r->bufR - r->bufL);
-      e.storage = std::move(region);
-      return e;
+      sink(context, region + r->bufL, static_cast<std::size_t>(r->bufR - r->bufL));
+      return;
     }
     if (size >= limit) {
       IOError e = mkIOError(IOErrorType::ResourceExhausted, U"encodeAll", nullptr, std::nullopt);
@@ -510,6 +515,17 @@ EncodedBytes encodeAll(TextEncoder& enc, std::u32string_view s) {
     }
     size = std::min(size * 2, limit);
   }
+}
+
+EncodedBytes encodeAll(TextEncoder& enc, std::u32string_view s) {
+  EncodedBytes e;
+  encodeAllWith(enc, s, [&](const Word8* p, std::size_t n) {
+    e.storage.reset(new Word8[std::max<std::size_t>(n, 1)]);
+    std::memcpy(e.storage.get(), p, n);
+    e.begin = e.storage.get();
+    e.size = n;
+  });
+  return e;
 }
 
 String decodeAll(TextDecoder& dec, const Word8* bytes, std::size_t len) {

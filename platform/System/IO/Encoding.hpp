@@ -36,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include <platform/Data/Int.hpp>
@@ -164,6 +165,23 @@ struct EncodedBytes {
 // the start. Gives up with an IOError of kind ResourceExhausted ("encodeAll") once a region
 // would exceed 16 bytes a character plus 64.
 EncodedBytes encodeAll(TextEncoder& enc, std::u32string_view s);
+// The same, handing the encoded bytes to sink(pointer, count) while its region is alive (no
+// copy; short strings are encoded on the stack); gives sink's result.
+void encodeAllInto(TextEncoder& enc, std::u32string_view s, void (*sink)(void*, const Word8*, std::size_t),
+                   void* context);
+template <class F>
+decltype(auto) encodeAllWith(TextEncoder& enc, std::u32string_view s, F&& sink) {
+  using R = std::invoke_result_t<F&, const Word8*, std::size_t>;
+  if constexpr (std::is_void_v<R>) {
+    encodeAllInto(enc, s, [](void* c, const Word8* p, std::size_t n) { (*static_cast<F*>(c))(p, n); }, &sink);
+  } else {
+    std::optional<R> result;
+    auto store = [&](const Word8* p, std::size_t n) { result.emplace(sink(p, n)); };
+    encodeAllInto(enc, s, [](void* c, const Word8* p, std::size_t n) { (*static_cast<decltype(store)*>(c))(p, n); },
+                  &store);
+    return R(std::move(*result));
+  }
+}
 // Decodes the whole byte string, with one output region of max(len, 1) code points refilled
 // as often as needed. A coder that makes no progress stops with an IOError of kind
 // InvalidArgument ("decodeAll").

@@ -40,9 +40,9 @@ ShortByteString encodeThrough(const TextEncoding& enc, std::u32string_view s) {
     TextEncoder& c;
     ~Closer() noexcept(false) { c.close(); }
   } closer{coder};
-  platform::EncodedBytes bytes = platform::encodeAll(coder, s);
-  return ShortByteString::create(static_cast<Int>(bytes.size),
-                                 [&](Word8* p) { std::memcpy(p, bytes.begin, bytes.size); });
+  return platform::encodeAllWith(coder, s, [](const Word8* p, std::size_t n) {
+    return ShortByteString::create(static_cast<Int>(n), [&](Word8* q) { std::memcpy(q, p, n); });
+  });
 }
 String decodeThrough(const TextEncoding& enc, const Word8* bytes, std::size_t len) {
   TextDecoder coder = enc.mkTextDecoder();

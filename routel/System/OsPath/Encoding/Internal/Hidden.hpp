@@ -195,8 +195,7 @@ decltype(auto) withRoutelPosix(std::u32string_view s, F&& action) {
     TextEncoder& c;
     ~Closer() { c.close(); }
   } closer{coder};
-  platform::EncodedBytes bytes = platform::encodeAll(coder, s);
-  return std::forward<F>(action)(static_cast<const Word8*>(bytes.begin), bytes.size);
+  return platform::encodeAllWith(coder, s, std::forward<F>(action));
 }
 ShortByteString encodeWithBasePosix(std::u32string_view s);
 String peekRoutelPosix(const Word8* bytes, std::size_t count);
