@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Data/Typeable.hpp>
 #include <platform/Language/Reflect/Syntax.hpp>
 #include <routel/System/OsString/Internal/Types.hpp>
 
@@ -104,4 +105,15 @@ TEST(PlatformStringLift, RebuildsTheBytesThroughThisModulesConstructors) {
   EXPECT_EQ(runQ(liftTyped(PS(bytes({7})))).unType, runQ(lift(PS(bytes({7})))));
 }
 
+}  // namespace
+
+namespace {
+TEST(PlatformStringDeclarations, TypeRepresentationsUnderTheirOwnNames) {
+  using namespace platform;
+  EXPECT_EQ(toUtf8(showTypeRep(typeRep<WindowsString>())), "WindowsString");
+  EXPECT_EQ(toUtf8(showTypeRep(typeRep<OsChar>())), "OsChar");
+  EXPECT_TRUE(Declare<PosixString>::value.isNewtype);
+  EXPECT_NE(typeRep<PosixString>(), typeRep<WindowsString>());
+  EXPECT_EQ(typeRepTyCon(typeRep<WindowsString>()).tyConModule(), "System.OsString.Internal.Types.Hidden");
+}
 }  // namespace

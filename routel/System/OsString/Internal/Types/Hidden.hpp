@@ -23,6 +23,7 @@
 #include <utility>
 
 #include <platform/Data/ByteString/Short.hpp>
+#include <platform/Data/Declare.hpp>
 #include <platform/Data/Semigroup.hpp>
 #include <platform/Language/Reflect/Lift.hpp>
 #include <platform/Text/Show.hpp>
@@ -167,6 +168,22 @@ template <>
 struct Monoid<routel::OsString> : MonoidBase<routel::OsString, Monoid<routel::OsString>> {
   static routel::OsString mempty() { return {}; }
 };
+
+// The one declaration of each type: one constructor with one named field.
+#define ROUTEL_DECLARE_NEWTYPE(T, FIELD)                                                                   \
+  template <>                                                                                              \
+  struct Declare<routel::T> {                                                                              \
+    static constexpr auto value =                                                                          \
+        decl::newtype<routel::T>(#T, "System.OsString.Internal.Types.Hidden", "routel",                    \
+                                 decl::product<routel::T>(#T, decl::field<&routel::T::FIELD>(#FIELD)));    \
+  };
+ROUTEL_DECLARE_NEWTYPE(PosixString, getPosixString)
+ROUTEL_DECLARE_NEWTYPE(WindowsString, getWindowsString)
+ROUTEL_DECLARE_NEWTYPE(OsString, getOsString)
+ROUTEL_DECLARE_NEWTYPE(PosixChar, getPosixChar)
+ROUTEL_DECLARE_NEWTYPE(WindowsChar, getWindowsChar)
+ROUTEL_DECLARE_NEWTYPE(OsChar, getOsChar)
+#undef ROUTEL_DECLARE_NEWTYPE
 
 // The byte strings lift to `pack [bytes]`.
 template <>
