@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 namespace detail {
@@ -21,33 +22,8 @@ std::size_t countByte(const Word8* p, std::size_t n, Word8 b) noexcept {
 }
 
 void showBytesQuoted(const Word8* p, std::size_t n, String& out) {
-  static constexpr const char* names[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "a",  "b",  "t",  "n",
-                                          "v",   "f",   "r",   "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-                                          "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
-  out.push_back(U'"');
-  for (std::size_t i = 0; i < n; ++i) {
-    Word8 c = p[i];
-    bool nextDigit = i + 1 < n && p[i + 1] >= '0' && p[i + 1] <= '9';
-    if (c == '"' || c == '\\') {
-      out.push_back(U'\\');
-      out.push_back(c);
-    } else if (c >= 0x20 && c < 0x7F) {
-      out.push_back(c);
-    } else if (c < 0x20) {
-      out.push_back(U'\\');
-      for (const char* q = names[c]; *q; ++q) out.push_back(static_cast<Char>(*q));
-      if (c == 0x0E && i + 1 < n && p[i + 1] == 'H') out.append(U"\\&");
-    } else {
-      out.push_back(U'\\');
-      if (c == 0x7F) {
-        out.append(U"DEL");
-      } else {
-        for (char d : std::to_string(c)) out.push_back(static_cast<Char>(d));
-        if (nextDigit) out.append(U"\\&");
-      }
-    }
-  }
-  out.push_back(U'"');
+  String chars(p, p + n);  // each byte the character of the same code
+  showStringLiteral(chars, out);
 }
 
 void byteStringError(const char* module, const char* operation, std::string_view message) {

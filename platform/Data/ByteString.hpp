@@ -32,6 +32,7 @@
 #include <platform/Data/Int.hpp>
 #include <platform/Data/Primitive/ByteArray.hpp>
 #include <platform/Data/String.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -356,5 +357,11 @@ class ByteString {
 // so that a chunk and its header fill exactly 32 KiB. The small size is the same for 4 KiB.
 inline constexpr Int defaultChunkSize = 32 * 1024 - static_cast<Int>(sizeof(detail::ByteBlock));
 inline constexpr Int smallChunkSize = 4 * 1024 - static_cast<Int>(sizeof(detail::ByteBlock));
+
+// Printing: the quoted form of the bytes as characters.
+template <>
+struct Show<ByteString> : ShowDefaults<ByteString> {
+  static void showsPrec(int precedence, const ByteString& x, String& out) { x.showsPrec(precedence, out); }
+};
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include <platform/Control/Exception.hpp>
 #include <platform/Data/ByteString/Lazy.hpp>
+#include <platform/Text/Show.hpp>
 
 using namespace platform;
 
@@ -83,6 +84,7 @@ TEST(LazyByteString, EqualityAndOrderIgnoreChunkBoundaries) {
   EXPECT_EQ(LazyByteString(), LazyByteString::fromChunks({bs("")}));
   EXPECT_TRUE(LazyByteString::pack(std::string_view("ab")).isPrefixOf(b));
   EXPECT_EQ(a.elemIndex('d'), 3);
+  EXPECT_EQ(show(a), U"\"abcd\"");  // printed as its bytes, whatever the chunks
 }
 
 TEST(LazyByteString, PackCutsIntoDefaultSizedChunks) {

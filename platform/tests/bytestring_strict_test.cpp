@@ -7,6 +7,7 @@
 #include <platform/Data/ByteString.hpp>
 #include <platform/Data/ByteString/Short.hpp>
 #include <platform/Data/Primitive/ByteArray.hpp>
+#include <platform/Text/Show.hpp>
 
 using namespace platform;
 
@@ -157,6 +158,12 @@ TEST(ByteStringShow, QuotedFormWithEscapes) {
   EXPECT_EQ(shown(ByteString::pack({0})), "\"\\NUL\"");
   EXPECT_EQ(shown(ByteString::pack({0x0E, 'H'})), "\"\\SO\\&H\"");
   EXPECT_EQ(shown(ByteString::pack({'\n', 0x7F, 0x1B})), "\"\\n\\DEL\\ESC\"");
+}
+
+TEST(ByteStringShow, EveryByteStringTypePrintsTheSameQuotedForm) {
+  EXPECT_EQ(show(ByteString::pack({0xC8, 0x31})), U"\"\\200\\&1\"");
+  EXPECT_EQ(show(ShortByteString::pack({0xC8, 0x31})), U"\"\\200\\&1\"");
+  EXPECT_EQ(show(std::vector<ByteString>{bs("a"), bs("")}), U"[\"a\",\"\"]");
 }
 
 TEST(ShortByteString, ConversionsShareWholeBlocksAndCopySlices) {

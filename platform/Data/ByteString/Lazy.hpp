@@ -23,6 +23,7 @@
 
 #include <platform/Data/ByteString.hpp>
 #include <platform/Data/List.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -105,5 +106,10 @@ class LazyByteString {
 
 inline LazyByteString fromStrict(const ByteString& bs) { return LazyByteString::fromStrict(bs); }
 inline ByteString toStrict(const LazyByteString& l) { return l.toStrict(); }
+
+template <>
+struct Show<LazyByteString> : ShowDefaults<LazyByteString> {
+  static void showsPrec(int precedence, const LazyByteString& x, String& out) { x.showsPrec(precedence, out); }
+};
 
 }  // namespace platform

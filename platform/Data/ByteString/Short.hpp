@@ -25,6 +25,7 @@
 
 #include <platform/Data/ByteString.hpp>
 #include <platform/Data/Primitive/ByteArray.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -207,5 +208,10 @@ class ShortByteString {
 // Free spellings of the conversions.
 inline ShortByteString toShort(const ByteString& bs) { return ShortByteString::toShort(bs); }
 inline ByteString fromShort(const ShortByteString& s) noexcept { return s.fromShort(); }
+
+template <>
+struct Show<ShortByteString> : ShowDefaults<ShortByteString> {
+  static void showsPrec(int precedence, const ShortByteString& x, String& out) { x.showsPrec(precedence, out); }
+};
 
 }  // namespace platform

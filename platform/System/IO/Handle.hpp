@@ -28,6 +28,7 @@
 #include <platform/Data/Int.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/System/IO/Error.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -109,5 +110,10 @@ bool hGetEcho(const Handle& h);
 void hSetEcho(const Handle& h, bool on);
 BufferMode hGetBuffering(const Handle& h);
 void hSetBuffering(const Handle& h, BufferMode mode);
+
+template <>
+struct Show<Handle> : ShowDefaults<Handle> {
+  static void showsPrec(int precedence, const Handle& x, String& out) { x.showsPrec(precedence, out); }
+};
 
 }  // namespace platform
