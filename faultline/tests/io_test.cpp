@@ -16,22 +16,12 @@ namespace {
 using namespace faultline;
 using ftest::Boom;
 using ftest::boomOf;
+using ftest::boomRaisedBy;
 using ftest::Log;
 using platform::MaskingState;
 using platform::getMaskingState;
 
 const CallStack cs = platform::callSite(U"test", "faultline", "tests");
-
-// Runs an action and gives the Boom number it raised, or -1 when it raised none.
-template <class Act>
-int boomRaisedBy(Act&& act) {
-  try {
-    act();
-  } catch (const Boom& b) {
-    return b.n();
-  }
-  return -1;
-}
 
 TEST(IOThrow, BuildingRaisesNothingRunningRaisesTheValue) {
   IO<int> io = throwM<platform::IOTag, int>(cs, Boom(7));

@@ -32,6 +32,17 @@ inline int boomOf(const platform::SomeException& s) {
   return b ? b->n() : -1;
 }
 
+// Runs an action: the number of the Boom it raised, or -1 when it raised none.
+template <class Act>
+int boomRaisedBy(Act&& act) {
+  try {
+    act();
+  } catch (const Boom& b) {
+    return b.n();
+  }
+  return -1;
+}
+
 // Effects recorded in order.
 struct Log {
   std::vector<std::string> entries;

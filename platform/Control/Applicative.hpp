@@ -15,6 +15,7 @@
 
 #include <platform/Control/Functor.hpp>
 #include <platform/Data/Monoid.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -257,6 +258,29 @@ struct Alternative<ZipListTag> : AlternativeBase<ZipListTag, Alternative<ZipList
     }
     for (std::size_t i = a.getZipList.size(); i < b.getZipList.size(); ++i) out.getZipList.push_back(b.getZipList[i]);
     return out;
+  }
+};
+
+// "ZipList {getZipList = [..]}"; an endless ZipList prints its stored prefix and then
+// its repeated value once, followed by "..".
+template <Showable A>
+struct Show<ZipList<A>> : ShowDefaults<ZipList<A>> {
+  static void showsPrec(int d, const ZipList<A>& x, String& out) {
+    showParen(d >= 11, out, [&] {
+      showString("ZipList {getZipList = ", out);
+      if (!x.repeated) {
+        Show<std::vector<A>>::showsPrec(0, x.getZipList, out);
+      } else {
+        out.push_back(U'[');
+        for (const A& a : x.getZipList) {
+          Show<A>::showsPrec(0, a, out);
+          out.push_back(U',');
+        }
+        Show<A>::showsPrec(0, *x.repeated, out);
+        showString(",..]", out);
+      }
+      out.push_back(U'}');
+    });
   }
 };
 

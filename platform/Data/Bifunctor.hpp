@@ -15,19 +15,6 @@
 
 namespace platform {
 
-template <class T>
-struct TagOf2 {};
-
-struct Pair2Tag {
-  template <class A, class B>
-  using apply2 = std::pair<A, B>;
-};
-template <class A, class B>
-struct TagOf2<std::pair<A, B>> {
-  using type = Pair2Tag;
-  using first = A;
-  using second = B;
-};
 struct Const2Tag {
   template <class A, class B>
   using apply2 = Const<A, B>;
@@ -48,18 +35,6 @@ struct TagOf2<Arg<A, B>> {
   using first = A;
   using second = B;
 };
-struct Either2Tag {
-  template <class A, class B>
-  using apply2 = Either<A, B>;
-};
-template <class A, class B>
-struct TagOf2<Either<A, B>> {
-  using type = Either2Tag;
-  using first = A;
-  using second = B;
-};
-template <class T>
-using tagOf2 = typename TagOf2<std::remove_cvref_t<T>>::type;
 
 template <class P>
 struct Bifunctor {};

@@ -136,4 +136,32 @@ struct TagOf<std::set<K, C>> {
   using elem = K;
 };
 
+// Binary type constructors: `apply2<A, B>`; `TagOf2` names a type's binary tag and its two
+// element types (`first`, `second`).
+template <class T>
+struct TagOf2 {};
+
+struct Pair2Tag {
+  template <class A, class B>
+  using apply2 = std::pair<A, B>;
+};
+template <class A, class B>
+struct TagOf2<std::pair<A, B>> {
+  using type = Pair2Tag;
+  using first = A;
+  using second = B;
+};
+struct Either2Tag {
+  template <class A, class B>
+  using apply2 = Either<A, B>;
+};
+template <class A, class B>
+struct TagOf2<Either<A, B>> {
+  using type = Either2Tag;
+  using first = A;
+  using second = B;
+};
+template <class T>
+using tagOf2 = typename TagOf2<std::remove_cvref_t<T>>::type;
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <platform/Data/Semigroup.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -163,6 +164,42 @@ struct Semigroup<Alt<FA>> : SemigroupBase<Alt<FA>, Semigroup<Alt<FA>>> {
 template <class FA>
 struct Monoid<Alt<FA>> : MonoidBase<Alt<FA>, Monoid<Alt<FA>>> {
   static Alt<FA> mempty() { return {Alternative<tagOf<FA>>::template empty<elemOf<FA>>()}; }
+};
+
+// The wrappers print in record form: "Sum {getSum = 1}".
+template <Showable A>
+struct Show<Dual<A>> : ShowDefaults<Dual<A>> {
+  static void showsPrec(int d, const Dual<A>& x, String& out) { showRecord(d, out, "Dual", field("getDual", x.getDual)); }
+};
+template <Showable A>
+struct Show<monoid::Sum<A>> : ShowDefaults<monoid::Sum<A>> {
+  static void showsPrec(int d, const monoid::Sum<A>& x, String& out) { showRecord(d, out, "Sum", field("getSum", x.getSum)); }
+};
+template <Showable A>
+struct Show<monoid::Product<A>> : ShowDefaults<monoid::Product<A>> {
+  static void showsPrec(int d, const monoid::Product<A>& x, String& out) {
+    showRecord(d, out, "Product", field("getProduct", x.getProduct));
+  }
+};
+template <Showable A>
+struct Show<monoid::First<A>> : ShowDefaults<monoid::First<A>> {
+  static void showsPrec(int d, const monoid::First<A>& x, String& out) { showRecord(d, out, "First", field("getFirst", x.getFirst)); }
+};
+template <Showable A>
+struct Show<monoid::Last<A>> : ShowDefaults<monoid::Last<A>> {
+  static void showsPrec(int d, const monoid::Last<A>& x, String& out) { showRecord(d, out, "Last", field("getLast", x.getLast)); }
+};
+template <>
+struct Show<All> : ShowDefaults<All> {
+  static void showsPrec(int d, const All& x, String& out) { showRecord(d, out, "All", field("getAll", x.getAll)); }
+};
+template <>
+struct Show<Any> : ShowDefaults<Any> {
+  static void showsPrec(int d, const Any& x, String& out) { showRecord(d, out, "Any", field("getAny", x.getAny)); }
+};
+template <Showable FA>
+struct Show<Alt<FA>> : ShowDefaults<Alt<FA>> {
+  static void showsPrec(int d, const Alt<FA>& x, String& out) { showRecord(d, out, "Alt", field("getAlt", x.getAlt)); }
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // elements.
 #include <platform/Control/Monad.hpp>
 #include <platform/Data/Traversable.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -71,6 +72,11 @@ struct Traversable<ProxyTag> : TraversableBase<ProxyTag, Traversable<ProxyTag>> 
   static auto traverse(Fn&&, const Proxy<A>&) {
     return Applicative<G>::pure(Proxy<elemOf<ResultOf<Fn&, const A&>>>{});
   }
+};
+
+template <class A>
+struct Show<Proxy<A>> : ShowDefaults<Proxy<A>> {
+  static void showsPrec(int, const Proxy<A>&, String& out) { showString("Proxy", out); }
 };
 
 }  // namespace platform

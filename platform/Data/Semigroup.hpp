@@ -23,6 +23,7 @@
 #include <platform/Control/Exception.hpp>
 #include <platform/Data/List/NonEmpty.hpp>
 #include <platform/Data/OrdClass.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -374,6 +375,40 @@ struct Ord<Arg<A, B>> : OrdBase<Arg<A, B>, Ord<Arg<A, B>>> {
   static Ordering compare(const Arg<A, B>& x, const Arg<A, B>& y) { return Ord<A>::compare(x.key, y.key); }
   static const Arg<A, B>& min(const Arg<A, B>& x, const Arg<A, B>& y) { return Ord<A>::le(x.key, y.key) ? x : y; }
   static const Arg<A, B>& max(const Arg<A, B>& x, const Arg<A, B>& y) { return Ord<A>::ge(x.key, y.key) ? x : y; }
+};
+
+template <Showable A>
+struct Show<Min<A>> : ShowDefaults<Min<A>> {
+  static void showsPrec(int d, const Min<A>& x, String& out) { showRecord(d, out, "Min", field("getMin", x.getMin)); }
+};
+template <Showable A>
+struct Show<Max<A>> : ShowDefaults<Max<A>> {
+  static void showsPrec(int d, const Max<A>& x, String& out) { showRecord(d, out, "Max", field("getMax", x.getMax)); }
+};
+template <Showable A>
+struct Show<semigroup::First<A>> : ShowDefaults<semigroup::First<A>> {
+  static void showsPrec(int d, const semigroup::First<A>& x, String& out) { showRecord(d, out, "First", field("getFirst", x.getFirst)); }
+};
+template <Showable A>
+struct Show<semigroup::Last<A>> : ShowDefaults<semigroup::Last<A>> {
+  static void showsPrec(int d, const semigroup::Last<A>& x, String& out) { showRecord(d, out, "Last", field("getLast", x.getLast)); }
+};
+template <Showable M>
+struct Show<WrappedMonoid<M>> : ShowDefaults<WrappedMonoid<M>> {
+  static void showsPrec(int d, const WrappedMonoid<M>& x, String& out) {
+    showRecord(d, out, "WrapMonoid", field("unwrapMonoid", x.unwrapMonoid));
+  }
+};
+template <Showable A, Showable B>
+struct Show<Arg<A, B>> : ShowDefaults<Arg<A, B>> {
+  static void showsPrec(int d, const Arg<A, B>& x, String& out) { showConstructor(d, out, "Arg", x.key, x.payload); }
+};
+// "x :| [y,z]", infix 5 (right-associative).
+template <Showable A>
+struct Show<NonEmpty<A>> : ShowDefaults<NonEmpty<A>> {
+  static void showsPrec(int d, const NonEmpty<A>& x, String& out) {
+    showInfix(d, out, x.head, ":|", Fixity{Associativity::RightAssociative, 5}, x.tail);
+  }
 };
 
 }  // namespace platform

@@ -70,14 +70,40 @@ struct PushBack {
     return out;
   }
 };
+template <class G>
+inline constexpr bool isEitherTag = false;
+template <class L>
+inline constexpr bool isEitherTag<EitherTag<L>> = true;
+
+// Traverses a range into a vector. The optional and Either applicatives stop at the first
+// failure, as their combination never looks past it (so f is not called on later
+// elements); every other applicative combines element by element.
 template <class G, class Fn, class It>
 auto traverseRange(Fn& f, It first, It last, std::size_t n) {
-  using B = elemOf<ResultOf<Fn&, decltype(*first)>>;
-  std::vector<B> start;
-  start.reserve(n);
-  auto acc = Applicative<G>::pure(std::move(start));
-  for (; first != last; ++first) acc = Applicative<G>::liftA2(PushBack{}, std::move(acc), f(*first));
-  return acc;
+  using GB = ResultOf<Fn&, decltype(*first)>;
+  using B = elemOf<GB>;
+  std::vector<B> out;
+  out.reserve(n);
+  if constexpr (std::is_same_v<G, MaybeTag> && std::is_same_v<GB, std::optional<B>>) {
+    for (; first != last; ++first) {
+      std::optional<B> y = f(*first);
+      if (!y) return std::optional<std::vector<B>>();
+      out.push_back(std::move(*y));
+    }
+    return std::optional<std::vector<B>>(std::move(out));
+  } else if constexpr (isEitherTag<G> && std::is_same_v<GB, Apply<G, B>>) {
+    using R = Apply<G, std::vector<B>>;
+    for (; first != last; ++first) {
+      GB y = f(*first);
+      if (y.isLeft()) return R::left(y.leftValue());
+      out.push_back(y.rightValue());
+    }
+    return R::right(std::move(out));
+  } else {
+    auto acc = Applicative<G>::pure(std::move(out));
+    for (; first != last; ++first) acc = Applicative<G>::liftA2(PushBack{}, std::move(acc), f(*first));
+    return acc;
+  }
 }
 }  // namespace detail
 

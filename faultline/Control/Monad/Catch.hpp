@@ -33,6 +33,7 @@
 //   IO                                  throw, catch, mask
 //   STM (tag STMTag)                    throw, catch
 //   ST, lazy ST                         throw
+//   quotations Q (tag QTag)             throw (Q's failure with the exception's show text)
 //   Either<SomeException, ·>            throw, catch, mask (no masking; restore is the identity)
 //   optional values, vectors (lists)    throw (the exception is dropped: nothing / empty list)
 //   IdentityT, ReaderT, StateT, WriterT, RWST (lazy and strict), MaybeT, ExceptT:
@@ -64,8 +65,10 @@
 #include <platform/Data/Either.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/Data/Unit.hpp>
+#include <platform/Language/Reflect/Q.hpp>
 #include <platform/System/CallStack.hpp>
 #include <platform/System/IO/Error.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace faultline {
 
@@ -81,6 +84,11 @@ using platform::Unit;
 struct STMTag {
   template <class A>
   using apply = platform::STM<A>;
+};
+// The constructor of quotation computations (`platform::Q<A>`).
+struct QTag {
+  template <class A>
+  using apply = platform::Q<A>;
 };
 
 // ---- Call-site records ----------------------------------------------------------------
@@ -121,27 +129,30 @@ template <class T>
 auto tagSelect() {
   if constexpr (platform::HasTag<T>) return std::type_identity<platform::tagOf<T>>{};
   else if constexpr (IsSTM<T>::value) return std::type_identity<STMTag>{};
+  else if constexpr (platform::detail::IsQ<T>::value) return std::type_identity<QTag>{};
   else if constexpr (std::is_invocable_v<T&>) return std::type_identity<platform::IOTag>{};
   else static_assert(platform::detail::alwaysFalse<T>, "not a computation of a known type");
 }
 template <class T>
-struct ElemSelect {
-  using type = platform::elemOf<T>;
-};
+struct ElemSelect;
 template <class A>
 struct ElemSelect<platform::STM<A>> {
+  using type = A;
+};
+template <class A>
+struct ElemSelect<platform::Q<A>> {
   using type = A;
 };
 template <class T>
 auto elemSelect() {
   if constexpr (platform::HasTag<T>) return std::type_identity<platform::elemOf<T>>{};
-  else if constexpr (IsSTM<T>::value) return std::type_identity<typename ElemSelect<T>::type>{};
+  else if constexpr (IsSTM<T>::value || platform::detail::IsQ<T>::value) return std::type_identity<typename ElemSelect<T>::type>{};
   else return std::type_identity<UnitResult<T>>{};
 }
 }  // namespace detail
 
-// The tag of a computation value: its own tag, `STMTag` for transactions, and `IOTag` for any
-// other nullary callable (an input/output action).
+// The tag of a computation value: its own tag, `STMTag` for transactions, `QTag` for
+// quotations, and `IOTag` for any other nullary callable (an input/output action).
 template <class T>
 using TagFor = typename decltype(detail::tagSelect<std::remove_cvref_t<T>>())::type;
 // The result type of a computation value.
@@ -226,18 +237,12 @@ ExitCase<B> ExitCaseAbort() {
 // d, printing a success's value with `element(precedence, value, out)`:
 // "ExitCaseSuccess 5", "ExitCaseException " and the exception at precedence 11,
 // "ExitCaseAbort" (never parenthesised); the first two in parentheses from precedence 11.
+// `platform::Show<ExitCase<B>>` prints with B's own Show (so `platform::show`, `showsPrec`
+// and `showList` work on exit cases).
 namespace detail {
 void showExitCaseHead(int precedence, bool success, String& out);
 void showExitCaseTail(int precedence, String& out);
 void showExitCaseAbort(String& out);
-// The printed form of a value through its own showsPrec (member or free function).
-struct ShowElement {
-  template <class T>
-  void operator()(int d, const T& x, String& out) const {
-    if constexpr (requires { x.showsPrec(d, out); }) x.showsPrec(d, out);
-    else showsPrec(d, x, out);
-  }
-};
 }  // namespace detail
 
 template <class ShowB, class B>
@@ -250,39 +255,6 @@ void showsPrecWith(ShowB&& element, int precedence, const ExitCase<B>& x, String
   if (x.isSuccess()) element(11, x.successValue(), out);
   else x.exceptionValue().showsPrec(11, out);
   detail::showExitCaseTail(precedence, out);
-}
-template <class ShowB, class B>
-String showWith(ShowB&& element, const ExitCase<B>& x) {
-  String out;
-  showsPrecWith(element, 0, x, out);
-  return out;
-}
-// "[a,b,c]", each element at precedence 0.
-template <class ShowB, class Range>
-void showListWith(ShowB&& element, const Range& xs, String& out) {
-  out.push_back(U'[');
-  bool first = true;
-  for (const auto& x : xs) {
-    if (!first) out.push_back(U',');
-    first = false;
-    showsPrecWith(element, 0, x, out);
-  }
-  out.push_back(U']');
-}
-// The same with the value's own printed form (a member `showsPrec(d, out)` or a free
-// `showsPrec(d, value, out)` found by argument-dependent lookup).
-template <class B>
-  requires requires(const B& b, String& out, int d) { detail::ShowElement{}(d, b, out); }
-void showsPrec(int precedence, const ExitCase<B>& x, String& out) {
-  showsPrecWith(detail::ShowElement{}, precedence, x, out);
-}
-template <class B>
-String show(const ExitCase<B>& x) {
-  return showWith(detail::ShowElement{}, x);
-}
-template <class Range>
-void showList(const Range& xs, String& out) {
-  showListWith(detail::ShowElement{}, xs, out);
 }
 
 // ---- The classes --------------------------------------------------------------------------
@@ -388,6 +360,13 @@ struct HandlerTag {
 
 }  // namespace faultline
 
+template <platform::Showable B>
+struct platform::Show<faultline::ExitCase<B>> : platform::ShowDefaults<faultline::ExitCase<B>> {
+  static void showsPrec(int precedence, const faultline::ExitCase<B>& x, String& out) {
+    faultline::showsPrecWith([](int d, const B& b, String& o) { Show<B>::showsPrec(d, b, o); }, precedence, x, out);
+  }
+};
+
 template <class M, class A>
 struct platform::TagOf<faultline::Handler<M, A>> {
   using type = faultline::HandlerTag<M>;
@@ -449,6 +428,37 @@ struct platform::Monad<faultline::STMTag> : platform::MonadBase<faultline::STMTa
   }
   template <class A, class B>
   static STM<B> then(const STM<A>& m, const STM<B>& n) {
+    return m.then(n);
+  }
+};
+
+// ---- Quotation computations as computation values ----------------------------------------
+template <>
+struct platform::Functor<faultline::QTag> : platform::FunctorBase<faultline::QTag, platform::Functor<faultline::QTag>> {
+  template <class Fn, class A>
+  static auto fmap(Fn f, const Q<A>& m) {
+    return m.fmap(std::move(f));
+  }
+};
+template <>
+struct platform::Applicative<faultline::QTag> : platform::ApplicativeBase<faultline::QTag, platform::Applicative<faultline::QTag>> {
+  template <class A>
+  static auto pure(A&& a) {
+    return Q<std::decay_t<A>>::pure(std::forward<A>(a));
+  }
+  template <class Fn, class A, class B>
+  static auto liftA2(Fn f, const Q<A>& a, const Q<B>& b) {
+    return a.bind([f, b](A x) { return b.fmap([f, x](B y) { return f(x, std::move(y)); }); });
+  }
+};
+template <>
+struct platform::Monad<faultline::QTag> : platform::MonadBase<faultline::QTag, platform::Monad<faultline::QTag>> {
+  template <class A, class K>
+  static auto bind(const Q<A>& m, K k) {
+    return m.bind(std::move(k));
+  }
+  template <class A, class B>
+  static Q<B> then(const Q<A>& m, const Q<B>& n) {
     return m.then(n);
   }
 };
@@ -666,6 +676,16 @@ struct MonadMask<platform::EitherTag<SomeException>> {
     const Either<SomeException, C> c = release(resource, ExitCase<B>::success(b.rightValue()));
     if (c.isLeft()) return Out::left(c.leftValue());
     return Out::right(std::pair<B, C>(b.rightValue(), c.rightValue()));
+  }
+};
+
+// Quotations: the failure of Q with the exception's printed form (its show text).
+template <>
+struct MonadThrow<QTag> {
+  static constexpr bool isInstance = true;
+  template <class A, class E>
+  static platform::Q<A> throwM(const CallStack&, const E& e) {
+    return platform::fail<A>(platform::toException(e).show());
   }
 };
 

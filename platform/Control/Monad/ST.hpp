@@ -22,6 +22,7 @@ namespace platform {
 // The state token of one run: its type marks the state thread, its serial the run.
 template <class S>
 struct STToken {
+  using state = S;
   std::uint64_t serial;
 };
 

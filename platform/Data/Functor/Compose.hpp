@@ -5,6 +5,7 @@
 
 #include <platform/Control/Applicative.hpp>
 #include <platform/Data/Traversable.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -63,6 +64,12 @@ struct Traversable<ComposeTag<F, G>> : TraversableBase<ComposeTag<F, G>, Travers
         Traversable<F>::template traverse<H>([&f](const auto& ga) { return Traversable<G>::template traverse<H>(f, ga); },
                                              c.getCompose));
   }
+};
+
+template <class F, class G, class A>
+  requires Showable<Apply<F, Apply<G, A>>>
+struct Show<Compose<F, G, A>> : ShowDefaults<Compose<F, G, A>> {
+  static void showsPrec(int d, const Compose<F, G, A>& x, String& out) { showConstructor(d, out, "Compose", x.getCompose); }
 };
 
 }  // namespace platform

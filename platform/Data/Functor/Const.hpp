@@ -5,6 +5,7 @@
 
 #include <platform/Control/Applicative.hpp>
 #include <platform/Data/Traversable.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -58,6 +59,11 @@ struct Traversable<ConstTag<M>> : TraversableBase<ConstTag<M>, Traversable<Const
     using B = elemOf<ResultOf<Fn&, const A&>>;
     return Applicative<G>::pure(Const<M, B>{c.getConst});
   }
+};
+
+template <Showable M, class A>
+struct Show<Const<M, A>> : ShowDefaults<Const<M, A>> {
+  static void showsPrec(int d, const Const<M, A>& x, String& out) { showConstructor(d, out, "Const", x.getConst); }
 };
 
 }  // namespace platform

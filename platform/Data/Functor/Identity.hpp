@@ -4,6 +4,7 @@
 
 #include <platform/Control/Monad.hpp>
 #include <platform/Data/Traversable.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -77,6 +78,12 @@ struct Traversable<IdentityTag> : TraversableBase<IdentityTag, Traversable<Ident
     return Functor<G>::fmap([](auto&& b) { return Identity<std::decay_t<decltype(b)>>{std::forward<decltype(b)>(b)}; },
                             f(a.runIdentity));
   }
+};
+
+// Printed as "Identity x", the argument at precedence 11.
+template <Showable A>
+struct Show<Identity<A>> : ShowDefaults<Identity<A>> {
+  static void showsPrec(int d, const Identity<A>& x, String& out) { showConstructor(d, out, "Identity", x.runIdentity); }
 };
 
 }  // namespace platform

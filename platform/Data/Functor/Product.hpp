@@ -5,6 +5,7 @@
 
 #include <platform/Control/Monad.hpp>
 #include <platform/Data/Traversable.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -75,6 +76,15 @@ struct Traversable<ProductTag<F, G>> : TraversableBase<ProductTag<F, G>, Travers
           return functor::Product<F, G, B>{std::forward<decltype(x)>(x), std::forward<decltype(y)>(y)};
         },
         std::move(l), std::move(r));
+  }
+};
+
+// Printed as "Pair x y".
+template <class F, class G, class A>
+  requires Showable<Apply<F, A>> && Showable<Apply<G, A>>
+struct Show<functor::Product<F, G, A>> : ShowDefaults<functor::Product<F, G, A>> {
+  static void showsPrec(int d, const functor::Product<F, G, A>& x, String& out) {
+    showConstructor(d, out, "Pair", x.first, x.second);
   }
 };
 

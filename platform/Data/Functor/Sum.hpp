@@ -6,6 +6,7 @@
 
 #include <platform/Control/Functor.hpp>
 #include <platform/Data/Traversable.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -63,6 +64,15 @@ struct Traversable<SumTag<F, G>> : TraversableBase<SumTag<F, G>, Traversable<Sum
                               Traversable<F>::template traverse<H>(f, s.inL()));
     return Functor<H>::fmap([](auto&& x) { return functor::InR<F, G, B>(std::forward<decltype(x)>(x)); },
                             Traversable<G>::template traverse<H>(f, s.inR()));
+  }
+};
+
+template <class F, class G, class A>
+  requires Showable<Apply<F, A>> && Showable<Apply<G, A>>
+struct Show<functor::Sum<F, G, A>> : ShowDefaults<functor::Sum<F, G, A>> {
+  static void showsPrec(int d, const functor::Sum<F, G, A>& x, String& out) {
+    if (x.isInL()) showConstructor(d, out, "InL", x.inL());
+    else showConstructor(d, out, "InR", x.inR());
   }
 };
 

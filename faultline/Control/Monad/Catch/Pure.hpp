@@ -109,9 +109,9 @@ class CatchFixHandle {
 };
 }  // namespace detail
 
-// ---- Functor, applicative, monad -------------------------------------------------------
-
 }  // namespace faultline
+
+// ---- Functor, applicative, monad -------------------------------------------------------
 
 template <class M, class A>
 struct platform::TagOf<faultline::CatchT<M, A>> {
