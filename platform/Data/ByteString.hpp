@@ -29,8 +29,11 @@
 #include <utility>
 #include <vector>
 
+#include <platform/Control/DeepSeq.hpp>
+#include <platform/Data/Hashable.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/Primitive/ByteArray.hpp>
+#include <platform/Data/Semigroup.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/Text/Show.hpp>
 
@@ -362,6 +365,24 @@ inline constexpr Int smallChunkSize = 4 * 1024 - static_cast<Int>(sizeof(detail:
 template <>
 struct Show<ByteString> : ShowDefaults<ByteString> {
   static void showsPrec(int precedence, const ByteString& x, String& out) { x.showsPrec(precedence, out); }
+};
+
+// The classes of the functional core. Equality and ordering come from `==` and `<=>`
+// (byte-wise); hashing mixes the bytes (see `detail::ByteHasher`); the bytes are always
+// evaluated, so deep evaluation has nothing to do; append is the semigroup, the empty
+// string the monoid's identity and `concat` its `mconcat`.
+template <>
+struct Hashable<ByteString> : HashableBase<ByteString, Hashable<ByteString>> {
+  static Int hashWithSalt(Int salt, const ByteString& x) noexcept { return detail::hashBytes(salt, x.data(), x.size()); }
+};
+template <>
+struct Semigroup<ByteString> : SemigroupBase<ByteString, Semigroup<ByteString>> {
+  static ByteString sappend(const ByteString& a, const ByteString& b) { return a.append(b); }
+};
+template <>
+struct Monoid<ByteString> : MonoidBase<ByteString, Monoid<ByteString>> {
+  static ByteString mempty() noexcept { return ByteString(); }
+  static ByteString mconcat(const std::vector<ByteString>& xs) { return ByteString::concat(std::span<const ByteString>(xs)); }
 };
 
 }  // namespace platform

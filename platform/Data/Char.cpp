@@ -1,5 +1,7 @@
 #include <platform/Data/Char.hpp>
 
+#include <platform/Text/Show.hpp>
+
 #include <string>
 
 #include <unicode/uchar.h>
@@ -71,23 +73,6 @@ std::string decimal(Int i, bool parenthesiseNegative) {
   return s;
 }
 
-// A character in single quotes: printable ASCII as itself, apostrophe and backslash
-// escaped, everything else as a decimal escape.
-String quotedChar(Char c) {
-  String out = U"'";
-  if (c == '\'' || c == '\\') {
-    out += U'\\';
-    out += c;
-  } else if (c >= 0x20 && c < 0x7F) {
-    out += c;
-  } else {
-    out += U'\\';
-    out += ascii(std::to_string(static_cast<std::uint32_t>(c)));
-  }
-  out += U'\'';
-  return out;
-}
-
 }  // namespace
 
 Char chr(Int i) {
@@ -99,7 +84,9 @@ Int digitToInt(Char c) {
   if (isDigit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  error(U"Char.digitToInt: not a digit " + quotedChar(c));
+  String message = U"Char.digitToInt: not a digit ";
+  showCharLiteral(c, message);
+  error(message);
 }
 
 Char intToDigit(Int i) {

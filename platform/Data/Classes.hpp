@@ -4,11 +4,19 @@
 // `Ord2<P>::liftCompare2` over a binary tag. The element relation is always called with
 // the element of the first structure as its first argument. With the elements' own `Eq`
 // and `Ord` they agree with the unlifted instances.
+//
+// The lifted printers: `Show1<F>::liftShowsPrec(sp, sl, precedence, fa, out)` prints an
+// applied constructor with `sp` (a `ShowsPrecFn<A>`) for an element and `sl` (a
+// `ShowListFn<A>`) for a list of them; `Show2<P>::liftShowsPrec2(sp1, sl1, sp2, sl2, ...)`
+// likewise over a binary tag. With the elements' own `Show` they print what `Show` prints.
 #include <utility>
 
+#include <platform/Data/Functor/Compose.hpp>
+#include <platform/Data/Functor/Const.hpp>
 #include <platform/Data/Functor/Identity.hpp>
 #include <platform/Data/OrdClass.hpp>
 #include <platform/Data/Tree.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -214,6 +222,122 @@ struct Ord2<Either2Tag> {
   static Ordering liftCompare2(C1&& c1, C2&& c2, const Either<A, B>& x, const Either<C, D>& y) {
     if (x.isLeft() != y.isLeft()) return x.isLeft() ? Ordering::LT : Ordering::GT;
     return x.isLeft() ? c1(x.leftValue(), y.leftValue()) : c2(x.rightValue(), y.rightValue());
+  }
+};
+
+// ---- lifted printing ----
+template <class F>
+struct Show1 {};
+template <class P>
+struct Show2 {};
+
+template <class FA, class A = elemOf<FA>>
+void liftShowsPrec(const ShowsPrecFn<A>& sp, const ShowListFn<A>& sl, int precedence, const FA& fa, String& out) {
+  Show1<tagOf<FA>>::liftShowsPrec(sp, sl, precedence, fa, out);
+}
+template <class TA, class A, class B>
+void liftShowsPrec2(const ShowsPrecFn<A>& sp1, const ShowListFn<A>& sl1, const ShowsPrecFn<B>& sp2,
+                    const ShowListFn<B>& sl2, int precedence, const TA& t, String& out) {
+  Show2<tagOf2<TA>>::liftShowsPrec2(sp1, sl1, sp2, sl2, precedence, t, out);
+}
+
+namespace detail {
+// "Con x" with the argument printed by `arg` at precedence 11, parenthesised above 10.
+template <class Arg>
+void showUnaryWith(std::string_view name, int precedence, String& out, Arg&& arg) {
+  showParen(precedence > 10, out, [&] {
+    showString(name, out);
+    out.push_back(U' ');
+    arg(11);
+  });
+}
+}  // namespace detail
+
+template <>
+struct Show1<MaybeTag> {
+  template <class A>
+  static void liftShowsPrec(const ShowsPrecFn<A>& sp, const ShowListFn<A>&, int d, const std::optional<A>& m, String& out) {
+    if (!m) return showString("Nothing", out);
+    detail::showUnaryWith("Just", d, out, [&](int p) { sp(p, *m, out); });
+  }
+};
+template <>
+struct Show1<VectorTag> {
+  template <class A>
+  static void liftShowsPrec(const ShowsPrecFn<A>&, const ShowListFn<A>& sl, int, const std::vector<A>& xs, String& out) {
+    sl(std::span<const A>(xs), out);
+  }
+};
+template <>
+struct Show1<IdentityTag> {
+  template <class A>
+  static void liftShowsPrec(const ShowsPrecFn<A>& sp, const ShowListFn<A>&, int d, const Identity<A>& x, String& out) {
+    detail::showUnaryWith("Identity", d, out, [&](int p) { sp(p, x.runIdentity, out); });
+  }
+};
+template <class L>
+  requires Showable<L>
+struct Show1<EitherTag<L>> {
+  template <class R>
+  static void liftShowsPrec(const ShowsPrecFn<R>& sp, const ShowListFn<R>&, int d, const Either<L, R>& e, String& out) {
+    if (e.isLeft()) detail::showUnaryWith("Left", d, out, [&](int p) { Show<L>::showsPrec(p, e.leftValue(), out); });
+    else detail::showUnaryWith("Right", d, out, [&](int p) { sp(p, e.rightValue(), out); });
+  }
+};
+template <class X>
+  requires Showable<X>
+struct Show1<PairTag<X>> {
+  template <class A>
+  static void liftShowsPrec(const ShowsPrecFn<A>& sp, const ShowListFn<A>&, int, const std::pair<X, A>& p, String& out) {
+    out.push_back(U'(');
+    Show<X>::showsPrec(0, p.first, out);
+    out.push_back(U',');
+    sp(0, p.second, out);
+    out.push_back(U')');
+  }
+};
+template <class M>
+  requires Showable<M>
+struct Show1<ConstTag<M>> {
+  template <class A>
+  static void liftShowsPrec(const ShowsPrecFn<A>&, const ShowListFn<A>&, int d, const Const<M, A>& c, String& out) {
+    detail::showUnaryWith("Const", d, out, [&](int p) { Show<M>::showsPrec(p, c.getConst, out); });
+  }
+};
+// The inner constructor's printers are built from the element's, and handed to the outer.
+template <class F, class G>
+struct Show1<ComposeTag<F, G>> {
+  template <class A>
+  static void liftShowsPrec(const ShowsPrecFn<A>& sp, const ShowListFn<A>& sl, int d, const Compose<F, G, A>& c,
+                            String& out) {
+    using GA = Apply<G, A>;
+    ShowsPrecFn<GA> spG = [sp, sl](int p, const GA& ga, String& o) { Show1<G>::liftShowsPrec(sp, sl, p, ga, o); };
+    ShowListFn<GA> slG = [spG](std::span<const GA> gas, String& o) {
+      showListWith(gas, o, [&](const GA& ga, String& o2) { spG(0, ga, o2); });
+    };
+    detail::showUnaryWith("Compose", d, out, [&](int p) { Show1<F>::liftShowsPrec(spG, slG, p, c.getCompose, out); });
+  }
+};
+
+template <>
+struct Show2<Pair2Tag> {
+  template <class A, class B>
+  static void liftShowsPrec2(const ShowsPrecFn<A>& sp1, const ShowListFn<A>&, const ShowsPrecFn<B>& sp2,
+                             const ShowListFn<B>&, int, const std::pair<A, B>& p, String& out) {
+    out.push_back(U'(');
+    sp1(0, p.first, out);
+    out.push_back(U',');
+    sp2(0, p.second, out);
+    out.push_back(U')');
+  }
+};
+template <>
+struct Show2<Either2Tag> {
+  template <class A, class B>
+  static void liftShowsPrec2(const ShowsPrecFn<A>& sp1, const ShowListFn<A>&, const ShowsPrecFn<B>& sp2,
+                             const ShowListFn<B>&, int d, const Either<A, B>& e, String& out) {
+    if (e.isLeft()) detail::showUnaryWith("Left", d, out, [&](int p) { sp1(p, e.leftValue(), out); });
+    else detail::showUnaryWith("Right", d, out, [&](int p) { sp2(p, e.rightValue(), out); });
   }
 };
 

@@ -21,8 +21,13 @@
 // `fromProduct` move between a constructor index and its L1/R1 path, and between a tuple
 // of fields and nested products.
 //
-// A type takes part by specialising `Generic<T>` (`Rep`, `from`, `to`); `GenericDecl`
-// builds that specialisation from a declared list of constructors.
+// Every type with the one type declaration (Data/Declare.hpp) has its `Generic<T>` derived
+// from it (`GenericDeclared<T>`): the datatype, constructor and selector metadata read the
+// declaration (names, module, package, newtype flag, fixity, record flag; a field's
+// strictness mark gives its source and decided strictness), and `from`/`to` go through the
+// declared accessors and builders. An enumeration is a sum of fieldless constructors.
+// `GenericDecl` is the adapter underneath: it builds `Generic<T>` (`Rep`, `from`, `to`) from
+// metadata types and a list of constructors; a type without a declaration may still use it.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -32,6 +37,7 @@
 #include <variant>
 
 #include <platform/Data/Char.hpp>
+#include <platform/Data/Declare.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Text/Show.hpp>
 
@@ -330,5 +336,119 @@ struct GenericDecl {
     return std::make_tuple(std::tuple_element_t<I, Leaves>{{std::get<I>(values)}}...);
   }
 };
+
+// ---- the representation derived from the one type declaration ----
+
+template <Declared T>
+struct DeclaredMetaData {
+  static constexpr std::string_view datatypeName() { return Declare<T>::value.name; }
+  static constexpr std::string_view moduleName() { return Declare<T>::value.module; }
+  static constexpr std::string_view packageName() { return Declare<T>::value.package; }
+  static constexpr bool isNewtype() { return Declare<T>::value.isNewtype; }
+};
+template <Declared T, std::size_t I>
+struct DeclaredMetaCons {
+  static constexpr std::string_view conName() {
+    if constexpr (DeclaredEnum<T>) return Declare<T>::value.names[I];
+    else return std::get<I>(Declare<T>::value.constructors).name;
+  }
+  static constexpr FixityI conFixity() {
+    if constexpr (DeclaredEnum<T>) {
+      return PrefixI;
+    } else {
+      const auto& c = std::get<I>(Declare<T>::value.constructors);
+      return c.infix ? FixityI{true, c.fixity} : PrefixI;
+    }
+  }
+  static constexpr bool conIsRecord() {
+    if constexpr (DeclaredEnum<T>) return false;
+    else return std::get<I>(Declare<T>::value.constructors).hasLabels();
+  }
+};
+template <DeclaredData T, std::size_t I, std::size_t J>
+struct DeclaredMetaSel {
+  static constexpr Strictness strictness() { return std::get<J>(std::get<I>(Declare<T>::value.constructors).fields).strictness; }
+  static constexpr std::string_view selName() { return std::get<J>(std::get<I>(Declare<T>::value.constructors).fields).label; }
+  static constexpr SourceUnpackedness selSourceUnpackedness() {
+    return strictness() == Strictness::Unpacked ? SourceUnpackedness::SourceUnpack : SourceUnpackedness::NoSourceUnpackedness;
+  }
+  static constexpr SourceStrictness selSourceStrictness() {
+    return strictness() == Strictness::Lazy ? SourceStrictness::NoSourceStrictness : SourceStrictness::SourceStrict;
+  }
+  static constexpr DecidedStrictness selDecidedStrictness() {
+    switch (strictness()) {
+      case Strictness::Lazy:
+        return DecidedStrictness::DecidedLazy;
+      case Strictness::Strict:
+        return DecidedStrictness::DecidedStrict;
+      case Strictness::Unpacked:
+        break;
+    }
+    return DecidedStrictness::DecidedUnpack;
+  }
+};
+
+template <class T>
+struct GenericDeclared;
+
+namespace detail {
+template <class T, std::size_t I>
+using DeclaredConstructor = std::remove_cvref_t<decltype(std::get<I>(Declare<T>::value.constructors))>;
+
+template <class T, std::size_t I, class Js>
+struct DeclaredConRep;
+template <class T, std::size_t I, std::size_t... J>
+struct DeclaredConRep<T, I, std::index_sequence<J...>> {
+  using Fields = std::remove_cvref_t<decltype(std::declval<DeclaredConstructor<T, I>>().fields)>;
+  using type = GenericCon<DeclaredMetaCons<T, I>,
+                          GenericField<DeclaredMetaSel<T, I, J>, typename std::tuple_element_t<J, Fields>::type>...>;
+};
+
+template <class T, class Is>
+struct DeclaredGenericBase;
+template <class T, std::size_t... I>
+  requires DeclaredData<T>
+struct DeclaredGenericBase<T, std::index_sequence<I...>> {
+  using type = GenericDecl<
+      T, GenericDeclared<T>, DeclaredMetaData<T>,
+      typename DeclaredConRep<T, I, std::make_index_sequence<DeclaredConstructor<T, I>::arity>>::type...>;
+};
+template <class T, std::size_t... I>
+  requires DeclaredEnum<T>
+struct DeclaredGenericBase<T, std::index_sequence<I...>> {
+  using type = GenericDecl<T, GenericDeclared<T>, DeclaredMetaData<T>, GenericCon<DeclaredMetaCons<T, I>>...>;
+};
+}  // namespace detail
+
+template <class T>
+struct GenericDeclared
+    : detail::DeclaredGenericBase<T, std::make_index_sequence<Declare<T>::value.constructorCount>>::type {
+  static std::size_t conIndex(const T& x) {
+    if constexpr (DeclaredEnum<T>) {
+      return static_cast<std::size_t>(x);
+    } else {
+      std::size_t index = 0;
+      withConstructorOf(x, [&](const auto&, std::size_t i) { index = i; });
+      return index;
+    }
+  }
+  template <std::size_t I>
+  static auto fields(const T& x) {
+    if constexpr (DeclaredEnum<T>) {
+      return std::tuple<>{};
+    } else {
+      return std::apply([&](const auto&... f) { return std::make_tuple(f.get(x)...); },
+                        std::get<I>(Declare<T>::value.constructors).fields);
+    }
+  }
+  template <std::size_t I, class Tuple>
+  static T make(Tuple t) {
+    if constexpr (DeclaredEnum<T>) return static_cast<T>(I);
+    else return std::apply(std::get<I>(Declare<T>::value.constructors).make, std::move(t));
+  }
+};
+
+template <Declared T>
+struct Generic<T> : GenericDeclared<T> {};
 
 }  // namespace platform

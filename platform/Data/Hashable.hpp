@@ -17,8 +17,11 @@
 // 0x5555555555555555 followed by x; Left x as 0 then x, Right y as 0x5555555555555555 then
 // y; unit as 0. An Integer that fits a machine integer hashes as that integer; a larger
 // one as its magnitude's 64-bit words from the least significant, then its word count and
-// its sign. A Rational as its numerator, then its denominator. Nothing here allocates
-// except the word walk of an Integer beyond 64 bits.
+// its sign. A Rational as its numerator, then its denominator. Byte sequences (the byte
+// strings carry their instances) through `detail::ByteHasher`: little-endian 64-bit words,
+// a zero-padded final word, then the byte count. Nothing here allocates except the word
+// walk of an Integer beyond 64 bits.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -198,6 +201,58 @@ struct Hashable<std::tuple<A...>> : HashableBase<std::tuple<A...>, Hashable<std:
     return salt;
   }
 };
+
+namespace detail {
+// Bytes are mixed as little-endian 64-bit words, a final partial word padded with zeros,
+// then the byte count. The state carries a partial word across calls, so the hash of a
+// byte sequence does not depend on how it is cut into pieces (the chunks of a lazy string).
+class ByteHasher {
+ public:
+  explicit ByteHasher(Int salt) noexcept : salt_(salt) {}
+  void feed(const unsigned char* p, std::size_t n) noexcept {
+    count_ += n;
+    while (n > 0 && fill_ > 0) {
+      pending_[fill_++] = *p++;
+      --n;
+      if (fill_ == 8) flushPending();
+    }
+    for (; n >= 8; p += 8, n -= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      salt_ = hashMix(salt_, littleEndian(w));
+    }
+    for (; n > 0; --n) pending_[fill_++] = *p++;
+  }
+  Int finish() noexcept {
+    if (fill_ > 0) {
+      std::memset(pending_ + fill_, 0, 8 - fill_);
+      flushPending();
+    }
+    return hashMix(salt_, count_);
+  }
+
+ private:
+  static std::uint64_t littleEndian(std::uint64_t w) noexcept {
+    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(w);
+    return w;
+  }
+  void flushPending() noexcept {
+    std::uint64_t w;
+    std::memcpy(&w, pending_, 8);
+    salt_ = hashMix(salt_, littleEndian(w));
+    fill_ = 0;
+  }
+  Int salt_;
+  std::uint64_t count_ = 0;
+  unsigned char pending_[8] = {};
+  std::size_t fill_ = 0;
+};
+inline Int hashBytes(Int salt, const unsigned char* p, std::size_t n) noexcept {
+  ByteHasher h(salt);
+  h.feed(p, n);
+  return h.finish();
+}
+}  // namespace detail
 
 // ---- The lifted classes ----
 template <class F>

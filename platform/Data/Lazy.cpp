@@ -1,5 +1,9 @@
 #include <platform/Data/Lazy.hpp>
 
+#include <mutex>
+
+#include <platform/Control/Concurrent/Runtime.hpp>
+
 namespace platform {
 
 void NonTermination::showsPrec(int, String& out) const { out += U"<<loop>>"; }
@@ -16,6 +20,35 @@ thread_local char threadTag = 0;
 // next cell (a list, a chain of thunks) is freed by this loop rather than by recursion.
 thread_local CellBase* pendingDead = nullptr;
 thread_local bool destroying = false;
+
+// Threads waiting for another thread's computation of a cell park on their own thread
+// record (so that a throw to them can end the wait) and are found through a table of
+// stripes keyed by the cell's address. A waiter is a node on its own stack, linked into its
+// stripe while it may be parked. The table is made on first use and never destroyed.
+struct CellWaiter {
+  const CellBase* cell;
+  ThreadRecord* thread;
+  CellWaiter* next = nullptr;
+};
+struct WaitStripe {
+  std::mutex m;
+  CellWaiter* waiters = nullptr;
+};
+constexpr std::size_t waitStripeCount = 64;
+
+WaitStripe& stripeFor(const CellBase* cell) noexcept {
+  static WaitStripe* const stripes = new WaitStripe[waitStripeCount];
+  return stripes[(reinterpret_cast<std::uintptr_t>(cell) >> 6) % waitStripeCount];
+}
+
+void unlinkWaiter(WaitStripe& st, CellWaiter& node) noexcept {
+  for (CellWaiter** p = &st.waiters; *p; p = &(*p)->next) {
+    if (*p == &node) {
+      *p = node.next;
+      return;
+    }
+  }
+}
 
 }  // namespace
 
@@ -39,11 +72,7 @@ void CellBase::evaluate() {
       default:  // Running or RunningWaited
         // Only this thread ever stores its own tag, so reading it back means re-entry.
         if (owner_.load(std::memory_order_relaxed) == self) throw NonTermination();
-        if (s == Running &&
-            !state_.compare_exchange_weak(s, RunningWaited, std::memory_order_acquire, std::memory_order_acquire)) {
-          break;
-        }
-        state_.wait(RunningWaited, std::memory_order_acquire);
+        awaitRunner();
         s = state_.load(std::memory_order_acquire);
         break;
     }
@@ -58,11 +87,11 @@ void CellBase::runOwned(const void* self) {
     // Cancellation is not a result: give the cell back, closure intact, to whoever forces
     // it next (a waiting thread takes over at once).
     owner_.store(nullptr, std::memory_order_relaxed);
-    if (state_.exchange(Unevaluated, std::memory_order_acq_rel) == RunningWaited) state_.notify_all();
+    leaveRunning(Unevaluated);
     throw;
   } catch (const SomeAsyncException&) {
     owner_.store(nullptr, std::memory_order_relaxed);
-    if (state_.exchange(Unevaluated, std::memory_order_acq_rel) == RunningWaited) state_.notify_all();
+    leaveRunning(Unevaluated);
     throw;
   } catch (...) {
     error_ = std::current_exception();
@@ -75,7 +104,51 @@ void CellBase::runOwned(const void* self) {
 void CellBase::finish(State final) noexcept {
   dropClosure();
   owner_.store(nullptr, std::memory_order_relaxed);
-  if (state_.exchange(final, std::memory_order_acq_rel) == RunningWaited) state_.notify_all();
+  leaveRunning(final);
+}
+
+void CellBase::leaveRunning(State next) noexcept {
+  if (state_.exchange(next, std::memory_order_acq_rel) == RunningWaited) wakeWaiters();
+}
+
+void CellBase::wakeWaiters() noexcept {
+  // The runner holds an owning reference, so the cell is alive here; every waiter linked
+  // for it is unparked (wake-ups are sticky, so one that has not parked yet still sees it).
+  WaitStripe& st = stripeFor(this);
+  std::lock_guard lk(st.m);
+  for (CellWaiter* w = st.waiters; w; w = w->next)
+    if (w->cell == this) unpark(*w->thread);
+}
+
+// Each round marks the cell as waited for and links this thread under the stripe's lock, so
+// a runner that leaves the running state after the mark finds the link and unparks it; a
+// round that finds the computation no longer running returns. After a wake-up the node is
+// unlinked and the state looked at again (a cancelled computation may have been taken over
+// by another runner, which must learn of this waiter afresh).
+void CellBase::awaitRunner() {
+  ThreadRecord& me = currentThread();
+  checkpoint(me);
+  const bool interruptible = blockedWaitIsInterruptible(me);
+  WaitStripe& st = stripeFor(this);
+  CellWaiter node{this, &me};
+  for (;;) {
+    {
+      std::lock_guard lk(st.m);
+      std::uint32_t s = state_.load(std::memory_order_acquire);
+      while (s == Running &&
+             !state_.compare_exchange_weak(s, RunningWaited, std::memory_order_acquire, std::memory_order_acquire)) {
+      }
+      if (s != Running && s != RunningWaited) return;
+      node.next = st.waiters;
+      st.waiters = &node;
+    }
+    const ParkResult r = park(me, interruptible);
+    {
+      std::lock_guard lk(st.m);
+      unlinkWaiter(st, node);
+    }
+    if (r == ParkResult::Interrupted) deliverPending(me);
+  }
 }
 
 void CellBase::destroyContents() noexcept {

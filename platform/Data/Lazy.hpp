@@ -7,8 +7,12 @@
 //
 // - Several threads may force one cell: one runs the computation, the others block until it
 //   has finished (they sleep, they do not spin). The fast path on an evaluated cell is a
-//   single acquire load. The wait is not (yet) a point where exceptions thrown to the
-//   waiting thread are delivered.
+//   single acquire load. The wait is an interruptible point of the runtime-thread layer:
+//   an exception thrown to a waiting thread (`throwTo`) ends its wait and is raised by the
+//   force, under the layer's masking rules (unmasked: also just before the wait begins;
+//   masked interruptibly: while waiting; masked uninterruptibly: never). The computation
+//   goes on in the thread running it. Forcing an evaluated cell, or running the
+//   computation, is never an interruptible point.
 // - An exception thrown by the computation is kept and rethrown, as the same exception
 //   object, by every later force. An asynchronous exception (a class derived from
 //   `AsyncException`, i.e. cancellation) is not kept: the cell goes back to unevaluated and
@@ -100,6 +104,12 @@ class CellBase {
   static void releaseDead(CellBase* cell) noexcept;
   void runOwned(const void* self);
   void finish(State final) noexcept;
+  // Blocks while another thread runs the computation (see the source file).
+  void awaitRunner();
+  // Wakes the threads blocked in awaitRunner on this cell.
+  void wakeWaiters() noexcept;
+  // Leaves Running or RunningWaited for `next`, waking the waiters if there are any.
+  void leaveRunning(State next) noexcept;
   void destroyContents() noexcept;
 
   std::atomic<std::size_t> strong_{1};

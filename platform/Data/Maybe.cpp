@@ -1,9 +1,10 @@
 #include <platform/Data/Maybe.hpp>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Text/FixedTexts.hpp>
 
 namespace platform::detail {
 
-void fromJustNothing() { error("Maybe.fromJust: Nothing"); }
+void fromJustNothing() { error(texts::fromJustNothing); }
 
 }  // namespace platform::detail

@@ -14,6 +14,7 @@
 // address while keeping the memory alive; `touchForeignPtr` marks a point up to which it
 // stays alive (holding the `ForeignPtr` is what keeps it alive here).
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@
 
 #include <platform/Data/Int.hpp>
 #include <platform/Foreign/Storable.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -141,5 +143,15 @@ ForeignPtr<U> plusForeignPtr(const ForeignPtr<T>& fp, Int n) noexcept {
   auto* base = reinterpret_cast<unsigned char*>(const_cast<std::remove_const_t<T>*>(fp.get()));
   return ForeignPtr<U>(reinterpret_cast<U*>(base + n), fp.owner());
 }
+
+// The printed form: the address as "0x" and sixteen lower-case hexadecimal digits.
+template <class T>
+struct Show<ForeignPtr<T>> : ShowDefaults<ForeignPtr<T>> {
+  static void showsPrec(int, const ForeignPtr<T>& p, String& out) {
+    const auto a = reinterpret_cast<std::uintptr_t>(p.get());
+    out.append(U"0x");
+    for (int shift = 60; shift >= 0; shift -= 4) out.push_back(U"0123456789abcdef"[(a >> shift) & 0xF]);
+  }
+};
 
 }  // namespace platform

@@ -167,6 +167,7 @@ TEST(CharConversions, OutOfDomainArgumentsStopWithTheirMessages) {
   EXPECT_EQ(errorMessage([] { digitToInt(U' '); }), "Char.digitToInt: not a digit ' '");
   EXPECT_EQ(errorMessage([] { digitToInt(U'\''); }), "Char.digitToInt: not a digit '\\''");
   EXPECT_EQ(errorMessage([] { digitToInt(0x660); }), "Char.digitToInt: not a digit '\\1632'");
+  EXPECT_EQ(errorMessage([] { digitToInt(U'\n'); }), "Char.digitToInt: not a digit '\\n'");
   EXPECT_EQ(errorMessage([] { intToDigit(16); }), "Char.intToDigit: not a digit 16");
   EXPECT_EQ(errorMessage([] { intToDigit(-1); }), "Char.intToDigit: not a digit -1");
   EXPECT_EQ(errorMessage([] { chr(0x110000); }), "Prelude.chr: bad argument: 1114112");

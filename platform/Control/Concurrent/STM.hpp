@@ -41,6 +41,7 @@
 
 #include <platform/Control/Concurrent/Runtime.hpp>
 #include <platform/Control/Exception/Async.hpp>
+#include <platform/Control/Monad.hpp>
 #include <platform/Data/Int.hpp>
 
 namespace platform {
@@ -413,5 +414,82 @@ std::size_t retryWaiterCount(const TVar<A>& v) {
   return retryWaiterCount(*v.cell());
 }
 }  // namespace detail
+
+// `STM` as a computation type of the functional core: `STMTag` carries the constructor.
+// `pure`, `bind`, `then` and `fmap` are the members above; `liftA2` runs its first
+// computation, then its second. The choice instance is `retry` (empty) and `orElse` (alt),
+// which makes `STM` a `MonadPlus` as well.
+struct STMTag {
+  template <class A>
+  using apply = STM<A>;
+};
+template <class A>
+struct TagOf<STM<A>> {
+  using type = STMTag;
+  using elem = A;
+};
+
+template <>
+struct Functor<STMTag> : FunctorBase<STMTag, Functor<STMTag>> {
+  template <class Fn, class A>
+  static auto fmap(Fn&& f, const STM<A>& m) {
+    return m.fmap(std::decay_t<Fn>(std::forward<Fn>(f)));
+  }
+};
+template <>
+struct Applicative<STMTag> : ApplicativeBase<STMTag, Applicative<STMTag>> {
+  template <class A>
+  static STM<std::decay_t<A>> pure(A&& a) {
+    return STM<std::decay_t<A>>::pure(std::forward<A>(a));
+  }
+  template <class Fn, class A, class B>
+  static auto liftA2(Fn&& f, const STM<A>& a, const STM<B>& b) {
+    using C = std::invoke_result_t<std::decay_t<Fn>&, A, B>;
+    return STM<C>([f = std::decay_t<Fn>(std::forward<Fn>(f)), a, b](Transaction& tx) mutable -> C {
+      A x = a.run(tx);
+      B y = b.run(tx);
+      return f(std::move(x), std::move(y));
+    });
+  }
+  template <class A, class B>
+  static STM<B> thenR(const STM<A>& a, const STM<B>& b) {
+    return a.then(b);
+  }
+  template <class A, class B>
+  static STM<A> thenL(const STM<A>& a, const STM<B>& b) {
+    return STM<A>([a, b](Transaction& tx) -> A {
+      if constexpr (std::is_void_v<A>) {
+        a.run(tx);
+        b.run(tx);
+      } else {
+        A x = a.run(tx);
+        b.run(tx);
+        return x;
+      }
+    });
+  }
+};
+template <>
+struct Monad<STMTag> : MonadBase<STMTag, Monad<STMTag>> {
+  template <class A, class K>
+  static auto bind(const STM<A>& m, K&& k) {
+    return m.bind(std::decay_t<K>(std::forward<K>(k)));
+  }
+  template <class A, class B>
+  static STM<B> then(const STM<A>& m, const STM<B>& n) {
+    return m.then(n);
+  }
+};
+template <>
+struct Alternative<STMTag> : AlternativeBase<STMTag, Alternative<STMTag>> {
+  template <class A>
+  static STM<A> empty() {
+    return retry<A>();
+  }
+  template <class A>
+  static STM<A> alt(const STM<A>& a, const STM<A>& b) {
+    return orElse(a, b);
+  }
+};
 
 }  // namespace platform

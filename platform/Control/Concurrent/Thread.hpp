@@ -32,8 +32,10 @@
 
 #include <platform/Control/Concurrent/Mask.hpp>
 #include <platform/Control/Exception/Async.hpp>
+#include <platform/Data/Hashable.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/String.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -61,6 +63,17 @@ class ThreadId {
 inline void showsPrec(int precedence, const ThreadId& t, String& out) { t.showsPrec(precedence, out); }
 inline String show(const ThreadId& t) { return t.show(); }
 inline Word threadNumber(const ThreadId& t) noexcept { return t.number(); }
+
+// The printing trait and hashing: a thread identity hashes as its number mixed into the
+// salt (the number is unique for the life of the process, so equal identities hash alike).
+template <>
+struct Show<ThreadId> : ShowDefaults<ThreadId> {
+  static void showsPrec(int precedence, const ThreadId& t, String& out) { t.showsPrec(precedence, out); }
+};
+template <>
+struct Hashable<ThreadId> : HashableBase<ThreadId, Hashable<ThreadId>> {
+  static Int hashWithSalt(Int salt, const ThreadId& t) noexcept { return hashMix(salt, t.number()); }
+};
 
 ThreadId myThreadId();
 

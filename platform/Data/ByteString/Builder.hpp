@@ -444,4 +444,18 @@ Builder stringUtf8(String s);
 // Ends the current chunk here (adds no bytes).
 Builder flush();
 
+// The classes of the functional core: append is the semigroup, the empty builder the
+// monoid's identity and `concat` its `mconcat`. A builder is a program for filling buffers,
+// with nothing to evaluate before a run, so deep evaluation does no work. Builders have no
+// equality and no printed form (two builders are alike only in the bytes they produce).
+template <>
+struct Semigroup<Builder> : SemigroupBase<Builder, Semigroup<Builder>> {
+  static Builder sappend(const Builder& a, const Builder& b) { return a.append(b); }
+};
+template <>
+struct Monoid<Builder> : MonoidBase<Builder, Monoid<Builder>> {
+  static Builder mempty() noexcept { return Builder(); }
+  static Builder mconcat(const std::vector<Builder>& xs) { return Builder::concat(std::span<const Builder>(xs)); }
+};
+
 }  // namespace platform

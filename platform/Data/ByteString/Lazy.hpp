@@ -112,4 +112,36 @@ struct Show<LazyByteString> : ShowDefaults<LazyByteString> {
   static void showsPrec(int precedence, const LazyByteString& x, String& out) { x.showsPrec(precedence, out); }
 };
 
+// The classes of the functional core. Equality and ordering compare the bytes, whatever the
+// chunks; so does the hash, which equals the strict string's of the same bytes. Deep
+// evaluation forces every chunk (the string must be finite). Append is the semigroup, the
+// empty string the monoid's identity, `concat` its `mconcat` (on demand, like append).
+template <>
+struct Hashable<LazyByteString> : HashableBase<LazyByteString, Hashable<LazyByteString>> {
+  static Int hashWithSalt(Int salt, const LazyByteString& x) {
+    detail::ByteHasher h(salt);
+    for (const ByteString& c : x.toChunks()) h.feed(c.data(), c.size());
+    return h.finish();
+  }
+};
+template <>
+struct NFData<LazyByteString> {
+  static constexpr bool isInstance = true;
+  static constexpr bool trivial = false;
+  static void rnf(const LazyByteString& x) {
+    for (const ByteString& c : x.toChunks()) static_cast<void>(c);
+  }
+};
+template <>
+struct Semigroup<LazyByteString> : SemigroupBase<LazyByteString, Semigroup<LazyByteString>> {
+  static LazyByteString sappend(const LazyByteString& a, const LazyByteString& b) { return a.append(b); }
+};
+template <>
+struct Monoid<LazyByteString> : MonoidBase<LazyByteString, Monoid<LazyByteString>> {
+  static LazyByteString mempty() noexcept { return LazyByteString(); }
+  static LazyByteString mconcat(const std::vector<LazyByteString>& xs) {
+    return LazyByteString::concat(std::span<const LazyByteString>(xs));
+  }
+};
+
 }  // namespace platform

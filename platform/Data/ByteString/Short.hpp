@@ -214,4 +214,23 @@ struct Show<ShortByteString> : ShowDefaults<ShortByteString> {
   static void showsPrec(int precedence, const ShortByteString& x, String& out) { x.showsPrec(precedence, out); }
 };
 
+// The classes of the functional core, as for the strict string: equality and ordering from
+// `==` and `<=>`, the same hash as the strict string of the same bytes, nothing to
+// evaluate deeply, append and the empty string as semigroup and monoid.
+template <>
+struct Hashable<ShortByteString> : HashableBase<ShortByteString, Hashable<ShortByteString>> {
+  static Int hashWithSalt(Int salt, const ShortByteString& x) noexcept { return detail::hashBytes(salt, x.data(), x.size()); }
+};
+template <>
+struct Semigroup<ShortByteString> : SemigroupBase<ShortByteString, Semigroup<ShortByteString>> {
+  static ShortByteString sappend(const ShortByteString& a, const ShortByteString& b) { return a.append(b); }
+};
+template <>
+struct Monoid<ShortByteString> : MonoidBase<ShortByteString, Monoid<ShortByteString>> {
+  static ShortByteString mempty() noexcept { return ShortByteString(); }
+  static ShortByteString mconcat(const std::vector<ShortByteString>& xs) {
+    return ShortByteString::concat(std::span<const ShortByteString>(xs));
+  }
+};
+
 }  // namespace platform

@@ -19,6 +19,9 @@
 
 #include <platform/Control/Exception.hpp>
 #include <platform/Data/Int.hpp>
+#include <platform/Data/Ix.hpp>
+#include <platform/Data/SameObject.hpp>
+#include <platform/Text/Show.hpp>
 #include <platform/Data/Lazy.hpp>
 
 namespace platform {
@@ -164,6 +167,40 @@ class IOArray {
 
  private:
   STArray<I, E> st_;
+};
+
+// Reference identity of the mutable arrays: the same block of slots.
+template <class I, class E>
+struct SameObject<STArray<I, E>> {
+  static bool same(const STArray<I, E>& a, const STArray<I, E>& b) noexcept { return a == b; }
+};
+template <class I, class E>
+struct SameObject<IOArray<I, E>> {
+  static bool same(const IOArray<I, E>& a, const IOArray<I, E>& b) noexcept { return a == b; }
+};
+
+// The printed form of an immutable array: `array (l,u) [(i,e),...]`, the indices from the
+// index class's `range`, parenthesised above precedence 10. Printing forces the elements.
+template <class I, class E>
+  requires Showable<I> && Showable<E> && requires(const std::pair<I, I>& b) { Ix<I>::range(b); }
+struct Show<Array<I, E>> : ShowDefaults<Array<I, E>> {
+  static void showsPrec(int precedence, const Array<I, E>& a, String& out) {
+    showParen(precedence > 10, out, [&] {
+      showString("array ", out);
+      Show<std::pair<I, I>>::showsPrec(11, a.bounds(), out);
+      showString(" [", out);
+      const std::vector<I> indices = Ix<I>::range(a.bounds());
+      for (std::size_t k = 0; k < indices.size(); ++k) {
+        if (k > 0) out.push_back(U',');
+        out.push_back(U'(');
+        Show<I>::showsPrec(0, indices[k], out);
+        out.push_back(U',');
+        Show<E>::showsPrec(0, a.unsafeAt(static_cast<Int>(k)).force(), out);
+        out.push_back(U')');
+      }
+      out.push_back(U']');
+    });
+  }
 };
 
 }  // namespace platform

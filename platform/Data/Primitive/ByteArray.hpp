@@ -23,6 +23,7 @@
 #include <utility>
 
 #include <platform/Data/Int.hpp>
+#include <platform/Data/SameObject.hpp>
 
 namespace platform {
 
@@ -191,5 +192,11 @@ inline int compareByteArrays(const ByteArray& a, Int aOff, const ByteArray& b, I
   if (pa == pb || n <= 0) return 0;
   return std::memcmp(pa, pb, static_cast<std::size_t>(n));
 }
+
+// Reference identity: the same block.
+template <>
+struct SameObject<MutableByteArray> {
+  static bool same(const MutableByteArray& a, const MutableByteArray& b) noexcept { return a.sameMutableByteArray(b); }
+};
 
 }  // namespace platform

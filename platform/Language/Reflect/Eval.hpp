@@ -10,7 +10,11 @@
 // module and text as far as it says. Any other expression, or a literal out of the target
 // type's range, raises `EvalError` naming what was expected and the expression found.
 //
-// Instances here: those of every type with a `Lift` instance in Language/Reflect/Lift.hpp.
+// Instances here: those of every type with a `Lift` instance in Language/Reflect/Lift.hpp,
+// and `EvalDeclared<T>`, the way back for `LiftDeclared<T>` (one line per type:
+// `template <> struct EvalExp<X> : EvalDeclared<X> {};`): the constructor is found by its
+// name and arity (an infix constructor as an infix application of its operator), and the
+// fields are evaluated in declaration order and handed to the declaration's builder.
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -184,6 +188,53 @@ struct EvalExp<std::tuple<Ts...>> {
   template <std::size_t... I>
   static std::tuple<Ts...> build(const std::vector<Exp>& cs, std::index_sequence<I...>) {
     return std::tuple<Ts...>{EvalExp<Ts>::eval(cs[I])...};  // braces: evaluated in order
+  }
+};
+
+// ---- the default from the one type declaration ----
+template <Declared T>
+struct EvalDeclared {
+  static T eval(const Exp& e) {
+    const Exp& x = detail::stripSignatures(e);
+    std::optional<T> result;
+    if constexpr (DeclaredEnum<T>) {
+      const detail::Spine s = detail::applicationSpine(x);
+      const auto& names = Declare<T>::value.names;
+      for (std::size_t k = 0; k < names.size() && !result; ++k)
+        if (detail::spineIs(s, declaredConstructorName<T>(names[k]), 0)) result = static_cast<T>(k);
+    } else {
+      std::apply([&](const auto&... cs) { (tryConstructor(cs, x, result), ...); }, Declare<T>::value.constructors);
+    }
+    if (!result) detail::evalMismatch("a constructor of " + std::string(Declare<T>::value.name), e);
+    return std::move(*result);
+  }
+
+ private:
+  template <class C>
+  static void tryConstructor(const C& c, const Exp& x, std::optional<T>& result) {
+    if (result) return;
+    const Name name = declaredConstructorName<T>(c.name);
+    std::vector<Exp> args;
+    if (c.infix) {
+      const InfixE* i = x.as<InfixE>();
+      if (!i || !i->left || !i->right) return;
+      const ConE* op = detail::stripSignatures(i->op).template as<ConE>();
+      if (!op || !detail::nameMatches(op->name, name)) return;
+      args = {*i->left, *i->right};
+    } else {
+      detail::Spine s = detail::applicationSpine(x);
+      if (!detail::spineIs(s, name, C::arity)) return;
+      args = std::move(s.args);
+    }
+    result.emplace(build(c, args, std::make_index_sequence<C::arity>{}));
+  }
+  template <class C, std::size_t... I>
+  static T build(const C& c, const std::vector<Exp>& args, std::index_sequence<I...>) {
+    using Fields = std::remove_cvref_t<decltype(c.fields)>;
+    // Braces: the fields are evaluated in declaration order.
+    auto values = std::tuple<typename std::tuple_element_t<I, Fields>::type...>{
+        EvalExp<typename std::tuple_element_t<I, Fields>::type>::eval(args[I])...};
+    return std::apply(c.make, std::move(values));
   }
 };
 

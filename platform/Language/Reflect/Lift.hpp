@@ -14,6 +14,13 @@
 // pairs and tuples, lists (`std::vector`) and `Void`. The constructors and functions that
 // the expressions name are global names of the platform's "base" package (below), so that
 // the code rebuilds the value whatever is in scope where it lands.
+//
+// A type with the one type declaration (Data/Declare.hpp) gets its lifting in one line:
+//   template <> struct Lift<X> : LiftDeclared<X> {};
+// The value's constructor becomes its global data-constructor name (the declaration's
+// package and module), applied to each field's lifting in declaration order; an infix
+// constructor becomes an infix application of its operator; an enumeration value its
+// constructor name.
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -22,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include <platform/Data/Declare.hpp>
 #include <platform/Data/Either.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/Maybe.hpp>
@@ -211,6 +219,49 @@ template <Liftable... Ts>
 struct Lift<std::tuple<Ts...>> : LiftDefaults<std::tuple<Ts...>> {
   static Q<Exp> lift(const std::tuple<Ts...>& t) {
     return std::apply([](const Ts&... xs) { return detail::liftedTuple({Lift<Ts>::lift(xs)...}); }, t);
+  }
+};
+
+// ---- the default from the one type declaration ----
+
+// The global data-constructor name of a declared constructor of T.
+template <Declared T>
+Name declaredConstructorName(std::string_view constructor) {
+  return mkNameG_d(Declare<T>::value.package, Declare<T>::value.module, constructor);
+}
+
+template <Declared T>
+struct LiftDeclared : LiftDefaults<T> {
+  static Q<Exp> lift(const T& x) {
+    if constexpr (DeclaredEnum<T>) {
+      const auto& names = Declare<T>::value.names;
+      const auto k = static_cast<std::size_t>(x);
+      if (k >= names.size()) return fail<Exp>(U"lift: not a constructor of " + fromUtf8(Declare<T>::value.name));
+      return Q<Exp>::pure(ConE{declaredConstructorName<T>(names[k])});
+    } else {
+      std::optional<Q<Exp>> out;
+      withConstructorOf(x, [&](const auto& c, std::size_t) {
+        Name name = declaredConstructorName<T>(c.name);
+        std::vector<Q<Exp>> args;
+        std::apply([&](const auto&... f) { (args.push_back(liftField(f.get(x))), ...); }, c.fields);
+        if (c.infix) {
+          out = sequenceQ(std::move(args)).fmap([name](std::vector<Exp> es) -> Exp {
+            return InfixE{std::move(es[0]), ConE{name}, std::move(es[1])};
+          });
+        } else {
+          out = applyLifted(ConE{std::move(name)}, std::move(args));
+        }
+      });
+      if (!out) return fail<Exp>(U"lift: no constructor of " + fromUtf8(Declare<T>::value.name) + U" matches");
+      return *out;
+    }
+  }
+
+ private:
+  template <class F>
+  static Q<Exp> liftField(const F& v) {
+    static_assert(Liftable<F>, "every field of a declared type lifted by default must be liftable");
+    return Lift<F>::lift(v);
   }
 };
 

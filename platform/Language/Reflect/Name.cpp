@@ -129,13 +129,7 @@ void showName(const Name& n, String& out) {
     case NameFlavour::NameU: {
       out += n.occName();
       out.push_back(U'_');
-      String digits;
-      std::uint64_t u = n.unique();
-      do {
-        digits.push_back(static_cast<Char>(U'0' + u % 10));
-        u /= 10;
-      } while (u != 0);
-      out.append(digits.rbegin(), digits.rend());
+      appendDecimal(n.unique(), out);
       break;
     }
   }

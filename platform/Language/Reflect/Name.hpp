@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include <platform/Data/String.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace platform {
 
@@ -92,5 +93,11 @@ std::optional<NameSpace> nameSpace(const Name& n);
 // The printed form (see above), appended or returned.
 void showName(const Name& n, String& out);
 String showName(const Name& n);
+
+// The printing trait: the printed form above at every precedence.
+template <>
+struct Show<Name> : ShowDefaults<Name> {
+  static void showsPrec(int, const Name& n, String& out) { showName(n, out); }
+};
 
 }  // namespace platform

@@ -15,6 +15,9 @@
 //
 // The context holds the fresh-name counter. `runQ(q)` runs over the process-wide context,
 // so fresh names of different runs never clash; `runQ(q, context)` over a given one.
+//
+// `QTag` makes Q a computation type of the functional core (Functor, Applicative, Monad,
+// MonadFail), delegating to the members; `liftA2` runs its first computation first.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Control/Monad.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/Data/Unit.hpp>
 #include <platform/Language/Reflect/Name.hpp>
@@ -163,5 +167,59 @@ template <class A>
 A runQ(const Q<A>& q) {
   return q.run(defaultQContext());
 }
+
+// ---- Q in the functional core ----
+struct QTag {
+  template <class A>
+  using apply = Q<A>;
+};
+template <class A>
+struct TagOf<Q<A>> {
+  using type = QTag;
+  using elem = A;
+};
+
+template <>
+struct Functor<QTag> : FunctorBase<QTag, Functor<QTag>> {
+  template <class Fn, class A>
+  static auto fmap(Fn&& f, const Q<A>& q) {
+    return q.fmap(std::decay_t<Fn>(std::forward<Fn>(f)));
+  }
+};
+template <>
+struct Applicative<QTag> : ApplicativeBase<QTag, Applicative<QTag>> {
+  template <class A>
+  static Q<std::decay_t<A>> pure(A&& a) {
+    return Q<std::decay_t<A>>::pure(std::forward<A>(a));
+  }
+  template <class Fn, class A, class B>
+  static auto liftA2(Fn&& f, const Q<A>& a, const Q<B>& b) {
+    using C = std::decay_t<std::invoke_result_t<std::decay_t<Fn>&, A, B>>;
+    return Q<C>([f = std::decay_t<Fn>(std::forward<Fn>(f)), a, b](QContext& c) mutable -> C {
+      A x = a.run(c);
+      B y = b.run(c);
+      return f(std::move(x), std::move(y));
+    });
+  }
+};
+template <>
+struct Monad<QTag> : MonadBase<QTag, Monad<QTag>> {
+  template <class A, class K>
+  static auto bind(const Q<A>& m, K&& k) {
+    return m.bind(std::decay_t<K>(std::forward<K>(k)));
+  }
+  template <class A, class B>
+  static Q<B> then(const Q<A>& m, const Q<B>& n) {
+    return m.then(n);
+  }
+};
+template <>
+struct MonadFail<QTag> {
+  static constexpr bool isInstance = true;
+  template <class A>
+  static Q<A> fail(const String& message) {
+    return platform::fail<A>(message);
+  }
+};
 
 }  // namespace platform

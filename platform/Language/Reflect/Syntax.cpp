@@ -50,41 +50,11 @@ namespace {
 
 void appendDigits(std::string_view digits, String& out) { out.append(digits.begin(), digits.end()); }
 
-constexpr std::string_view kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "a",
-                                                 "b",   "t",   "n",   "v",   "f",   "r",   "SO",  "SI",
-                                                 "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
-                                                 "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
-
-// One character inside a quoted literal; `quote` is the delimiter that needs a backslash.
-void literalChar(Char c, Char quote, const Char* next, String& out) {
-  if (c == quote || c == U'\\') {
-    out.push_back(U'\\');
-    out.push_back(c);
-  } else if (c >= 0x20 && c < 0x7F) {
-    out.push_back(c);
-  } else if (c < 0x20) {
-    out.push_back(U'\\');
-    appendDigits(kControlNames[c], out);
-    if (c == 0x0E && next && *next == U'H') appendDigits("\\&", out);
-  } else if (c == 0x7F) {
-    appendDigits("\\DEL", out);
-  } else {
-    out.push_back(U'\\');
-    appendDigits(std::to_string(static_cast<std::uint32_t>(c)), out);
-    if (next && *next >= U'0' && *next <= U'9') appendDigits("\\&", out);
-  }
-}
-
 }  // namespace
 
-void showLeaf(int precedence, const Integer& i, String& out) {
-  bool paren = i.sign() < 0 && precedence > 6;
-  if (paren) out.push_back(U'(');
-  appendDigits(i.toDecimal(), out);
-  if (paren) out.push_back(U')');
-}
+void showLeaf(int precedence, const Integer& i, String& out) { showInteger(precedence, i, out); }
 
-void showLeaf(int precedence, Int i, String& out) { showLeaf(precedence, Integer(i), out); }
+void showLeaf(int precedence, Int i, String& out) { showSignedInt(precedence, i, out); }
 
 void showLeaf(int precedence, const Rational& r, String& out) {
   bool paren = precedence > 7;
@@ -95,23 +65,16 @@ void showLeaf(int precedence, const Rational& r, String& out) {
   if (paren) out.push_back(U')');
 }
 
-void showLeaf(int, Char c, String& out) {
-  out.push_back(U'\'');
-  literalChar(c, U'\'', nullptr, out);
-  out.push_back(U'\'');
-}
+// Characters and strings in the platform's quoted forms.
+void showLeaf(int, Char c, String& out) { showCharLiteral(c, out); }
 
-void showLeaf(int, const String& s, String& out) {
-  out.push_back(U'"');
-  for (std::size_t i = 0; i < s.size(); ++i) literalChar(s[i], U'"', i + 1 < s.size() ? &s[i + 1] : nullptr, out);
-  out.push_back(U'"');
-}
+void showLeaf(int, const String& s, String& out) { showStringLiteral(s, out); }
 
 void showLeaf(int, const std::vector<std::uint8_t>& bytes, String& out) {
   out.push_back(U'[');
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i) out.push_back(U',');
-    appendDigits(std::to_string(bytes[i]), out);
+    appendDecimal(bytes[i], out);
   }
   out.push_back(U']');
 }

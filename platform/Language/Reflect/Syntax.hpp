@@ -9,9 +9,9 @@
 //   if (const AppE* app = e.as<AppE>()) ... app->fun ...
 //   std::visit(visitor, e.node());
 //
-// Copying a handle is O(1). Equality is structural. The printed form (Show, in
-// Language/Reflect/Show.hpp) is the derived constructor form, "AppE (ConE Data.Maybe.Just)
-// (LitE (IntegerL 1))", names in their printed form.
+// Copying a handle is O(1). Equality is structural. The printed form (`showSyntax`, and the
+// `Show` trait of every category and of `Lit`/`TyLit`) is the derived constructor form,
+// "AppE (ConE Data.Maybe.Just) (LitE (IntegerL 1))", names in their printed form.
 //
 // The categories are open: a new alternative is a struct with the node header below
 // (its constructor name and its fields, in order), added to the category's variant. Every
@@ -33,6 +33,7 @@
 #include <platform/Data/String.hpp>
 #include <platform/Language/Reflect/Name.hpp>
 #include <platform/Numeric/Integer.hpp>
+#include <platform/Text/Show.hpp>
 
 // The header of one alternative: its constructor name, its fields in order, and equality.
 #define PLATFORM_SYNTAX_NODE(CON, ...)                                        \
@@ -606,5 +607,20 @@ inline String showSyntax(const Lit& l) {
   detail::showLeaf(0, l, out);
   return out;
 }
+
+// The printing trait over the same printers.
+template <class H>
+  requires detail::IsHandle<H>::value
+struct Show<H> : ShowDefaults<H> {
+  static void showsPrec(int precedence, const H& tree, String& out) { showsSyntax(precedence, tree, out); }
+};
+template <>
+struct Show<Lit> : ShowDefaults<Lit> {
+  static void showsPrec(int precedence, const Lit& l, String& out) { detail::showLeaf(precedence, l, out); }
+};
+template <>
+struct Show<TyLit> : ShowDefaults<TyLit> {
+  static void showsPrec(int precedence, const TyLit& l, String& out) { detail::showLeaf(precedence, l, out); }
+};
 
 }  // namespace platform

@@ -26,6 +26,7 @@
 
 #include <platform/Data/ByteString.hpp>
 #include <platform/Data/Int.hpp>
+#include <platform/Data/SameObject.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/System/IO/Error.hpp>
 #include <platform/Text/Show.hpp>
@@ -114,6 +115,12 @@ void hSetBuffering(const Handle& h, BufferMode mode);
 template <>
 struct Show<Handle> : ShowDefaults<Handle> {
   static void showsPrec(int precedence, const Handle& x, String& out) { x.showsPrec(precedence, out); }
+};
+
+// Reference identity: the same open file.
+template <>
+struct SameObject<Handle> {
+  static bool same(const Handle& a, const Handle& b) noexcept { return a == b; }
 };
 
 }  // namespace platform
