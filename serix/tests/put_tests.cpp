@@ -139,7 +139,7 @@ TEST(PutWriter, SemigroupAndDirectRecords) {
   std::vector<Put> one{putWord8(4)};
   EXPECT_EQ(bytesOf(sconcat(one)), Bytes{4});
   EXPECT_EQ(bytesOf(sconcat({putWord8(1), putWord8(2), putWord8(3)})), (Bytes{1, 2, 3}));
-  EXPECT_EQ(bytesOf(stimes(3, putWord8(9))), (Bytes{9, 9, 9}));
+  EXPECT_EQ(bytesOf(serix::stimes(3, putWord8(9))), (Bytes{9, 9, 9}));
   auto lst = platform::List<Put>::fromVector(std::vector<Put>{putWord8(1), putWord16be(0x0203)});
   EXPECT_EQ(bytesOf(mconcat(lst)), (Bytes{1, 2, 3}));
   // A record built by hand from a raw build step composes like any writer.
