@@ -1,6 +1,9 @@
 // A tour of the suite: each library shows one thing it computes.
 #include <cstdio>
 
+#include <horolo/Data/Time/Calendar.hpp>
+#include <horolo/Data/Time/Clock.hpp>
+#include <horolo/Data/Time/LocalTime.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/String.hpp>
 
@@ -10,5 +13,37 @@ int main() {
               static_cast<long long>(divInt(-7, 2)), static_cast<long long>(modInt(-7, 2)));
   std::printf("platform: UTF-8 round trip of \"%s\" has %zu characters\n", "Zürich ☃",
               fromUtf8("Zürich ☃").size());
+
+  {
+    using namespace horolo;
+    Day leap = fromGregorian(Integer(2024), 2, 29);
+    std::printf("horolo: %s is day %s of the Modified Julian Day count, a %s, ISO week date %s\n",
+                toUtf8(showGregorian(leap)).c_str(), leap.toModifiedJulianDay.toDecimal().c_str(),
+                dayOfWeek(leap) == Thursday ? "Thursday" : "different day", toUtf8(showWeekDate(leap)).c_str());
+    std::printf("horolo: a year after it is %s (clipped) or %s (rolled over)\n",
+                toUtf8(showGregorian(addGregorianYearsClip(Integer(1), leap))).c_str(),
+                toUtf8(showGregorian(addGregorianYearsRollOver(Integer(1), leap))).c_str());
+    std::printf("horolo: Easter 2025 is %s (western) and %s (orthodox); 1 March 2024 is %s in the Julian calendar\n",
+                toUtf8(showGregorian(gregorianEaster(Integer(2025)))).c_str(),
+                toUtf8(showGregorian(orthodoxEaster(Integer(2025)))).c_str(),
+                toUtf8(showJulian(fromGregorian(Integer(2024), 3, 1))).c_str());
+    std::printf("horolo: from 31 January to 1 March 2024 is %s (clipping) or %s (rolling over); %s has %lld days\n",
+                toUtf8(showCalendarDiffDays(diffGregorianDurationClip(fromGregorian(Integer(2024), 3, 1),
+                                                                      fromGregorian(Integer(2024), 1, 31))))
+                    .c_str(),
+                toUtf8(showCalendarDiffDays(diffGregorianDurationRollOver(fromGregorian(Integer(2024), 3, 1),
+                                                                          fromGregorian(Integer(2024), 1, 31))))
+                    .c_str(),
+                toUtf8(showQuarter(dayQuarter(leap))).c_str(), static_cast<long long>(periodLength(dayQuarter(leap))));
+  }
+  {
+    using namespace horolo;
+    UTCTime now = getCurrentTime();
+    ZonedTime here = utcToLocalZonedTime(now);
+    std::printf("horolo: it is now %s, that is %s in the local zone (%s, offset %s)\n",
+                toUtf8(showUTCTime(now)).c_str(), toUtf8(showZonedTime(here)).c_str(),
+                toUtf8(showTimeZone(here.zonedTimeZone)).c_str(),
+                toUtf8(timeZoneOffsetStringPrimePrime(true, Pad(5, U'0'), here.zonedTimeZone)).c_str());
+  }
   return 0;
 }

@@ -1,0 +1,160 @@
+// Calendar conversions of horolo against std::chrono::year_month_day, in one run: day
+// number to (year, month, day), back, and day number to (year, day of year), over a spread
+// of present-day dates. Each benchmark reports the heap allocations per conversion; the
+// summary prints the ratio of our time to the peer's.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <horolo/Data/Time/Calendar.hpp>
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Counting replacements of the global allocation functions (malloc-backed on both sides).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace std::chrono;
+using horolo::Int;
+using horolo::Integer;
+
+constexpr int kDates = 4096;
+// Modified Julian Day 40587 is 1970-01-01, the day 0 of std::chrono::sys_days.
+constexpr Int kUnixEpochMjd = 40587;
+
+// Days from 1900 to 2100, spread by a fixed stride.
+std::vector<Int> dayNumbers() {
+  std::vector<Int> v;
+  for (int i = 0; i < kDates; ++i) v.push_back(15020 + (i * 17837) % 73049);
+  return v;
+}
+
+void reportAllocations(benchmark::State& state, long before) {
+  state.counters["allocs/conv"] = benchmark::Counter(
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations() * kDates));
+}
+
+void horoloToGregorian(benchmark::State& state) {
+  std::vector<horolo::Day> days;
+  for (Int n : dayNumbers()) days.push_back(horolo::ModifiedJulianDay(Integer(n)));
+  long before = allocations.load();
+  for (auto _ : state)
+    for (const horolo::Day& d : days) benchmark::DoNotOptimize(horolo::toGregorian(d));
+  reportAllocations(state, before);
+}
+
+void chronoToYearMonthDay(benchmark::State& state) {
+  std::vector<sys_days> days;
+  for (Int n : dayNumbers()) days.push_back(sys_days{std::chrono::days{n - kUnixEpochMjd}});
+  long before = allocations.load();
+  for (auto _ : state)
+    for (sys_days d : days) benchmark::DoNotOptimize(year_month_day{d});
+  reportAllocations(state, before);
+}
+
+struct Ymd {
+  Int y, m, d;
+};
+std::vector<Ymd> dates() {
+  std::vector<Ymd> v;
+  for (Int n : dayNumbers()) {
+    year_month_day ymd{sys_days{std::chrono::days{n - kUnixEpochMjd}}};
+    v.push_back({int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day())});
+  }
+  return v;
+}
+
+void horoloFromGregorian(benchmark::State& state) {
+  std::vector<Ymd> v = dates();
+  std::vector<Integer> years;
+  for (const Ymd& x : v) years.push_back(Integer(x.y));
+  long before = allocations.load();
+  for (auto _ : state)
+    for (int i = 0; i < kDates; ++i) benchmark::DoNotOptimize(horolo::fromGregorian(years[i], v[i].m, v[i].d));
+  reportAllocations(state, before);
+}
+
+void chronoFromYearMonthDay(benchmark::State& state) {
+  std::vector<Ymd> v = dates();
+  long before = allocations.load();
+  for (auto _ : state)
+    for (const Ymd& x : v)
+      benchmark::DoNotOptimize(sys_days{year{int(x.y)} / month{unsigned(x.m)} / day{unsigned(x.d)}});
+  reportAllocations(state, before);
+}
+
+void horoloToOrdinalDate(benchmark::State& state) {
+  std::vector<horolo::Day> days;
+  for (Int n : dayNumbers()) days.push_back(horolo::ModifiedJulianDay(Integer(n)));
+  long before = allocations.load();
+  for (auto _ : state)
+    for (const horolo::Day& d : days) benchmark::DoNotOptimize(horolo::toOrdinalDate(d));
+  reportAllocations(state, before);
+}
+
+// The day of year through chrono: the year of the date, then the distance from its 1 January.
+void chronoToOrdinalDate(benchmark::State& state) {
+  std::vector<sys_days> days;
+  for (Int n : dayNumbers()) days.push_back(sys_days{std::chrono::days{n - kUnixEpochMjd}});
+  long before = allocations.load();
+  for (auto _ : state)
+    for (sys_days d : days) {
+      year y = year_month_day{d}.year();
+      benchmark::DoNotOptimize(std::make_pair(int(y), (d - sys_days{y / January / 1}).count() + 1));
+    }
+  reportAllocations(state, before);
+}
+
+// Collects each run's time per iteration for the ratio summary.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void printRatio(const char* what, const std::string& ours, const std::string& peer) {
+    if (!times_.count(ours) || !times_.count(peer)) return;
+    double o = times_[ours] / kDates, p = times_[peer] / kDates;
+    std::printf("%-16s horolo %6.2f ns, std::chrono %6.2f ns a conversion: ratio %.2f\n", what, o, p, o / p);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+BENCHMARK(horoloToGregorian);
+BENCHMARK(chronoToYearMonthDay);
+BENCHMARK(horoloFromGregorian);
+BENCHMARK(chronoFromYearMonthDay);
+BENCHMARK(horoloToOrdinalDate);
+BENCHMARK(chronoToOrdinalDate);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatio("toGregorian", "horoloToGregorian", "chronoToYearMonthDay");
+  reporter.printRatio("fromGregorian", "horoloFromGregorian", "chronoFromYearMonthDay");
+  reporter.printRatio("toOrdinalDate", "horoloToOrdinalDate", "chronoToOrdinalDate");
+  benchmark::Shutdown();
+  return 0;
+}

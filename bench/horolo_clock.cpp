@@ -1,0 +1,116 @@
+// Clock readings and UTC arithmetic against the raw C call and the standard clock.
+//
+// getCurrentTime and getPOSIXTime are measured beside a bare clock_gettime(CLOCK_REALTIME)
+// and std::chrono::system_clock::now(); addUTCTime and diffUTCTime on present-day instants
+// beside the same step on std::chrono time points. Every operator new of the program is
+// counted and reported per operation. After the run the ratios to the bare C call are
+// printed.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+
+#include <time.h>
+
+#include <horolo/Data/Time/Clock.hpp>
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+template <class F>
+void measure(benchmark::State& state, F&& f) {
+  long before = allocations.load();
+  for (auto _ : state) f();
+  state.counters["allocs/op"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ClockGettime(benchmark::State& state) {
+  measure(state, [] {
+    struct timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    benchmark::DoNotOptimize(t);
+  });
+}
+void BM_SystemClockNow(benchmark::State& state) {
+  measure(state, [] { benchmark::DoNotOptimize(std::chrono::system_clock::now()); });
+}
+void BM_GetCurrentTime(benchmark::State& state) {
+  measure(state, [] { benchmark::DoNotOptimize(horolo::getCurrentTime()); });
+}
+void BM_GetPOSIXTime(benchmark::State& state) {
+  measure(state, [] { benchmark::DoNotOptimize(horolo::getPOSIXTime()); });
+}
+void BM_AddUTCTime(benchmark::State& state) {
+  horolo::UTCTime u = horolo::getCurrentTime();
+  horolo::NominalDiffTime step = horolo::NominalDiffTime::fromPicoseconds(platform::Integer(1'250'000'000));
+  measure(state, [&] {
+    u = horolo::addUTCTime(step, u);
+    benchmark::DoNotOptimize(u);
+  });
+}
+void BM_DiffUTCTime(benchmark::State& state) {
+  horolo::UTCTime a = horolo::getCurrentTime();
+  horolo::UTCTime b = horolo::addUTCTime(horolo::nominalDay(), a);
+  measure(state, [&] { benchmark::DoNotOptimize(horolo::diffUTCTime(b, a)); });
+}
+void BM_ChronoAdd(benchmark::State& state) {
+  auto t = std::chrono::system_clock::now();
+  measure(state, [&] {
+    t += std::chrono::nanoseconds(1250);
+    benchmark::DoNotOptimize(t);
+  });
+}
+
+BENCHMARK(BM_ClockGettime);
+BENCHMARK(BM_SystemClockNow);
+BENCHMARK(BM_GetCurrentTime);
+BENCHMARK(BM_GetPOSIXTime);
+BENCHMARK(BM_AddUTCTime);
+BENCHMARK(BM_DiffUTCTime);
+BENCHMARK(BM_ChronoAdd);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto& t = reporter.times;
+  if (t.count("BM_ClockGettime")) {
+    double base = t["BM_ClockGettime"];
+    std::printf("\nTime ratios (to clock_gettime):\n");
+    for (const char* name : {"BM_SystemClockNow", "BM_GetCurrentTime", "BM_GetPOSIXTime"})
+      if (t.count(name)) std::printf("  %-20s %5.2fx\n", name + 3, t[name] / base);
+  }
+  if (t.count("BM_ChronoAdd") && t.count("BM_AddUTCTime"))
+    std::printf("  %-20s %5.2fx of a std::chrono addition\n", "AddUTCTime", t["BM_AddUTCTime"] / t["BM_ChronoAdd"]);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The month of the proleptic Gregorian calendar as a value: a count of months since
+// January of year 0, so that month arithmetic is addition. A month is a day period.
+#include <compare>
+#include <optional>
+#include <utility>
+
+#include <horolo/Data/Time/Calendar/Days.hpp>
+#include <platform/Data/String.hpp>
+
+namespace horolo {
+
+using platform::String;
+
+struct Month {
+  Integer count;  // 12 * year + (month of year - 1)
+
+  friend bool operator==(const Month& a, const Month& b) { return a.count == b.count; }
+  friend std::strong_ordering operator<=>(const Month& a, const Month& b) { return a.count <=> b.count; }
+};
+
+// The constructor and its match: no check in either direction.
+inline Month MkMonth(Integer count) { return Month{std::move(count)}; }
+inline Integer matchMkMonth(const Month& m) { return m.count; }
+
+// The YearMonth view: building clips the month of year to 1-12; matching gives 1-12.
+Month YearMonth(const Integer& year, Int monthOfYear);
+std::pair<Integer, Int> matchYearMonth(const Month& m);
+// The MonthDay view: building does not clip (day 0 is the last day of the month before);
+// the smallest 64-bit day of month stops with the machine-integer predecessor error.
+Day MonthDay(const Month& m, Int dayOfMonth);
+std::pair<Month, Int> matchMonthDay(const Day& day);
+
+std::optional<Month> fromYearMonthValid(const Integer& year, Int monthOfYear);
+std::optional<Day> fromMonthDayValid(const Month& m, Int dayOfMonth);
+inline Month addMonths(const Integer& k, const Month& m) { return Month{m.count + k}; }
+inline Integer diffMonths(const Month& a, const Month& b) { return a.count - b.count; }
+
+template <>
+struct DayPeriod<Month> {
+  static Day periodFirstDay(const Month& m);
+  static Day periodLastDay(const Month& m);
+  static Month dayPeriod(const Day& d);
+};
+
+// yyyy-mm.
+String showMonth(const Month& m);
+void appendMonth(const Month& m, String& out);
+
+}  // namespace horolo

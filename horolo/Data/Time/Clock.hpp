@@ -1,0 +1,12 @@
+#pragma once
+// The clock modules in one include: durations, UTC and POSIX time, universal time, the
+// system clock and the clock readings.
+#include <horolo/Data/Time/Clock/Internal/AbsoluteTime.hpp>
+#include <horolo/Data/Time/Clock/Internal/DiffTime.hpp>
+#include <horolo/Data/Time/Clock/Internal/NominalDiffTime.hpp>
+#include <horolo/Data/Time/Clock/Internal/SystemTime.hpp>
+#include <horolo/Data/Time/Clock/Internal/UTCDiff.hpp>
+#include <horolo/Data/Time/Clock/Internal/UTCTime.hpp>
+#include <horolo/Data/Time/Clock/Internal/UniversalTime.hpp>
+#include <horolo/Data/Time/Clock/POSIX.hpp>
+#include <horolo/Data/Time/Clock/System.hpp>
