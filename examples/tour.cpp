@@ -16,10 +16,15 @@ int main() {
 
   {
     using namespace horolo;
+    using platform::read;
+    using platform::showUtf8;
     Day leap = fromGregorian(Integer(2024), 2, 29);
     std::printf("horolo: %s is day %s of the Modified Julian Day count, a %s, ISO week date %s\n",
-                toUtf8(showGregorian(leap)).c_str(), leap.toModifiedJulianDay.toDecimal().c_str(),
-                dayOfWeek(leap) == Thursday ? "Thursday" : "different day", toUtf8(showWeekDate(leap)).c_str());
+                showUtf8(leap).c_str(), leap.toModifiedJulianDay.toDecimal().c_str(), showUtf8(dayOfWeek(leap)).c_str(),
+                toUtf8(showWeekDate(leap)).c_str());
+    std::printf("horolo: the week from Monday holds %s; the text %s reads as the month %s (clipped)\n",
+                showUtf8(weekAllDays(Monday, leap).toVector()).c_str(), "2024-13",
+                showUtf8(read<Month>(U"2024-13")).c_str());
     std::printf("horolo: a year after it is %s (clipped) or %s (rolled over)\n",
                 toUtf8(showGregorian(addGregorianYearsClip(Integer(1), leap))).c_str(),
                 toUtf8(showGregorian(addGregorianYearsRollOver(Integer(1), leap))).c_str());

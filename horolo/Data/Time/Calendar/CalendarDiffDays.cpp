@@ -12,3 +12,7 @@ String showCalendarDiffDays(const CalendarDiffDays& x) {
 }
 
 }  // namespace horolo
+
+void platform::Show<horolo::CalendarDiffDays>::showsPrec(int, const horolo::CalendarDiffDays& x, String& out) {
+  out += horolo::showCalendarDiffDays(x);
+}

@@ -2,7 +2,9 @@
 // A calendar difference: whole months and days, kept apart and never normalised, since a
 // month has no fixed length in days.
 #include <horolo/Data/Time/Calendar/Private.hpp>
+#include <platform/Data/Declare.hpp>
 #include <platform/Numeric/Integer.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace horolo {
 
@@ -30,3 +32,16 @@ inline CalendarDiffDays scaleCalendarDiffDays(const Integer& k, const CalendarDi
 String showCalendarDiffDays(const CalendarDiffDays& x);
 
 }  // namespace horolo
+
+template <>
+struct platform::Show<horolo::CalendarDiffDays> : platform::ShowDefaults<horolo::CalendarDiffDays> {
+  // PmMdD at every precedence.
+  static void showsPrec(int precedence, const horolo::CalendarDiffDays& x, String& out);
+};
+template <>
+struct platform::Declare<horolo::CalendarDiffDays> {
+  static constexpr auto value = decl::dataType<horolo::CalendarDiffDays>(
+      "CalendarDiffDays", "Data.Time.Calendar.CalendarDiffDays", "horolo",
+      decl::product<horolo::CalendarDiffDays>("CalendarDiffDays", decl::field<&horolo::CalendarDiffDays::cdMonths>("cdMonths"),
+                                              decl::field<&horolo::CalendarDiffDays::cdDays>("cdDays")));
+};

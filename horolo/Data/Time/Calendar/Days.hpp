@@ -6,9 +6,12 @@
 #include <optional>
 #include <utility>
 
+#include <horolo/Data/Time/Calendar/Numbered.hpp>
+#include <platform/Data/Declare.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/List.hpp>
 #include <platform/Numeric/Integer.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace horolo {
 
@@ -109,3 +112,27 @@ std::optional<Day> periodToDayValid(const P& p, Int i) {
 }
 
 }  // namespace horolo
+
+namespace horolo::detail {
+struct DayNumber {
+  static const Integer& number(const Day& d) { return d.toModifiedJulianDay; }
+  static Day make(Integer n) { return Day{std::move(n)}; }
+};
+}  // namespace horolo::detail
+
+// Days enumerate and index as their numbers do; they print as their Gregorian date.
+template <>
+struct platform::Enum<horolo::Day> : horolo::detail::NumberedEnum<horolo::Day, horolo::detail::DayNumber> {};
+template <>
+struct platform::Ix<horolo::Day> : horolo::detail::NumberedIx<horolo::Day, horolo::detail::DayNumber> {};
+template <>
+struct platform::Show<horolo::Day> : platform::ShowDefaults<horolo::Day> {
+  // yyyy-mm-dd at every precedence, never parenthesised.
+  static void showsPrec(int precedence, const horolo::Day& d, String& out);
+};
+template <>
+struct platform::Declare<horolo::Day> {
+  static constexpr auto value = decl::newtype<horolo::Day>(
+      "Day", "Data.Time.Calendar.Days", "horolo",
+      decl::product<horolo::Day>("ModifiedJulianDay", decl::field<&horolo::Day::toModifiedJulianDay>("toModifiedJulianDay")));
+};

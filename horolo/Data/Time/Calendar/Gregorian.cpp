@@ -69,3 +69,5 @@ CalendarDiffDays diffGregorianDurationRollOver(const Day& target, const Day& sta
 }
 
 }  // namespace horolo
+
+void platform::Show<horolo::Day>::showsPrec(int, const horolo::Day& d, String& out) { horolo::appendGregorian(d, out); }

@@ -60,3 +60,13 @@ String showMonth(const Month& m) {
 }
 
 }  // namespace horolo
+
+void platform::Show<horolo::Month>::showsPrec(int, const horolo::Month& m, String& out) { horolo::appendMonth(m, out); }
+
+platform::ReadPrec<horolo::Month> platform::Read<horolo::Month>::readPrec() {
+  return Read<Integer>::readPrec().bind([](const Integer& year) {
+    return readprec::lift(readp::char_(U'-')).then(Read<Int>::readPrec().map([year](Int m) {
+      return horolo::YearMonth(year, m);
+    }));
+  });
+}

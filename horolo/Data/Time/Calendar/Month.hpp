@@ -6,7 +6,11 @@
 #include <utility>
 
 #include <horolo/Data/Time/Calendar/Days.hpp>
+#include <horolo/Data/Time/Calendar/Numbered.hpp>
+#include <platform/Data/Declare.hpp>
 #include <platform/Data/String.hpp>
+#include <platform/Text/Read.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace horolo {
 
@@ -48,3 +52,31 @@ String showMonth(const Month& m);
 void appendMonth(const Month& m, String& out);
 
 }  // namespace horolo
+
+namespace horolo::detail {
+struct MonthNumber {
+  static const Integer& number(const Month& m) { return m.count; }
+  static Month make(Integer n) { return Month{std::move(n)}; }
+};
+}  // namespace horolo::detail
+
+template <>
+struct platform::Enum<horolo::Month> : horolo::detail::NumberedEnum<horolo::Month, horolo::detail::MonthNumber> {};
+template <>
+struct platform::Ix<horolo::Month> : horolo::detail::NumberedIx<horolo::Month, horolo::detail::MonthNumber> {};
+template <>
+struct platform::Show<horolo::Month> : platform::ShowDefaults<horolo::Month> {
+  // yyyy-mm at every precedence.
+  static void showsPrec(int precedence, const horolo::Month& m, String& out);
+};
+template <>
+struct platform::Read<horolo::Month> : platform::ReadDefaults<horolo::Month> {
+  // A year, "-" right after it, a month of year (clipped to 1-12), each number as the
+  // platform reads integers.
+  static ReadPrec<horolo::Month> readPrec();
+};
+template <>
+struct platform::Declare<horolo::Month> {
+  static constexpr auto value = decl::newtype<horolo::Month>(
+      "Month", "Data.Time.Calendar.Month", "horolo", decl::product<horolo::Month>("MkMonth", decl::field<&horolo::Month::count>()));
+};

@@ -57,3 +57,15 @@ String showQuarter(const Quarter& q) {
 }
 
 }  // namespace horolo
+
+void platform::Show<horolo::Quarter>::showsPrec(int, const horolo::Quarter& q, String& out) {
+  horolo::appendQuarter(q, out);
+}
+
+platform::ReadPrec<horolo::Quarter> platform::Read<horolo::Quarter>::readPrec() {
+  return Read<Integer>::readPrec().bind([](const Integer& year) {
+    return readprec::lift(readp::char_(U'-')).then(Read<horolo::QuarterOfYear>::readPrec().map([year](horolo::QuarterOfYear q) {
+      return horolo::YearQuarter(year, q);
+    }));
+  });
+}

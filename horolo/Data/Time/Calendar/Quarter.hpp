@@ -6,6 +6,10 @@
 #include <utility>
 
 #include <horolo/Data/Time/Calendar/Month.hpp>
+#include <horolo/Data/Time/Calendar/Numbered.hpp>
+#include <platform/Data/Declare.hpp>
+#include <platform/Text/Read.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace horolo {
 
@@ -63,3 +67,65 @@ String showQuarter(const Quarter& q);
 void appendQuarter(const Quarter& q, String& out);
 
 }  // namespace horolo
+
+namespace horolo::detail {
+struct QuarterNumber {
+  static const Integer& number(const Quarter& q) { return q.number; }
+  static Quarter make(Integer n) { return Quarter{std::move(n)}; }
+};
+struct QuarterOfYearNumber {
+  static Int number(QuarterOfYear q) { return quarterOfYearNumber(q); }
+  static QuarterOfYear fromNumber(Int n) { return quarterOfYearFromNumber(n); }
+  static Int position(QuarterOfYear q) { return static_cast<Int>(q); }
+};
+}  // namespace horolo::detail
+
+template <>
+struct platform::Enum<horolo::Quarter> : horolo::detail::NumberedEnum<horolo::Quarter, horolo::detail::QuarterNumber> {};
+template <>
+struct platform::Ix<horolo::Quarter> : horolo::detail::NumberedIx<horolo::Quarter, horolo::detail::QuarterNumber> {};
+template <>
+struct platform::Show<horolo::Quarter> : platform::ShowDefaults<horolo::Quarter> {
+  // yyyy-Qn at every precedence.
+  static void showsPrec(int precedence, const horolo::Quarter& q, String& out);
+};
+template <>
+struct platform::Read<horolo::Quarter> : platform::ReadDefaults<horolo::Quarter> {
+  // A year, "-" right after it, then a quarter of year.
+  static ReadPrec<horolo::Quarter> readPrec();
+};
+template <>
+struct platform::Declare<horolo::Quarter> {
+  static constexpr auto value = decl::newtype<horolo::Quarter>(
+      "Quarter", "Data.Time.Calendar.Quarter", "horolo",
+      decl::product<horolo::Quarter>("MkQuarter", decl::field<&horolo::Quarter::number>()));
+};
+
+template <>
+struct platform::Declare<horolo::QuarterOfYear> {
+  static constexpr auto value = decl::enumeration<horolo::QuarterOfYear>("QuarterOfYear", "Data.Time.Calendar.Quarter",
+                                                                         "horolo", "Q1", "Q2", "Q3", "Q4");
+};
+template <>
+struct platform::Show<horolo::QuarterOfYear> : platform::DerivedShow<horolo::QuarterOfYear> {};
+template <>
+struct platform::Read<horolo::QuarterOfYear> : platform::DerivedRead<horolo::QuarterOfYear> {};
+template <>
+struct platform::Bounded<horolo::QuarterOfYear> : platform::DerivedBounded<horolo::QuarterOfYear> {};
+// Cyclic through the numbers 1-4 (taken modulo 4).
+template <>
+struct platform::Enum<horolo::QuarterOfYear>
+    : horolo::detail::CyclicEnum<horolo::QuarterOfYear, horolo::detail::QuarterOfYearNumber> {
+  // The numbers from x's to y's: never wraps.
+  static List<horolo::QuarterOfYear> enumFromTo(horolo::QuarterOfYear x, horolo::QuarterOfYear y) {
+    return Range(quarterOfYearNumber(x), 1, quarterOfYearNumber(y), {}).toList();
+  }
+  static List<horolo::QuarterOfYear> enumFromThenTo(horolo::QuarterOfYear x, horolo::QuarterOfYear y,
+                                                    horolo::QuarterOfYear z) {
+    Int a = quarterOfYearNumber(x);
+    return Range(a, quarterOfYearNumber(y) - a, quarterOfYearNumber(z), {}).toList();
+  }
+};
+template <>
+struct platform::Ix<horolo::QuarterOfYear>
+    : horolo::detail::PositionalIx<horolo::QuarterOfYear, horolo::detail::QuarterOfYearNumber> {};

@@ -5,6 +5,10 @@
 #include <cstdint>
 
 #include <horolo/Data/Time/Calendar/Days.hpp>
+#include <horolo/Data/Time/Calendar/Numbered.hpp>
+#include <platform/Data/Declare.hpp>
+#include <platform/Text/Read.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace horolo {
 
@@ -37,3 +41,37 @@ Day weekLastDay(DayOfWeek wd, const Day& day);
 platform::List<Day> weekAllDays(DayOfWeek wd, const Day& day);
 
 }  // namespace horolo
+
+namespace horolo::detail {
+struct DayOfWeekNumber {
+  static Int number(DayOfWeek d) { return dayOfWeekNumber(d); }
+  static DayOfWeek fromNumber(Int k) { return dayOfWeekFromNumber(k); }
+  static Int position(DayOfWeek d) { return static_cast<Int>(d); }
+};
+}  // namespace horolo::detail
+
+template <>
+struct platform::Declare<horolo::DayOfWeek> {
+  static constexpr auto value = decl::enumeration<horolo::DayOfWeek>(
+      "DayOfWeek", "Data.Time.Calendar.Week", "horolo", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
+      "Saturday", "Sunday");
+};
+// The names, at every precedence.
+template <>
+struct platform::Show<horolo::DayOfWeek> : platform::DerivedShow<horolo::DayOfWeek> {};
+template <>
+struct platform::Read<horolo::DayOfWeek> : platform::DerivedRead<horolo::DayOfWeek> {};
+// Cyclic: the day after Sunday is Monday.
+template <>
+struct platform::Enum<horolo::DayOfWeek>
+    : horolo::detail::CyclicEnum<horolo::DayOfWeek, horolo::detail::DayOfWeekNumber> {
+  // d, its successor, ..., up to the first e, wrapping: one to seven days.
+  static List<horolo::DayOfWeek> enumFromTo(horolo::DayOfWeek d, horolo::DayOfWeek e);
+  // d, then every (n(e) - n(d)) mod 7 days, up to the first f after d; endless when d
+  // equals e and e differs from f.
+  static List<horolo::DayOfWeek> enumFromThenTo(horolo::DayOfWeek d, horolo::DayOfWeek e, horolo::DayOfWeek f);
+};
+// Declaration order, not cyclic.
+template <>
+struct platform::Ix<horolo::DayOfWeek>
+    : horolo::detail::PositionalIx<horolo::DayOfWeek, horolo::detail::DayOfWeekNumber> {};

@@ -7,6 +7,7 @@
 
 #include <horolo/Data/Time/Calendar/OrdinalDate.hpp>
 #include <horolo/Data/Time/Calendar/Week.hpp>
+#include <platform/Data/Declare.hpp>
 
 namespace horolo {
 
@@ -44,3 +45,9 @@ inline std::tuple<Integer, Int, DayOfWeek> matchYearWeekDay(const Day& day) {
 }
 
 }  // namespace horolo
+
+template <>
+struct platform::Declare<horolo::FirstWeekType> {
+  static constexpr auto value = decl::enumeration<horolo::FirstWeekType>(
+      "FirstWeekType", "Data.Time.Calendar.WeekDate", "horolo", "FirstWholeWeek", "FirstMostWeek");
+};
