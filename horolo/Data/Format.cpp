@@ -7,10 +7,10 @@ namespace horolo {
 
 namespace detail {
 
-ReadP<Unit> textReader(String s) {
-  return ReadP<Unit>([s = std::move(s)](std::u32string_view in, std::size_t pos, ParseResults<Unit>& out) {
-    if (in.substr(pos).starts_with(s)) out.emplace_back(Unit{}, pos + s.size());
-  });
+Push<Unit> textPush(String s) {
+  return [s = std::move(s)](std::u32string_view in, std::size_t pos, const Sink<Unit>& k) {
+    if (in.substr(pos).starts_with(s)) k(Unit{}, pos + s.size());
+  };
 }
 
 namespace {
@@ -49,22 +49,25 @@ constexpr std::uint64_t pow10u(int e) {
 }
 }  // namespace
 
+void printFixedSmall(std::uint64_t whole, std::uint64_t frac, bool negative, int e, std::string& p) {
+  if (negative) p.push_back('-');
+  appendAsciiDigits(whole, p);
+  if (e > 0) {
+    char buf[20];
+    buf[0] = '.';
+    for (int i = e; i >= 1; --i) {
+      buf[i] = static_cast<char>('0' + frac % 10);
+      frac /= 10;
+    }
+    p.append(buf, static_cast<std::size_t>(e) + 1);
+  }
+}
+
 void printFixedUnits(const Integer& units, int e, std::string& p) {
   if (std::optional<Int> small = units.toInt(); small && e <= 18) {
     std::uint64_t mag = *small < 0 ? 0 - static_cast<std::uint64_t>(*small) : static_cast<std::uint64_t>(*small);
-    if (*small < 0) p.push_back('-');
     const std::uint64_t r = pow10u(e);
-    appendAsciiDigits(mag / r, p);
-    if (e > 0) {
-      p.push_back('.');
-      std::uint64_t frac = mag % r;
-      char buf[20];
-      for (int i = e - 1; i >= 0; --i) {
-        buf[i] = static_cast<char>('0' + frac % 10);
-        frac /= 10;
-      }
-      p.append(buf, static_cast<std::size_t>(e));
-    }
+    printFixedSmall(mag / r, mag % r, *small < 0, e, p);
     return;
   }
   p += platform::detail::showFixedUnits(false, units, e);
@@ -95,9 +98,10 @@ bool appendShownNumber(SignOption sign, std::optional<Int> digits, std::string_v
   } else if (sign == PosNegSign) {
     out.push_back(U'+');
   }
-  const std::size_t point = p.find('.');
+  std::size_t point = 0;
+  while (point < p.size() && p[point] != '.') ++point;
   std::string_view whole = p.substr(0, point);
-  std::string_view fraction = point == std::string_view::npos ? std::string_view() : p.substr(point);
+  std::string_view fraction = p.substr(point);
   if (digits && *digits > 0 && whole.size() < static_cast<std::size_t>(*digits))
     out.append(static_cast<std::size_t>(*digits) - whole.size(), U'0');
   for (char c : whole) out.push_back(static_cast<char32_t>(c));
@@ -161,13 +165,13 @@ String trimTrailing(String s) {
 }
 
 Format<Unit> literalFormat(String s) {
-  ReadP<Unit> r = detail::textReader(s);
+  detail::Push<Unit> r = detail::textPush(s);
   return Format<Unit>(
       [s = std::move(s)](const Unit&, String& out) {
         out += s;
         return true;
       },
-      std::move(r));
+      std::move(r), detail::FromPush{});
 }
 
 }  // namespace horolo

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,6 +66,59 @@ using platform::String;
 using platform::Unit;
 using platform::Void;
 
+namespace detail {
+
+// A borrowed callable that receives one reading (value, end position); it never owns what
+// it calls.
+template <class T>
+class Sink {
+ public:
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, Sink>)
+  explicit Sink(F& f) noexcept
+      : ctx_(&f), call_([](void* c, const T& v, std::size_t p) { (*static_cast<F*>(c))(v, p); }) {}
+  void operator()(const T& v, std::size_t p) const { call_(ctx_, v, p); }
+
+ private:
+  void* ctx_;
+  void (*call_)(void*, const T&, std::size_t);
+};
+
+// The readers inside formats hand each reading to a sink as it is found, so that composite
+// readers build no intermediate result lists. The platform reader of a format is built
+// from this once, and collects the readings in position order.
+template <class T>
+using Push = std::function<void(std::u32string_view in, std::size_t pos, const Sink<T>& k)>;
+
+template <class T>
+void sortFrom(ParseResults<T>& out, std::size_t start) {
+  if (out.size() - start > 1) {
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  }
+}
+
+template <class T>
+ReadP<T> readerOfPush(std::shared_ptr<const Push<T>> push) {
+  return ReadP<T>([push = std::move(push)](std::u32string_view in, std::size_t pos, ParseResults<T>& out) {
+    const std::size_t start = out.size();
+    auto collect = [&out](const T& v, std::size_t p) { out.emplace_back(v, p); };
+    (*push)(in, pos, Sink<T>(collect));
+    sortFrom(out, start);
+  });
+}
+
+template <class T>
+Push<T> pushOfReader(ReadP<T> r) {
+  return [r = std::move(r)](std::u32string_view in, std::size_t pos, const Sink<T>& k) {
+    for (const auto& [v, p] : r.parse(in, pos)) k(v, p);
+  };
+}
+
+struct FromPush {};
+
+}  // namespace detail
+
 template <class T>
 class Format {
  public:
@@ -73,11 +127,20 @@ class Format {
   // a partial text, which the caller discards).
   using Writer = std::function<bool(const T&, String&)>;
 
-  Format(Writer write, ReadP<T> read) : write_(std::make_shared<const Writer>(std::move(write))), read_(std::move(read)) {}
+  Format(Writer write, ReadP<T> read)
+      : write_(std::make_shared<const Writer>(std::move(write))),
+        push_(std::make_shared<const detail::Push<T>>(detail::pushOfReader(read))),
+        read_(std::move(read)) {}
+  // A format whose reader hands its readings to a sink.
+  Format(Writer write, detail::Push<T> push, detail::FromPush)
+      : write_(std::make_shared<const Writer>(std::move(write))),
+        push_(std::make_shared<const detail::Push<T>>(std::move(push))),
+        read_(detail::readerOfPush(push_)) {}
 
   // The text of x, or absent when the format cannot write x.
   std::optional<String> formatShowM(const T& x) const {
     String out;
+    out.reserve(kInitialCapacity);
     if (!(*write_)(x, out)) return std::nullopt;
     return out;
   }
@@ -86,9 +149,15 @@ class Format {
   const Writer& writer() const noexcept { return *write_; }
   // The reading side.
   const ReadP<T>& formatReadP() const noexcept { return read_; }
+  // The reading side in its sink form.
+  const detail::Push<T>& pusher() const noexcept { return *push_; }
+
+  // Room for the usual date and time texts, so that writing one grows the text once.
+  static constexpr std::size_t kInitialCapacity = 40;
 
  private:
   std::shared_ptr<const Writer> write_;
+  std::shared_ptr<const detail::Push<T>> push_;
   ReadP<T> read_;
 };
 
@@ -106,54 +175,56 @@ Format<T> MkFormat(ShowM showM, ReadP<T> readP) {
       std::move(readP));
 }
 
-// ---- reader building blocks (on the platform's parser) ------------------------------------
+// ---- reader building blocks ---------------------------------------------------------------
 
 namespace detail {
 
-template <class T>
-void sortFrom(ParseResults<T>& out, std::size_t start) {
-  if (out.size() - start > 1) {
-    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
-                     [](const auto& a, const auto& b) { return a.second < b.second; });
-  }
-}
-
-// ra, then rb on each rest; f combines the two values. Results by end position, ties in the
-// order of ra's readings, then rb's.
+// pa, then pb on each end; f combines the two values.
 template <class A, class B, class F>
-auto sequenceWith(ReadP<A> ra, ReadP<B> rb, F f) {
+auto sequencePush(const Push<A>& pa, const Push<B>& pb, F f) {
   using C = std::decay_t<std::invoke_result_t<const F&, const A&, const B&>>;
-  return ReadP<C>([ra = std::move(ra), rb = std::move(rb), f = std::move(f)](std::u32string_view in, std::size_t pos,
-                                                                            ParseResults<C>& out) {
-    ParseResults<A> as;
-    ra.runInto(in, pos, as);
-    if (as.empty()) return;
-    const std::size_t start = out.size();
-    ParseResults<B> bs;
-    for (const auto& [a, p] : as) {
-      bs.clear();
-      rb.runInto(in, p, bs);
-      for (const auto& [b, q] : bs) out.emplace_back(f(a, b), q);
-    }
-    sortFrom(out, start);
+  return Push<C>([pa, pb, f = std::move(f)](std::u32string_view in, std::size_t pos, const Sink<C>& k) {
+    auto first = [&](const A& a, std::size_t p) {
+      auto second = [&](const B& b, std::size_t q) { k(f(a, b), q); };
+      pb(in, p, Sink<B>(second));
+    };
+    pa(in, pos, Sink<A>(first));
   });
 }
 
-// The readings of r whose converted value is present.
+// Each reading of p converted by f.
 template <class A, class F>
-auto mapMaybe(ReadP<A> r, F f) {
-  using B = typename std::decay_t<std::invoke_result_t<const F&, const A&>>::value_type;
-  return ReadP<B>([r = std::move(r), f = std::move(f)](std::u32string_view in, std::size_t pos, ParseResults<B>& out) {
-    ParseResults<A> as;
-    r.runInto(in, pos, as);
-    for (const auto& [a, p] : as) {
-      if (auto b = f(a)) out.emplace_back(std::move(*b), p);
-    }
+auto mapPush(const Push<A>& p, F f) {
+  using B = std::decay_t<std::invoke_result_t<const F&, const A&>>;
+  return Push<B>([p, f = std::move(f)](std::u32string_view in, std::size_t pos, const Sink<B>& k) {
+    auto each = [&](const A& a, std::size_t e) { k(f(a), e); };
+    p(in, pos, Sink<A>(each));
   });
+}
+
+// The readings of p whose converted value is present.
+template <class A, class F>
+auto mapMaybePush(const Push<A>& p, F f) {
+  using B = typename std::decay_t<std::invoke_result_t<const F&, const A&>>::value_type;
+  return Push<B>([p, f = std::move(f)](std::u32string_view in, std::size_t pos, const Sink<B>& k) {
+    auto each = [&](const A& a, std::size_t e) {
+      if (auto b = f(a)) k(*b, e);
+    };
+    p(in, pos, Sink<A>(each));
+  });
+}
+
+// Every reading of p, then every reading of q.
+template <class T>
+Push<T> altPush(Push<T> p, Push<T> q) {
+  return [p = std::move(p), q = std::move(q)](std::u32string_view in, std::size_t pos, const Sink<T>& k) {
+    p(in, pos, k);
+    q(in, pos, k);
+  };
 }
 
 // Exactly the text s.
-ReadP<Unit> textReader(String s);
+Push<Unit> textPush(String s);
 
 inline bool isAsciiDigit(char32_t c) noexcept { return c >= U'0' && c <= U'9'; }
 // The length of the run of ASCII digits at pos.
@@ -213,7 +284,7 @@ struct IsoVariant<FormatTag> {
   static auto isoMap(AB ab, BA ba, const Format<A>& fa) {
     using B = std::decay_t<std::invoke_result_t<const AB&, const A&>>;
     return Format<B>([w = fa.writer(), ba = std::move(ba)](const B& b, String& out) { return w(ba(b), out); },
-                     fa.formatReadP().map(std::move(ab)));
+                     detail::mapPush(fa.pusher(), std::move(ab)), detail::FromPush{});
   }
 };
 
@@ -221,7 +292,9 @@ template <>
 struct Productish<FormatTag> : ProductishDefaults<FormatTag, Productish<FormatTag>> {
   // The empty text; reads nothing.
   static Format<Unit> pUnit() {
-    return Format<Unit>([](const Unit&, String&) { return true; }, platform::readp::pure(Unit{}));
+    return Format<Unit>([](const Unit&, String&) { return true; },
+                        [](std::u32string_view, std::size_t pos, const detail::Sink<Unit>& k) { k(Unit{}, pos); },
+                        detail::FromPush{});
   }
   template <class A, class B>
   static Format<std::pair<A, B>> pairOf(const Format<A>& fa, const Format<B>& fb) {
@@ -229,18 +302,20 @@ struct Productish<FormatTag> : ProductishDefaults<FormatTag, Productish<FormatTa
         [wa = fa.writer(), wb = fb.writer()](const std::pair<A, B>& p, String& out) {
           return wa(p.first, out) && wb(p.second, out);
         },
-        detail::sequenceWith(fa.formatReadP(), fb.formatReadP(),
-                             [](const A& a, const B& b) { return std::pair<A, B>(a, b); }));
+        detail::sequencePush(fa.pusher(), fb.pusher(), [](const A& a, const B& b) { return std::pair<A, B>(a, b); }),
+        detail::FromPush{});
   }
   template <class B>
   static Format<B> keepRight(const Format<Unit>& fu, const Format<B>& fb) {
     return Format<B>([wu = fu.writer(), wb = fb.writer()](const B& b, String& out) { return wu(Unit{}, out) && wb(b, out); },
-                     detail::sequenceWith(fu.formatReadP(), fb.formatReadP(), [](const Unit&, const B& b) { return b; }));
+                     detail::sequencePush(fu.pusher(), fb.pusher(), [](const Unit&, const B& b) { return b; }),
+                     detail::FromPush{});
   }
   template <class A>
   static Format<A> keepLeft(const Format<A>& fa, const Format<Unit>& fu) {
     return Format<A>([wa = fa.writer(), wu = fu.writer()](const A& a, String& out) { return wa(a, out) && wu(Unit{}, out); },
-                     detail::sequenceWith(fa.formatReadP(), fu.formatReadP(), [](const A& a, const Unit&) { return a; }));
+                     detail::sequencePush(fa.pusher(), fu.pusher(), [](const A& a, const Unit&) { return a; }),
+                     detail::FromPush{});
   }
 };
 
@@ -259,8 +334,9 @@ struct Summish<FormatTag> {
         [wa = fa.writer(), wb = fb.writer()](const E& e, String& out) {
           return e.isLeft() ? wa(e.leftValue(), out) : wb(e.rightValue(), out);
         },
-        platform::readp::alt(fa.formatReadP().map([](const A& a) { return E::left(a); }),
-                             fb.formatReadP().map([](const B& b) { return E::right(b); })));
+        detail::altPush(detail::mapPush(fa.pusher(), [](const A& a) { return E::left(a); }),
+                        detail::mapPush(fb.pusher(), [](const B& b) { return E::right(b); })),
+        detail::FromPush{});
   }
 };
 
@@ -312,7 +388,7 @@ Format<T> specialCaseShowFormat(std::pair<T, String> special, const Format<T>& f
         }
         return w(x, out);
       },
-      f.formatReadP());
+      f.pusher(), detail::FromPush{});
 }
 
 // Written as specialCaseShowFormat; reading is the symmetric choice of exactly s (giving v)
@@ -320,8 +396,9 @@ Format<T> specialCaseShowFormat(std::pair<T, String> special, const Format<T>& f
 template <class T>
   requires std::equality_comparable<T>
 Format<T> specialCaseFormat(std::pair<T, String> special, const Format<T>& f) {
-  ReadP<T> exact = detail::textReader(special.second).map([v = special.first](const Unit&) { return v; });
-  return Format<T>(specialCaseShowFormat(special, f).writer(), platform::readp::alt(std::move(exact), f.formatReadP()));
+  detail::Push<T> exact = detail::mapPush(detail::textPush(special.second), [v = special.first](const Unit&) { return v; });
+  return Format<T>(specialCaseShowFormat(special, f).writer(), detail::altPush(std::move(exact), f.pusher()),
+                   detail::FromPush{});
 }
 
 // v is written as the empty text; reading may always give v without consuming anything,
@@ -349,14 +426,15 @@ Format<T> casesFormat(std::vector<std::pair<T, String>> entries) {
         }
         return false;
       },
-      ReadP<T>([shared](std::u32string_view in, std::size_t pos, ParseResults<T>& out) {
+      [shared](std::u32string_view in, std::size_t pos, const detail::Sink<T>& k) {
         for (const auto& [v, s] : *shared) {
           if (in.substr(pos).starts_with(s)) {
-            out.emplace_back(v, pos + s.size());
+            k(v, pos + s.size());
             return;
           }
         }
-      }));
+      },
+      detail::FromPush{});
 }
 
 // A sign multiplier: 1 and 0 write "+", -1 writes "-"; reading "+" gives 1, "-" gives -1.
@@ -371,7 +449,7 @@ template <class T>
 Format<T> optionalSignFormat() {
   Format<T> writing = casesFormat<T>({{T(1), String()}, {T(1), String(U"+")}, {T(0), String()}, {T(-1), String(U"-")}});
   Format<T> reading = casesFormat<T>({{T(1), String(U"+")}, {T(-1), String(U"-")}, {T(1), String()}});
-  return Format<T>(writing.writer(), reading.formatReadP());
+  return Format<T>(writing.writer(), reading.pusher(), detail::FromPush{});
 }
 
 // Writing b writes bma(b) when present (refused otherwise); a reading a counts only when
@@ -384,7 +462,7 @@ auto mapMFormat(AMB amb, BMA bma, const Format<A>& fa) {
         auto a = bma(b);
         return a ? w(*a, out) : false;
       },
-      detail::mapMaybe(fa.formatReadP(), std::move(amb)));
+      detail::mapMaybePush(fa.pusher(), std::move(amb)), detail::FromPush{});
 }
 
 // Values failing the test are neither written nor read.
@@ -434,13 +512,30 @@ struct FormatNumber<Integer> {
 
 namespace detail {
 void printFixedUnits(const Integer& units, int e, std::string& p);
+// The printed text of whole + frac * 10^-e (frac below 10^e), with e fraction digits.
+void printFixedSmall(std::uint64_t whole, std::uint64_t frac, bool negative, int e, std::string& p);
 // The count of 10^-e units named by the digits; fraction digits beyond the e-th are dropped.
 Integer fixedUnitsFromDigits(std::u32string_view whole, std::u32string_view fraction, int e);
 }  // namespace detail
 
 template <int E>
 struct FormatNumber<platform::Fixed<E>> {
-  static void printed(const platform::Fixed<E>& x, std::string& p) { detail::printFixedUnits(x.units(), E, p); }
+  static void printed(const platform::Fixed<E>& x, std::string& p) {
+    if constexpr (E <= 18) {
+      // The division by the constant resolution stays inline.
+      if (std::optional<Int> small = x.units().toInt()) {
+        constexpr std::uint64_t r = [] {
+          std::uint64_t v = 1;
+          for (int i = 0; i < E; ++i) v *= 10;
+          return v;
+        }();
+        const std::uint64_t mag = *small < 0 ? 0 - static_cast<std::uint64_t>(*small) : static_cast<std::uint64_t>(*small);
+        detail::printFixedSmall(mag / r, mag % r, *small < 0, E, p);
+        return;
+      }
+    }
+    detail::printFixedUnits(x.units(), E, p);
+  }
   static std::optional<platform::Fixed<E>> fromDigits(std::u32string_view whole, std::u32string_view fraction, bool,
                                                       bool negative) {
     Integer u = detail::fixedUnitsFromDigits(whole, fraction, E);
@@ -478,20 +573,19 @@ namespace detail {
 // The reader of numbers: sign, integer digits (exactly n, or every length of one or more),
 // and when allowed an optional fraction ("." or "," then every length of one or more).
 template <FormatNumeric T>
-ReadP<T> numberReader(SignOption sign, std::optional<Int> digits, bool fraction) {
-  return ReadP<T>([sign, digits, fraction](std::u32string_view in, std::size_t pos, ParseResults<T>& out) {
-    const std::size_t start = out.size();
+Push<T> numberReader(SignOption sign, std::optional<Int> digits, bool fraction) {
+  return [sign, digits, fraction](std::u32string_view in, std::size_t pos, const Sink<T>& out) {
     auto fromSign = [&](std::size_t s, bool negative) {
       const std::size_t run = digitRun(in, s);
       auto withWhole = [&](std::size_t len) {
         const std::u32string_view whole = in.substr(s, len);
         const std::size_t e = s + len;
-        if (auto v = FormatNumber<T>::fromDigits(whole, {}, false, negative)) out.emplace_back(std::move(*v), e);
+        if (auto v = FormatNumber<T>::fromDigits(whole, {}, false, negative)) out(*v, e);
         if (!fraction || e >= in.size() || (in[e] != U'.' && in[e] != U',')) return;
         const std::size_t frun = digitRun(in, e + 1);
         for (std::size_t k = 1; k <= frun; ++k) {
           if (auto v = FormatNumber<T>::fromDigits(whole, in.substr(e + 1, k), true, negative))
-            out.emplace_back(std::move(*v), e + 1 + k);
+            out(*v, e + 1 + k);
         }
       };
       if (digits) {
@@ -515,8 +609,7 @@ ReadP<T> numberReader(SignOption sign, std::optional<Int> digits, bool fraction)
         if (minus) fromSign(pos + 1, true);
         break;
     }
-    sortFrom(out, start);
-  });
+  };
 }
 }  // namespace detail
 
@@ -529,7 +622,7 @@ Format<T> integerFormat(SignOption sign, std::optional<Int> digits) {
         FormatNumber<T>::printed(x, p);
         return detail::appendShownNumber(sign, digits, p, out);
       },
-      detail::numberReader<T>(sign, digits, false));
+      detail::numberReader<T>(sign, digits, false), detail::FromPush{});
 }
 
 // Writes showNumber; reads a number with an optional fraction.
@@ -541,7 +634,7 @@ Format<T> decimalFormat(SignOption sign, std::optional<Int> digits) {
         FormatNumber<T>::printed(x, p);
         return detail::appendShownNumber(sign, digits, p, out);
       },
-      detail::numberReader<T>(sign, digits, true));
+      detail::numberReader<T>(sign, digits, true), detail::FromPush{});
 }
 
 // ---- running formats ----------------------------------------------------------------------
@@ -573,6 +666,7 @@ String multipleParsesMessage(std::u32string_view input);
 template <class T>
 String formatShow(const Format<T>& f, const T& x) {
   String out;
+  out.reserve(Format<T>::kInitialCapacity);
   if (!f.writeInto(x, out)) detail::formatShowBadValue();
   return out;
 }
@@ -582,26 +676,31 @@ String formatShow(const Format<T>& f, const T& x) {
 template <class R, class T>
 R parseReader(const ReadP<T>& reader, std::u32string_view input) {
   static_assert(std::is_same_v<typename FailChannel<R>::value_type, T>, "the result type must carry the reader's type");
-  ParseResults<T> rs;
-  reader.runInto(input, 0, rs);
+  const ParseResults<T> rs = reader.parse(input, 0);
   const T* found = nullptr;
-  bool several = false;
   for (const auto& [v, p] : rs) {
     if (p != input.size()) continue;
-    if (found) {
-      several = true;
-      break;
-    }
+    if (found) return FailChannel<R>::fail(detail::multipleParsesMessage(input));
     found = &v;
   }
-  if (several) return FailChannel<R>::fail(detail::multipleParsesMessage(input));
   if (!found) return FailChannel<R>::fail(detail::noParseMessage(input));
   return FailChannel<R>::succeed(*found);
 }
 
+// parseReader with the format's reader (its readings are counted as they are found).
 template <class R, class T>
 R formatParseM(const Format<T>& f, std::u32string_view input) {
-  return parseReader<R>(f.formatReadP(), input);
+  static_assert(std::is_same_v<typename FailChannel<R>::value_type, T>, "the result type must carry the format's type");
+  std::optional<T> found;
+  std::size_t complete = 0;
+  auto each = [&](const T& v, std::size_t p) {
+    if (p != input.size()) return;
+    if (++complete == 1) found.emplace(v);
+  };
+  f.pusher()(input, 0, detail::Sink<T>(each));
+  if (complete > 1) return FailChannel<R>::fail(detail::multipleParsesMessage(input));
+  if (!found) return FailChannel<R>::fail(detail::noParseMessage(input));
+  return FailChannel<R>::succeed(std::move(*found));
 }
 
 }  // namespace horolo

@@ -97,23 +97,23 @@ Format<Day> weekDateWith(const Format<Integer>& year, FormatExtension fe) {
 // (and of fraction digits) can be followed by the letter, so the reader takes that run
 // alone: the same readings as trying every length, without the work of the others.
 template <class T>
-ReadP<T> letterAfterDigits(char32_t c, bool fraction) {
-  return ReadP<T>([c, fraction](std::u32string_view in, std::size_t pos, ParseResults<T>& out) {
+detail::Push<T> letterAfterDigits(char32_t c, bool fraction) {
+  return [c, fraction](std::u32string_view in, std::size_t pos, const detail::Sink<T>& out) {
     const std::size_t run = detail::digitRun(in, pos);
     if (run == 0) return;
     const std::size_t e = pos + run;
     if (e >= in.size()) return;
     const std::u32string_view whole = in.substr(pos, run);
     if (in[e] == c) {
-      if (auto v = FormatNumber<T>::fromDigits(whole, {}, false, false)) out.emplace_back(std::move(*v), e + 1);
+      if (auto v = FormatNumber<T>::fromDigits(whole, {}, false, false)) out(*v, e + 1);
       return;
     }
     if (!fraction || (in[e] != U'.' && in[e] != U',')) return;
     const std::size_t frun = detail::digitRun(in, e + 1);
     const std::size_t f = e + 1 + frun;
     if (frun == 0 || f >= in.size() || in[f] != c) return;
-    if (auto v = FormatNumber<T>::fromDigits(whole, in.substr(e + 1, frun), true, false)) out.emplace_back(std::move(*v), f + 1);
-  });
+    if (auto v = FormatNumber<T>::fromDigits(whole, in.substr(e + 1, frun), true, false)) out(*v, f + 1);
+  };
 }
 
 // A number of the type then the letter, or nothing at all for 0.
@@ -121,7 +121,7 @@ template <class T>
 Format<T> designator(char32_t c, bool fraction) {
   Format<T> number = fraction ? decimalFormat<T>(NoSign, std::nullopt) : integerFormat<T>(NoSign, std::nullopt);
   Format<T> withLetter = keepLeft(number, literalFormat(String(1, c)));
-  return optionalFormat(T{}, Format<T>(withLetter.writer(), letterAfterDigits<T>(c, fraction)));
+  return optionalFormat(T{}, Format<T>(withLetter.writer(), letterAfterDigits<T>(c, fraction), detail::FromPush{}));
 }
 
 using DaysParts = std::pair<Integer, std::pair<Integer, std::pair<Integer, Integer>>>;
@@ -254,8 +254,9 @@ Format<TimeZone> timeOffsetFormat(FormatExtension fe) {
     // Hours alone read as the symmetric alternative; writing always gives both.
     Format<std::pair<Int, Int>> offset(
         hoursMinutes.writer(),
-        platform::readp::alt(hoursMinutes.formatReadP(),
-                             digitsField(2).formatReadP().map([](const Int& h) { return std::pair<Int, Int>(h, 0); })));
+        detail::altPush(hoursMinutes.pusher(),
+                        detail::mapPush(digitsField(2).pusher(), [](const Int& h) { return std::pair<Int, Int>(h, 0); })),
+        detail::FromPush{});
     return isoMap(
         [](const std::pair<Int, std::pair<Int, Int>>& p) {
           return minutesToTimeZone(p.first * (p.second.first * 60 + p.second.second));
@@ -362,7 +363,7 @@ namespace detail {
 Format<Int> recurrenceCountFormat() {
   static const Format<Int> f = [] {
     Format<Int> count = keepLeft(integerFormat<Int>(NoSign, std::nullopt), lit(U"/"));
-    return keepRight(lit(U"R"), Format<Int>(count.writer(), letterAfterDigits<Int>(U'/', false)));
+    return keepRight(lit(U"R"), Format<Int>(count.writer(), letterAfterDigits<Int>(U'/', false), detail::FromPush{}));
   }();
   return f;
 }
