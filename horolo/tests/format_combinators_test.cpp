@@ -17,14 +17,6 @@ using test::parseFailure;
 using test::shown;
 using test::u32;
 
-std::string showFailure(auto&& run) {
-  try {
-    run();
-  } catch (const platform::ErrorCall& e) {
-    return e.what();
-  }
-  return "<no error>";
-}
 
 // Every (value, end position) reading of the input, for looking at the readings themselves.
 template <class T>
@@ -46,7 +38,7 @@ TEST(FormatNumbers, IntegerFormatSignsAndDigitCounts) {
 
   Format<Int> none = integerFormat<Int>(NoSign, std::nullopt);
   EXPECT_EQ(shown(none, Int{-1}), "<refused>");
-  EXPECT_EQ(showFailure([&] { formatShow(none, Int{-1}); }), "formatShow: bad value");
+  EXPECT_EQ(test::stopMessage([&] { formatShow(none, Int{-1}); }), "formatShow: bad value");
   EXPECT_EQ(parseFailure(none, "-1"), "no parse of \"-1\"");
 
   Format<Int> posNeg = integerFormat<Int>(PosNegSign, std::nullopt);

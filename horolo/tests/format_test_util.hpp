@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <horolo/Data/Format.hpp>
+#include <platform/Control/Exception.hpp>
 #include <platform/Data/String.hpp>
 
 #include "clock_test_util.hpp"
@@ -44,5 +45,18 @@ T parsedValue(const Format<T>& f, const std::string& text) {
   }
   return r.rightValue();
 }
+
+// The message of the ErrorCall that run stops with, or "<no error>".
+template <class Run>
+std::string stopMessage(Run&& run) {
+  try {
+    run();
+  } catch (const platform::ErrorCall& e) {
+    return e.what();
+  }
+  return "<no error>";
+}
+
+inline std::string noParse(const std::string& text) { return "no parse of \"" + text + "\""; }
 
 }  // namespace horolo::test

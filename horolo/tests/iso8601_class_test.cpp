@@ -17,6 +17,7 @@ namespace {
 
 using test::greg;
 using test::tod;
+using test::noParse;
 using test::u32;
 
 template <class T>
@@ -38,15 +39,6 @@ template <class T>
 std::string isoShown(const T& x) {
   return platform::toUtf8(iso8601Show(x));
 }
-std::string showFailure(auto&& run) {
-  try {
-    run();
-  } catch (const platform::ErrorCall& e) {
-    return e.what();
-  }
-  return "<no error>";
-}
-std::string noParse(const std::string& text) { return "no parse of \"" + text + "\""; }
 
 TEST(ISO8601Class, FormOfEachType) {
   EXPECT_EQ(isoShown(greg(2023, 4, 5)), "2023-04-05");
@@ -63,10 +55,10 @@ TEST(ISO8601Class, FormOfEachType) {
 }
 
 TEST(ISO8601Class, RefusedValuesStop) {
-  EXPECT_EQ(showFailure([] { iso8601Show(CalendarDiffDays{Integer(0), Integer(-1)}); }), "formatShow: bad value");
-  EXPECT_EQ(showFailure([] { iso8601Show(CalendarDiffTime{Integer(-1), test::nsecs("0")}); }), "formatShow: bad value");
-  EXPECT_EQ(showFailure([] { iso8601Show(CalendarDiffTime{Integer(0), test::nsecs("-0.5")}); }), "formatShow: bad value");
-  EXPECT_EQ(showFailure([] { iso8601Show(TimeOfDay{1, -1, Pico()}); }), "formatShow: bad value");
+  EXPECT_EQ(test::stopMessage([] { iso8601Show(CalendarDiffDays{Integer(0), Integer(-1)}); }), "formatShow: bad value");
+  EXPECT_EQ(test::stopMessage([] { iso8601Show(CalendarDiffTime{Integer(-1), test::nsecs("0")}); }), "formatShow: bad value");
+  EXPECT_EQ(test::stopMessage([] { iso8601Show(CalendarDiffTime{Integer(0), test::nsecs("-0.5")}); }), "formatShow: bad value");
+  EXPECT_EQ(test::stopMessage([] { iso8601Show(TimeOfDay{1, -1, Pico()}); }), "formatShow: bad value");
 }
 
 TEST(ISO8601Class, ReadingThroughTheClass) {

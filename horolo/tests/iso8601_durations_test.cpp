@@ -11,6 +11,7 @@ namespace horolo {
 namespace {
 
 using test::greg;
+using test::noParse;
 using test::parsedValue;
 using test::parseFailure;
 using test::shown;
@@ -18,7 +19,6 @@ using test::shown;
 CalendarDiffDays cdd(Int months, Int days) { return CalendarDiffDays{Integer(months), Integer(days)}; }
 CalendarDiffTime cdt(Int months, const char* seconds) { return CalendarDiffTime{Integer(months), test::nsecs(seconds)}; }
 
-std::string noParse(const std::string& text) { return "no parse of \"" + text + "\""; }
 
 TEST(ISO8601Durations, DaysDesignatorsRead) {
   struct Case {

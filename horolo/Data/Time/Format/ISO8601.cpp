@@ -145,6 +145,23 @@ Integer timePartsPicos(const TimeParts& t) {
          t.second.second.units();
 }
 
+// A duration as its days part and its time-of-day part: months from the days part, the
+// time from the days and the three time fields; printing splits the time at whole days
+// (floored).
+Format<CalendarDiffTime> withTimeParts(const Format<std::pair<CalendarDiffDays, TimeParts>>& f) {
+  return isoMap(
+      [](const std::pair<CalendarDiffDays, TimeParts>& p) {
+        return CalendarDiffTime{p.first.cdMonths, NominalDiffTime::fromPicoseconds(p.first.cdDays * Integer(kPicosPerDay) +
+                                                                                  timePartsPicos(p.second))};
+      },
+      [](const CalendarDiffTime& t) {
+        auto [days, tod] = splitDays(t.ctTime.picoseconds());
+        return std::pair<CalendarDiffDays, TimeParts>(CalendarDiffDays{t.ctMonths, std::move(days)},
+                                                      TimeParts(tod.todHour, {tod.todMin, tod.todSec}));
+      },
+      f);
+}
+
 template <class N>
 Format<N> clipped(Format<N> f, N lo, N hi) {
   return clipFormat(std::pair<N, N>(std::move(lo), std::move(hi)), f);
@@ -305,17 +322,7 @@ Format<CalendarDiffTime> durationTimeFormat() {
     Format<TimeParts> designators =
         pairOf(designator<Int>(U'H', false), pairOf(designator<Int>(U'M', false), designator<Pico>(U'S', true)));
     Format<TimeParts> timePart = optionalFormat(TimeParts(0, {0, Pico()}), keepRight(lit(U"T"), designators));
-    Format<CalendarDiffTime> body = isoMap(
-        [](const std::pair<CalendarDiffDays, TimeParts>& p) {
-          return CalendarDiffTime{p.first.cdMonths, NominalDiffTime::fromPicoseconds(p.first.cdDays * Integer(kPicosPerDay) +
-                                                                                    timePartsPicos(p.second))};
-        },
-        [](const CalendarDiffTime& t) {
-          auto [days, tod] = splitDays(t.ctTime.picoseconds());
-          return std::pair<CalendarDiffDays, TimeParts>(CalendarDiffDays{t.ctMonths, std::move(days)},
-                                                        TimeParts(tod.todHour, {tod.todMin, tod.todSec}));
-        },
-        pairOf(daysDesigs(), timePart));
+    Format<CalendarDiffTime> body = withTimeParts(pairOf(daysDesigs(), timePart));
     CalendarDiffTime zero{Integer(0), NominalDiffTime()};
     return keepRight(lit(U"P"), specialCaseShowFormat(std::pair<CalendarDiffTime, String>(zero, U"0D"), body));
   }();
@@ -345,17 +352,7 @@ Format<CalendarDiffTime> alternativeDurationTimeFormat(FormatExtension fe) {
     Format<Int> minutes = clipped(integerFormat<Int>(NegSign, 2), Int{0}, Int{60});
     Format<Pico> seconds = clipped(decimalFormat<Pico>(NegSign, 2), Pico(), Pico::fromInteger(Integer(60)));
     Format<TimeParts> time = withTimeDesignator(separated(e, U":", hours, separated(e, U":", minutes, seconds)));
-    return isoMap(
-        [](const std::pair<CalendarDiffDays, TimeParts>& p) {
-          return CalendarDiffTime{p.first.cdMonths, NominalDiffTime::fromPicoseconds(p.first.cdDays * Integer(kPicosPerDay) +
-                                                                                    timePartsPicos(p.second))};
-        },
-        [](const CalendarDiffTime& t) {
-          auto [days, tod] = splitDays(t.ctTime.picoseconds());
-          return std::pair<CalendarDiffDays, TimeParts>(CalendarDiffDays{t.ctMonths, std::move(days)},
-                                                        TimeParts(tod.todHour, {tod.todMin, tod.todSec}));
-        },
-        pairOf(alternativeDurationDaysFormat(e), time));
+    return withTimeParts(pairOf(alternativeDurationDaysFormat(e), time));
   });
 }
 
