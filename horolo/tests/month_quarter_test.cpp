@@ -115,5 +115,24 @@ TEST(CalendarDiffDays, UnitsScalingAndPrinting) {
   EXPECT_EQ(calendarMonth(), (CalendarDiffDays{Integer(1), Integer(0)}));
 }
 
+TEST(CalendarDiffDays, CombiningIsFieldwise) {
+  using platform::mconcat;
+  using platform::sappend;
+  using V = std::vector<CalendarDiffDays>;
+  CalendarDiffDays zero{Integer(0), Integer(0)};
+  EXPECT_EQ(sappend(calendarMonth(), calendarDay()), (CalendarDiffDays{Integer(1), Integer(1)}));
+  CalendarDiffDays x{Integer(1), Integer(-5)}, y{Integer(-1), Integer(5)};
+  EXPECT_EQ(sappend(x, y), zero);
+  EXPECT_EQ(showCalendarDiffDays(sappend(x, y)), U"P0M0D");
+  EXPECT_EQ(mconcat(V{}), zero);
+  EXPECT_EQ(platform::mempty<CalendarDiffDays>(), zero);
+  EXPECT_EQ(mconcat(V{calendarYear(), calendarMonth()}), (CalendarDiffDays{Integer(13), Integer(0)}));
+  EXPECT_EQ(platform::Semigroup<CalendarDiffDays>::sconcat({calendarWeek(), {calendarDay(), x}}),
+            (CalendarDiffDays{Integer(1), Integer(3)}));
+  EXPECT_EQ(platform::stimes(Int{3}, calendarWeek()), (CalendarDiffDays{Integer(0), Integer(21)}));
+  EXPECT_EQ(platform::stimes(pow2(70), calendarDay()), (CalendarDiffDays{Integer(0), pow2(70)}));
+  EXPECT_THROW(platform::stimes(Int{0}, calendarWeek()), platform::ErrorCall);
+}
+
 }  // namespace
 }  // namespace horolo

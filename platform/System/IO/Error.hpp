@@ -17,10 +17,17 @@
 
 namespace platform {
 
-// What an I/O error records about a handle. Only the name is kept here (a path, or a label
-// such as "<stdout>"); the handle layer extends this record.
+namespace detail {
+struct HandleState;  // the open file behind a handle (platform/System/IO/Handle.hpp)
+}
+
+// The record behind a file handle, which an I/O error points to: the handle's name (a path,
+// or a label such as "<stdout>") and the state of the open file (file descriptor, mode,
+// buffers), shared by every copy of the handle. A record made with a name alone (for an
+// error about a handle that is not open here) has no state.
 struct HandleRecord {
   String name;
+  std::shared_ptr<detail::HandleState> state = nullptr;
 };
 
 // The printed form of a handle inside an error: "{handle: " name "}".

@@ -3,6 +3,9 @@
 // month has no fixed length in days.
 #include <horolo/Data/Time/Calendar/Private.hpp>
 #include <platform/Data/Declare.hpp>
+#include <platform/Data/Monoid.hpp>
+#include <platform/Data/Semigroup.hpp>
+#include <platform/Text/FixedTexts.hpp>
 #include <platform/Numeric/Integer.hpp>
 #include <platform/Text/Show.hpp>
 
@@ -38,6 +41,26 @@ struct platform::Show<horolo::CalendarDiffDays> : platform::ShowDefaults<horolo:
   // PmMdD at every precedence.
   static void showsPrec(int precedence, const horolo::CalendarDiffDays& x, String& out);
 };
+// Combining adds months to months and days to days; the neutral value is P0M0D.
+template <>
+struct platform::Semigroup<horolo::CalendarDiffDays>
+    : platform::SemigroupBase<horolo::CalendarDiffDays, platform::Semigroup<horolo::CalendarDiffDays>> {
+  static horolo::CalendarDiffDays sappend(const horolo::CalendarDiffDays& a, const horolo::CalendarDiffDays& b) {
+    return {a.cdMonths + b.cdMonths, a.cdDays + b.cdDays};
+  }
+  // n copies are the value scaled by n; a count below 1 is refused.
+  template <class N>
+  static horolo::CalendarDiffDays stimes(const N& n, const horolo::CalendarDiffDays& x) {
+    if (!(N(0) < n)) error(texts::stimesNonPositive);
+    return horolo::scaleCalendarDiffDays(Integer(n), x);
+  }
+};
+template <>
+struct platform::Monoid<horolo::CalendarDiffDays>
+    : platform::MonoidBase<horolo::CalendarDiffDays, platform::Monoid<horolo::CalendarDiffDays>> {
+  static horolo::CalendarDiffDays mempty() { return {Integer(0), Integer(0)}; }
+};
+
 template <>
 struct platform::Declare<horolo::CalendarDiffDays> {
   static constexpr auto value = decl::dataType<horolo::CalendarDiffDays>(

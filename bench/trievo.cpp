@@ -1,0 +1,312 @@
+// Persistent hash maps against std::unordered_map (and absl::flat_hash_map when built with
+// it), every peer using the same hash function.
+//
+// Measured for 10^3, 10^5 and 10^6 keys, int64 keys and 24-byte string keys:
+//   lookup_hit, lookup_miss   one lookup of a present / absent key
+//   insert, delete            one persistent update (the old map stays usable); the
+//                             unordered_map peer is copy-on-write: copy, then update
+//   build                     a map of n entries from a list
+//   iterate                   a pass over all entries
+// and for two maps of 10^5 keys (half shared): union against inserting one map into the
+// other key by key. After the run the ratio of each peer's time to the trie's is printed.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <trievo/Data/HashMap/Lazy.hpp>
+
+#if defined(TRIEVO_BENCH_ABSL) && __has_include(<absl/container/flat_hash_map.h>)
+#include <absl/container/flat_hash_map.h>
+#define HAVE_ABSL 1
+#else
+#define HAVE_ABSL 0
+#endif
+
+namespace {
+
+using Str = std::string;
+
+template <class K>
+struct SameHash {
+  std::size_t operator()(const K& k) const noexcept { return trievo::DefaultHash<K>{}(k); }
+};
+
+template <class K>
+using Trie = trievo::HashMap<K, std::int64_t>;
+template <class K>
+using Std = std::unordered_map<K, std::int64_t, SameHash<K>>;
+#if HAVE_ABSL
+template <class K>
+using Absl = absl::flat_hash_map<K, std::int64_t, SameHash<K>>;
+#endif
+
+template <class K>
+K makeKey(std::uint64_t i);
+template <>
+std::int64_t makeKey<std::int64_t>(std::uint64_t i) {
+  return static_cast<std::int64_t>(i * 0x9E3779B97F4A7C15ULL);
+}
+template <>
+Str makeKey<Str>(std::uint64_t i) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "key-%019llu", static_cast<unsigned long long>(i * 2654435761ULL));
+  return Str(buf, 24);
+}
+
+// Keys 0..n-1 are present; keys n..2n-1 are absent. Probes are shuffled.
+template <class K>
+struct Data {
+  std::vector<K> present, absent;
+  explicit Data(std::size_t n) {
+    std::mt19937_64 rng(42);
+    for (std::size_t i = 0; i < n; ++i) present.push_back(makeKey<K>(i));
+    for (std::size_t i = 0; i < n; ++i) absent.push_back(makeKey<K>(i + n));
+    std::shuffle(present.begin(), present.end(), rng);
+    std::shuffle(absent.begin(), absent.end(), rng);
+  }
+  static const Data& get(std::size_t n) {
+    static std::map<std::size_t, std::unique_ptr<Data>> cache;
+    auto& d = cache[n];
+    if (!d) d = std::make_unique<Data>(n);
+    return *d;
+  }
+};
+
+template <class K>
+Trie<K> trieOf(const std::vector<K>& ks) {
+  std::vector<std::pair<K, std::int64_t>> xs;
+  for (std::size_t i = 0; i < ks.size(); ++i) xs.emplace_back(ks[i], static_cast<std::int64_t>(i));
+  return trievo::fromList(xs);
+}
+template <class M, class K>
+M peerOf(const std::vector<K>& ks) {
+  M m;
+  m.reserve(ks.size());
+  for (std::size_t i = 0; i < ks.size(); ++i) m.emplace(ks[i], static_cast<std::int64_t>(i));
+  return m;
+}
+
+// ---- Lookups -----------------------------------------------------------------------------
+
+template <class K>
+void trieLookup(benchmark::State& st, bool hit) {
+  const auto& d = Data<K>::get(static_cast<std::size_t>(st.range(0)));
+  Trie<K> m = trieOf(d.present);
+  const auto& probes = hit ? d.present : d.absent;
+  std::size_t i = 0;
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(trievo::lookupRaw(probes[i], m));
+    if (++i == probes.size()) i = 0;
+  }
+}
+template <class M, class K>
+void peerLookup(benchmark::State& st, bool hit) {
+  const auto& d = Data<K>::get(static_cast<std::size_t>(st.range(0)));
+  M m = peerOf<M>(d.present);
+  const auto& probes = hit ? d.present : d.absent;
+  std::size_t i = 0;
+  for (auto _ : st) {
+    auto it = m.find(probes[i]);
+    benchmark::DoNotOptimize(it);
+    if (++i == probes.size()) i = 0;
+  }
+}
+
+// ---- Persistent updates ------------------------------------------------------------------
+
+template <class K>
+void trieInsert(benchmark::State& st) {
+  const auto& d = Data<K>::get(static_cast<std::size_t>(st.range(0)));
+  Trie<K> m = trieOf(d.present);
+  std::size_t i = 0;
+  for (auto _ : st) {
+    Trie<K> r = trievo::insert(d.absent[i], std::int64_t{1}, m);
+    benchmark::DoNotOptimize(r.root().raw());
+    if (++i == d.absent.size()) i = 0;
+  }
+}
+template <class K>
+void trieDelete(benchmark::State& st) {
+  const auto& d = Data<K>::get(static_cast<std::size_t>(st.range(0)));
+  Trie<K> m = trieOf(d.present);
+  std::size_t i = 0;
+  for (auto _ : st) {
+    Trie<K> r = trievo::delete_(d.present[i], m);
+    benchmark::DoNotOptimize(r.root().raw());
+    if (++i == d.present.size()) i = 0;
+  }
+}
+template <class K>
+void cowInsert(benchmark::State& st) {
+  const auto& d = Data<K>::get(static_cast<std::size_t>(st.range(0)));
+  auto m = std::make_shared<const Std<K>>(peerOf<Std<K>>(d.present));
+  std::size_t i = 0;
+  for (auto _ : st) {
+    auto r = std::make_shared<Std<K>>(*m);
+    r->emplace(d.absent[i], 1);
+    benchmark::DoNotOptimize(r.get());
+    if (++i == d.absent.size()) i = 0;
+  }
+}
+template <class K>
+void cowDelete(benchmark::State& st) {
+  const auto& d = Data<K>::get(static_cast<std::size_t>(st.range(0)));
+  auto m = std::make_shared<const Std<K>>(peerOf<Std<K>>(d.present));
+  std::size_t i = 0;
+  for (auto _ : st) {
+    auto r = std::make_shared<Std<K>>(*m);
+    r->erase(d.present[i]);
+    benchmark::DoNotOptimize(r.get());
+    if (++i == d.present.size()) i = 0;
+  }
+}
+
+// ---- Bulk build and iteration --------------------------------------------------------------
+
+template <class K>
+void trieBuild(benchmark::State& st) {
+  const auto& d = Data<K>::get(static_cast<std::size_t>(st.range(0)));
+  std::vector<std::pair<K, std::int64_t>> xs;
+  for (std::size_t i = 0; i < d.present.size(); ++i) xs.emplace_back(d.present[i], static_cast<std::int64_t>(i));
+  for (auto _ : st) {
+    auto m = trievo::fromList(xs);
+    benchmark::DoNotOptimize(m.root().raw());
+  }
+}
+template <class M, class K>
+void peerBuild(benchmark::State& st) {
+  const auto& d = Data<K>::get(static_cast<std::size_t>(st.range(0)));
+  std::vector<std::pair<K, std::int64_t>> xs;
+  for (std::size_t i = 0; i < d.present.size(); ++i) xs.emplace_back(d.present[i], static_cast<std::int64_t>(i));
+  for (auto _ : st) {
+    M m(xs.begin(), xs.end());
+    benchmark::DoNotOptimize(m.size());
+  }
+}
+template <class K>
+void trieIterate(benchmark::State& st) {
+  const auto& d = Data<K>::get(static_cast<std::size_t>(st.range(0)));
+  Trie<K> m = trieOf(d.present);
+  for (auto _ : st) {
+    std::int64_t sum = 0;
+    auto f = [&](const K&, const std::int64_t& v) { sum += v; };
+    trievo::detail::forEachEntry<K, std::int64_t>(m.root().raw(), f);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+template <class M, class K>
+void peerIterate(benchmark::State& st) {
+  const auto& d = Data<K>::get(static_cast<std::size_t>(st.range(0)));
+  M m = peerOf<M>(d.present);
+  for (auto _ : st) {
+    std::int64_t sum = 0;
+    for (const auto& [k, v] : m) sum += v;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+// ---- Union of two maps ------------------------------------------------------------------
+
+template <class K>
+std::pair<Trie<K>, Trie<K>> unionInputs() {
+  const auto& d = Data<K>::get(100000);
+  const auto& e = Data<K>::get(150000);  // its first keys overlap half of d's
+  std::vector<K> b(e.present.begin(), e.present.begin() + 100000);
+  return {trieOf(d.present), trieOf(b)};
+}
+template <class K>
+void trieUnion(benchmark::State& st) {
+  auto [a, b] = unionInputs<K>();
+  for (auto _ : st) {
+    auto r = trievo::union_(a, b);
+    benchmark::DoNotOptimize(r.root().raw());
+  }
+}
+template <class K>
+void trieUnionByInsert(benchmark::State& st) {
+  auto [a, b] = unionInputs<K>();
+  for (auto _ : st) {
+    Trie<K> r = a;
+    auto f = [&](const K& k, const std::int64_t& v) {
+      if (!trievo::member(k, r)) r = trievo::insert(k, v, r);
+    };
+    trievo::detail::forEachEntry<K, std::int64_t>(b.root().raw(), f);
+    benchmark::DoNotOptimize(r.root().raw());
+  }
+}
+
+// ---- Registration and ratios ---------------------------------------------------------------
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs)
+      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void printRatios() const {
+    std::printf("\nRatio of each peer's time to the trie's (above 1: the trie is faster)\n");
+    for (const auto& [name, t] : times_) {
+      const auto slash = name.find('/');
+      const std::string op = name.substr(0, slash), rest = name.substr(slash);
+      const auto dot = op.rfind('.');
+      if (dot == std::string::npos || op.substr(dot + 1) == "trie") continue;
+      auto it = times_.find(op.substr(0, dot) + ".trie" + rest);
+      if (it != times_.end()) std::printf("  %-40s %8.2f\n", name.c_str(), t / it->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+template <class K>
+void registerAll(const char* kname) {
+  const std::vector<long> sizes{1000, 100000, 1000000};
+  auto reg = [&](std::string op, auto fn) {
+    auto* b = benchmark::RegisterBenchmark((op + "/" + kname).c_str(), fn);
+    for (long n : sizes) b->Arg(n);
+    return b;
+  };
+  reg("lookup_hit.trie", [](benchmark::State& s) { trieLookup<K>(s, true); });
+  reg("lookup_hit.std", [](benchmark::State& s) { peerLookup<Std<K>, K>(s, true); });
+  reg("lookup_miss.trie", [](benchmark::State& s) { trieLookup<K>(s, false); });
+  reg("lookup_miss.std", [](benchmark::State& s) { peerLookup<Std<K>, K>(s, false); });
+  reg("insert.trie", [](benchmark::State& s) { trieInsert<K>(s); });
+  reg("insert.cow", [](benchmark::State& s) { cowInsert<K>(s); })->Iterations(20);
+  reg("delete.trie", [](benchmark::State& s) { trieDelete<K>(s); });
+  reg("delete.cow", [](benchmark::State& s) { cowDelete<K>(s); })->Iterations(20);
+  reg("build.trie", [](benchmark::State& s) { trieBuild<K>(s); })->Unit(benchmark::kMicrosecond);
+  reg("build.std", [](benchmark::State& s) { peerBuild<Std<K>, K>(s); })->Unit(benchmark::kMicrosecond);
+  reg("iterate.trie", [](benchmark::State& s) { trieIterate<K>(s); })->Unit(benchmark::kMicrosecond);
+  reg("iterate.std", [](benchmark::State& s) { peerIterate<Std<K>, K>(s); })->Unit(benchmark::kMicrosecond);
+#if HAVE_ABSL
+  reg("lookup_hit.absl", [](benchmark::State& s) { peerLookup<Absl<K>, K>(s, true); });
+  reg("lookup_miss.absl", [](benchmark::State& s) { peerLookup<Absl<K>, K>(s, false); });
+  reg("build.absl", [](benchmark::State& s) { peerBuild<Absl<K>, K>(s); })->Unit(benchmark::kMicrosecond);
+  reg("iterate.absl", [](benchmark::State& s) { peerIterate<Absl<K>, K>(s); })->Unit(benchmark::kMicrosecond);
+#endif
+  benchmark::RegisterBenchmark((std::string("union.trie/") + kname + "/100000").c_str(), trieUnion<K>)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((std::string("union.byinsert/") + kname + "/100000").c_str(), trieUnionByInsert<K>)
+      ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (!HAVE_ABSL) std::printf("absl::flat_hash_map not available: its rows are skipped\n");
+  registerAll<std::int64_t>("int64");
+  registerAll<Str>("str24");
+  RatioReporter rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  rep.printRatios();
+  benchmark::Shutdown();
+}

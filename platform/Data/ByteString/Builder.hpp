@@ -1,0 +1,447 @@
+#pragma once
+// Byte builders: immutable descriptions of byte output, run into buffers on demand.
+//
+// A `Builder` is a shared immutable tree (copying is O(1), appending allocates one node)
+// whose leaves write bytes. Running it (`toLazyByteString`) fills buffers from the front
+// and yields a lazy byte string whose chunks are produced as the consumer walks them; a
+// builder may be run any number of times, from any thread, and each run fills its own
+// buffers. The runner walks the tree with a loop and an explicit stack, so builders of
+// any size and shape (a million appends nested either way) run on a small stack, and long
+// builders are destroyed with loops.
+//
+// Build steps. Other libraries write their own leaves as build steps: a step receives a
+// free buffer range [next, end) and answers with one of three signals (`BuildSignal`):
+//   - `done(position)`: it wrote up to position; the run goes on with whatever follows;
+//   - `bufferFull(minSize, position, resume)`: it wrote up to position and needs a buffer
+//     with at least minSize free bytes; the runner ends the current chunk there and calls
+//     resume with a fresh range of at least minSize bytes;
+//   - `insertChunk(position, chunk, resume)`: it wrote up to position; the runner ends the
+//     current chunk there, puts the strict chunk into the output unchanged (nothing for an
+//     empty one) and calls resume with a free range (an empty resume: the run goes on with
+//     whatever follows).
+// `Builder::step(f)` turns such a step into a builder; f is called afresh on every run and
+// must be safe to call from several threads when the builder is shared.
+//
+// Bounded primitives (`FixedPrim<T>`, `BoundedPrim<T>`): a byte bound and a write action
+// that stores a value at an address and returns the address after it. The runner makes
+// sure the bound is free before calling the action, so the action never checks; a fixed
+// primitive writes exactly its bound. `primFixed`/`primBounded` make a builder of one
+// value; `primMapFixed`/`primMapBounded` one of a whole sequence, written in one loop
+// without a node per element (the fast path for large homogeneous output).
+//
+// Byte strings: a strict string (or a chunk of a lazy one) longer than
+// `byteStringCopyThreshold` (8160) bytes is inserted as a chunk of its own; a shorter one
+// is copied, across buffers when it does not fit. Short byte strings are always copied.
+//
+// Chunk sizes come from an `AllocationStrategy`: the first buffer's size and the size of
+// every later one (a step asking for more gets more), and whether a chunk that fills less
+// than half of a buffer being left behind is copied into a block of its own.
+// `toLazyByteString` uses `safeStrategy(smallChunkSize, defaultChunkSize)`.
+//
+// Laziness: `Builder::lazy` defers a builder until the run reaches it (then it is computed
+// once and kept); `Builder::concat` of a `List` walks the list as the run goes. An
+// exception raised while running surfaces when the chunk being produced is demanded; the
+// chunks before it are already in the output.
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <platform/Data/ByteString.hpp>
+#include <platform/Data/ByteString/Lazy.hpp>
+#include <platform/Data/ByteString/Short.hpp>
+#include <platform/Data/Lazy.hpp>
+#include <platform/Data/List.hpp>
+#include <platform/Data/String.hpp>
+
+namespace platform {
+
+// A free buffer range: bytes from next (inclusive) to end (exclusive) may be written.
+struct BufferRange {
+  Word8* next;
+  Word8* end;
+  std::size_t free() const noexcept { return static_cast<std::size_t>(end - next); }
+};
+
+class BuildSignal;
+// A build step: writes into the range it is given and answers with a signal.
+using BuildStep = std::function<BuildSignal(BufferRange)>;
+
+class BuildSignal {
+ public:
+  enum class Kind : std::uint8_t { Done, BufferFull, InsertChunk };
+
+  static BuildSignal done(Word8* position) noexcept { return BuildSignal(Kind::Done, position, 0, {}, {}); }
+  static BuildSignal bufferFull(std::size_t minSize, Word8* position, BuildStep resume) {
+    return BuildSignal(Kind::BufferFull, position, minSize, {}, std::move(resume));
+  }
+  static BuildSignal insertChunk(Word8* position, ByteString chunk, BuildStep resume) {
+    return BuildSignal(Kind::InsertChunk, position, 0, std::move(chunk), std::move(resume));
+  }
+
+  Kind kind;
+  Word8* position;
+  std::size_t minSize;
+  ByteString chunk;
+  BuildStep resume;
+
+ private:
+  BuildSignal(Kind k, Word8* p, std::size_t n, ByteString c, BuildStep r) noexcept
+      : kind(k), position(p), minSize(n), chunk(std::move(c)), resume(std::move(r)) {}
+};
+
+// Primitives with a byte bound and a write action (see the header comment).
+template <class T>
+struct FixedPrim {
+  std::size_t size;
+  Word8* (*write)(const T&, Word8*) noexcept;
+};
+template <class T>
+struct BoundedPrim {
+  std::size_t bound;
+  Word8* (*write)(const T&, Word8*) noexcept;
+};
+
+// Chunk sizes for a run.
+struct AllocationStrategy {
+  std::size_t firstSize;
+  std::size_t bufferSize;
+  bool trim;
+};
+// Buffers of the given sizes; chunks are never copied.
+AllocationStrategy untrimmedStrategy(Int firstSize, Int bufferSize);
+// The same, copying a chunk that fills less than half of a buffer being left behind.
+AllocationStrategy safeStrategy(Int firstSize, Int bufferSize);
+
+// Strict byte strings longer than this are inserted as chunks rather than copied.
+inline constexpr std::size_t byteStringCopyThreshold = 2 * static_cast<std::size_t>(smallChunkSize);
+
+namespace detail {
+
+class BuilderNode {
+ public:
+  enum class Kind : std::uint8_t { Append, Concat, Bounded, Step, Bytes, ShortBytes, LazyBytes, LazyBuilder, ListBuilder, Flush };
+
+  explicit BuilderNode(Kind k) noexcept : kind(k) {}
+  BuilderNode(const BuilderNode&) = delete;
+  BuilderNode& operator=(const BuilderNode&) = delete;
+  virtual ~BuilderNode();
+
+  void retain() noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+  // Drops a reference; the last one destroys the node, and the nodes only it held, with a
+  // loop.
+  void release() noexcept {
+    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(this);
+  }
+
+  const Kind kind;
+
+ private:
+  static void destroy(BuilderNode* n) noexcept;
+  std::atomic<std::size_t> refs_{1};
+  friend class BuilderNodeAccess;
+};
+
+// Leaves whose bytes have a bound known before they are written.
+class BoundedNode : public BuilderNode {
+ public:
+  explicit BoundedNode(std::size_t b) noexcept : BuilderNode(Kind::Bounded), bound(b) {}
+  // Writes at p (the bound is free there) and returns the position after.
+  virtual Word8* write(Word8* p) const noexcept = 0;
+  const std::size_t bound;
+};
+
+class StepNode : public BuilderNode {
+ public:
+  StepNode() noexcept : BuilderNode(Kind::Step) {}
+  virtual BuildSignal run(BufferRange r) const = 0;
+};
+
+}  // namespace detail
+
+class Builder {
+ public:
+  // The empty builder: the identity of append.
+  Builder() noexcept = default;
+  Builder(const Builder& o) noexcept : n_(o.n_) {
+    if (n_) n_->retain();
+  }
+  Builder(Builder&& o) noexcept : n_(std::exchange(o.n_, nullptr)) {}
+  Builder& operator=(Builder o) noexcept {
+    std::swap(n_, o.n_);
+    return *this;
+  }
+  ~Builder() {
+    if (n_) n_->release();
+  }
+
+  // This builder's bytes, then the other's.
+  Builder append(const Builder& o) const;
+  // The builders in order (one node holding them all).
+  static Builder concat(std::span<const Builder> parts);
+  static Builder concat(std::initializer_list<Builder> parts) {
+    return concat(std::span<const Builder>(parts.begin(), parts.size()));
+  }
+  // The builders of a list in order; the list is walked as the run reaches its elements.
+  static Builder concat(const List<Builder>& parts);
+  // The builder computed when a run first reaches it (once; later runs reuse it).
+  static Builder lazy(Lazy<Builder> b);
+  template <class F>
+    requires std::is_invocable_r_v<Builder, std::decay_t<F>&>
+  static Builder delay(F&& f) {
+    return lazy(Lazy<Builder>::delay(std::forward<F>(f)));
+  }
+  // A builder from a build step (see the header comment).
+  template <class F>
+    requires std::is_invocable_r_v<BuildSignal, const std::decay_t<F>&, BufferRange>
+  static Builder step(F&& f) {
+    struct Node final : detail::StepNode {
+      explicit Node(std::decay_t<F> g) : f(std::move(g)) {}
+      BuildSignal run(BufferRange r) const override { return f(r); }
+      std::decay_t<F> f;
+    };
+    return Builder(new Node(std::forward<F>(f)));
+  }
+  // A builder whose bytes are written by w(address) -> address after, at most bound bytes.
+  template <class W>
+  static Builder boundedWrite(std::size_t bound, W&& w) {
+    struct Node final : detail::BoundedNode {
+      Node(std::size_t b, std::decay_t<W> g) : detail::BoundedNode(b), w(std::move(g)) {}
+      Word8* write(Word8* p) const noexcept override { return w(p); }
+      std::decay_t<W> w;
+    };
+    return Builder(new Node(bound, std::forward<W>(w)));
+  }
+
+  bool isEmpty() const noexcept { return n_ == nullptr; }
+
+  // Internal access for the runner.
+  const detail::BuilderNode* node() const noexcept { return n_; }
+  explicit Builder(detail::BuilderNode* adopt) noexcept : n_(adopt) {}
+  static Builder share(const detail::BuilderNode* n) noexcept {
+    if (n) const_cast<detail::BuilderNode*>(n)->retain();
+    return Builder(const_cast<detail::BuilderNode*>(n));
+  }
+
+ private:
+  detail::BuilderNode* n_ = nullptr;
+};
+
+// Running.
+LazyByteString toLazyByteString(const Builder& b);
+// With a chosen strategy, and the lazy string that follows the builder's output.
+LazyByteString toLazyByteStringWith(const AllocationStrategy& strategy, const LazyByteString& rest, const Builder& b);
+
+// Primitive write actions, as bounded primitives.
+namespace prim {
+
+template <class T>
+inline Word8* storeHost(const T& x, Word8* p) noexcept {
+  std::memcpy(p, &x, sizeof(T));
+  return p + sizeof(T);
+}
+template <class U>
+inline U byteSwap(U x) noexcept {
+  if constexpr (sizeof(U) == 1) {
+    return x;
+  } else if constexpr (sizeof(U) == 2) {
+    return static_cast<U>(__builtin_bswap16(static_cast<std::uint16_t>(x)));
+  } else if constexpr (sizeof(U) == 4) {
+    return static_cast<U>(__builtin_bswap32(static_cast<std::uint32_t>(x)));
+  } else {
+    return static_cast<U>(__builtin_bswap64(static_cast<std::uint64_t>(x)));
+  }
+}
+// Integers through their unsigned bits; floats through their IEEE bits.
+template <class T>
+using Bits = std::conditional_t<
+    sizeof(T) == 1, std::uint8_t,
+    std::conditional_t<sizeof(T) == 2, std::uint16_t, std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+template <class T>
+inline Word8* storeBE(const T& x, Word8* p) noexcept {
+  Bits<T> u = byteSwap(std::bit_cast<Bits<T>>(x));
+  std::memcpy(p, &u, sizeof u);
+  return p + sizeof u;
+}
+template <class T>
+inline Word8* storeLE(const T& x, Word8* p) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    return storeHost(x, p);
+  } else {
+    Bits<T> u = byteSwap(std::bit_cast<Bits<T>>(x));
+    std::memcpy(p, &u, sizeof u);
+    return p + sizeof u;
+  }
+}
+// UTF-8 of a code point: 1 to 4 bytes by the code point's range (surrogates take the
+// three-byte form; values above U+10FFFF are written as U+FFFD).
+inline Word8* storeCharUtf8(const Char& c0, Word8* p) noexcept {
+  Char c = c0 > 0x10FFFF ? Char(0xFFFD) : c0;
+  if (c < 0x80) {
+    p[0] = static_cast<Word8>(c);
+    return p + 1;
+  }
+  if (c < 0x800) {
+    p[0] = static_cast<Word8>(0xC0 | (c >> 6));
+    p[1] = static_cast<Word8>(0x80 | (c & 0x3F));
+    return p + 2;
+  }
+  if (c < 0x10000) {
+    p[0] = static_cast<Word8>(0xE0 | (c >> 12));
+    p[1] = static_cast<Word8>(0x80 | ((c >> 6) & 0x3F));
+    p[2] = static_cast<Word8>(0x80 | (c & 0x3F));
+    return p + 3;
+  }
+  p[0] = static_cast<Word8>(0xF0 | (c >> 18));
+  p[1] = static_cast<Word8>(0x80 | ((c >> 12) & 0x3F));
+  p[2] = static_cast<Word8>(0x80 | ((c >> 6) & 0x3F));
+  p[3] = static_cast<Word8>(0x80 | (c & 0x3F));
+  return p + 4;
+}
+
+template <class T>
+inline constexpr FixedPrim<T> fixedBE{sizeof(T), &storeBE<T>};
+template <class T>
+inline constexpr FixedPrim<T> fixedLE{sizeof(T), &storeLE<T>};
+template <class T>
+inline constexpr FixedPrim<T> fixedHost{sizeof(T), &storeHost<T>};
+inline constexpr BoundedPrim<Char> charUtf8{4, &storeCharUtf8};
+
+}  // namespace prim
+
+template <class T>
+Builder primFixed(FixedPrim<T> p, T x) {
+  return Builder::boundedWrite(p.size, [p, x](Word8* at) noexcept { return p.write(x, at); });
+}
+template <class T>
+Builder primBounded(BoundedPrim<T> p, T x) {
+  return Builder::boundedWrite(p.bound, [p, x](Word8* at) noexcept { return p.write(x, at); });
+}
+
+// One value with a primitive fixed at compile time (its write action is inlined).
+template <const auto& P, class T>
+Builder primFixed(T x) {
+  return Builder::boundedWrite(P.size, [x](Word8* at) noexcept { return P.write(x, at); });
+}
+
+namespace detail {
+// Writes the elements of *v from i on with a write action of the given bound, asking for a
+// new buffer whenever fewer than `bound` bytes are free; the free room is checked once for
+// as many elements as fit.
+template <class T, class W>
+Builder primMap(std::size_t bound, W write, std::shared_ptr<const std::vector<T>> v) {
+  if (!v || v->empty()) return Builder();
+  struct Loop {
+    std::shared_ptr<const std::vector<T>> v;
+    std::size_t bound;
+    W write;
+    BuildSignal operator()(std::size_t i, BufferRange r) const {
+      const T* data = v->data();
+      const std::size_t n = v->size();
+      Word8* p = r.next;
+      while (i < n) {
+        std::size_t room = static_cast<std::size_t>(r.end - p) / bound;
+        if (room == 0) {
+          Loop self = *this;
+          return BuildSignal::bufferFull(bound, p, [self, i](BufferRange r2) { return self(i, r2); });
+        }
+        std::size_t stop = n - i < room ? n : i + room;
+        for (; i < stop; ++i) p = write(data[i], p);
+      }
+      return BuildSignal::done(p);
+    }
+  };
+  Loop loop{std::move(v), bound, write};
+  return Builder::step([loop](BufferRange r) { return loop(0, r); });
+}
+}  // namespace detail
+
+// A whole sequence written with one primitive, in one loop per buffer. The elements are
+// copied into the builder (from a span), taken over (from a vector) or shared.
+template <class T>
+Builder primMapFixed(FixedPrim<T> p, std::shared_ptr<const std::vector<T>> xs) {
+  return detail::primMap<T>(p.size, p.write, std::move(xs));
+}
+template <class T>
+Builder primMapFixed(FixedPrim<T> p, std::vector<T> xs) {
+  return primMapFixed(p, std::make_shared<const std::vector<T>>(std::move(xs)));
+}
+template <class T>
+Builder primMapFixed(FixedPrim<T> p, std::span<const T> xs) {
+  return primMapFixed(p, std::vector<T>(xs.begin(), xs.end()));
+}
+template <class T>
+Builder primMapBounded(BoundedPrim<T> p, std::shared_ptr<const std::vector<T>> xs) {
+  return detail::primMap<T>(p.bound, p.write, std::move(xs));
+}
+template <class T>
+Builder primMapBounded(BoundedPrim<T> p, std::vector<T> xs) {
+  return primMapBounded(p, std::make_shared<const std::vector<T>>(std::move(xs)));
+}
+// The same with the primitive fixed at compile time (`primMapFixed<prim::fixedBE<Word64>>`),
+// so that its write action is inlined into the loop.
+template <const auto& P, class T>
+Builder primMapFixed(std::shared_ptr<const std::vector<T>> xs) {
+  return detail::primMap<T>(P.size, [](const T& x, Word8* at) noexcept { return P.write(x, at); }, std::move(xs));
+}
+template <const auto& P, class T>
+Builder primMapFixed(std::vector<T> xs) {
+  return primMapFixed<P>(std::make_shared<const std::vector<T>>(std::move(xs)));
+}
+
+// Single bytes and machine integers.
+inline Builder word8(std::uint8_t x) { return primFixed<prim::fixedHost<std::uint8_t>>(x); }
+inline Builder int8(std::int8_t x) { return primFixed<prim::fixedHost<std::int8_t>>(x); }
+inline Builder word16BE(std::uint16_t x) { return primFixed<prim::fixedBE<std::uint16_t>>(x); }
+inline Builder word16LE(std::uint16_t x) { return primFixed<prim::fixedLE<std::uint16_t>>(x); }
+inline Builder word16Host(std::uint16_t x) { return primFixed<prim::fixedHost<std::uint16_t>>(x); }
+inline Builder word32BE(std::uint32_t x) { return primFixed<prim::fixedBE<std::uint32_t>>(x); }
+inline Builder word32LE(std::uint32_t x) { return primFixed<prim::fixedLE<std::uint32_t>>(x); }
+inline Builder word32Host(std::uint32_t x) { return primFixed<prim::fixedHost<std::uint32_t>>(x); }
+inline Builder word64BE(std::uint64_t x) { return primFixed<prim::fixedBE<std::uint64_t>>(x); }
+inline Builder word64LE(std::uint64_t x) { return primFixed<prim::fixedLE<std::uint64_t>>(x); }
+inline Builder word64Host(std::uint64_t x) { return primFixed<prim::fixedHost<std::uint64_t>>(x); }
+inline Builder int16BE(std::int16_t x) { return primFixed<prim::fixedBE<std::int16_t>>(x); }
+inline Builder int16LE(std::int16_t x) { return primFixed<prim::fixedLE<std::int16_t>>(x); }
+inline Builder int16Host(std::int16_t x) { return primFixed<prim::fixedHost<std::int16_t>>(x); }
+inline Builder int32BE(std::int32_t x) { return primFixed<prim::fixedBE<std::int32_t>>(x); }
+inline Builder int32LE(std::int32_t x) { return primFixed<prim::fixedLE<std::int32_t>>(x); }
+inline Builder int32Host(std::int32_t x) { return primFixed<prim::fixedHost<std::int32_t>>(x); }
+inline Builder int64BE(std::int64_t x) { return primFixed<prim::fixedBE<std::int64_t>>(x); }
+inline Builder int64LE(std::int64_t x) { return primFixed<prim::fixedLE<std::int64_t>>(x); }
+inline Builder int64Host(std::int64_t x) { return primFixed<prim::fixedHost<std::int64_t>>(x); }
+// The machine-sized Int and Word, 8 bytes in host order.
+inline Builder intHost(Int x) { return primFixed<prim::fixedHost<Int>>(x); }
+inline Builder wordHost(Word x) { return primFixed<prim::fixedHost<Word>>(x); }
+// IEEE bit patterns (NaN payloads, infinities and negative zero kept).
+inline Builder floatBE(float x) { return primFixed<prim::fixedBE<float>>(x); }
+inline Builder floatLE(float x) { return primFixed<prim::fixedLE<float>>(x); }
+inline Builder floatHost(float x) { return primFixed<prim::fixedHost<float>>(x); }
+inline Builder doubleBE(double x) { return primFixed<prim::fixedBE<double>>(x); }
+inline Builder doubleLE(double x) { return primFixed<prim::fixedLE<double>>(x); }
+inline Builder doubleHost(double x) { return primFixed<prim::fixedHost<double>>(x); }
+
+// Byte strings (see the header comment for copying and inserting).
+Builder byteString(const ByteString& bs);
+Builder lazyByteString(const LazyByteString& lbs);
+Builder shortByteString(const ShortByteString& sbs);
+// Always copied / always inserted as a chunk of its own (an empty one adds nothing).
+Builder byteStringCopy(const ByteString& bs);
+Builder byteStringInsert(const ByteString& bs);
+
+// UTF-8. Each character reserves 4 free bytes, whatever its length.
+inline Builder charUtf8(Char c) { return primBounded(prim::charUtf8, c); }
+Builder stringUtf8(String s);
+
+// Ends the current chunk here (adds no bytes).
+Builder flush();
+
+}  // namespace platform

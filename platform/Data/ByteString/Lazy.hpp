@@ -1,0 +1,115 @@
+#pragma once
+// Lazy byte strings: a sequence of non-empty strict chunks produced on demand.
+//
+// A `LazyByteString` is a `List<ByteString>` whose elements are never empty: each chunk is
+// computed when the walk reaches it, once, and kept for every holder; values are shared
+// and safe across threads, and chains of any length are destroyed with loops. The chunk
+// boundaries are visible (`toChunks`, `chunk`, `foldrChunks`-style walks through
+// `toChunks()`), but equality and ordering compare the bytes alone, whatever the chunks.
+//
+// Operations that return a lazy byte string (`append`, `take`, `drop`, `fromChunks`,
+// `delay`) return at once and touch their arguments only as the result is walked; `take`
+// and `splitAt` force only the chunks they need. `length`, `toStrict`, `unpack`,
+// comparisons and the byte searches walk the chunks they need and so need a finite
+// string. Slices of chunks share storage with them.
+#include <compare>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <platform/Data/ByteString.hpp>
+#include <platform/Data/List.hpp>
+#include <platform/Text/Show.hpp>
+
+namespace platform {
+
+class LazyByteString {
+ public:
+  // The empty string.
+  LazyByteString() noexcept = default;
+
+  // Construction. `pack` cuts its bytes into chunks of `defaultChunkSize`.
+  static LazyByteString pack(std::span<const Word8> bytes);
+  static LazyByteString pack(std::initializer_list<Word8> bytes) {
+    return pack(std::span<const Word8>(bytes.begin(), bytes.size()));
+  }
+  static LazyByteString pack(std::string_view bytes) {
+    return pack(std::span<const Word8>(reinterpret_cast<const Word8*>(bytes.data()), bytes.size()));
+  }
+  static LazyByteString fromStrict(const ByteString& bs) { return chunk(bs, LazyByteString()); }
+  // The chunk in front of the rest (an empty chunk adds nothing).
+  static LazyByteString chunk(const ByteString& c, LazyByteString rest) {
+    if (c.null()) return rest;
+    return LazyByteString(List<ByteString>::cons(c, std::move(rest.chunks_)));
+  }
+  // The chunks in order, empty ones left out (on demand: the list is walked as the result is).
+  static LazyByteString fromChunks(const List<ByteString>& chunks) {
+    return LazyByteString(chunks.filter([](const ByteString& c) { return !c.null(); }));
+  }
+  static LazyByteString fromChunks(std::span<const ByteString> chunks);
+  static LazyByteString fromChunks(std::initializer_list<ByteString> chunks) {
+    return fromChunks(std::span<const ByteString>(chunks.begin(), chunks.size()));
+  }
+  // The string f() gives, computed when first walked.
+  template <class F>
+  static LazyByteString delay(F&& f) {
+    return LazyByteString(List<ByteString>::delay(
+        [f = std::decay_t<F>(std::forward<F>(f))]() mutable { return LazyByteString(f()).chunks_; }));
+  }
+  static LazyByteString concat(std::span<const LazyByteString> parts);
+
+  // The chunks (never empty ones).
+  const List<ByteString>& toChunks() const noexcept { return chunks_; }
+  // All bytes in one strict string (a single chunk is returned as it is).
+  ByteString toStrict() const;
+  std::vector<Word8> unpack() const;
+
+  bool null() const { return chunks_.null(); }
+  // The number of bytes (walks every chunk).
+  Int length() const;
+  std::optional<std::pair<Word8, LazyByteString>> uncons() const;
+  Word8 head() const;
+  // The byte at i; outside [0, length) stops with ErrorCall.
+  Word8 index(Int i) const;
+
+  LazyByteString append(const LazyByteString& o) const { return LazyByteString(chunks_.append(o.chunks_)); }
+  LazyByteString cons(Word8 b) const { return chunk(ByteString::singleton(b), *this); }
+  LazyByteString take(Int n) const;
+  LazyByteString drop(Int n) const;
+  std::pair<LazyByteString, LazyByteString> splitAt(Int n) const { return {take(n), drop(n)}; }
+  // The index of the first byte equal to b.
+  std::optional<Int> elemIndex(Word8 b) const;
+  bool elem(Word8 b) const { return elemIndex(b).has_value(); }
+  // (the bytes before the first byte equal to b, the rest from it on).
+  std::pair<LazyByteString, LazyByteString> breakByte(Word8 b) const;
+  bool isPrefixOf(const LazyByteString& o) const;
+
+  friend bool operator==(const LazyByteString& a, const LazyByteString& b) { return compare(a, b) == 0; }
+  friend std::strong_ordering operator<=>(const LazyByteString& a, const LazyByteString& b) {
+    return detail::toOrdering(compare(a, b));
+  }
+
+  // The printed form: that of the strict string of all the bytes.
+  void showsPrec(int precedence, String& out) const;
+
+  // A list of chunks taken as it is; the caller guarantees that no chunk is empty.
+  explicit LazyByteString(List<ByteString> chunks) noexcept : chunks_(std::move(chunks)) {}
+
+ private:
+  static int compare(const LazyByteString& a, const LazyByteString& b);
+  List<ByteString> chunks_;
+};
+
+inline LazyByteString fromStrict(const ByteString& bs) { return LazyByteString::fromStrict(bs); }
+inline ByteString toStrict(const LazyByteString& l) { return l.toStrict(); }
+
+template <>
+struct Show<LazyByteString> : ShowDefaults<LazyByteString> {
+  static void showsPrec(int precedence, const LazyByteString& x, String& out) { x.showsPrec(precedence, out); }
+};
+
+}  // namespace platform

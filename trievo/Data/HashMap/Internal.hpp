@@ -1,0 +1,1970 @@
+#pragma once
+// Persistent hash maps: a hash array mapped trie over the 64-bit hash of each key, five
+// bits of the hash per level, least significant bits first.
+//
+// Representation. A map is its root node; a node is one of
+//   Empty                        (the null handle: the one shared empty map)
+//   BitmapIndexed bitmap children (a 32-bit occupancy bitmap and one child per set bit)
+//   Leaf hash (L key value)       (one entry with its full hash)
+//   Full children                 (exactly 32 children)
+//   Collision hash pairs          (several keys with one full hash, in no order of key)
+// Every node is one reference-counted block (atomic counts, so maps may be shared between
+// threads); branch and collision nodes hold their arrays inline. A pair `L` is itself a
+// leaf block: the pairs of a collision node are leaf blocks carrying the collision's hash,
+// so contracting a collision to a leaf reuses the remaining pair.
+//
+// Every operation returns a new map that shares all untouched nodes with its input; the
+// single-key updates (`insert`, `delete_`, `alter`, `update`, `alterF`, `alterFEager`,
+// `adjust`) return the very map they were given when they change nothing, as each says.
+// `ptrEq` tells whether two maps are that same object.
+//
+// Keys need a hasher H (`H{}(key)`, a 64-bit result read as unsigned) and an equality E
+// (`E{}(a, b)`), both stateless; the order in which each walk passes two keys to E is
+// stated beside it. Values are stored as given and computed at once: combining functions
+// (`insertWith`, `adjust`, `unionWith`, `fromListWith`, …) run during the operation, so a
+// combining function that throws makes the operation throw (no deferred failure).
+//
+// Value identity. Where an update keeps the map when the new value is "the very stored
+// value", that means the same object in memory: `insert(k, at(m, k), m)` returns m; a
+// function given to `alter`/`update` returns a pointer to the stored value (a `const V*`)
+// to keep it; a function given to `adjustRaw`/`insertModifying` returns a reference to its
+// argument. A freshly made value (an optional holding a copy, say) is never the stored one.
+//
+// Names: `delete_`, `union_` (keywords); `lookupRaw`, `updateWithRaw`, … for the workers
+// written with a trailing `#`; `insertPrime`, `deletePrime`, `lookupPrime` for the workers
+// that take the hash from the caller; `at` for the indexing operator `!` and `atMaybe` for
+// `!?`.
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <platform/Control/Exception.hpp>
+#include <platform/Data/Maybe.hpp>
+#include <platform/System/CallStack.hpp>
+#include <trievo/Data/HashMap/Internal/Array.hpp>
+
+namespace trievo {
+
+using platform::Maybe;
+
+using Hash = std::uint64_t;
+using Bitmap = std::uint64_t;
+using Shift = std::int64_t;
+
+inline constexpr std::int64_t bitsPerSubkey = 5;
+inline constexpr std::int64_t maxChildren = 32;
+inline constexpr std::uint64_t subkeyMask = 0x1F;
+inline constexpr std::uint64_t fullBitmap = 0xFFFFFFFF;
+
+// ---- Hashing ----------------------------------------------------------------------------
+
+namespace detail {
+// The integer mix of a 64-bit value x into a salt s (all arithmetic modulo 2^64).
+constexpr std::uint64_t hashMix(std::uint64_t s, std::uint64_t x) noexcept {
+  __extension__ using U128 = unsigned __int128;
+  const U128 p = static_cast<U128>(s) * x;
+  const std::uint64_t f = static_cast<std::uint64_t>(p >> 64) ^ static_cast<std::uint64_t>(p);
+  std::uint64_t t = __builtin_bswap64(x) + s + f;
+  t ^= t >> 33;
+  t *= 0xff51afd7ed558ccdULL;
+  t ^= t >> 33;
+  t *= 0xc4ceb9fe1a85ec53ULL;
+  t ^= t >> 33;
+  return t;
+}
+inline constexpr std::uint64_t defaultSalt = 0xcbf29ce484222325ULL;
+
+inline std::uint64_t hashBytes(const void* data, std::size_t n) noexcept {
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  std::uint64_t s = defaultSalt;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    s = hashMix(s, w);
+  }
+  if (i < n) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p + i, n - i);
+    s = hashMix(s, w);
+  }
+  return hashMix(s, n);
+}
+}  // namespace detail
+
+// The default key hasher.
+// Stand-in until the platform's hashing class is available: integers (and characters) are
+// widened to 64 bits and mixed into the default salt, exactly as the hashing class does;
+// byte and character strings are mixed eight bytes at a time, then their length. To be
+// replaced by a forward to the platform's `hash`.
+template <class K, class = void>
+struct DefaultHash;
+
+template <class K>
+struct DefaultHash<K, std::enable_if_t<std::is_integral_v<K> || std::is_enum_v<K>>> {
+  std::uint64_t operator()(K k) const noexcept {
+    std::uint64_t x;
+    if constexpr (std::is_enum_v<K>) {
+      x = static_cast<std::uint64_t>(static_cast<std::underlying_type_t<K>>(k));
+    } else if constexpr (std::is_signed_v<K>) {
+      x = static_cast<std::uint64_t>(static_cast<std::int64_t>(k));
+    } else {
+      x = static_cast<std::uint64_t>(k);
+    }
+    return detail::hashMix(detail::defaultSalt, x);
+  }
+};
+template <class C>
+struct DefaultHash<std::basic_string<C>> {
+  std::uint64_t operator()(const std::basic_string<C>& s) const noexcept {
+    return detail::hashBytes(s.data(), s.size() * sizeof(C));
+  }
+};
+
+// The default key equality: `==`.
+template <class K>
+struct DefaultEq {
+  bool operator()(const K& a, const K& b) const { return a == b; }
+};
+
+// ---- Nodes ------------------------------------------------------------------------------
+
+namespace detail {
+
+template <class K, class V>
+struct LeafNode : Header {
+  Hash hash;
+  K key;
+  V value;
+  template <class KK, class VV>
+  LeafNode(Hash h, KK&& k, VV&& v) : Header(Kind::Leaf, 0), hash(h), key(std::forward<KK>(k)), value(std::forward<VV>(v)) {}
+};
+
+template <class K, class V>
+void destroyNode(Header* h) noexcept;
+
+}  // namespace detail
+
+template <class K, class V>
+class Node;
+
+// The key/value pair of a leaf: a shared, immutable block.
+template <class K, class V>
+class L {
+ public:
+  using Block = detail::LeafNode<K, V>;
+  L(K k, V v) : p_(new Block(0, std::move(k), std::move(v))) {}
+  L(const L& o) noexcept : p_(o.p_) { detail::retain(p_); }
+  L(L&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  L& operator=(L o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
+  ~L() {
+    if (p_ && detail::dropLast(p_)) delete p_;
+  }
+  const K& key() const noexcept { return p_->key; }
+  const V& value() const noexcept { return p_->value; }
+
+  detail::Header* raw() const noexcept { return p_; }
+  static L fromRaw(detail::Header* h) noexcept { return L(static_cast<Block*>(h)); }
+  Block* block() const noexcept { return p_; }
+
+  // Keys first, then values (only when the keys are equal).
+  friend bool operator==(const L& a, const L& b) { return a.key() == b.key() && a.value() == b.value(); }
+
+ private:
+  explicit L(Block* b) noexcept : p_(b) {}
+  Block* p_;
+};
+
+// A trie node; the null handle is `Empty`.
+template <class K, class V>
+class Node {
+ public:
+  using Kind = detail::Kind;
+  using LeafBlock = detail::LeafNode<K, V>;
+  using ChildBlock = detail::ArrayBlock<Node>;
+  using PairBlock = detail::ArrayBlock<L<K, V>>;
+
+  Node() noexcept : p_(nullptr) {}
+  Node(const Node& o) noexcept : p_(o.p_) { detail::retain(p_); }
+  Node(Node&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  Node& operator=(const Node& o) noexcept {
+    Node t(o);
+    std::swap(p_, t.p_);
+    return *this;
+  }
+  Node& operator=(Node&& o) noexcept {
+    Node t(std::move(o));
+    std::swap(p_, t.p_);
+    return *this;
+  }
+  ~Node() {
+    if (p_ && detail::dropLast(p_)) detail::destroyNode<K, V>(p_);
+  }
+
+  Kind kind() const noexcept { return p_ ? p_->kind() : Kind::Empty; }
+  bool isEmpty() const noexcept { return p_ == nullptr; }
+
+  // BitmapIndexed: its bitmap; Full: `fullBitmap`.
+  Bitmap bitmap() const noexcept { return kind() == Kind::Full ? fullBitmap : childBlock()->word; }
+  // Leaf or Collision: the stored hash.
+  Hash hash() const noexcept { return kind() == Kind::Leaf ? leafBlock()->hash : pairBlock()->word; }
+  // BitmapIndexed or Full: the children (the node's own storage).
+  Array<Node> children() const noexcept {
+    detail::retain(p_);
+    return Array<Node>::adopt(childBlock());
+  }
+  // Collision: the pairs (the node's own storage).
+  Array<L<K, V>> pairs() const noexcept {
+    detail::retain(p_);
+    return Array<L<K, V>>::adopt(pairBlock());
+  }
+  // Leaf: its pair (the leaf block itself).
+  L<K, V> leaf() const noexcept {
+    detail::retain(p_);
+    return L<K, V>::fromRaw(p_);
+  }
+  const K& key() const noexcept { return leafBlock()->key; }
+  const V& value() const noexcept { return leafBlock()->value; }
+
+  detail::Header* raw() const noexcept { return p_; }
+  static Node fromRaw(detail::Header* h) noexcept { return Node(h); }
+  LeafBlock* leafBlock() const noexcept { return static_cast<LeafBlock*>(p_); }
+  ChildBlock* childBlock() const noexcept { return static_cast<ChildBlock*>(p_); }
+  PairBlock* pairBlock() const noexcept { return static_cast<PairBlock*>(p_); }
+
+ private:
+  explicit Node(detail::Header* h) noexcept : p_(h) {}
+  detail::Header* p_;
+};
+
+namespace detail {
+
+template <class K, class V>
+void destroyNode(Header* h) noexcept {
+  switch (h->kind()) {
+    case Kind::Leaf:
+      delete static_cast<LeafNode<K, V>*>(h);
+      break;
+    case Kind::BitmapIndexed:
+    case Kind::Full:
+      ArrayBlock<Node<K, V>>::destroy(static_cast<ArrayBlock<Node<K, V>>*>(h));
+      break;
+    case Kind::Collision:
+      ArrayBlock<L<K, V>>::destroy(static_cast<ArrayBlock<L<K, V>>*>(h));
+      break;
+    default:
+      break;  // the filler is never freed
+  }
+}
+
+template <class K, class V>
+using ChildBlock = ArrayBlock<Node<K, V>>;
+template <class K, class V>
+using PairBlock = ArrayBlock<L<K, V>>;
+
+template <class K, class V>
+const LeafNode<K, V>* leafOf(const Header* h) noexcept {
+  return static_cast<const LeafNode<K, V>*>(h);
+}
+template <class K, class V>
+ChildBlock<K, V>* childrenOf(const Header* h) noexcept {
+  return static_cast<ChildBlock<K, V>*>(const_cast<Header*>(h));
+}
+template <class K, class V>
+PairBlock<K, V>* pairsOf(const Header* h) noexcept {
+  return static_cast<PairBlock<K, V>*>(const_cast<Header*>(h));
+}
+// A pair slot read before use: the filler stops.
+template <class K, class V>
+const LeafNode<K, V>* evalPair(const L<K, V>& p) {
+  if (p.raw()->kind() != Kind::Leaf) undefinedElement();
+  return p.block();
+}
+inline bool isLeafOrCollisionKind(Kind k) noexcept { return k == Kind::Leaf || k == Kind::Collision; }
+
+// A node handle from one more reference to a block.
+template <class K, class V>
+Node<K, V> share(const Header* h) noexcept {
+  retain(h);
+  return Node<K, V>::fromRaw(const_cast<Header*>(h));
+}
+
+template <class K, class V, class KK, class VV>
+Node<K, V> newLeaf(Hash h, KK&& k, VV&& v) {
+  return Node<K, V>::fromRaw(new LeafNode<K, V>(h, std::forward<KK>(k), std::forward<VV>(v)));
+}
+template <class K, class V, class KK, class VV>
+L<K, V> newPair(Hash h, KK&& k, VV&& v) {
+  return L<K, V>::fromRaw(new LeafNode<K, V>(h, std::forward<KK>(k), std::forward<VV>(v)));
+}
+
+// A block of n slots of kind k whose slot i is gen(i); gen must not throw.
+template <class T, class Gen>
+Header* buildBlock(Kind k, std::uint64_t word, std::size_t n, Gen&& gen) {
+  auto* b = ArrayBlock<T>::allocate(n, k, word);
+  T* s = b->slots();
+  for (std::size_t i = 0; i < n; ++i) ::new (s + i) T(gen(i));
+  return b;
+}
+template <class K, class V, class Gen>
+Node<K, V> buildBranch(Kind k, Bitmap b, std::size_t n, Gen&& gen) {
+  return Node<K, V>::fromRaw(buildBlock<Node<K, V>>(k, k == Kind::Full ? fullBitmap : b, n, std::forward<Gen>(gen)));
+}
+template <class K, class V, class Gen>
+Node<K, V> buildBitmapIndexedOrFull(Bitmap b, std::size_t n, Gen&& gen) {
+  return buildBranch<K, V>(b == fullBitmap ? Kind::Full : Kind::BitmapIndexed, b, n, std::forward<Gen>(gen));
+}
+template <class K, class V, class Gen>
+Node<K, V> buildCollision(Hash h, std::size_t n, Gen&& gen) {
+  return Node<K, V>::fromRaw(buildBlock<L<K, V>>(Kind::Collision, h, n, std::forward<Gen>(gen)));
+}
+// Moves n handles out of a scratch buffer into a new block.
+template <class T>
+Header* blockFromBuffer(Kind k, std::uint64_t word, T* buf, std::size_t n) {
+  auto* b = ArrayBlock<T>::allocate(n, k, word);
+  T* s = b->slots();
+  for (std::size_t i = 0; i < n; ++i) ::new (s + i) T(std::move(buf[i]));
+  return b;
+}
+
+// Turns an array into a node block: in place when nobody else holds it, else by copying.
+template <class T>
+Header* adoptArray(Array<T>&& a, Kind k, std::uint64_t word) {
+  auto* b = a.block();
+  if (b->rc.load(std::memory_order_acquire) == 1) {
+    a.release();
+    b->setKind(k);
+    b->word = word;
+    return b;
+  }
+  const T* src = b->slots();
+  return buildBlock<T>(k, word, b->len(), [&](std::size_t i) -> const T& { return src[i]; });
+}
+
+}  // namespace detail
+
+// ---- Node constructors -------------------------------------------------------------------
+
+template <class K, class V>
+Node<K, V> Empty() noexcept {
+  return Node<K, V>();
+}
+template <class K, class V>
+Node<K, V> BitmapIndexed(Bitmap b, Array<Node<K, V>> children) {
+  return Node<K, V>::fromRaw(detail::adoptArray(std::move(children), detail::Kind::BitmapIndexed, b));
+}
+template <class K, class V>
+Node<K, V> Full(Array<Node<K, V>> children) {
+  return Node<K, V>::fromRaw(detail::adoptArray(std::move(children), detail::Kind::Full, fullBitmap));
+}
+template <class K, class V>
+Node<K, V> Collision(Hash h, Array<L<K, V>> pairs) {
+  return Node<K, V>::fromRaw(detail::adoptArray(std::move(pairs), detail::Kind::Collision, h));
+}
+// A leaf of a pair: the pair block itself when it already carries the hash h.
+template <class K, class V>
+Node<K, V> Leaf(Hash h, const L<K, V>& pair) {
+  auto* p = detail::evalPair(pair);
+  if (p->hash == h) return detail::share<K, V>(p);
+  return detail::newLeaf<K, V>(h, p->key, p->value);
+}
+template <class K, class V>
+Node<K, V> Leaf(Hash h, K k, V v) {
+  return detail::newLeaf<K, V>(h, std::move(k), std::move(v));
+}
+
+// ---- The map -------------------------------------------------------------------------------
+
+template <class K, class V, class H = DefaultHash<K>, class E = DefaultEq<K>>
+class HashMap {
+ public:
+  using key_type = K;
+  using mapped_type = V;
+  using hasher = H;
+  using key_equal = E;
+  using NodeType = Node<K, V>;
+
+  HashMap() noexcept = default;
+  explicit HashMap(Node<K, V> root) noexcept : root_(std::move(root)) {}
+
+  const Node<K, V>& root() const noexcept { return root_; }
+  Node<K, V>& rootRef() noexcept { return root_; }
+
+ private:
+  Node<K, V> root_;
+};
+
+// Whether two maps are the very same object (the same root node).
+template <class K, class V, class H, class E>
+bool ptrEq(const HashMap<K, V, H, E>& a, const HashMap<K, V, H, E>& b) noexcept {
+  return a.root().raw() == b.root().raw();
+}
+template <class K, class V>
+bool ptrEq(const Node<K, V>& a, const Node<K, V>& b) noexcept {
+  return a.raw() == b.raw();
+}
+
+// Result of the collision-aware lookup: `Absent`, or `Present` with the value and the
+// position (-1 for a leaf, else the slot in the collision array).
+template <class V>
+struct LookupRes {
+  bool present = false;
+  V value{};
+  std::int64_t position = 0;
+  static LookupRes Absent() { return {}; }
+  static LookupRes Present(V v, std::int64_t pos) { return {true, std::move(v), pos}; }
+};
+template <class V>
+Maybe<V> lookupResToMaybe(const LookupRes<V>& r) {
+  if (!r.present) return std::nullopt;
+  return r.value;
+}
+
+// ---- Hashing and slicing -----------------------------------------------------------------
+
+template <class H, class K>
+inline Hash hash(const K& k) {
+  return static_cast<Hash>(H{}(k));
+}
+inline constexpr std::int64_t index(Hash h, Shift s) noexcept {
+  return static_cast<std::int64_t>((h >> (static_cast<std::uint64_t>(s) & 63)) & subkeyMask);
+}
+inline constexpr Bitmap mask(Hash h, Shift s) noexcept { return Bitmap{1} << index(h, s); }
+inline constexpr std::int64_t sparseIndex(Bitmap b, Bitmap m) noexcept { return std::popcount(b & (m - 1)); }
+inline constexpr Shift nextShift(Shift s) noexcept { return s + bitsPerSubkey; }
+
+template <class K, class V>
+Node<K, V> bitmapIndexedOrFull(Bitmap b, Array<Node<K, V>> children) {
+  return b == fullBitmap ? Full(std::move(children)) : BitmapIndexed(b, std::move(children));
+}
+
+template <class K, class V, class H = DefaultHash<K>, class E = DefaultEq<K>>
+HashMap<K, V, H, E> empty() noexcept {
+  return {};
+}
+
+template <class H = void, class E = void, class K, class V>
+auto singleton(K k, V v) {
+  using HH = std::conditional_t<std::is_void_v<H>, DefaultHash<K>, H>;
+  using EE = std::conditional_t<std::is_void_v<E>, DefaultEq<K>, E>;
+  const Hash h = hash<HH>(k);
+  return HashMap<K, V, HH, EE>(detail::newLeaf<K, V>(h, std::move(k), std::move(v)));
+}
+
+namespace detail {
+
+// Joins two nodes of different hashes (each a Leaf or a Collision) below a branch at s:
+// a chain of one-child nodes while their slices agree, then a two-child node.
+template <class K, class V>
+Node<K, V> joinNodes(Shift s, Hash h1, Node<K, V> t1, Hash h2, Node<K, V> t2) {
+  assert(h1 != h2);
+  Shift d = s;
+  while (index(h1, d) == index(h2, d)) d += bitsPerSubkey;
+  const bool firstLow = index(h1, d) < index(h2, d);
+  Node<K, V> n = buildBranch<K, V>(Kind::BitmapIndexed, mask(h1, d) | mask(h2, d), 2,
+                                   [&](std::size_t i) -> Node<K, V>& { return (i == 0) == firstLow ? t1 : t2; });
+  while (d > s) {
+    d -= bitsPerSubkey;
+    n = buildBranch<K, V>(Kind::BitmapIndexed, mask(h1, d), 1, [&](std::size_t) -> Node<K, V>& { return n; });
+  }
+  return n;
+}
+
+}  // namespace detail
+
+// Joins a new entry (h1, k1, v1) with an existing Leaf or Collision t2 of hash h2 != h1.
+template <class K, class V>
+Node<K, V> two(Shift s, Hash h1, K k1, V v1, Hash h2, Node<K, V> t2) {
+  return detail::joinNodes<K, V>(s, h1, detail::newLeaf<K, V>(h1, std::move(k1), std::move(v1)), h2, std::move(t2));
+}
+
+// A collision node of two pairs, e1 in slot 0.
+template <class K, class V>
+Node<K, V> collision(Hash h, const L<K, V>& e1, const L<K, V>& e2) {
+  return Collision(h, array::pair(e1, e2));
+}
+
+template <class K, class V>
+bool isLeafOrCollision(const Node<K, V>& n) noexcept {
+  return detail::isLeafOrCollisionKind(n.kind());
+}
+
+template <class K, class V, class H, class E>
+bool null(const HashMap<K, V, H, E>& m) noexcept {
+  return m.root().isEmpty();
+}
+
+namespace detail {
+template <class K, class V>
+std::int64_t sizeGo(const Header* t, std::int64_t acc) {
+  if (!t) return acc;
+  switch (t->kind()) {
+    case Kind::Leaf:
+      return acc + 1;
+    case Kind::Collision:
+      return acc + t->len();
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      auto* b = childrenOf<K, V>(t);
+      for (std::uint32_t i = 0, n = b->len(); i < n; ++i) acc = sizeGo<K, V>(b->slots()[i].raw(), acc);
+      return acc;
+    }
+    default:
+      undefinedElement();
+  }
+}
+}  // namespace detail
+
+template <class K, class V, class H, class E>
+std::int64_t size(const HashMap<K, V, H, E>& m) {
+  return detail::sizeGo<K, V>(m.root().raw(), 0);
+}
+
+// ---- Lookup ------------------------------------------------------------------------------
+
+namespace detail {
+
+struct Found {
+  const Header* pair;     // the leaf block holding the entry, or null
+  std::int64_t position;  // -1 in a Leaf, else the collision slot
+};
+
+// The lookup walk from shift s: the key is compared as eq(key, stored key).
+template <class E, class K, class V>
+inline Found lookupFrom(Hash h, const K& k, const Header* t, Shift s) {
+  for (;;) {
+    if (!t) return {nullptr, 0};
+    switch (t->kind()) {
+      case Kind::BitmapIndexed: {
+        auto* b = childrenOf<K, V>(t);
+        const Bitmap m = mask(h, s);
+        if (!(b->word & m)) return {nullptr, 0};
+        t = b->slots()[sparseIndex(b->word, m)].raw();
+        s += bitsPerSubkey;
+        break;
+      }
+      case Kind::Leaf: {
+        auto* l = leafOf<K, V>(t);
+        if (l->hash == h && E{}(k, l->key)) return {l, -1};
+        return {nullptr, 0};
+      }
+      case Kind::Full:
+        t = childrenOf<K, V>(t)->slots()[index(h, s)].raw();
+        s += bitsPerSubkey;
+        break;
+      case Kind::Collision: {
+        auto* c = pairsOf<K, V>(t);
+        if (c->word != h) return {nullptr, 0};
+        for (std::uint32_t i = 0, n = c->len(); i < n; ++i) {
+          auto* p = evalPair(c->slots()[i]);
+          if (E{}(k, p->key)) return {p, static_cast<std::int64_t>(i)};
+        }
+        return {nullptr, 0};
+      }
+      default:
+        undefinedElement();
+    }
+  }
+}
+
+[[noreturn]] void keyNotFound(const platform::CallStack& cs);
+
+// Whether k is stored at pos (the precondition of the walks that rely on a recorded lookup).
+template <class E, class K, class V>
+bool isAt(std::int64_t pos, Hash h, const K& k, const Node<K, V>& m) {
+  Found f = lookupFrom<E, K, V>(h, k, m.raw(), 0);
+  return f.pair && f.position == pos;
+}
+
+}  // namespace detail
+
+// The value stored under k, or null (`lookup#`); allocates nothing.
+template <class K, class V, class H, class E>
+inline const V* lookupRaw(const K& k, const HashMap<K, V, H, E>& m) {
+  auto f = detail::lookupFrom<E, K, V>(hash<H>(k), k, m.root().raw(), 0);
+  return f.pair ? &detail::leafOf<K, V>(f.pair)->value : nullptr;
+}
+template <class K, class V, class H, class E>
+Maybe<V> lookup(const K& k, const HashMap<K, V, H, E>& m) {
+  if (const V* v = lookupRaw(k, m)) return *v;
+  return std::nullopt;
+}
+// `!?`: lookup with the map first.
+template <class K, class V, class H, class E>
+Maybe<V> atMaybe(const HashMap<K, V, H, E>& m, const K& k) {
+  return lookup(k, m);
+}
+template <class K, class V, class H, class E>
+bool member(const K& k, const HashMap<K, V, H, E>& m) {
+  return lookupRaw(k, m) != nullptr;
+}
+template <class K, class V, class H, class E>
+V findWithDefault(const V& d, const K& k, const HashMap<K, V, H, E>& m) {
+  const V* v = lookupRaw(k, m);
+  return v ? *v : d;
+}
+template <class K, class V, class H, class E>
+V lookupDefault(const V& d, const K& k, const HashMap<K, V, H, E>& m) {
+  return findWithDefault(d, k, m);
+}
+// `!`: the stored value (a reference into the map); an absent key stops with
+// "Data.HashMap.Internal.(!): key not found", the caller's call stack beside it.
+template <class K, class V, class H, class E>
+const V& at(const HashMap<K, V, H, E>& m, const K& k, const platform::CallStack& callStack = {}) {
+  if (const V* v = lookupRaw(k, m)) return *v;
+  detail::keyNotFound(callStack);
+}
+// Lookup with the caller's hash.
+template <class K, class V, class H, class E>
+Maybe<V> lookupPrime(Hash h, const K& k, const HashMap<K, V, H, E>& m) {
+  auto f = detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
+  if (!f.pair) return std::nullopt;
+  return detail::leafOf<K, V>(f.pair)->value;
+}
+// The collision-recording walk (`lookupRecordCollision#`): the value (or null) and position.
+template <class K, class V, class H, class E>
+std::pair<const V*, std::int64_t> lookupRecordCollisionRaw(Hash h, const K& k, const HashMap<K, V, H, E>& m) {
+  auto f = detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
+  if (!f.pair) return {nullptr, 0};
+  return {&detail::leafOf<K, V>(f.pair)->value, f.position};
+}
+template <class K, class V, class H, class E>
+LookupRes<V> lookupRecordCollision(Hash h, const K& k, const HashMap<K, V, H, E>& m) {
+  auto [v, pos] = lookupRecordCollisionRaw(h, k, m);
+  if (!v) return LookupRes<V>::Absent();
+  return LookupRes<V>::Present(*v, pos);
+}
+
+// ---- Collision-array updates ---------------------------------------------------------------
+
+// The first slot whose key kx satisfies eq(k, kx).
+template <class E = void, class K, class V>
+Maybe<std::int64_t> indexOf(const K& k, const Array<L<K, V>>& ary) {
+  using EE = std::conditional_t<std::is_void_v<E>, DefaultEq<K>, E>;
+  for (std::int64_t i = 0, n = ary.length(); i < n; ++i)
+    if (EE{}(k, detail::evalPair(ary[i])->key)) return i;
+  return std::nullopt;
+}
+
+namespace detail {
+
+template <class E, class K, class V>
+std::int64_t indexOfRaw(const K& k, const PairBlock<K, V>* c) {
+  for (std::uint32_t i = 0, n = c->len(); i < n; ++i)
+    if (E{}(k, evalPair(c->slots()[i])->key)) return i;
+  return -1;
+}
+
+// The pairs with k's entry replaced by (k, f(k, v, old)) or (k, v) appended; pairs made
+// here carry the hash h. When `newPair` is given it is the pair (k, v) to append.
+template <class E, class K, class V, class F>
+Node<K, V> updateOrSnocNode(Hash h, F&& f, const K& k, const V& v, const PairBlock<K, V>* c,
+                            const L<K, V>* appendPair = nullptr) {
+  const std::int64_t n = c->len();
+  const L<K, V>* src = c->slots();
+  const std::int64_t i = indexOfRaw<E>(k, c);
+  if (i >= 0) {
+    L<K, V> np = newPair<K, V>(h, k, f(k, v, src[i].value()));
+    return buildCollision<K, V>(h, static_cast<std::size_t>(n),
+                                [&](std::size_t j) -> const L<K, V>& { return static_cast<std::int64_t>(j) == i ? np : src[j]; });
+  }
+  L<K, V> np = appendPair ? *appendPair : newPair<K, V>(h, k, v);
+  return buildCollision<K, V>(h, static_cast<std::size_t>(n + 1),
+                              [&](std::size_t j) -> const L<K, V>& { return static_cast<std::int64_t>(j) == n ? np : src[j]; });
+}
+
+// The left pairs (combined with an equal right key as (k1, f(k1, v1, v2))) followed by the
+// right-only pairs in their order.
+template <class E, class K, class V, class F>
+Header* updateOrConcatBlock(Hash h, F&& f, const PairBlock<K, V>* a1, const PairBlock<K, V>* a2) {
+  const std::size_t n1 = a1->len(), n2 = a2->len();
+  std::vector<std::int64_t> pos(n2);
+  std::size_t extra = 0;
+  for (std::size_t j = 0; j < n2; ++j) {
+    pos[j] = indexOfRaw<E>(evalPair(a2->slots()[j])->key, a1);
+    if (pos[j] < 0) ++extra;
+  }
+  std::vector<L<K, V>> out(a1->slots(), a1->slots() + n1);
+  out.reserve(n1 + extra);
+  for (std::size_t j = 0; j < n2; ++j) {
+    const L<K, V>& right = a2->slots()[j];
+    if (pos[j] >= 0) {
+      const L<K, V>& left = out[static_cast<std::size_t>(pos[j])];
+      out[static_cast<std::size_t>(pos[j])] = newPair<K, V>(h, left.key(), f(left.key(), left.value(), right.value()));
+    } else {
+      out.push_back(right);
+    }
+  }
+  return blockFromBuffer<L<K, V>>(Kind::Collision, h, out.data(), out.size());
+}
+
+template <class K, class V>
+Hash pairsHash(const Array<L<K, V>>& ary) noexcept {
+  return ary.length() > 0 && ary[0].raw()->kind() == Kind::Leaf ? ary[0].block()->hash : 0;
+}
+
+}  // namespace detail
+
+// k's entry replaced by (k, f(k, v, old)) in its slot, or (k, v) appended.
+template <class E = void, class K, class V, class F>
+Array<L<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& v, const Array<L<K, V>>& ary) {
+  using EE = std::conditional_t<std::is_void_v<E>, DefaultEq<K>, E>;
+  Node<K, V> n = detail::updateOrSnocNode<EE>(detail::pairsHash(ary), f, k, v, ary.block());
+  return n.pairs();
+}
+// k's value changed to f(old), or the very input array when k is absent or f returns a
+// reference to its argument (`updateWith#`).
+template <class E = void, class K, class V, class F>
+Array<L<K, V>> updateWithRaw(F&& f, const K& k, const Array<L<K, V>>& ary) {
+  using EE = std::conditional_t<std::is_void_v<E>, DefaultEq<K>, E>;
+  const std::int64_t i = detail::indexOfRaw<EE>(k, ary.block());
+  if (i < 0) return ary;
+  const V& old = ary[i].value();
+  decltype(auto) r = f(old);
+  if constexpr (std::is_lvalue_reference_v<decltype(r)>) {
+    if (&r == &old) return ary;
+  }
+  return array::update(ary, i, detail::newPair<K, V>(detail::pairsHash(ary), k, r));
+}
+// The left pairs, combined by f(left key, left value, right value) where the right array
+// has an equal key, then the right-only pairs in their order.
+template <class E = void, class K, class V, class F>
+Array<L<K, V>> updateOrConcatWithKey(F&& f, const Array<L<K, V>>& a1, const Array<L<K, V>>& a2) {
+  using EE = std::conditional_t<std::is_void_v<E>, DefaultEq<K>, E>;
+  Hash h = detail::pairsHash(a1);
+  if (a1.length() == 0) h = detail::pairsHash(a2);
+  auto* b = detail::updateOrConcatBlock<EE>(h, f, a1.block(), a2.block());
+  b->setKind(detail::Kind::Array);
+  return Array<L<K, V>>::adopt(static_cast<detail::PairBlock<K, V>*>(b));
+}
+
+// ---- Insertion ---------------------------------------------------------------------------
+
+namespace detail {
+
+template <class K, class V>
+Node<K, V> withChildReplaced(const Header* t, std::int64_t i, const Node<K, V>& c) {
+  auto* b = childrenOf<K, V>(t);
+  const Node<K, V>* src = b->slots();
+  return buildBranch<K, V>(t->kind(), b->word, b->len(),
+                           [&](std::size_t j) -> const Node<K, V>& { return static_cast<std::int64_t>(j) == i ? c : src[j]; });
+}
+template <class K, class V>
+Node<K, V> withChildInserted(const Header* t, Bitmap newBitmap, std::int64_t i, const Node<K, V>& c) {
+  auto* b = childrenOf<K, V>(t);
+  const Node<K, V>* src = b->slots();
+  return buildBitmapIndexedOrFull<K, V>(newBitmap, b->len() + 1u, [&](std::size_t j) -> const Node<K, V>& {
+    const auto jj = static_cast<std::int64_t>(j);
+    return jj < i ? src[j] : jj == i ? c : src[j - 1];
+  });
+}
+template <class K, class V>
+Node<K, V> withChildDeleted(const Header* t, Bitmap newBitmap, std::int64_t i) {
+  auto* b = childrenOf<K, V>(t);
+  const Node<K, V>* src = b->slots();
+  return buildBranch<K, V>(Kind::BitmapIndexed, newBitmap, b->len() - 1u,
+                           [&](std::size_t j) -> const Node<K, V>& { return static_cast<std::int64_t>(j) < i ? src[j] : src[j + 1]; });
+}
+// A collision of a leaf t's pair (slot 0) and a new pair (slot 1).
+template <class K, class V>
+Node<K, V> collisionWithNew(Hash h, const Node<K, V>& t, const K& k, const V& v) {
+  L<K, V> old = t.leaf();
+  L<K, V> np = newPair<K, V>(h, k, v);
+  return buildCollision<K, V>(h, 2, [&](std::size_t j) -> L<K, V>& { return j == 0 ? old : np; });
+}
+// A new entry beside a collision node t of another hash at shift s: joined at this level
+// when their slices differ, else below a one-child node built around descend(s + 5).
+template <class K, class V, class Descend>
+Node<K, V> besideCollision(Shift s, Hash h, const Node<K, V>& t, const K& k, const V& v, Descend&& descend) {
+  const Hash hc = t.pairBlock()->word;
+  const Bitmap m = mask(h, s);
+  if (mask(hc, s) != m) return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, v), hc, t);
+  Node<K, V> st2 = descend(s + bitsPerSubkey);
+  return buildBranch<K, V>(Kind::BitmapIndexed, m, 1, [&](std::size_t) -> Node<K, V>& { return st2; });
+}
+
+// insert': stored key first in the equality.
+template <class E, class K, class V>
+Node<K, V> insertGo(Hash h, const K& k, const V& v, const Node<K, V>& t, Shift s) {
+  const Header* p = t.raw();
+  if (!p) return newLeaf<K, V>(h, k, v);
+  switch (p->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(p);
+      if (l->hash == h) {
+        if (E{}(l->key, k)) {
+          if (&l->value == &v) return t;
+          return newLeaf<K, V>(h, k, v);
+        }
+        return collisionWithNew<K, V>(h, t, k, v);
+      }
+      return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, v), l->hash, t);
+    }
+    case Kind::BitmapIndexed: {
+      auto* b = childrenOf<K, V>(p);
+      const Bitmap m = mask(h, s);
+      const std::int64_t i = sparseIndex(b->word, m);
+      if (!(b->word & m)) return withChildInserted<K, V>(p, b->word | m, i, newLeaf<K, V>(h, k, v));
+      const Node<K, V>& st = b->slots()[i];
+      Node<K, V> st2 = insertGo<E>(h, k, v, st, s + bitsPerSubkey);
+      if (st2.raw() == st.raw()) return t;
+      return withChildReplaced<K, V>(p, i, st2);
+    }
+    case Kind::Full: {
+      auto* b = childrenOf<K, V>(p);
+      const std::int64_t i = index(h, s);
+      const Node<K, V>& st = b->slots()[i];
+      Node<K, V> st2 = insertGo<E>(h, k, v, st, s + bitsPerSubkey);
+      if (st2.raw() == st.raw()) return t;
+      return withChildReplaced<K, V>(p, i, st2);
+    }
+    case Kind::Collision: {
+      auto* c = pairsOf<K, V>(p);
+      if (c->word == h)
+        return updateOrSnocNode<E>(h, [](const K&, const V& nv, const V&) -> const V& { return nv; }, k, v, c);
+      return besideCollision<K, V>(s, h, t, k, v, [&](Shift s2) { return insertGo<E>(h, k, v, t, s2); });
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+// Adds a key known to be absent: no key comparison, no identity test.
+template <class K, class V>
+Node<K, V> insertNewKeyGo(Hash h, const K& k, const V& v, const Node<K, V>& t, Shift s) {
+  const Header* p = t.raw();
+  if (!p) return newLeaf<K, V>(h, k, v);
+  switch (p->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(p);
+      if (l->hash == h) {
+        return collisionWithNew<K, V>(h, t, k, v);
+      }
+      return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, v), l->hash, t);
+    }
+    case Kind::BitmapIndexed: {
+      auto* b = childrenOf<K, V>(p);
+      const Bitmap m = mask(h, s);
+      const std::int64_t i = sparseIndex(b->word, m);
+      if (!(b->word & m)) return withChildInserted<K, V>(p, b->word | m, i, newLeaf<K, V>(h, k, v));
+      return withChildReplaced<K, V>(p, i, insertNewKeyGo<K, V>(h, k, v, b->slots()[i], s + bitsPerSubkey));
+    }
+    case Kind::Full: {
+      const std::int64_t i = index(h, s);
+      return withChildReplaced<K, V>(p, i, insertNewKeyGo<K, V>(h, k, v, childrenOf<K, V>(p)->slots()[i], s + bitsPerSubkey));
+    }
+    case Kind::Collision: {
+      auto* c = pairsOf<K, V>(p);
+      if (c->word == h) {
+        const L<K, V>* src = c->slots();
+        const std::size_t n = c->len();
+        L<K, V> np = newPair<K, V>(h, k, v);
+        return buildCollision<K, V>(h, n + 1, [&](std::size_t j) -> const L<K, V>& { return j == n ? np : src[j]; });
+      }
+      return besideCollision<K, V>(s, h, t, k, v, [&](Shift s2) { return insertNewKeyGo<K, V>(h, k, v, t, s2); });
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+// Overwrites the entry at a known position; the hash is shifted right 5 bits per level.
+template <class K, class V>
+Node<K, V> insertKeyExistsGo(std::int64_t pos, Hash sh, const K& k, const V& v, const Node<K, V>& t) {
+  const Header* p = t.raw();
+  if (!p) return {};
+  switch (p->kind()) {
+    case Kind::Leaf:
+      return newLeaf<K, V>(leafOf<K, V>(p)->hash, k, v);
+    case Kind::BitmapIndexed: {
+      auto* b = childrenOf<K, V>(p);
+      const std::int64_t i = sparseIndex(b->word, Bitmap{1} << (sh & subkeyMask));
+      return withChildReplaced<K, V>(p, i, insertKeyExistsGo<K, V>(pos, sh >> 5, k, v, b->slots()[i]));
+    }
+    case Kind::Full: {
+      const auto i = static_cast<std::int64_t>(sh & subkeyMask);
+      return withChildReplaced<K, V>(p, i, insertKeyExistsGo<K, V>(pos, sh >> 5, k, v, childrenOf<K, V>(p)->slots()[i]));
+    }
+    case Kind::Collision: {
+      if (pos < 0) return {};
+      auto* c = pairsOf<K, V>(p);
+      const L<K, V>* src = c->slots();
+      L<K, V> np = newPair<K, V>(c->word, k, v);
+      return buildCollision<K, V>(c->word, c->len(), [&](std::size_t j) -> const L<K, V>& {
+        return static_cast<std::int64_t>(j) == pos ? np : src[j];
+      });
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+}  // namespace detail
+
+// Inserts with the caller's hash; the very map when k is stored in a leaf with the very
+// object v as its value.
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> insertPrime(Hash h, const K& k, const V& v, const HashMap<K, V, H, E>& m) {
+  return HashMap<K, V, H, E>(detail::insertGo<E>(h, k, v, m.root(), 0));
+}
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> insert(const K& k, const V& v, const HashMap<K, V, H, E>& m) {
+  return insertPrime(hash<H>(k), k, v, m);
+}
+// Adds a key known to be absent (a present key would be stored twice).
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> insertNewKey(Hash h, const K& k, const V& v, const HashMap<K, V, H, E>& m) {
+  assert((detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0).pair == nullptr) && "insertNewKey: the key is present");
+  return HashMap<K, V, H, E>(detail::insertNewKeyGo<K, V>(h, k, v, m.root(), 0));
+}
+// Overwrites the entry of a key known to be at pos (-1: a leaf, else the collision slot).
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> insertKeyExists(std::int64_t pos, Hash h, const K& k, const V& v, const HashMap<K, V, H, E>& m) {
+  assert((detail::isAt<E, K, V>(pos, h, k, m.root())) && "insertKeyExists: the key is not there");
+  return HashMap<K, V, H, E>(detail::insertKeyExistsGo<K, V>(pos, h, k, v, m.root()));
+}
+
+template <class T>
+Array<T> update32(const Array<T>& a, std::int64_t i, const T& x) {
+  return array::update(a, i, x);
+}
+template <class T>
+Array<T> update32M(const Array<T>& a, std::int64_t i, const T& x) {
+  return array::update(a, i, x);
+}
+template <class T, class F>
+Array<T> update32WithPrime(const Array<T>& a, std::int64_t i, F&& f) {
+  return array::updateWithPrime(a, i, std::forward<F>(f));
+}
+
+// ---- Deletion ----------------------------------------------------------------------------
+
+namespace detail {
+
+// The contraction after a child of branch t at slot i became c2 (not the same child).
+template <class K, class V>
+Node<K, V> afterChildChange(const Node<K, V>& t, Bitmap m, std::int64_t i, Node<K, V> c2) {
+  const Header* p = t.raw();
+  auto* b = childrenOf<K, V>(p);
+  const std::uint32_t n = b->len();
+  if (p->kind() == Kind::Full) {
+    if (c2.isEmpty()) return withChildDeleted<K, V>(p, fullBitmap & ~(Bitmap{1} << i), i);
+    return withChildReplaced<K, V>(p, i, c2);
+  }
+  if (c2.isEmpty()) {
+    if (n == 1) return {};
+    if (n == 2) {
+      const Node<K, V>& o = b->slots()[i == 0 ? 1 : 0];
+      if (isLeafOrCollisionKind(o.kind())) return o;
+      return buildBranch<K, V>(Kind::BitmapIndexed, b->word & ~m, 1, [&](std::size_t) -> const Node<K, V>& { return o; });
+    }
+    return withChildDeleted<K, V>(p, b->word & ~m, i);
+  }
+  if (n == 1 && isLeafOrCollisionKind(c2.kind())) return c2;
+  return withChildReplaced<K, V>(p, i, c2);
+}
+
+// A collision without slot i: a leaf of the other pair when two remain.
+template <class K, class V>
+Node<K, V> collisionWithout(const Header* p, std::int64_t i) {
+  auto* c = pairsOf<K, V>(p);
+  const L<K, V>* src = c->slots();
+  if (c->len() == 2) return Leaf(c->word, src[i == 0 ? 1 : 0]);
+  return buildCollision<K, V>(c->word, c->len() - 1u,
+                              [&](std::size_t j) -> const L<K, V>& { return static_cast<std::int64_t>(j) < i ? src[j] : src[j + 1]; });
+}
+
+// delete': stored key first at a leaf, searched key first in a collision.
+template <class E, class K, class V>
+Node<K, V> deleteGo(Hash h, const K& k, const Node<K, V>& t, Shift s) {
+  const Header* p = t.raw();
+  if (!p) return {};
+  switch (p->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(p);
+      if (l->hash == h && E{}(l->key, k)) return {};
+      return t;
+    }
+    case Kind::Collision: {
+      auto* c = pairsOf<K, V>(p);
+      if (c->word != h) return t;
+      const std::int64_t i = indexOfRaw<E>(k, c);
+      if (i < 0) return t;
+      return collisionWithout<K, V>(p, i);
+    }
+    case Kind::BitmapIndexed: {
+      auto* b = childrenOf<K, V>(p);
+      const Bitmap m = mask(h, s);
+      if (!(b->word & m)) return t;
+      const std::int64_t i = sparseIndex(b->word, m);
+      const Node<K, V>& st = b->slots()[i];
+      Node<K, V> st2 = deleteGo<E>(h, k, st, s + bitsPerSubkey);
+      if (st2.raw() == st.raw()) return t;
+      return afterChildChange<K, V>(t, m, i, std::move(st2));
+    }
+    case Kind::Full: {
+      const std::int64_t i = index(h, s);
+      const Node<K, V>& st = childrenOf<K, V>(p)->slots()[i];
+      Node<K, V> st2 = deleteGo<E>(h, k, st, s + bitsPerSubkey);
+      if (st2.raw() == st.raw()) return t;
+      return afterChildChange<K, V>(t, Bitmap{1} << i, i, std::move(st2));
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+template <class K, class V>
+Node<K, V> deleteKeyExistsGo(std::int64_t pos, Hash sh, const Node<K, V>& t) {
+  const Header* p = t.raw();
+  if (!p) return {};
+  switch (p->kind()) {
+    case Kind::Leaf:
+      return {};
+    case Kind::Collision:
+      return collisionWithout<K, V>(p, pos);
+    case Kind::BitmapIndexed: {
+      auto* b = childrenOf<K, V>(p);
+      const Bitmap m = Bitmap{1} << (sh & subkeyMask);
+      const std::int64_t i = sparseIndex(b->word, m);
+      return afterChildChange<K, V>(t, m, i, deleteKeyExistsGo<K, V>(pos, sh >> 5, b->slots()[i]));
+    }
+    case Kind::Full: {
+      const auto i = static_cast<std::int64_t>(sh & subkeyMask);
+      return afterChildChange<K, V>(t, Bitmap{1} << i, i, deleteKeyExistsGo<K, V>(pos, sh >> 5, childrenOf<K, V>(p)->slots()[i]));
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+}  // namespace detail
+
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> deletePrime(Hash h, const K& k, const HashMap<K, V, H, E>& m) {
+  return HashMap<K, V, H, E>(detail::deleteGo<E>(h, k, m.root(), 0));
+}
+// The map without k; the very map when k is absent.
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> delete_(const K& k, const HashMap<K, V, H, E>& m) {
+  return deletePrime(hash<H>(k), k, m);
+}
+// Removes the entry of a key known to be at pos.
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> deleteKeyExists(std::int64_t pos, Hash h, [[maybe_unused]] const K& k, const HashMap<K, V, H, E>& m) {
+  assert((detail::isAt<E, K, V>(pos, h, k, m.root())) && "deleteKeyExists: the key is not there");
+  return HashMap<K, V, H, E>(detail::deleteKeyExistsGo<K, V>(pos, h, m.root()));
+}
+
+// ---- Alteration --------------------------------------------------------------------------
+
+namespace detail {
+
+// Calls an alteration function with the current value: as a pointer (null when absent)
+// when it takes one, else as an optional copy.
+template <class V, class F>
+decltype(auto) callAlter(F&& f, const V* cur) {
+  if constexpr (std::is_invocable_v<F&, const V*>)
+    return f(cur);
+  else
+    return f(cur ? Maybe<V>(*cur) : Maybe<V>());
+}
+// An alteration result (an optional value or a pointer to a value) as a pointer.
+template <class V>
+const V* alterResult(const Maybe<V>& r) noexcept {
+  return r ? &*r : nullptr;
+}
+template <class V>
+const V* alterResult(const V* r) noexcept {
+  return r;
+}
+template <class V>
+const V* alterResult(V* r) noexcept {
+  return r;
+}
+template <class V>
+const V* alterResult(std::nullptr_t) noexcept {
+  return nullptr;
+}
+
+// The decision step of `alter`, `update` and `alterFEager` given the recorded lookup.
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> alterDecide(const V* cur, std::int64_t pos, Hash h, const K& k, const V* nv, const HashMap<K, V, H, E>& m) {
+  if (!cur) {
+    if (!nv) return m;
+    return HashMap<K, V, H, E>(insertNewKeyGo<K, V>(h, k, *nv, m.root(), 0));
+  }
+  if (!nv) return HashMap<K, V, H, E>(deleteKeyExistsGo<K, V>(pos, h, m.root()));
+  if (nv == cur) return m;
+  return HashMap<K, V, H, E>(insertKeyExistsGo<K, V>(pos, h, k, *nv, m.root()));
+}
+
+}  // namespace detail
+
+// f receives the current value (a `const V*`, null when absent, or a `Maybe<V>`) and
+// returns an optional new value or a pointer; empty removes the key. The very map comes
+// back when the key is absent and f gives nothing, or f returns the stored value's address.
+template <class K, class V, class H, class E, class F>
+HashMap<K, V, H, E> alter(F&& f, const K& k, const HashMap<K, V, H, E>& m) {
+  const Hash h = hash<H>(k);
+  auto found = detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
+  const V* cur = found.pair ? &detail::leafOf<K, V>(found.pair)->value : nullptr;
+  decltype(auto) r = detail::callAlter<V>(f, cur);
+  return detail::alterDecide(cur, found.position, h, k, detail::alterResult<V>(r), m);
+}
+// f receives the stored value (by reference) and returns an optional new value or a
+// pointer; absent keys are left alone without calling f.
+template <class K, class V, class H, class E, class F>
+HashMap<K, V, H, E> update(F&& f, const K& k, const HashMap<K, V, H, E>& m) {
+  const Hash h = hash<H>(k);
+  auto found = detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
+  if (!found.pair) return m;
+  const V* cur = &detail::leafOf<K, V>(found.pair)->value;
+  decltype(auto) r = f(*cur);
+  return detail::alterDecide(cur, found.position, h, k, detail::alterResult<V>(r), m);
+}
+
+// Alteration inside a functor given by its `fmap(g, fa)`: f's functor result is mapped
+// to the altered map. Looks the key up once and reuses the position.
+template <class K, class V, class H, class E, class Fmap, class F>
+auto alterFEager(Fmap&& fmap, F&& f, const K& k, const HashMap<K, V, H, E>& m) {
+  const Hash h = hash<H>(k);
+  auto found = detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
+  const V* cur = found.pair ? &detail::leafOf<K, V>(found.pair)->value : nullptr;
+  auto d = [cur, pos = found.position, h, k, m](const auto& r) {
+    return detail::alterDecide(cur, pos, h, k, detail::alterResult<V>(r), m);
+  };
+  return fmap(d, detail::callAlter<V>(f, cur));
+}
+// The general form: an empty result deletes with `deletePrime`, a value inserts with
+// `insertPrime` (so a kept value in a collision gives a new map).
+template <class K, class V, class H, class E, class Fmap, class F>
+auto alterF(Fmap&& fmap, F&& f, const K& k, const HashMap<K, V, H, E>& m) {
+  const Hash h = hash<H>(k);
+  const V* cur = lookupRaw(k, m);
+  auto e = [h, k, m, present = cur != nullptr](const auto& r) -> HashMap<K, V, H, E> {
+    const V* nv = detail::alterResult<V>(r);
+    if (!nv) return present ? deletePrime(h, k, m) : m;
+    return insertPrime(h, k, *nv, m);
+  };
+  return fmap(e, detail::callAlter<V>(f, cur));
+}
+template <class K, class V, class H, class E, class Fmap, class X, class Y, class F>
+auto alterFWeird(Fmap&& fmap, const X&, const Y&, F&& f, const K& k, const HashMap<K, V, H, E>& m) {
+  return alterFEager(std::forward<Fmap>(fmap), std::forward<F>(f), k, m);
+}
+
+// Sentinels that stop when evaluated.
+[[noreturn]] void test_bottom();
+[[noreturn]] void bogusRaw();
+
+// ---- Submap test ---------------------------------------------------------------------------
+
+// The array walk of two branch nodes: every child of the first has a partner in the second
+// for which c holds.
+template <class K, class V, class W, class C>
+bool submapBitmapIndexed(C&& c, Bitmap b1, const Array<Node<K, V>>& a1, Bitmap b2, const Array<Node<K, W>>& a2) {
+  const Bitmap b = b1 | b2;
+  if (b != b2) return false;
+  std::int64_t i = 0, j = 0;
+  for (Bitmap bits = b; bits; bits &= bits - 1) {
+    const Bitmap m = bits & (~bits + 1);
+    if (b1 & m) {
+      if (!c(a1[i], a2[j])) return false;
+      ++i;
+      ++j;
+    } else {
+      ++j;
+    }
+  }
+  return true;
+}
+
+namespace detail {
+
+template <class E, class K, class V, class W, class R>
+bool subsetPairs(R& r, const PairBlock<K, V>* p1, const PairBlock<K, W>* p2) {
+  if (p1->len() > p2->len()) return false;
+  for (std::uint32_t i = 0; i < p1->len(); ++i) {
+    auto* a = evalPair(p1->slots()[i]);
+    const LeafNode<K, W>* hit = nullptr;
+    for (std::uint32_t j = 0; j < p2->len(); ++j) {
+      auto* b = evalPair(p2->slots()[j]);
+      if (E{}(a->key, b->key)) {
+        hit = b;
+        break;
+      }
+    }
+    if (!hit || !r(a->value, hit->value)) return false;
+  }
+  return true;
+}
+
+template <class E, class K, class V, class W, class R>
+bool submapGo(R& r, Shift s, const Node<K, V>& t1, const Node<K, W>& t2) {
+  const Header* p1 = t1.raw();
+  if (!p1) return true;
+  const Header* p2 = t2.raw();
+  if (!p2) return false;
+  switch (p1->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(p1);
+      auto f = lookupFrom<E, K, W>(l->hash, l->key, p2, s);
+      return f.pair && r(l->value, leafOf<K, W>(f.pair)->value);
+    }
+    case Kind::Collision: {
+      const Hash h1 = pairsOf<K, V>(p1)->word;
+      switch (p2->kind()) {
+        case Kind::Collision:
+          return h1 == pairsOf<K, W>(p2)->word && subsetPairs<E>(r, pairsOf<K, V>(p1), pairsOf<K, W>(p2));
+        case Kind::BitmapIndexed: {
+          auto* b = childrenOf<K, W>(p2);
+          const Bitmap m = mask(h1, s);
+          if (!(b->word & m)) return false;
+          return submapGo<E>(r, s + bitsPerSubkey, t1, b->slots()[sparseIndex(b->word, m)]);
+        }
+        case Kind::Full:
+          return submapGo<E>(r, s + bitsPerSubkey, t1, childrenOf<K, W>(p2)->slots()[index(h1, s)]);
+        case Kind::Leaf:
+          return false;
+        default:
+          undefinedElement();
+      }
+    }
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      const Kind k2 = p2->kind();
+      if (k2 == Kind::Undefined) undefinedElement();
+      if (k2 != Kind::BitmapIndexed && k2 != Kind::Full) return false;
+      if (p1->kind() == Kind::Full && k2 != Kind::Full) return false;
+      auto c = [&](const Node<K, V>& x, const Node<K, W>& y) { return submapGo<E>(r, s + bitsPerSubkey, x, y); };
+      return submapBitmapIndexed<K, V, W>(c, t1.bitmap(), t1.children(), t2.bitmap(), t2.children());
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+}  // namespace detail
+
+// Whether two collision arrays p1 ⊆ p2 with r(value in p1, value in p2) for equal keys.
+template <class E = void, class K, class V, class W, class R>
+bool subsetArray(R&& r, const Array<L<K, V>>& p1, const Array<L<K, W>>& p2) {
+  using EE = std::conditional_t<std::is_void_v<E>, DefaultEq<K>, E>;
+  return detail::subsetPairs<EE>(r, p1.block(), p2.block());
+}
+// Every key of m1 is in m2 and r(m1's value, m2's value) holds.
+template <class K, class V, class W, class H, class E, class R>
+bool isSubmapOfBy(R&& r, const HashMap<K, V, H, E>& m1, const HashMap<K, W, H, E>& m2) {
+  return detail::submapGo<E>(r, 0, m1.root(), m2.root());
+}
+template <class K, class V, class H, class E>
+bool isSubmapOf(const HashMap<K, V, H, E>& m1, const HashMap<K, V, H, E>& m2) {
+  auto eq = [](const V& a, const V& b) { return a == b; };
+  return isSubmapOfBy(eq, m1, m2);
+}
+
+// ---- Union -------------------------------------------------------------------------------
+
+namespace detail {
+
+// What a union stores for a key in both maps; `keepLeft` marks the plain union.
+template <class F, bool KeepLeft>
+struct UnionStep {
+  F& f;
+  static constexpr bool keepLeft = KeepLeft;
+  template <class K, class V>
+  V operator()(const K& k, const V& l, const V& r) const {
+    if constexpr (KeepLeft)
+      return l;
+    else
+      return f(k, l, r);
+  }
+};
+
+template <class K, class V>
+Hash storedHash(const Header* p) noexcept {
+  return p->kind() == Kind::Leaf ? leafOf<K, V>(p)->hash : pairsOf<K, V>(p)->word;
+}
+
+template <class E, class K, class V, class Step>
+Node<K, V> unionGo(const Step& step, Shift s, const Node<K, V>& t1, const Node<K, V>& t2) {
+  const Header* p2 = t2.raw();
+  if (!p2) return t1;
+  const Header* p1 = t1.raw();
+  if (!p1) return t2;
+  const Kind k1 = p1->kind(), k2 = p2->kind();
+  if (k1 == Kind::Undefined || k2 == Kind::Undefined) undefinedElement();
+  const bool lc1 = isLeafOrCollisionKind(k1), lc2 = isLeafOrCollisionKind(k2);
+  if (lc1 && lc2) {
+    const Hash h1 = storedHash<K, V>(p1), h2 = storedHash<K, V>(p2);
+    if (h1 != h2) return joinNodes<K, V>(s, h1, t1, h2, t2);
+    if (k1 == Kind::Leaf && k2 == Kind::Leaf) {
+      auto* a = leafOf<K, V>(p1);
+      auto* b = leafOf<K, V>(p2);
+      if (E{}(a->key, b->key)) {
+        if constexpr (Step::keepLeft)
+          return t1;
+        else
+          return newLeaf<K, V>(h1, a->key, step(a->key, a->value, b->value));
+      }
+      L<K, V> x = t1.leaf(), y = t2.leaf();
+      return buildCollision<K, V>(h1, 2, [&](std::size_t j) -> L<K, V>& { return j == 0 ? x : y; });
+    }
+    if (k1 == Kind::Leaf) {
+      auto* a = leafOf<K, V>(p1);
+      L<K, V> self = t1.leaf();
+      return updateOrSnocNode<E>(h1, [&](const K& k, const V& v, const V& y) { return step(k, v, y); }, a->key, a->value,
+                                 pairsOf<K, V>(p2), &self);
+    }
+    if (k2 == Kind::Leaf) {
+      auto* b = leafOf<K, V>(p2);
+      L<K, V> self = t2.leaf();
+      return updateOrSnocNode<E>(h1, [&](const K& k, const V& v, const V& y) { return step(k, y, v); }, b->key, b->value,
+                                 pairsOf<K, V>(p1), &self);
+    }
+    return Node<K, V>::fromRaw(updateOrConcatBlock<E>(
+        h1, [&](const K& k, const V& l, const V& r) { return step(k, l, r); }, pairsOf<K, V>(p1), pairsOf<K, V>(p2)));
+  }
+  if (!lc1 && !lc2) {
+    // Both branches: merge the children arrays in slice order.
+    const Bitmap b1 = t1.bitmap(), b2 = t2.bitmap();
+    const Node<K, V>* a1 = childrenOf<K, V>(p1)->slots();
+    const Node<K, V>* a2 = childrenOf<K, V>(p2)->slots();
+    const Bitmap b = b1 | b2;
+    Node<K, V> buf[32];
+    std::size_t n = 0, i1 = 0, i2 = 0;
+    for (Bitmap bits = b; bits; bits &= bits - 1) {
+      const Bitmap m = bits & (~bits + 1);
+      if (b1 & b2 & m) {
+        buf[n++] = unionGo<E>(step, s + bitsPerSubkey, a1[i1++], a2[i2++]);
+      } else if (b1 & m) {
+        buf[n++] = a1[i1++];
+      } else {
+        buf[n++] = a2[i2++];
+      }
+    }
+    const Kind k = b == fullBitmap ? Kind::Full : Kind::BitmapIndexed;
+    return Node<K, V>::fromRaw(blockFromBuffer<Node<K, V>>(k, b == fullBitmap ? fullBitmap : b, buf, n));
+  }
+  if (!lc1) {
+    // A branch on the left, a single-hash node on the right.
+    const Hash h2 = storedHash<K, V>(p2);
+    if (k1 == Kind::Full) {
+      const std::int64_t i = index(h2, s);
+      return withChildReplaced<K, V>(p1, i, unionGo<E>(step, s + bitsPerSubkey, childrenOf<K, V>(p1)->slots()[i], t2));
+    }
+    auto* bl = childrenOf<K, V>(p1);
+    const Bitmap m = mask(h2, s);
+    const std::int64_t i = sparseIndex(bl->word, m);
+    if (!(bl->word & m)) return withChildInserted<K, V>(p1, bl->word | m, i, t2);
+    return withChildReplaced<K, V>(p1, i, unionGo<E>(step, s + bitsPerSubkey, bl->slots()[i], t2));
+  }
+  const Hash h1 = storedHash<K, V>(p1);
+  if (k2 == Kind::Full) {
+    const std::int64_t i = index(h1, s);
+    return withChildReplaced<K, V>(p2, i, unionGo<E>(step, s + bitsPerSubkey, t1, childrenOf<K, V>(p2)->slots()[i]));
+  }
+  auto* br = childrenOf<K, V>(p2);
+  const Bitmap m = mask(h1, s);
+  const std::int64_t i = sparseIndex(br->word, m);
+  if (!(br->word & m)) return withChildInserted<K, V>(p2, br->word | m, i, t1);
+  return withChildReplaced<K, V>(p2, i, unionGo<E>(step, s + bitsPerSubkey, t1, br->slots()[i]));
+}
+
+}  // namespace detail
+
+// Keys of both maps; f(key, left value, right value) for a key in both, with the left key.
+template <class K, class V, class H, class E, class F>
+HashMap<K, V, H, E> unionWithKey(F&& f, const HashMap<K, V, H, E>& m1, const HashMap<K, V, H, E>& m2) {
+  detail::UnionStep<F, false> step{f};
+  return HashMap<K, V, H, E>(detail::unionGo<E>(step, 0, m1.root(), m2.root()));
+}
+template <class K, class V, class H, class E, class F>
+HashMap<K, V, H, E> unionWith(F&& f, const HashMap<K, V, H, E>& m1, const HashMap<K, V, H, E>& m2) {
+  auto g = [&f](const K&, const V& l, const V& r) { return f(l, r); };
+  return unionWithKey(g, m1, m2);
+}
+// The left value wins; a leaf against a leaf of the same key is the left node itself.
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> union_(const HashMap<K, V, H, E>& m1, const HashMap<K, V, H, E>& m2) {
+  int unused = 0;
+  detail::UnionStep<int, true> step{unused};
+  return HashMap<K, V, H, E>(detail::unionGo<E>(step, 0, m1.root(), m2.root()));
+}
+// (((empty ∪ m1) ∪ m2) …) ∪ mk.
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> unions(const std::vector<HashMap<K, V, H, E>>& ms) {
+  HashMap<K, V, H, E> acc;
+  for (const auto& m : ms) acc = union_(acc, m);
+  return acc;
+}
+// Merges two children arrays by their bitmaps; f(left, right) for slices in both.
+template <class T, class F>
+Array<T> unionArrayBy(F&& f, Bitmap b1, Bitmap b2, const Array<T>& a1, const Array<T>& a2) {
+  const Bitmap b = b1 | b2;
+  std::vector<T> out;
+  out.reserve(static_cast<std::size_t>(std::popcount(b)));
+  std::int64_t i1 = 0, i2 = 0;
+  for (Bitmap bits = b; bits; bits &= bits - 1) {
+    const Bitmap m = bits & (~bits + 1);
+    if (b1 & b2 & m)
+      out.push_back(f(a1[i1++], a2[i2++]));
+    else if (b1 & m)
+      out.push_back(a1[i1++]);
+    else
+      out.push_back(a2[i2++]);
+  }
+  return Array<T>::adopt(static_cast<detail::ArrayBlock<T>*>(detail::blockFromBuffer<T>(detail::Kind::Array, 0, out.data(), out.size())));
+}
+
+// The semigroup and monoid of maps: union, the left value winning.
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> mappend(const HashMap<K, V, H, E>& a, const HashMap<K, V, H, E>& b) {
+  return union_(a, b);
+}
+// m1 ∪ (m2 ∪ (… ∪ mk)) of a non-empty list; one map alone comes back itself.
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> sconcat(const std::vector<HashMap<K, V, H, E>>& ms) {
+  if (ms.empty()) platform::error("sconcat: empty list");
+  HashMap<K, V, H, E> acc = ms.back();
+  for (std::size_t i = ms.size() - 1; i-- > 0;) acc = union_(ms[i], acc);
+  return acc;
+}
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> mconcat(const std::vector<HashMap<K, V, H, E>>& ms) {
+  HashMap<K, V, H, E> acc;
+  for (std::size_t i = ms.size(); i-- > 0;) acc = union_(ms[i], acc);
+  return acc;
+}
+namespace detail {
+[[noreturn]] void negativeStimes();
+}
+// n > 0: m itself; n = 0: empty; n < 0 stops.
+template <class N, class K, class V, class H, class E>
+HashMap<K, V, H, E> stimes(const N& n, const HashMap<K, V, H, E>& m) {
+  if (n < N(0)) detail::negativeStimes();
+  if (n == N(0)) return {};
+  return m;
+}
+
+// ---- Intersection ------------------------------------------------------------------------
+
+namespace detail {
+
+// Which value an intersection stores, and whether it reuses the first map's nodes.
+template <class F, bool Plain>
+struct InterStep {
+  F& f;
+  static constexpr bool plain = Plain;
+  template <class K, class V1, class V2>
+  decltype(auto) operator()(const K& k, const V1& a, const V2& b) const {
+    if constexpr (Plain)
+      return a;
+    else
+      return f(k, a, b);
+  }
+};
+
+// Finds the pair of hash h whose key q satisfies eq(k, q) in t from shift s.
+template <class E, class K, class V>
+const LeafNode<K, V>* probe(Hash h, const K& k, const Header* t, Shift s) {
+  return static_cast<const LeafNode<K, V>*>(lookupFrom<E, K, V>(h, k, t, s).pair);
+}
+
+template <class E, class K, class V1, class V2, class V3, class Step>
+Node<K, V3> interGo(const Step& step, Shift s, const Node<K, V1>& t1, const Node<K, V2>& t2) {
+  const Header* p2 = t2.raw();
+  if (!p2) return {};
+  const Header* p1 = t1.raw();
+  if (!p1) return {};
+  const Kind k1 = p1->kind(), k2 = p2->kind();
+  if (k1 == Kind::Undefined || k2 == Kind::Undefined) undefinedElement();
+  if (k1 == Kind::Leaf) {
+    auto* a = leafOf<K, V1>(p1);
+    auto* b = probe<E, K, V2>(a->hash, a->key, p2, s);
+    if (!b) return {};
+    if constexpr (Step::plain)
+      return t1;
+    else
+      return newLeaf<K, V3>(a->hash, a->key, step(a->key, a->value, b->value));
+  }
+  if (k2 == Kind::Leaf) {
+    auto* b = leafOf<K, V2>(p2);
+    auto* a = probe<E, K, V1>(b->hash, b->key, p1, s);
+    if (!a) return {};
+    return newLeaf<K, V3>(b->hash, b->key, step(b->key, a->value, b->value));
+  }
+  if (k1 == Kind::Collision) {
+    auto* c1 = pairsOf<K, V1>(p1);
+    const Hash h1 = c1->word;
+    if (k2 == Kind::Collision) {
+      auto* c2 = pairsOf<K, V2>(p2);
+      if (h1 != c2->word) return {};
+      // The collision step: matched pairs of the second array leave the searched part.
+      const std::size_t n1 = c1->len(), n2 = c2->len();
+      std::vector<const LeafNode<K, V2>*> scratch(n2);
+      for (std::size_t j = 0; j < n2; ++j) scratch[j] = evalPair(c2->slots()[j]);
+      std::vector<L<K, V3>> out;
+      out.reserve(std::min(n1, n2));
+      std::size_t j = 0;
+      for (std::size_t i = 0; i < n1 && j < n2; ++i) {
+        const L<K, V1>& pa = c1->slots()[i];
+        auto* a = evalPair(pa);
+        for (std::size_t q = j; q < n2; ++q) {
+          if (E{}(a->key, scratch[q]->key)) {
+            const LeafNode<K, V2>* matched = scratch[q];  // read before the slot is reused
+            scratch[q] = scratch[j];
+            if constexpr (Step::plain)
+              out.push_back(pa);
+            else
+              out.push_back(newPair<K, V3>(h1, a->key, step(a->key, a->value, matched->value)));
+            ++j;
+            break;
+          }
+        }
+      }
+      if (out.empty()) return {};
+      if (out.size() == 1) return Leaf(h1, out[0]);
+      return Node<K, V3>::fromRaw(blockFromBuffer<L<K, V3>>(Kind::Collision, h1, out.data(), out.size()));
+    }
+    const Bitmap b2 = t2.bitmap();
+    const Bitmap m = k2 == Kind::Full ? Bitmap{1} << index(h1, s) : mask(h1, s);
+    if (!(b2 & m)) return {};
+    const std::int64_t i = k2 == Kind::Full ? index(h1, s) : sparseIndex(b2, m);
+    return interGo<E, K, V1, V2, V3>(step, s + bitsPerSubkey, t1, childrenOf<K, V2>(p2)->slots()[i]);
+  }
+  if (k2 == Kind::Collision) {
+    const Hash h2 = pairsOf<K, V2>(p2)->word;
+    const Bitmap b1 = t1.bitmap();
+    const Bitmap m = k1 == Kind::Full ? Bitmap{1} << index(h2, s) : mask(h2, s);
+    if (!(b1 & m)) return {};
+    const std::int64_t i = k1 == Kind::Full ? index(h2, s) : sparseIndex(b1, m);
+    return interGo<E, K, V1, V2, V3>(step, s + bitsPerSubkey, childrenOf<K, V1>(p1)->slots()[i], t2);
+  }
+  // The branch step.
+  const Bitmap b1 = t1.bitmap(), b2 = t2.bitmap();
+  const bool bothFull = k1 == Kind::Full && k2 == Kind::Full;
+  if (!bothFull && !(b1 & b2)) return {};
+  const Node<K, V1>* a1 = childrenOf<K, V1>(p1)->slots();
+  const Node<K, V2>* a2 = childrenOf<K, V2>(p2)->slots();
+  Node<K, V3> buf[32];
+  std::size_t c = 0, i1 = 0, i2 = 0;
+  Bitmap bf = b1 & b2;
+  for (Bitmap bits = b1 | b2; bits; bits &= bits - 1) {
+    const Bitmap m = bits & (~bits + 1);
+    if (b1 & b2 & m) {
+      Node<K, V3> r = interGo<E, K, V1, V2, V3>(step, s + bitsPerSubkey, a1[i1++], a2[i2++]);
+      if (r.isEmpty())
+        bf &= ~m;
+      else
+        buf[c++] = std::move(r);
+    } else if (b1 & m) {
+      ++i1;
+    } else {
+      ++i2;
+    }
+  }
+  if (c == 0) return {};
+  if (c == 1 && isLeafOrCollisionKind(buf[0].kind())) return std::move(buf[0]);
+  const Kind k = (c >= 2 && bf == fullBitmap) ? Kind::Full : Kind::BitmapIndexed;
+  return Node<K, V3>::fromRaw(blockFromBuffer<Node<K, V3>>(k, k == Kind::Full ? fullBitmap : bf, buf, c));
+}
+
+}  // namespace detail
+
+// The keys in both maps with f(key, first value, second value), called during the walk
+// (`intersectionWithKey#`).
+template <class K, class V1, class V2, class H, class E, class F>
+auto intersectionWithKeyRaw(F&& f, const HashMap<K, V1, H, E>& m1, const HashMap<K, V2, H, E>& m2) {
+  using V3 = std::decay_t<std::invoke_result_t<F&, const K&, const V1&, const V2&>>;
+  detail::InterStep<F, false> step{f};
+  return HashMap<K, V3, H, E>(detail::interGo<E, K, V1, V2, V3>(step, 0, m1.root(), m2.root()));
+}
+template <class K, class V1, class V2, class H, class E, class F>
+auto intersectionWithKey(F&& f, const HashMap<K, V1, H, E>& m1, const HashMap<K, V2, H, E>& m2) {
+  return intersectionWithKeyRaw(std::forward<F>(f), m1, m2);
+}
+template <class K, class V1, class V2, class H, class E, class F>
+auto intersectionWith(F&& f, const HashMap<K, V1, H, E>& m1, const HashMap<K, V2, H, E>& m2) {
+  auto g = [&f](const K&, const V1& a, const V2& b) { return f(a, b); };
+  return intersectionWithKeyRaw(g, m1, m2);
+}
+// The first map's entries whose keys are in the second; its leaf nodes are reused.
+template <class K, class V1, class V2, class H, class E>
+HashMap<K, V1, H, E> intersection(const HashMap<K, V1, H, E>& m1, const HashMap<K, V2, H, E>& m2) {
+  int unused = 0;
+  detail::InterStep<int, true> step{unused};
+  return HashMap<K, V1, H, E>(detail::interGo<E, K, V1, V2, V1>(step, 0, m1.root(), m2.root()));
+}
+
+// ---- Construction from lists ---------------------------------------------------------------
+
+namespace detail {
+
+// Writes into the arrays of a map only its caller holds; g(k, new, old) gives the value
+// stored for a present key (`Identity` marks the plain form's identity shortcut).
+template <class E, bool Identity, class K, class V, class G>
+Node<K, V> unsafeInsertGo(G& g, Hash h, const K& k, const V& x, Node<K, V>& t, Shift s) {
+  Header* p = t.raw();
+  if (!p) return newLeaf<K, V>(h, k, x);
+  switch (p->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(p);
+      if (l->hash == h) {
+        if (E{}(l->key, k)) {
+          if constexpr (Identity) {
+            if (&l->value == &x) return t;
+            return newLeaf<K, V>(h, k, x);
+          } else {
+            return newLeaf<K, V>(h, k, g(k, x, l->value));
+          }
+        }
+        return collisionWithNew<K, V>(h, t, k, x);
+      }
+      return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, x), l->hash, t);
+    }
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      assert(p->rc.load(std::memory_order_relaxed) == 1 && "unsafeInsert: a node of the map is shared");
+      auto* b = childrenOf<K, V>(p);
+      std::int64_t i;
+      if (p->kind() == Kind::Full) {
+        i = index(h, s);
+      } else {
+        const Bitmap m = mask(h, s);
+        i = sparseIndex(b->word, m);
+        if (!(b->word & m)) return withChildInserted<K, V>(p, b->word | m, i, newLeaf<K, V>(h, k, x));
+      }
+      Node<K, V> st2 = unsafeInsertGo<E, Identity>(g, h, k, x, b->slots()[i], s + bitsPerSubkey);
+      b->slots()[i] = std::move(st2);
+      return t;
+    }
+    case Kind::Collision: {
+      auto* c = pairsOf<K, V>(p);
+      if (c->word == h) return updateOrSnocNode<E>(h, g, k, x, c);
+      return besideCollision<K, V>(s, h, t, k, x, [&](Shift s2) { return unsafeInsertGo<E, Identity>(g, h, k, x, t, s2); });
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+}  // namespace detail
+
+// Inserts by writing into the map's own arrays: only for a map nobody else holds.
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> unsafeInsert(const K& k, const V& v, HashMap<K, V, H, E> m) {
+  auto g = [](const K&, const V& nv, const V&) -> const V& { return nv; };
+  Node<K, V> r = detail::unsafeInsertGo<E, true>(g, hash<H>(k), k, v, m.rootRef(), 0);
+  return HashMap<K, V, H, E>(std::move(r));
+}
+// The same, storing g(k, new, old) for a present key.
+template <class K, class V, class H, class E, class G>
+HashMap<K, V, H, E> unsafeInsertWithKey(G&& g, const K& k, const V& v, HashMap<K, V, H, E> m) {
+  Node<K, V> r = detail::unsafeInsertGo<E, false>(g, hash<H>(k), k, v, m.rootRef(), 0);
+  return HashMap<K, V, H, E>(std::move(r));
+}
+
+template <class H = void, class E = void, class K, class V>
+auto fromList(const std::vector<std::pair<K, V>>& xs) {
+  using HH = std::conditional_t<std::is_void_v<H>, DefaultHash<K>, H>;
+  using EE = std::conditional_t<std::is_void_v<E>, DefaultEq<K>, E>;
+  HashMap<K, V, HH, EE> acc;
+  for (const auto& [k, v] : xs) acc = unsafeInsert(k, v, std::move(acc));
+  return acc;
+}
+// A repeated key's value is f(key, new, old).
+template <class H = void, class E = void, class K, class V, class F>
+auto fromListWithKey(F&& f, const std::vector<std::pair<K, V>>& xs) {
+  using HH = std::conditional_t<std::is_void_v<H>, DefaultHash<K>, H>;
+  using EE = std::conditional_t<std::is_void_v<E>, DefaultEq<K>, E>;
+  HashMap<K, V, HH, EE> acc;
+  for (const auto& [k, v] : xs) acc = unsafeInsertWithKey(f, k, v, std::move(acc));
+  return acc;
+}
+// A repeated key's value is f(new, old).
+template <class H = void, class E = void, class K, class V, class F>
+auto fromListWith(F&& f, const std::vector<std::pair<K, V>>& xs) {
+  auto g = [&f](const K&, const V& nv, const V& old) { return f(nv, old); };
+  return fromListWithKey<H, E>(g, xs);
+}
+
+// ---- Combining insertion and adjustment ----------------------------------------------------
+
+namespace detail {
+
+template <class R, class V>
+bool isSameObject(const R& r, const V& old) noexcept {
+  if constexpr (std::is_same_v<std::decay_t<R>, V>)
+    return &r == &old;
+  else
+    return false;
+}
+
+template <class E, class K, class V, class G>
+Node<K, V> insertModifyingGo(const V& x, G& g, Hash h, const K& k, const Node<K, V>& t, Shift s) {
+  const Header* p = t.raw();
+  if (!p) return newLeaf<K, V>(h, k, x);
+  switch (p->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(p);
+      if (l->hash == h) {
+        if (E{}(l->key, k)) {
+          decltype(auto) y2 = g(l->value);
+          if constexpr (std::is_lvalue_reference_v<decltype(y2)>)
+            if (isSameObject(y2, l->value)) return t;
+          return newLeaf<K, V>(h, k, y2);
+        }
+        return collisionWithNew<K, V>(h, t, k, x);
+      }
+      return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, x), l->hash, t);
+    }
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      auto* b = childrenOf<K, V>(p);
+      std::int64_t i;
+      if (p->kind() == Kind::Full) {
+        i = index(h, s);
+      } else {
+        const Bitmap m = mask(h, s);
+        i = sparseIndex(b->word, m);
+        if (!(b->word & m)) return withChildInserted<K, V>(p, b->word | m, i, newLeaf<K, V>(h, k, x));
+      }
+      const Node<K, V>& st = b->slots()[i];
+      Node<K, V> st2 = insertModifyingGo<E>(x, g, h, k, st, s + bitsPerSubkey);
+      if (st2.raw() == st.raw()) return t;
+      return withChildReplaced<K, V>(p, i, st2);
+    }
+    case Kind::Collision: {
+      auto* c = pairsOf<K, V>(p);
+      if (c->word == h) {
+        const std::int64_t j = indexOfRaw<E>(k, c);
+        const L<K, V>* src = c->slots();
+        if (j < 0) {
+          const std::size_t n = c->len();
+          L<K, V> np = newPair<K, V>(h, k, x);
+          return buildCollision<K, V>(h, n + 1, [&](std::size_t q) -> const L<K, V>& { return q == n ? np : src[q]; });
+        }
+        const V& y = src[j].value();
+        decltype(auto) y2 = g(y);
+        if constexpr (std::is_lvalue_reference_v<decltype(y2)>)
+          if (isSameObject(y2, y)) return t;
+        L<K, V> np = newPair<K, V>(h, k, y2);
+        return buildCollision<K, V>(h, c->len(), [&](std::size_t q) -> const L<K, V>& {
+          return static_cast<std::int64_t>(q) == j ? np : src[q];
+        });
+      }
+      return besideCollision<K, V>(s, h, t, k, x, [&](Shift s2) { return insertModifyingGo<E>(x, g, h, k, t, s2); });
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+template <class E, class K, class V, class G>
+Node<K, V> adjustGo(G& g, Hash h, const K& k, const Node<K, V>& t, Shift s) {
+  const Header* p = t.raw();
+  if (!p) return t;
+  switch (p->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(p);
+      if (l->hash == h && E{}(l->key, k)) {
+        decltype(auto) y2 = g(l->value);
+        if constexpr (std::is_lvalue_reference_v<decltype(y2)>)
+          if (isSameObject(y2, l->value)) return t;
+        return newLeaf<K, V>(h, k, y2);
+      }
+      return t;
+    }
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      auto* b = childrenOf<K, V>(p);
+      std::int64_t i;
+      if (p->kind() == Kind::Full) {
+        i = index(h, s);
+      } else {
+        const Bitmap m = mask(h, s);
+        if (!(b->word & m)) return t;
+        i = sparseIndex(b->word, m);
+      }
+      const Node<K, V>& st = b->slots()[i];
+      Node<K, V> st2 = adjustGo<E>(g, h, k, st, s + bitsPerSubkey);
+      if (st2.raw() == st.raw()) return t;
+      return withChildReplaced<K, V>(p, i, st2);
+    }
+    case Kind::Collision: {
+      auto* c = pairsOf<K, V>(p);
+      if (c->word != h) return t;
+      Array<L<K, V>> ary = t.pairs();
+      Array<L<K, V>> r = updateWithRaw<E>(g, k, ary);
+      if (unsafeSameArray(r, ary)) return t;
+      return Collision(h, std::move(r));
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+}  // namespace detail
+
+// x for an absent key, else g(old); the very map when g returns a reference to its argument.
+template <class K, class V, class H, class E, class G>
+HashMap<K, V, H, E> insertModifying(const V& x, G&& g, const K& k, const HashMap<K, V, H, E>& m) {
+  return HashMap<K, V, H, E>(detail::insertModifyingGo<E>(x, g, hash<H>(k), k, m.root(), 0));
+}
+// The new value for an absent key, else f(new, old).
+template <class K, class V, class H, class E, class F>
+HashMap<K, V, H, E> insertWith(F&& f, const K& k, const V& v, const HashMap<K, V, H, E>& m) {
+  auto g = [&f, &v](const V& old) -> V { return f(v, old); };
+  return insertModifying(v, g, k, m);
+}
+// g(old) for a present key; the very map for an absent key or when g returns a reference
+// to its argument (`adjust#`).
+template <class K, class V, class H, class E, class G>
+HashMap<K, V, H, E> adjustRaw(G&& g, const K& k, const HashMap<K, V, H, E>& m) {
+  return HashMap<K, V, H, E>(detail::adjustGo<E>(g, hash<H>(k), k, m.root(), 0));
+}
+template <class K, class V, class H, class E, class F>
+HashMap<K, V, H, E> adjust(F&& f, const K& k, const HashMap<K, V, H, E>& m) {
+  auto g = [&f](const V& old) -> V { return f(old); };
+  return adjustRaw(g, k, m);
+}
+
+// ---- Difference and key mapping ------------------------------------------------------------
+
+namespace detail {
+
+// Visits the entries in trie order: f(key, value).
+template <class K, class V, class F>
+void forEachEntry(const Header* t, F& f) {
+  if (!t) return;
+  switch (t->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(t);
+      f(l->key, l->value);
+      return;
+    }
+    case Kind::Collision: {
+      auto* c = pairsOf<K, V>(t);
+      for (std::uint32_t i = 0; i < c->len(); ++i) {
+        auto* p = evalPair(c->slots()[i]);
+        f(p->key, p->value);
+      }
+      return;
+    }
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      auto* b = childrenOf<K, V>(t);
+      for (std::uint32_t i = 0; i < b->len(); ++i) forEachEntry<K, V>(b->slots()[i].raw(), f);
+      return;
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+template <class K, class V, class W, class H, class E>
+Node<K, W> composeGo(const HashMap<V, W, H, E>& bc, const Node<K, V>& t) {
+  const Header* p = t.raw();
+  if (!p) return {};
+  switch (p->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(p);
+      const W* c = lookupRaw(l->value, bc);
+      if (!c) return {};
+      return newLeaf<K, W>(l->hash, l->key, *c);
+    }
+    case Kind::Collision: {
+      auto* cl = pairsOf<K, V>(p);
+      std::vector<L<K, W>> out;
+      for (std::uint32_t i = 0; i < cl->len(); ++i) {
+        auto* q = evalPair(cl->slots()[i]);
+        if (const W* c = lookupRaw(q->value, bc)) out.push_back(newPair<K, W>(cl->word, q->key, *c));
+      }
+      if (out.empty()) return {};
+      if (out.size() == 1) return Leaf(cl->word, out[0]);
+      return Node<K, W>::fromRaw(blockFromBuffer<L<K, W>>(Kind::Collision, cl->word, out.data(), out.size()));
+    }
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      auto* b = childrenOf<K, V>(p);
+      const Bitmap b0 = t.bitmap();
+      Bitmap bf = b0;
+      Node<K, W> buf[32];
+      std::size_t j = 0, i = 0;
+      for (Bitmap bits = b0; bits && i < b->len(); bits &= bits - 1, ++i) {
+        const Bitmap m = bits & (~bits + 1);
+        Node<K, W> r = composeGo<K, V, W>(bc, b->slots()[i]);
+        if (r.isEmpty())
+          bf &= ~m;
+        else
+          buf[j++] = std::move(r);
+      }
+      if (j == 0) return {};
+      if (j == 1 && isLeafOrCollisionKind(buf[0].kind())) return std::move(buf[0]);
+      const Kind k = (j == 32) ? Kind::Full : Kind::BitmapIndexed;
+      return Node<K, W>::fromRaw(blockFromBuffer<Node<K, W>>(k, k == Kind::Full ? fullBitmap : bf, buf, j));
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+}  // namespace detail
+
+// The entries of m1 whose keys are not in m2, inserted one by one into a new map.
+template <class K, class V, class W, class H, class E>
+HashMap<K, V, H, E> difference(const HashMap<K, V, H, E>& m1, const HashMap<K, W, H, E>& m2) {
+  HashMap<K, V, H, E> acc;
+  auto f = [&](const K& k, const V& v) {
+    if (!lookupRaw(k, m2)) acc = unsafeInsert(k, v, std::move(acc));
+  };
+  detail::forEachEntry<K, V>(m1.root().raw(), f);
+  return acc;
+}
+// As `difference`, but a key in both is kept with y when f(m1's value, m2's value) holds y.
+template <class K, class V, class W, class H, class E, class F>
+HashMap<K, V, H, E> differenceWith(F&& fn, const HashMap<K, V, H, E>& m1, const HashMap<K, W, H, E>& m2) {
+  HashMap<K, V, H, E> acc;
+  auto f = [&](const K& k, const V& v) {
+    if (const W* w = lookupRaw(k, m2)) {
+      Maybe<V> y = fn(v, *w);
+      if (y) acc = unsafeInsert(k, *y, std::move(acc));
+    } else {
+      acc = unsafeInsert(k, v, std::move(acc));
+    }
+  };
+  detail::forEachEntry<K, V>(m1.root().raw(), f);
+  return acc;
+}
+// For each entry (a, b) of ab whose b is a key of bc, the entry (a, bc's value for b).
+template <class A, class B, class C, class HA, class EA, class HB, class EB>
+HashMap<A, C, HA, EA> compose(const HashMap<B, C, HB, EB>& bc, const HashMap<A, B, HA, EA>& ab) {
+  if (null(bc)) return {};
+  return HashMap<A, C, HA, EA>(detail::composeGo<A, B, C>(bc, ab.root()));
+}
+// The map under new keys f(k); of several equal new keys the last in trie order wins.
+template <class H2 = void, class E2 = void, class K, class V, class H, class E, class F>
+auto mapKeys(F&& fn, const HashMap<K, V, H, E>& m) {
+  using K2 = std::decay_t<std::invoke_result_t<F&, const K&>>;
+  std::vector<std::pair<K2, V>> xs;
+  auto f = [&](const K& k, const V& v) { xs.emplace_back(fn(k), v); };
+  detail::forEachEntry<K, V>(m.root().raw(), f);
+  return fromList<std::conditional_t<std::is_void_v<H2>, DefaultHash<K2>, H2>,
+                  std::conditional_t<std::is_void_v<E2>, DefaultEq<K2>, E2>>(xs);
+}
+
+}  // namespace trievo

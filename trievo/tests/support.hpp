@@ -1,0 +1,61 @@
+#pragma once
+// Test helpers: keys with a chosen hash, trie order listings and the checker as oracle.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <platform/Data/String.hpp>
+#include <trievo/Data/HashMap/Internal/Debug.hpp>
+#include <trievo/Data/HashMap/Lazy.hpp>
+
+namespace trievo_test {
+
+// A key whose hash is chosen by the test. Keys are equal when their ids are; `tag` tells
+// apart equal keys that are different objects.
+struct CK {
+  int id = 0;
+  std::uint64_t h = 0;
+  int tag = 0;
+  friend bool operator==(const CK& a, const CK& b) { return a.id == b.id; }
+};
+struct CKHash {
+  std::uint64_t operator()(const CK& k) const noexcept { return k.h; }
+};
+struct CKEq {
+  bool operator()(const CK& a, const CK& b) const noexcept { return a.id == b.id; }
+};
+using CMap = trievo::HashMap<CK, int, CKHash, CKEq>;
+
+inline CK ck(int id, std::uint64_t h, int tag = 0) { return CK{id, h, tag}; }
+
+}  // namespace trievo_test
+
+template <>
+struct trievo::KeyShow<trievo_test::CK> {
+  static void showsPrec(int d, const trievo_test::CK& k, platform::String& out) {
+    trievo::KeyShow<int>::showsPrec(d, k.id, out);
+  }
+};
+
+namespace trievo_test {
+
+// The entries in trie order.
+template <class K, class V, class H, class E>
+std::vector<std::pair<K, V>> entries(const trievo::HashMap<K, V, H, E>& m) {
+  std::vector<std::pair<K, V>> out;
+  auto f = [&](const K& k, const V& v) { out.emplace_back(k, v); };
+  trievo::detail::forEachEntry<K, V>(m.root().raw(), f);
+  return out;
+}
+
+template <class K, class V, class H, class E>
+std::string validText(const trievo::HashMap<K, V, H, E>& m) {
+  return platform::toUtf8(trievo::show(trievo::valid(m)));
+}
+
+#define EXPECT_TRIE_VALID(m) EXPECT_EQ(::trievo_test::validText(m), "Valid")
+
+}  // namespace trievo_test
