@@ -613,28 +613,29 @@ Push<T> numberReader(SignOption sign, std::optional<Int> digits, bool fraction) 
 }
 }  // namespace detail
 
-// Writes showNumber; reads a number without a fraction.
+namespace detail {
 template <FormatNumeric T>
-Format<T> integerFormat(SignOption sign, std::optional<Int> digits) {
+Format<T> numberFormat(SignOption sign, std::optional<Int> digits, bool fraction) {
   return Format<T>(
       [sign, digits](const T& x, String& out) {
         std::string p;
         FormatNumber<T>::printed(x, p);
-        return detail::appendShownNumber(sign, digits, p, out);
+        return appendShownNumber(sign, digits, p, out);
       },
-      detail::numberReader<T>(sign, digits, false), detail::FromPush{});
+      numberReader<T>(sign, digits, fraction), FromPush{});
+}
+}  // namespace detail
+
+// Writes showNumber; reads a number without a fraction.
+template <FormatNumeric T>
+Format<T> integerFormat(SignOption sign, std::optional<Int> digits) {
+  return detail::numberFormat<T>(sign, digits, false);
 }
 
 // Writes showNumber; reads a number with an optional fraction.
 template <FormatNumeric T>
 Format<T> decimalFormat(SignOption sign, std::optional<Int> digits) {
-  return Format<T>(
-      [sign, digits](const T& x, String& out) {
-        std::string p;
-        FormatNumber<T>::printed(x, p);
-        return detail::appendShownNumber(sign, digits, p, out);
-      },
-      detail::numberReader<T>(sign, digits, true), detail::FromPush{});
+  return detail::numberFormat<T>(sign, digits, true);
 }
 
 // ---- running formats ----------------------------------------------------------------------
