@@ -1,0 +1,141 @@
+// ISO 8601 printing and reading of UTC times against the raw C calls.
+//
+// iso8601Show of a UTCTime is measured beside gmtime_r plus strftime writing the same text
+// ("%Y-%m-%dT%H:%M:%SZ"), and iso8601ParseM of that text beside strptime plus timegm. The
+// instants are whole seconds spread over present-day dates, so both sides do the same work.
+// Every operator new of the program is counted and reported per operation. After the run
+// the ratios to the C calls are printed.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <time.h>
+
+#include <horolo/Data/Time/Clock.hpp>
+#include <horolo/Data/Time/Format/ISO8601.hpp>
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+template <class F>
+void measure(benchmark::State& state, F&& f) {
+  long before = allocations.load();
+  for (auto _ : state) f();
+  state.counters["allocs/op"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+constexpr std::size_t kInstants = 64;
+
+// POSIX seconds from 2000 to about 2040, a fixed spread.
+std::vector<time_t> instants() {
+  std::vector<time_t> out;
+  for (std::size_t i = 0; i < kInstants; ++i) out.push_back(static_cast<time_t>(946684800 + i * 19'834'567));
+  return out;
+}
+
+horolo::UTCTime toUTC(time_t s) {
+  return horolo::posixSecondsToUTCTime(horolo::NominalDiffTime::fromInteger(platform::Integer(static_cast<std::int64_t>(s))));
+}
+
+std::vector<std::string> cTexts() {
+  std::vector<std::string> out;
+  for (time_t s : instants()) {
+    struct tm tm;
+    gmtime_r(&s, &tm);
+    char buf[64];
+    out.emplace_back(buf, strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm));
+  }
+  return out;
+}
+
+void BM_GmtimeStrftime(benchmark::State& state) {
+  std::vector<time_t> xs = instants();
+  std::size_t i = 0;
+  measure(state, [&] {
+    struct tm tm;
+    gmtime_r(&xs[i++ % kInstants], &tm);
+    char buf[64];
+    benchmark::DoNotOptimize(strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm));
+    benchmark::DoNotOptimize(buf);
+  });
+}
+
+void BM_Iso8601Show(benchmark::State& state) {
+  std::vector<horolo::UTCTime> xs;
+  for (time_t s : instants()) xs.push_back(toUTC(s));
+  std::size_t i = 0;
+  measure(state, [&] { benchmark::DoNotOptimize(horolo::iso8601Show(xs[i++ % kInstants])); });
+}
+
+void BM_StrptimeTimegm(benchmark::State& state) {
+  std::vector<std::string> texts = cTexts();
+  std::size_t i = 0;
+  measure(state, [&] {
+    struct tm tm = {};
+    benchmark::DoNotOptimize(strptime(texts[i++ % kInstants].c_str(), "%Y-%m-%dT%H:%M:%SZ", &tm));
+    benchmark::DoNotOptimize(timegm(&tm));
+  });
+}
+
+void BM_Iso8601ParseM(benchmark::State& state) {
+  std::vector<platform::String> texts;
+  for (const std::string& t : cTexts()) texts.push_back(platform::fromUtf8(t));
+  std::size_t i = 0;
+  measure(state, [&] {
+    benchmark::DoNotOptimize(horolo::iso8601ParseM<std::optional<horolo::UTCTime>>(texts[i++ % kInstants]));
+  });
+}
+
+BENCHMARK(BM_GmtimeStrftime);
+BENCHMARK(BM_Iso8601Show);
+BENCHMARK(BM_StrptimeTimegm);
+BENCHMARK(BM_Iso8601ParseM);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+int main(int argc, char** argv) {
+  // Both sides check their first texts agree before anything is timed.
+  if (platform::toUtf8(horolo::iso8601Show(toUTC(instants()[1]))) != cTexts()[1]) {
+    std::fprintf(stderr, "iso8601Show and strftime disagree\n");
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto& t = reporter.times;
+  std::printf("\nTime ratios:\n");
+  if (t.count("BM_GmtimeStrftime") && t.count("BM_Iso8601Show"))
+    std::printf("  %-16s %5.2fx of gmtime_r + strftime\n", "iso8601Show", t["BM_Iso8601Show"] / t["BM_GmtimeStrftime"]);
+  if (t.count("BM_StrptimeTimegm") && t.count("BM_Iso8601ParseM"))
+    std::printf("  %-16s %5.2fx of strptime + timegm\n", "iso8601ParseM", t["BM_Iso8601ParseM"] / t["BM_StrptimeTimegm"]);
+  benchmark::Shutdown();
+  return 0;
+}
