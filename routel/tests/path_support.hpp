@@ -98,6 +98,21 @@ auto txt(const std::optional<A>& o) -> std::optional<decltype(txt(*o))> {
   return txt(*o);
 }
 
+// One expected value per rule-set family; std::nullopt where the case belongs to the other.
+template <class T>
+struct Both {
+  std::optional<T> posix;
+  std::optional<T> windows;
+};
+template <class T>
+Both<T> all(T v) {
+  return {v, v};
+}
+template <class T>
+const std::optional<T>& pick(bool windows, const Both<T>& b) {
+  return windows ? b.windows : b.posix;
+}
+
 using Pair = std::pair<std::string, std::string>;
 using Strings = std::vector<std::string>;
 
