@@ -103,6 +103,8 @@ TEST(PlatformStringLift, RebuildsTheBytesThroughThisModulesConstructors) {
   Exp w = runQ(lift(WS(bytes({0x61, 0x00}))));
   EXPECT_NE(toUtf8(showSyntax(w)).find("[LitE (IntegerL 97),LitE (IntegerL 0)]"), std::string::npos);
   EXPECT_EQ(runQ(liftTyped(PS(bytes({7})))).unType, runQ(lift(PS(bytes({7})))));
+  EXPECT_EQ(toUtf8(showSyntax(runQ(lift(ByteString::pack({1, 2}))))),
+            "AppE (VarE Data.ByteString.pack) (ListE [LitE (IntegerL 1),LitE (IntegerL 2)])");
 }
 
 }  // namespace

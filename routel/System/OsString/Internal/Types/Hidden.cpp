@@ -34,13 +34,20 @@ Name typesTypeName(std::u32string_view name) {
   return platform::mkNameG(NameSpace::TcClsName, U"routel", String(typesModule), String(name));
 }
 
-Exp shortByteStringExp(const ShortByteString& s) {
+namespace {
+Exp packExp(std::u32string_view module, std::span<const Word8> s) {
   std::vector<Exp> bytes;
   bytes.reserve(s.size());
   for (Word8 b : s) bytes.push_back(platform::integerLitE(platform::Integer(static_cast<platform::Int>(b))));
   Name pack = platform::mkNameG(NameSpace::VarName, String(platform::platformPackage.begin(), platform::platformPackage.end()),
-                                U"Data.ByteString.Short", U"pack");
+                                String(module), U"pack");
   return platform::AppE{platform::VarE{pack}, platform::ListE{std::move(bytes)}};
+}
+}  // namespace
+
+Exp shortByteStringExp(const ShortByteString& s) { return packExp(U"Data.ByteString.Short", s.bytes()); }
+Exp byteStringExp(const platform::ByteString& s) {
+  return packExp(U"Data.ByteString", std::span<const Word8>(s.data(), s.size()));
 }
 
 namespace {

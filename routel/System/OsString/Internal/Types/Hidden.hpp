@@ -83,8 +83,9 @@ void showWindowsString(const WindowsString& s, platform::String& out);
 platform::Q<platform::Exp> liftPosixString(const PosixString& s);
 platform::Q<platform::Exp> liftWindowsString(const WindowsString& s);
 platform::Q<platform::Exp> liftOsString(const OsString& s);
-// The expression `pack [b0, b1, ...]` of the platform's short byte strings.
+// The expressions `pack [b0, b1, ...]` of the platform's short and strict byte strings.
 platform::Exp shortByteStringExp(const ShortByteString& s);
+platform::Exp byteStringExp(const platform::ByteString& s);
 // The global names of this module's constructors and types.
 platform::Name typesConName(std::u32string_view name);
 platform::Name typesTypeName(std::u32string_view name);
@@ -189,6 +190,10 @@ ROUTEL_DECLARE_NEWTYPE(OsChar, getOsChar)
 template <>
 struct Lift<ShortByteString> : LiftDefaults<ShortByteString> {
   static Q<Exp> lift(const ShortByteString& s) { return Q<Exp>::pure(routel::shortByteStringExp(s)); }
+};
+template <>
+struct Lift<ByteString> : LiftDefaults<ByteString> {
+  static Q<Exp> lift(const ByteString& s) { return Q<Exp>::pure(routel::byteStringExp(s)); }
 };
 template <>
 struct Lift<routel::PosixString> : LiftDefaults<routel::PosixString> {
