@@ -15,17 +15,6 @@ using namespace horolo::test;
 using platform::Ix;
 using platform::show;
 
-// The message of the ErrorCall that f raises.
-template <class F>
-std::string errorText(F&& f) {
-  try {
-    f();
-  } catch (const platform::ErrorCall& e) {
-    return utf8(e.message());
-  }
-  return "(no error)";
-}
-
 template <class T, class R>
 std::vector<T> takeOf(const R& r, std::size_t n) {
   return r.take(n);

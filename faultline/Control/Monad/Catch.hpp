@@ -80,16 +80,9 @@ using platform::SomeException;
 using platform::String;
 using platform::Unit;
 
-// The constructor of transactions as computation values (`platform::STM<A>`).
-struct STMTag {
-  template <class A>
-  using apply = platform::STM<A>;
-};
-// The constructor of quotation computations (`platform::Q<A>`).
-struct QTag {
-  template <class A>
-  using apply = platform::Q<A>;
-};
+// The constructors of transactions and quotation computations are the platform's tags.
+using platform::QTag;
+using platform::STMTag;
 
 // ---- Call-site records ----------------------------------------------------------------
 namespace detail {
@@ -391,75 +384,6 @@ struct platform::Functor<faultline::HandlerTag<M>>
   template <class B, class A>
   static auto replace(const B& y, const faultline::Handler<M, A>& h) {
     return fmap([y](const A&) { return y; }, h);
-  }
-};
-
-// ---- Transactions as computation values -------------------------------------------------
-template <>
-struct platform::Functor<faultline::STMTag> : platform::FunctorBase<faultline::STMTag, platform::Functor<faultline::STMTag>> {
-  template <class Fn, class A>
-  static auto fmap(Fn f, const STM<A>& m) {
-    return m.fmap(std::move(f));
-  }
-};
-template <>
-struct platform::Applicative<faultline::STMTag>
-    : platform::ApplicativeBase<faultline::STMTag, platform::Applicative<faultline::STMTag>> {
-  template <class A>
-  static auto pure(A&& a) {
-    return STM<std::decay_t<A>>::pure(std::forward<A>(a));
-  }
-  // Runs the first transaction step, then the second.
-  template <class Fn, class A, class B>
-  static auto liftA2(Fn f, const STM<A>& a, const STM<B>& b) {
-    using C = ResultOf<Fn&, A, B>;
-    return STM<C>([f, a, b](Transaction& tx) -> C {
-      A x = a.run(tx);
-      B y = b.run(tx);
-      return f(std::move(x), std::move(y));
-    });
-  }
-};
-template <>
-struct platform::Monad<faultline::STMTag> : platform::MonadBase<faultline::STMTag, platform::Monad<faultline::STMTag>> {
-  template <class A, class K>
-  static auto bind(const STM<A>& m, K k) {
-    return m.bind(std::move(k));
-  }
-  template <class A, class B>
-  static STM<B> then(const STM<A>& m, const STM<B>& n) {
-    return m.then(n);
-  }
-};
-
-// ---- Quotation computations as computation values ----------------------------------------
-template <>
-struct platform::Functor<faultline::QTag> : platform::FunctorBase<faultline::QTag, platform::Functor<faultline::QTag>> {
-  template <class Fn, class A>
-  static auto fmap(Fn f, const Q<A>& m) {
-    return m.fmap(std::move(f));
-  }
-};
-template <>
-struct platform::Applicative<faultline::QTag> : platform::ApplicativeBase<faultline::QTag, platform::Applicative<faultline::QTag>> {
-  template <class A>
-  static auto pure(A&& a) {
-    return Q<std::decay_t<A>>::pure(std::forward<A>(a));
-  }
-  template <class Fn, class A, class B>
-  static auto liftA2(Fn f, const Q<A>& a, const Q<B>& b) {
-    return a.bind([f, b](A x) { return b.fmap([f, x](B y) { return f(x, std::move(y)); }); });
-  }
-};
-template <>
-struct platform::Monad<faultline::QTag> : platform::MonadBase<faultline::QTag, platform::Monad<faultline::QTag>> {
-  template <class A, class K>
-  static auto bind(const Q<A>& m, K k) {
-    return m.bind(std::move(k));
-  }
-  template <class A, class B>
-  static Q<B> then(const Q<A>& m, const Q<B>& n) {
-    return m.then(n);
   }
 };
 

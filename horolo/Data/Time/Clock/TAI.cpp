@@ -79,3 +79,7 @@ String showAbsoluteTime(const AbsoluteTime& a) {
 }
 
 }  // namespace horolo
+
+void platform::Show<horolo::AbsoluteTime>::showsPrec(int, const horolo::AbsoluteTime& a, String& out) {
+  horolo::appendAbsoluteTime(a, out);
+}

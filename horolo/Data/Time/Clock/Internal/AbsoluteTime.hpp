@@ -8,6 +8,8 @@
 
 #include <horolo/Data/Time/Calendar/Days.hpp>
 #include <horolo/Data/Time/Clock/Internal/DiffTime.hpp>
+#include <platform/Data/Declare.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace horolo {
 
@@ -30,3 +32,15 @@ inline AbsoluteTime taiNominalDayStart(const Day& d) {
 }
 
 }  // namespace horolo
+
+template <>
+struct platform::Show<horolo::AbsoluteTime> : platform::ShowDefaults<horolo::AbsoluteTime> {
+  // The form of showAbsoluteTime (Clock/TAI.hpp) at every precedence.
+  static void showsPrec(int precedence, const horolo::AbsoluteTime& a, String& out);
+};
+template <>
+struct platform::Declare<horolo::AbsoluteTime> {
+  static constexpr auto value = decl::newtype<horolo::AbsoluteTime>(
+      "AbsoluteTime", "Data.Time.Clock.Internal.AbsoluteTime", "horolo",
+      decl::product<horolo::AbsoluteTime>("MkAbsoluteTime", decl::field<&horolo::AbsoluteTime::sinceEpoch>()));
+};

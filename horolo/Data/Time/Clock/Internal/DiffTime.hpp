@@ -3,6 +3,8 @@
 // picosecond count (see PicoDuration.hpp for the arithmetic, enumeration and text rules).
 // It is the day time of a UTCTime, the payload of an AbsoluteTime and a clock's resolution.
 #include <horolo/Data/Time/Clock/Internal/PicoDuration.hpp>
+#include <platform/Data/Declare.hpp>
+#include <platform/Data/Enum.hpp>
 
 namespace horolo {
 
@@ -22,3 +24,18 @@ inline String showDiffTime(const DiffTime& d) { return showDuration(d); }
 inline ReadResults<DiffTime> readsDiffTime(std::u32string_view s) { return DiffTime::reads(s); }
 
 }  // namespace horolo
+
+// Printed and read in the text form, enumerated one picosecond a step; one child, the Pico.
+template <>
+struct platform::Show<horolo::DiffTime> : horolo::detail::DurationShow<horolo::DiffTime> {};
+template <>
+struct platform::Read<horolo::DiffTime> : horolo::detail::DurationRead<horolo::DiffTime> {};
+template <>
+struct platform::Enum<horolo::DiffTime> : horolo::detail::DurationEnum<horolo::DiffTime> {};
+template <>
+struct platform::Declare<horolo::DiffTime> {
+  static constexpr auto value = decl::newtype<horolo::DiffTime>(
+      "DiffTime", "Data.Time.Clock.Internal.DiffTime", "horolo",
+      decl::product<horolo::DiffTime>(
+          "MkDiffTime", decl::fieldBy<horolo::DiffTime, horolo::Pico>("", &horolo::detail::durationPico<horolo::DiffTime>)));
+};

@@ -3,6 +3,8 @@
 // is not counted). The twin of DiffTime in representation and rules (PicoDuration.hpp),
 // but a distinct type: neither converts into the other implicitly.
 #include <horolo/Data/Time/Clock/Internal/PicoDuration.hpp>
+#include <platform/Data/Declare.hpp>
+#include <platform/Data/Enum.hpp>
 
 namespace horolo {
 
@@ -22,3 +24,19 @@ inline String showNominalDiffTime(const NominalDiffTime& t) { return showDuratio
 inline ReadResults<NominalDiffTime> readsNominalDiffTime(std::u32string_view s) { return NominalDiffTime::reads(s); }
 
 }  // namespace horolo
+
+// The instances of DiffTime, under this type's own names.
+template <>
+struct platform::Show<horolo::NominalDiffTime> : horolo::detail::DurationShow<horolo::NominalDiffTime> {};
+template <>
+struct platform::Read<horolo::NominalDiffTime> : horolo::detail::DurationRead<horolo::NominalDiffTime> {};
+template <>
+struct platform::Enum<horolo::NominalDiffTime> : horolo::detail::DurationEnum<horolo::NominalDiffTime> {};
+template <>
+struct platform::Declare<horolo::NominalDiffTime> {
+  static constexpr auto value = decl::newtype<horolo::NominalDiffTime>(
+      "NominalDiffTime", "Data.Time.Clock.Internal.NominalDiffTime", "horolo",
+      decl::product<horolo::NominalDiffTime>(
+          "MkNominalDiffTime",
+          decl::fieldBy<horolo::NominalDiffTime, horolo::Pico>("", &horolo::detail::durationPico<horolo::NominalDiffTime>)));
+};

@@ -31,6 +31,8 @@
 #include <platform/Data/Ratio.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/Numeric/Integer.hpp>
+#include <platform/Text/Read.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace horolo {
 
@@ -136,6 +138,73 @@ class PicoDuration {
  private:
   D& self() noexcept { return static_cast<D&>(*this); }
   Pico p_;
+};
+
+// The class instances both durations share. The descriptor reaches the one child, the Pico,
+// through durationPico; the enumeration trait forwards to the functions above (its own
+// members of the same names would hide them from an unqualified call inside it).
+template <class D>
+const Pico& durationPico(const D& d) noexcept {
+  return d.pico();
+}
+template <class D>
+D durationSucc(const D& x) {
+  return succ(x);
+}
+template <class D>
+D durationPred(const D& x) {
+  return pred(x);
+}
+template <class D>
+Int durationFromEnum(const D& x) {
+  return fromEnum(x);
+}
+template <class D>
+platform::List<D> durationFrom(const D& x) {
+  return enumFrom(x);
+}
+template <class D>
+platform::List<D> durationFromThen(const D& x, const D& y) {
+  return enumFromThen(x, y);
+}
+template <class D>
+platform::List<D> durationFromTo(const D& x, const D& l) {
+  return enumFromTo(x, l);
+}
+template <class D>
+platform::List<D> durationFromThenTo(const D& x, const D& y, const D& l) {
+  return enumFromThenTo(x, y, l);
+}
+
+template <class D>
+struct DurationEnum {
+  static D succ(const D& x) { return durationSucc(x); }
+  static D pred(const D& x) { return durationPred(x); }
+  static D toEnum(Int k) { return D::toEnum(k); }
+  static Int fromEnum(const D& x) { return durationFromEnum(x); }
+  static platform::List<D> enumFrom(const D& x) { return durationFrom(x); }
+  static platform::List<D> enumFromThen(const D& x, const D& y) { return durationFromThen(x, y); }
+  static platform::List<D> enumFromTo(const D& x, const D& l) { return durationFromTo(x, l); }
+  static platform::List<D> enumFromThenTo(const D& x, const D& y, const D& l) { return durationFromThenTo(x, y, l); }
+};
+
+// The text form at every precedence, never parenthesised (a negative value included).
+template <class D>
+struct DurationShow : platform::ShowDefaults<D> {
+  static void showsPrec(int, const D& d, String& out) { appendDuration(d, out); }
+};
+
+// The reader of the text form above at every precedence; lists in the platform's syntax.
+template <class D>
+struct DurationRead : platform::ReadDefaults<D> {
+  static platform::ReadPrec<D> readPrec() {
+    return platform::readprec::lift(
+        platform::ReadP<D>([](std::u32string_view in, std::size_t pos, platform::ParseResults<D>& out) {
+          if (auto v = readPicoSeconds(in.substr(pos))) {
+            out.emplace_back(D::fromPicoseconds(std::move(v->first)), in.size() - v->second.size());
+          }
+        }));
+  }
 };
 
 }  // namespace detail

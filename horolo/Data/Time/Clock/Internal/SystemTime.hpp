@@ -19,6 +19,8 @@
 
 #include <horolo/Data/Time/Clock/Internal/CTimespec.hpp>
 #include <horolo/Data/Time/Clock/Internal/DiffTime.hpp>
+#include <platform/Data/Declare.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace horolo {
 
@@ -54,3 +56,19 @@ using SystemTimeReader = SystemTime (*)();
 const std::optional<std::pair<DiffTime, SystemTimeReader>>& getTAISystemTime();
 
 }  // namespace horolo
+
+template <>
+struct platform::Show<horolo::SystemTime> : platform::ShowDefaults<horolo::SystemTime> {
+  // The record form, in parentheses at precedence 11 and above.
+  static void showsPrec(int precedence, const horolo::SystemTime& t, String& out) {
+    horolo::appendSystemTime(precedence, t, out);
+  }
+};
+template <>
+struct platform::Declare<horolo::SystemTime> {
+  static constexpr auto value = decl::dataType<horolo::SystemTime>(
+      "SystemTime", "Data.Time.Clock.Internal.SystemTime", "horolo",
+      decl::product<horolo::SystemTime>(
+          "MkSystemTime", decl::field<&horolo::SystemTime::systemSeconds>("systemSeconds", Strictness::Strict),
+          decl::field<&horolo::SystemTime::systemNanoseconds>("systemNanoseconds", Strictness::Strict)));
+};

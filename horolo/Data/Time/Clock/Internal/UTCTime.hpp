@@ -7,6 +7,8 @@
 
 #include <horolo/Data/Time/Calendar/Days.hpp>
 #include <horolo/Data/Time/Clock/Internal/DiffTime.hpp>
+#include <platform/Data/Declare.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace horolo {
 
@@ -20,3 +22,16 @@ struct UTCTime {
 };
 
 }  // namespace horolo
+
+template <>
+struct platform::Show<horolo::UTCTime> : platform::ShowDefaults<horolo::UTCTime> {
+  // The form of showUTCTime (LocalTime/Internal/ZonedTime.hpp) at every precedence.
+  static void showsPrec(int precedence, const horolo::UTCTime& t, String& out);
+};
+template <>
+struct platform::Declare<horolo::UTCTime> {
+  static constexpr auto value = decl::dataType<horolo::UTCTime>(
+      "UTCTime", "Data.Time.Clock.Internal.UTCTime", "horolo",
+      decl::product<horolo::UTCTime>("UTCTime", decl::field<&horolo::UTCTime::utctDay>("utctDay"),
+                                     decl::field<&horolo::UTCTime::utctDayTime>("utctDayTime")));
+};

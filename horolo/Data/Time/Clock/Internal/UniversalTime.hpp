@@ -5,7 +5,9 @@
 // form and the local-time conversions are in LocalTime/Internal/LocalTime.hpp.
 #include <compare>
 
+#include <platform/Data/Declare.hpp>
 #include <platform/Data/Ratio.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace horolo {
 
@@ -18,3 +20,16 @@ struct UniversalTime {
 inline UniversalTime ModJulianDate(platform::Rational r) { return UniversalTime{std::move(r)}; }
 
 }  // namespace horolo
+
+template <>
+struct platform::Show<horolo::UniversalTime> : platform::ShowDefaults<horolo::UniversalTime> {
+  // The form of showUniversalTime (LocalTime/Internal/LocalTime.hpp) at every precedence.
+  static void showsPrec(int precedence, const horolo::UniversalTime& u, String& out);
+};
+template <>
+struct platform::Declare<horolo::UniversalTime> {
+  static constexpr auto value = decl::newtype<horolo::UniversalTime>(
+      "UniversalTime", "Data.Time.Clock.Internal.UniversalTime", "horolo",
+      decl::product<horolo::UniversalTime>("ModJulianDate",
+                                           decl::field<&horolo::UniversalTime::getModJulianDate>("getModJulianDate")));
+};

@@ -1,6 +1,7 @@
 #include <horolo/Data/Time/LocalTime/Internal/CalendarDiffTime.hpp>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Text/FixedTexts.hpp>
 
 namespace horolo {
 
@@ -27,7 +28,7 @@ CalendarDiffTime concatCalendarDiffTime(const std::vector<CalendarDiffTime>& xs)
 }
 
 CalendarDiffTime timesCalendarDiffTime(const Integer& n, const CalendarDiffTime& x) {
-  if (n.sign() <= 0) platform::error(U"stimes: positive multiplier expected");
+  if (n.sign() <= 0) platform::error(platform::texts::stimesNonPositive);
   return scaleCalendarDiffTime(n, x);
 }
 

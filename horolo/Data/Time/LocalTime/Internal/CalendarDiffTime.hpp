@@ -5,6 +5,10 @@
 
 #include <horolo/Data/Time/Calendar/CalendarDiffDays.hpp>
 #include <horolo/Data/Time/Clock/Internal/NominalDiffTime.hpp>
+#include <platform/Data/Declare.hpp>
+#include <platform/Data/Monoid.hpp>
+#include <platform/Data/Semigroup.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace horolo {
 
@@ -34,3 +38,40 @@ void appendCalendarDiffTimeText(const CalendarDiffTime& d, String& out);
 String showCalendarDiffTime(const CalendarDiffTime& d);
 
 }  // namespace horolo
+
+template <>
+struct platform::Show<horolo::CalendarDiffTime> : platform::ShowDefaults<horolo::CalendarDiffTime> {
+  // PmMTsS at every precedence.
+  static void showsPrec(int, const horolo::CalendarDiffTime& d, String& out) {
+    horolo::appendCalendarDiffTimeText(d, out);
+  }
+};
+// Combining is the field-wise sum; n copies are the value scaled by n (a count below 1 is
+// refused); the neutral value is P0MT0S.
+template <>
+struct platform::Semigroup<horolo::CalendarDiffTime>
+    : platform::SemigroupBase<horolo::CalendarDiffTime, platform::Semigroup<horolo::CalendarDiffTime>> {
+  static horolo::CalendarDiffTime sappend(const horolo::CalendarDiffTime& a, const horolo::CalendarDiffTime& b) {
+    return horolo::appendCalendarDiffTime(a, b);
+  }
+  template <class N>
+  static horolo::CalendarDiffTime stimes(const N& n, const horolo::CalendarDiffTime& x) {
+    return horolo::timesCalendarDiffTime(Integer(n), x);
+  }
+};
+template <>
+struct platform::Monoid<horolo::CalendarDiffTime>
+    : platform::MonoidBase<horolo::CalendarDiffTime, platform::Monoid<horolo::CalendarDiffTime>> {
+  static horolo::CalendarDiffTime mempty() { return horolo::emptyCalendarDiffTime(); }
+  static horolo::CalendarDiffTime mconcat(const std::vector<horolo::CalendarDiffTime>& xs) {
+    return horolo::concatCalendarDiffTime(xs);
+  }
+};
+template <>
+struct platform::Declare<horolo::CalendarDiffTime> {
+  static constexpr auto value = decl::dataType<horolo::CalendarDiffTime>(
+      "CalendarDiffTime", "Data.Time.LocalTime.Internal.CalendarDiffTime", "horolo",
+      decl::product<horolo::CalendarDiffTime>("CalendarDiffTime",
+                                              decl::field<&horolo::CalendarDiffTime::ctMonths>("ctMonths"),
+                                              decl::field<&horolo::CalendarDiffTime::ctTime>("ctTime")));
+};

@@ -51,3 +51,7 @@ String showLocalTime(const LocalTime& l) {
 String showUniversalTime(const UniversalTime& u) { return showLocalTime(ut1ToLocalTime(platform::Rational(), u)); }
 
 }  // namespace horolo
+
+void platform::Show<horolo::UniversalTime>::showsPrec(int, const horolo::UniversalTime& u, String& out) {
+  out += horolo::showUniversalTime(u);
+}

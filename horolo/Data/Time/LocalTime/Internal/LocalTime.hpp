@@ -11,6 +11,8 @@
 #include <horolo/Data/Time/Clock/Internal/UniversalTime.hpp>
 #include <horolo/Data/Time/LocalTime/Internal/TimeOfDay.hpp>
 #include <horolo/Data/Time/LocalTime/Internal/TimeZone.hpp>
+#include <platform/Data/Declare.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace horolo {
 
@@ -43,3 +45,16 @@ String showLocalTime(const LocalTime& l);
 String showUniversalTime(const UniversalTime& u);
 
 }  // namespace horolo
+
+template <>
+struct platform::Show<horolo::LocalTime> : platform::ShowDefaults<horolo::LocalTime> {
+  // "yyyy-mm-dd hh:mm:ss[.fraction]" at every precedence.
+  static void showsPrec(int, const horolo::LocalTime& l, String& out) { horolo::appendLocalTime(l, out); }
+};
+template <>
+struct platform::Declare<horolo::LocalTime> {
+  static constexpr auto value = decl::dataType<horolo::LocalTime>(
+      "LocalTime", "Data.Time.LocalTime.Internal.LocalTime", "horolo",
+      decl::product<horolo::LocalTime>("LocalTime", decl::field<&horolo::LocalTime::localDay>("localDay"),
+                                       decl::field<&horolo::LocalTime::localTimeOfDay>("localTimeOfDay")));
+};

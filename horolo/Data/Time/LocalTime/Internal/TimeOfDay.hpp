@@ -11,6 +11,8 @@
 #include <horolo/Data/Time/Clock/Internal/DiffTime.hpp>
 #include <horolo/Data/Time/Clock/Internal/NominalDiffTime.hpp>
 #include <horolo/Data/Time/LocalTime/Internal/TimeZone.hpp>
+#include <platform/Data/Declare.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace horolo {
 
@@ -53,3 +55,17 @@ void appendTimeOfDay(const TimeOfDay& t, String& out);
 String showTimeOfDay(const TimeOfDay& t);
 
 }  // namespace horolo
+
+template <>
+struct platform::Show<horolo::TimeOfDay> : platform::ShowDefaults<horolo::TimeOfDay> {
+  // hh:mm:ss[.fraction] at every precedence.
+  static void showsPrec(int, const horolo::TimeOfDay& t, String& out) { horolo::appendTimeOfDay(t, out); }
+};
+template <>
+struct platform::Declare<horolo::TimeOfDay> {
+  static constexpr auto value = decl::dataType<horolo::TimeOfDay>(
+      "TimeOfDay", "Data.Time.LocalTime.Internal.TimeOfDay", "horolo",
+      decl::product<horolo::TimeOfDay>("TimeOfDay", decl::field<&horolo::TimeOfDay::todHour>("todHour"),
+                                       decl::field<&horolo::TimeOfDay::todMin>("todMin"),
+                                       decl::field<&horolo::TimeOfDay::todSec>("todSec")));
+};

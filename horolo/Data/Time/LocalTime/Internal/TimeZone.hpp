@@ -15,6 +15,8 @@
 
 #include <horolo/Data/Time/Calendar/Private.hpp>
 #include <horolo/Data/Time/Clock/Internal/UTCTime.hpp>
+#include <platform/Data/Declare.hpp>
+#include <platform/Text/Show.hpp>
 
 extern "C" {
 // The offset in seconds east of UTC in effect at t, the summer indicator through pdst and
@@ -71,3 +73,17 @@ TimeZone getTimeZone(const UTCTime& u);
 TimeZone getCurrentTimeZone();
 
 }  // namespace horolo
+
+template <>
+struct platform::Show<horolo::TimeZone> : platform::ShowDefaults<horolo::TimeZone> {
+  // The name, or the offset string for an unnamed zone, at every precedence.
+  static void showsPrec(int, const horolo::TimeZone& zone, String& out) { horolo::appendTimeZone(zone, out); }
+};
+template <>
+struct platform::Declare<horolo::TimeZone> {
+  static constexpr auto value = decl::dataType<horolo::TimeZone>(
+      "TimeZone", "Data.Time.LocalTime.Internal.TimeZone", "horolo",
+      decl::product<horolo::TimeZone>("TimeZone", decl::field<&horolo::TimeZone::timeZoneMinutes>("timeZoneMinutes"),
+                                      decl::field<&horolo::TimeZone::timeZoneSummerOnly>("timeZoneSummerOnly"),
+                                      decl::field<&horolo::TimeZone::timeZoneName>("timeZoneName")));
+};

@@ -36,3 +36,5 @@ String showUTCTime(const UTCTime& t) {
 }
 
 }  // namespace horolo
+
+void platform::Show<horolo::UTCTime>::showsPrec(int, const horolo::UTCTime& t, String& out) { horolo::appendUTCTime(t, out); }

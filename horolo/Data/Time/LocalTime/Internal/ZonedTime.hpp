@@ -5,6 +5,8 @@
 #include <horolo/Data/Time/Clock/Internal/UTCTime.hpp>
 #include <horolo/Data/Time/LocalTime/Internal/LocalTime.hpp>
 #include <horolo/Data/Time/LocalTime/Internal/TimeZone.hpp>
+#include <platform/Data/Declare.hpp>
+#include <platform/Text/Show.hpp>
 
 namespace horolo {
 
@@ -30,3 +32,17 @@ void appendUTCTime(const UTCTime& t, String& out);
 String showUTCTime(const UTCTime& t);
 
 }  // namespace horolo
+
+template <>
+struct platform::Show<horolo::ZonedTime> : platform::ShowDefaults<horolo::ZonedTime> {
+  // The local time, a blank and the zone, at every precedence.
+  static void showsPrec(int, const horolo::ZonedTime& z, String& out) { horolo::appendZonedTime(z, out); }
+};
+template <>
+struct platform::Declare<horolo::ZonedTime> {
+  static constexpr auto value = decl::dataType<horolo::ZonedTime>(
+      "ZonedTime", "Data.Time.LocalTime.Internal.ZonedTime", "horolo",
+      decl::product<horolo::ZonedTime>("ZonedTime",
+                                       decl::field<&horolo::ZonedTime::zonedTimeToLocalTime>("zonedTimeToLocalTime"),
+                                       decl::field<&horolo::ZonedTime::zonedTimeZone>("zonedTimeZone")));
+};

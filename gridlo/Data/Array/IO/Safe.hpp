@@ -1,0 +1,3 @@
+#pragma once
+// Input/output arrays, boxed and unboxed, with the handle transfers.
+#include <gridlo/Data/Array/IO.hpp>

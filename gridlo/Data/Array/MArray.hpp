@@ -1,0 +1,3 @@
+#pragma once
+// The mutable array class, its operations, freezing and thawing.
+#include <gridlo/Data/Array/Base.hpp>

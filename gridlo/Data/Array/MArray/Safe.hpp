@@ -1,0 +1,3 @@
+#pragma once
+// The mutable array class and its checked operations.
+#include <gridlo/Data/Array/Base.hpp>

@@ -1,0 +1,3 @@
+#pragma once
+// Immutable unboxed arrays.
+#include <gridlo/Data/Array/Base.hpp>

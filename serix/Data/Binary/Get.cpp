@@ -1,0 +1,62 @@
+#include <serix/Data/Binary/Get.hpp>
+
+#include <string>
+
+#include <platform/Control/Exception.hpp>
+
+namespace serix {
+
+std::optional<ByteString> takeHeadChunk(const LazyByteString& input) {
+  const platform::List<ByteString>& cs = input.toChunks();
+  if (cs.null()) return std::nullopt;
+  return cs.head();
+}
+LazyByteString dropFirstChunk(const LazyByteString& input) {
+  const platform::List<ByteString>& cs = input.toChunks();
+  if (cs.null()) return LazyByteString();
+  return LazyByteString(cs.tail());
+}
+
+namespace detail {
+void stopAt(const char* prefix, Int64 offset, const String& message) {
+  std::string head = std::string(prefix) + std::to_string(offset) + ": ";
+  String m(head.begin(), head.end());
+  m += message;
+  platform::error(std::move(m));
+}
+}  // namespace detail
+
+ConsumeResult<Int64> consumeBytes(Int64 wanted, const ByteString& chunk) {
+  if (wanted <= 0) return ConsumeResult<Int64>::split(ByteString(), chunk);
+  if (chunk.length() >= wanted) return ConsumeResult<Int64>::split(chunk.take(wanted), chunk.drop(wanted));
+  return ConsumeResult<Int64>::more(wanted - chunk.length());
+}
+ConsumeResult<Unit> consumeUntilNul(Unit, const ByteString& chunk) {
+  std::optional<Int> at = chunk.elemIndex(0);
+  if (!at) return ConsumeResult<Unit>::more(Unit{});
+  return ConsumeResult<Unit>::split(chunk.take(*at), chunk.drop(*at + 1));
+}
+ConsumeResult<Unit> consumeAll(Unit, const ByteString&) { return ConsumeResult<Unit>::more(Unit{}); }
+
+namespace {
+LazyByteString lazyOf(const std::vector<ByteString>& pieces) { return LazyByteString::fromChunks(std::span<const ByteString>(pieces)); }
+}  // namespace
+
+Get<Unit> skip(Int n) {
+  return withInputChunks<Unit>(static_cast<Int64>(n), &consumeBytes, [](const std::vector<ByteString>&) { return Unit{}; },
+                               &failOnEOF<Unit>);
+}
+Get<LazyByteString> getLazyByteString(Int64 n) {
+  return withInputChunks<LazyByteString>(n, &consumeBytes, &lazyOf, &failOnEOF<LazyByteString>);
+}
+Get<LazyByteString> getLazyByteStringNul() {
+  return withInputChunks<LazyByteString>(Unit{}, &consumeUntilNul, &lazyOf, &failOnEOF<LazyByteString>);
+}
+Get<LazyByteString> getRemainingLazyByteString() {
+  return withInputChunks<LazyByteString>(Unit{}, &consumeAll, &lazyOf, [](const std::vector<ByteString>& chunks) {
+    LazyByteString all = lazyOf(chunks);
+    return Get<LazyByteString>::make([all](ByteString, const Cont<LazyByteString>& k) { return k(ByteString(), all); });
+  });
+}
+
+}  // namespace serix

@@ -1,0 +1,268 @@
+#pragma once
+// Decoding: the public incremental decoder with byte offsets, its runners over lazy byte
+// strings, and the primitive reads. The decoder `Get`, its combinators and the slow read
+// path come from the core (serix/Data/Binary/Get/Internal.hpp), included here.
+//
+// A public `Decoder<A>` is one of
+//   - `Fail(chunk, offset, message)`: offset = bytes consumed up to the failure (the
+//     offset of the first byte of chunk);
+//   - `Partial(k)`: k takes the next chunk, or none for the end of input;
+//   - `Done(chunk, offset, value)`: offset = bytes consumed by the decoder.
+// Offsets count from the first byte given. Offset queries of the decoder are answered
+// inside, so the public decoder has no BytesRead. The chunk of Fail and Done holds only
+// bytes the caller has given.
+//
+// Primitive reads are functions with no arguments returning the Get (`getWord8()`,
+// `getWord32be()`, …). Fixed-width reads take their bytes in place when the current
+// chunk holds them; a read that straddles chunks joins just the chunks it needs. Input
+// that ends first gives Fail "not enough bytes" holding the unconsumed input.
+//
+// `runGet` and `runGetState` stop with `ErrorCall` ("Data.Binary.Get.runGet at position
+// N: message"); every other operation reports failure as a value.
+#include <cstring>
+#include <tuple>
+
+#include <platform/Data/ByteString/Builder.hpp>
+#include <platform/Data/ByteString/Lazy.hpp>
+#include <platform/Data/Either.hpp>
+#include <serix/Data/Binary/FloatCast.hpp>
+#include <serix/Data/Binary/Get/Internal.hpp>
+
+namespace serix {
+
+using platform::LazyByteString;
+
+template <class A>
+class Decoder {
+ public:
+  enum class Kind : std::uint8_t { Fail, Partial, Done };
+  using Resume = std::function<Decoder(std::optional<ByteString>)>;
+
+  static Decoder Fail(ByteString chunk, Int64 offset, String message) {
+    auto n = std::make_shared<Node>(Kind::Fail);
+    n->chunk = std::move(chunk);
+    n->offset = offset;
+    n->message = std::move(message);
+    return Decoder(std::move(n));
+  }
+  static Decoder Done(ByteString chunk, Int64 offset, A value) {
+    return Done(std::move(chunk), offset, std::make_shared<const A>(std::move(value)));
+  }
+  static Decoder Done(ByteString chunk, Int64 offset, std::shared_ptr<const A> value) {
+    auto n = std::make_shared<Node>(Kind::Done);
+    n->chunk = std::move(chunk);
+    n->offset = offset;
+    n->value = std::move(value);
+    return Decoder(std::move(n));
+  }
+  // k(input); the result for the end of input is computed at most once.
+  static Decoder Partial(Resume k) {
+    auto n = std::make_shared<Node>(Kind::Partial);
+    n->resume = k;
+    n->eof = std::make_shared<platform::Lazy<Decoder>>(platform::Lazy<Decoder>::delay([k] { return k(std::nullopt); }));
+    return Decoder(std::move(n));
+  }
+
+  Kind kind() const noexcept { return n_->kind; }
+  bool isFail() const noexcept { return n_->kind == Kind::Fail; }
+  bool isPartial() const noexcept { return n_->kind == Kind::Partial; }
+  bool isDone() const noexcept { return n_->kind == Kind::Done; }
+  const ByteString& chunk() const noexcept { return n_->chunk; }
+  Int64 offset() const noexcept { return n_->offset; }
+  const String& message() const noexcept { return n_->message; }
+  const A& value() const { return *n_->value; }
+  const std::shared_ptr<const A>& sharedValue() const noexcept { return n_->value; }
+  // Partial: the next result for a chunk or, with none, for the end of input.
+  Decoder feed(std::optional<ByteString> input) const {
+    if (!input) return n_->eof->force();
+    return n_->resume(std::move(input));
+  }
+
+ private:
+  struct Node {
+    explicit Node(Kind k) : kind(k) {}
+    Kind kind;
+    ByteString chunk;
+    Int64 offset = 0;
+    String message;
+    std::shared_ptr<const A> value;
+    Resume resume;
+    std::shared_ptr<platform::Lazy<Decoder>> eof;
+  };
+  explicit Decoder(std::shared_ptr<const Node> n) : n_(std::move(n)) {}
+  std::shared_ptr<const Node> n_;
+};
+
+namespace detail {
+// Offsets over an internal result: fed is the count of bytes given so far.
+template <class A>
+Decoder<A> trackOffsets(Internal::Decoder r, Int64 fed) {
+  for (;;) {
+    r = r.settled();
+    switch (r.kind()) {
+      case Internal::Decoder::Kind::Partial:
+        return Decoder<A>::Partial([r, fed](std::optional<ByteString> in) {
+          Int64 more = in ? in->length() : 0;
+          return trackOffsets<A>(r.feed(std::move(in)), fed + more);
+        });
+      case Internal::Decoder::Kind::BytesRead:
+        r = r.answer(fed - r.count());
+        continue;
+      case Internal::Decoder::Kind::Done:
+        return Decoder<A>::Done(r.chunk(), fed - r.chunk().length(), r.sharedValue<A>());
+      case Internal::Decoder::Kind::Fail:
+        return Decoder<A>::Fail(r.chunk(), fed - r.chunk().length(), r.message());
+    }
+  }
+}
+}  // namespace detail
+
+// Starts the decoder; the first result of any decoder that reads is a Partial.
+template <class A>
+Decoder<A> runGetIncremental(const Get<A>& g) {
+  return detail::trackOffsets<A>(Internal::runGetIncremental(g), 0);
+}
+
+template <class A>
+Decoder<A> pushChunk(const Decoder<A>& d, const ByteString& chunk) {
+  switch (d.kind()) {
+    case Decoder<A>::Kind::Partial:
+      return d.feed(chunk);
+    case Decoder<A>::Kind::Done:
+      return Decoder<A>::Done(ByteString::concat({d.chunk(), chunk}), d.offset(), d.sharedValue());
+    default:
+      return Decoder<A>::Fail(ByteString::concat({d.chunk(), chunk}), d.offset(), d.message());
+  }
+}
+template <class A>
+Decoder<A> pushChunks(Decoder<A> d, const LazyByteString& input) {
+  platform::List<ByteString> rest = input.toChunks();
+  while (!rest.null() && d.isPartial()) {
+    d = d.feed(rest.head());
+    rest = rest.tail();
+  }
+  if (rest.null()) return d;
+  std::vector<ByteString> parts{d.chunk()};
+  for (const ByteString& c : rest) parts.push_back(c);
+  ByteString all = ByteString::concat(parts);
+  if (d.isDone()) return Decoder<A>::Done(std::move(all), d.offset(), d.sharedValue());
+  return Decoder<A>::Fail(std::move(all), d.offset(), d.message());
+}
+template <class A>
+Decoder<A> pushEndOfInput(const Decoder<A>& d) {
+  return d.isPartial() ? d.feed(std::nullopt) : d;
+}
+
+std::optional<ByteString> takeHeadChunk(const LazyByteString& input);
+LazyByteString dropFirstChunk(const LazyByteString& input);
+
+namespace detail {
+// Feeds a whole lazy input; the result and the input not yet fed.
+template <class A>
+std::pair<Decoder<A>, LazyByteString> feedAll(const Get<A>& g, LazyByteString input) {
+  Decoder<A> d = runGetIncremental(g);
+  while (d.isPartial()) {
+    std::optional<ByteString> c = takeHeadChunk(input);
+    input = dropFirstChunk(input);
+    d = d.feed(std::move(c));
+  }
+  return {d, LazyByteString::chunk(d.chunk(), input)};
+}
+[[noreturn]] void stopAt(const char* prefix, Int64 offset, const String& message);
+}  // namespace detail
+
+template <class A>
+using RunGetResult = platform::Either<std::tuple<LazyByteString, Int64, String>, std::tuple<LazyByteString, Int64, A>>;
+
+// Never stops: either failure (rest, offset, message) or success (rest, offset, value).
+template <class A>
+RunGetResult<A> runGetOrFail(const Get<A>& g, const LazyByteString& input) {
+  auto [d, rest] = detail::feedAll(g, input);
+  if (d.isDone()) return RunGetResult<A>::right(std::make_tuple(rest, d.offset(), d.value()));
+  return RunGetResult<A>::left(std::make_tuple(rest, d.offset(), d.message()));
+}
+template <class A>
+A runGet(const Get<A>& g, const LazyByteString& input) {
+  auto [d, rest] = detail::feedAll(g, input);
+  if (!d.isDone()) detail::stopAt("Data.Binary.Get.runGet at position ", d.offset(), d.message());
+  return d.value();
+}
+// (value, rest, start + offset).
+template <class A>
+std::tuple<A, LazyByteString, Int64> runGetState(const Get<A>& g, const LazyByteString& input, Int64 start) {
+  auto [d, rest] = detail::feedAll(g, input);
+  if (!d.isDone()) detail::stopAt("Data.Binary.Get.runGetState at position ", d.offset(), d.message());
+  Int64 off = static_cast<Int64>(static_cast<std::uint64_t>(start) + static_cast<std::uint64_t>(d.offset()));
+  return {d.value(), rest, off};
+}
+
+// ---- Primitive reads ----
+
+namespace detail {
+template <class U>
+U loadHost(const Word8* p) noexcept {
+  U u;
+  std::memcpy(&u, p, sizeof u);
+  return u;
+}
+template <class U>
+U loadBE(const Word8* p) noexcept {
+  U u = loadHost<U>(p);
+  if constexpr (std::endian::native == std::endian::little) u = platform::prim::byteSwap(u);
+  return u;
+}
+template <class U>
+U loadLE(const Word8* p) noexcept {
+  U u = loadHost<U>(p);
+  if constexpr (std::endian::native == std::endian::big) u = platform::prim::byteSwap(u);
+  return u;
+}
+template <class T, class U, U (*Load)(const Word8*) noexcept>
+T decodeAs(const Word8* p) noexcept {
+  return std::bit_cast<T>(Load(p));
+}
+template <class T, class U, U (*Load)(const Word8*) noexcept>
+Get<T> fixedRead() noexcept {
+  return Get<T>::fixed(sizeof(U), &decodeAs<T, U, Load>);
+}
+}  // namespace detail
+
+inline Get<std::uint8_t> getWord8() noexcept { return detail::fixedRead<std::uint8_t, std::uint8_t, detail::loadHost<std::uint8_t>>(); }
+inline Get<std::int8_t> getInt8() noexcept { return detail::fixedRead<std::int8_t, std::uint8_t, detail::loadHost<std::uint8_t>>(); }
+
+#define SERIX_FIXED_READS(Bits, WordT, IntT)                                                                              \
+  inline Get<WordT> getWord##Bits##be() noexcept { return detail::fixedRead<WordT, WordT, detail::loadBE<WordT>>(); }     \
+  inline Get<WordT> getWord##Bits##le() noexcept { return detail::fixedRead<WordT, WordT, detail::loadLE<WordT>>(); }     \
+  inline Get<WordT> getWord##Bits##host() noexcept { return detail::fixedRead<WordT, WordT, detail::loadHost<WordT>>(); } \
+  inline Get<IntT> getInt##Bits##be() noexcept { return detail::fixedRead<IntT, WordT, detail::loadBE<WordT>>(); }        \
+  inline Get<IntT> getInt##Bits##le() noexcept { return detail::fixedRead<IntT, WordT, detail::loadLE<WordT>>(); }        \
+  inline Get<IntT> getInt##Bits##host() noexcept { return detail::fixedRead<IntT, WordT, detail::loadHost<WordT>>(); }
+SERIX_FIXED_READS(16, std::uint16_t, std::int16_t)
+SERIX_FIXED_READS(32, std::uint32_t, std::int32_t)
+SERIX_FIXED_READS(64, std::uint64_t, std::int64_t)
+#undef SERIX_FIXED_READS
+
+inline Get<platform::Word> getWordhost() noexcept { return detail::fixedRead<platform::Word, std::uint64_t, detail::loadHost<std::uint64_t>>(); }
+inline Get<Int> getInthost() noexcept { return detail::fixedRead<Int, std::uint64_t, detail::loadHost<std::uint64_t>>(); }
+inline Get<float> getFloatbe() noexcept { return detail::fixedRead<float, std::uint32_t, detail::loadBE<std::uint32_t>>(); }
+inline Get<float> getFloatle() noexcept { return detail::fixedRead<float, std::uint32_t, detail::loadLE<std::uint32_t>>(); }
+inline Get<float> getFloathost() noexcept { return detail::fixedRead<float, std::uint32_t, detail::loadHost<std::uint32_t>>(); }
+inline Get<double> getDoublebe() noexcept { return detail::fixedRead<double, std::uint64_t, detail::loadBE<std::uint64_t>>(); }
+inline Get<double> getDoublele() noexcept { return detail::fixedRead<double, std::uint64_t, detail::loadLE<std::uint64_t>>(); }
+inline Get<double> getDoublehost() noexcept { return detail::fixedRead<double, std::uint64_t, detail::loadHost<std::uint64_t>>(); }
+
+// Consume steps for withInputChunks.
+ConsumeResult<Int64> consumeBytes(Int64 wanted, const ByteString& chunk);
+ConsumeResult<Unit> consumeUntilNul(Unit, const ByteString& chunk);
+ConsumeResult<Unit> consumeAll(Unit, const ByteString& chunk);
+
+// Drops the next n bytes (none for n of 0 or less).
+Get<Unit> skip(Int n);
+// The next n bytes as slices of the input (none, consuming nothing, for n of 0 or less).
+Get<LazyByteString> getLazyByteString(Int64 n);
+// The bytes up to the next zero byte, which is consumed and left out.
+Get<LazyByteString> getLazyByteStringNul();
+// All remaining input; never fails.
+Get<LazyByteString> getRemainingLazyByteString();
+
+}  // namespace serix

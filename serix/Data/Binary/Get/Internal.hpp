@@ -1,0 +1,803 @@
+#pragma once
+// The incremental decoder core.
+//
+// A `Get<A>` decodes a value of type A from input that arrives as a sequence of strict
+// chunks. It is a function of two arguments:
+//   1. the current chunk: the input received and not yet consumed (possibly empty);
+//   2. the success continuation `Cont<A>`: called with (the chunk left unconsumed, the
+//      value); it gives the `Internal::Decoder` that the whole decoding goes on with.
+// and it returns an `Internal::Decoder`. Running a decoder that needs no more input never
+// builds an intermediate result: success is a call of the continuation.
+//
+// `Internal::Decoder` is the result a running decoder answers with, one of
+//   - `Fail(chunk, message)`: the decoding failed; chunk is the input left unconsumed;
+//   - `Partial(k)`: more input is needed; k takes the next chunk, or no chunk for the end
+//     of input, and gives the next result;
+//   - `Done(chunk, value)`: finished with the value and the unconsumed chunk;
+//   - `BytesRead(count, k)`: asks its driver how many bytes were consumed so far; count is
+//     the number of bytes of the current chunk still unconsumed, k takes the answer.
+// Results are immutable values; continuations are pure and may be called more than once,
+// each call giving an independent result. The final value of an internal result is held
+// without its type: `Decoder::value<R>()` reads it back as the R it was made with.
+//
+// Writing decoders against the core (other libraries do):
+//   - `Get<A>::make(f)` with f(ByteString chunk, const Cont<A>& k) -> Internal::Decoder. f
+//     reads from chunk, and on success returns k(rest, value); on failure it returns
+//     `Internal::Fail(chunk, message)` (as a rule with the chunk it was given, unchanged)
+//     and does not call k. `runCont(g, chunk, k)` runs a Get the same way.
+//   - When the chunk holds too few bytes, `withInputChunks(state, consume, success,
+//     failure, chunk, k)` gathers further chunks: consume(state, chunk) answers
+//     `ConsumeResult<S>::more(newState)` or `ConsumeResult<S>::split(want, rest)`; success
+//     maps the gathered pieces (arrival order, `want` last) to the value; failure maps the
+//     gathered chunks to the Get run at the end of input. With the fixed-size read's steps
+//     (`consumeAtLeast`, `joinChunks`, `failOnEOF<ByteString>`) and the byte count n as the
+//     state, k is called with (the empty chunk, a string of at least n bytes beginning with
+//     the first unconsumed byte): k takes its n bytes and leaves the rest as the chunk.
+//   - `readN(n, f)` does all of this for a read of n bytes: f(chunk) reads the first n
+//     bytes of a chunk that holds at least n.
+//
+// Depth. Continuation calls nest on the C++ stack; a long sequence of reads would nest as
+// deep as the input is long. Every call through a `Cont` counts its nesting on the calling
+// thread, and beyond a fixed depth it returns a hidden deferred result instead of calling
+// on; every driver resolves such results in a loop. `Decoder::kind()` and the other
+// accessors resolve them too, so code that inspects results never sees one. Decoding
+// therefore needs a bounded stack whatever the input's length.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <platform/Data/ByteString.hpp>
+#include <platform/Data/Either.hpp>
+#include <platform/Data/Lazy.hpp>
+#include <platform/Data/List.hpp>
+#include <platform/Data/String.hpp>
+#include <platform/Data/Unit.hpp>
+#include <platform/Text/Show.hpp>
+
+namespace serix {
+
+using platform::ByteString;
+using platform::Int;
+using platform::String;
+using platform::Unit;
+using platform::Word8;
+using Int64 = std::int64_t;
+
+namespace Internal {
+class Decoder;
+}
+
+namespace detail {
+
+// Nesting of continuation calls on this thread, and the depth at which they are deferred.
+inline thread_local int contDepth = 0;
+inline constexpr int maxContDepth = 200;
+struct DepthGuard {
+  DepthGuard() noexcept { ++contDepth; }
+  ~DepthGuard() { --contDepth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+struct DecoderNode;
+using DecoderPtr = std::shared_ptr<const DecoderNode>;
+
+}  // namespace detail
+
+namespace Internal {
+
+class Decoder {
+ public:
+  enum class Kind : std::uint8_t { Fail, Partial, Done, BytesRead };
+
+  Decoder() = delete;
+  explicit Decoder(detail::DecoderPtr n) noexcept : n_(std::move(n)) {}
+
+  // The alternative (deferred results are resolved first).
+  Kind kind() const;
+  bool isFail() const { return kind() == Kind::Fail; }
+  bool isPartial() const { return kind() == Kind::Partial; }
+  bool isDone() const { return kind() == Kind::Done; }
+  bool isBytesRead() const { return kind() == Kind::BytesRead; }
+  // Fail and Done: the unconsumed chunk.
+  const ByteString& chunk() const;
+  // Fail: the message.
+  const String& message() const;
+  // Done: the value, as the type it was made with.
+  template <class R>
+  const R& value() const {
+    return *static_cast<const R*>(valuePtr());
+  }
+  // Done: the value shared with this result.
+  template <class R>
+  std::shared_ptr<const R> sharedValue() const {
+    return std::static_pointer_cast<const R>(sharedValuePtr());
+  }
+  // Partial: the next result for a chunk, or for the end of input (no chunk).
+  Decoder feed(std::optional<ByteString> input) const;
+  // BytesRead: the count of unconsumed bytes, and the result for an answer.
+  Int64 count() const;
+  Decoder answer(Int64 consumed) const;
+
+  // This result with deferred results resolved.
+  Decoder settled() const;
+  const detail::DecoderPtr& node() const noexcept { return n_; }
+  // Whether two handles are the very same result.
+  bool sameAs(const Decoder& o) const noexcept { return n_ == o.n_; }
+
+ private:
+  const void* valuePtr() const;
+  std::shared_ptr<const void> sharedValuePtr() const;
+  detail::DecoderPtr n_;
+};
+
+}  // namespace Internal
+
+namespace detail {
+
+struct DecoderNode : std::enable_shared_from_this<DecoderNode> {
+  enum class Kind : std::uint8_t { Fail, Partial, Done, BytesRead, Deferred };
+  explicit DecoderNode(Kind k) noexcept : kind(k) {}
+  virtual ~DecoderNode() = default;
+  const Kind kind;
+};
+struct FailNode final : DecoderNode {
+  FailNode(ByteString c, String m) : DecoderNode(Kind::Fail), chunk(std::move(c)), message(std::move(m)) {}
+  ByteString chunk;
+  String message;
+};
+struct DoneNode final : DecoderNode {
+  DoneNode(ByteString c, std::shared_ptr<const void> v) : DecoderNode(Kind::Done), chunk(std::move(c)), value(std::move(v)) {}
+  ByteString chunk;
+  std::shared_ptr<const void> value;
+};
+struct PartialNode : DecoderNode {
+  PartialNode() : DecoderNode(Kind::Partial) {}
+  // A present chunk; `self` is the handle of this very result.
+  virtual Internal::Decoder feedChunk(const Internal::Decoder& self, ByteString chunk) const = 0;
+  // The end of input; computed at most once.
+  virtual const Internal::Decoder& endOfInput() const = 0;
+};
+struct BytesReadNode : DecoderNode {
+  explicit BytesReadNode(Int64 n) : DecoderNode(Kind::BytesRead), count(n) {}
+  virtual Internal::Decoder answer(Int64 consumed) const = 0;
+  const Int64 count;
+};
+struct DeferredNode final : DecoderNode {
+  explicit DeferredNode(platform::Lazy<Internal::Decoder> r) : DecoderNode(Kind::Deferred), result(std::move(r)) {}
+  platform::Lazy<Internal::Decoder> result;
+};
+
+template <class F>
+struct PartialImpl final : PartialNode {
+  explicit PartialImpl(F g)
+      : f(std::move(g)), eof(platform::Lazy<Internal::Decoder>::delay([this] {
+          return f(Internal::Decoder(shared_from_this()), std::optional<ByteString>());
+        })) {}
+  Internal::Decoder feedChunk(const Internal::Decoder& self, ByteString c) const override {
+    return f(self, std::optional<ByteString>(std::move(c)));
+  }
+  const Internal::Decoder& endOfInput() const override { return eof.force(); }
+  F f;
+  platform::Lazy<Internal::Decoder> eof;
+};
+template <class F>
+struct BytesReadImpl final : BytesReadNode {
+  BytesReadImpl(Int64 n, F g) : BytesReadNode(n), f(std::move(g)) {}
+  Internal::Decoder answer(Int64 consumed) const override { return f(consumed); }
+  F f;
+};
+
+// A result computed when resolved (the trampoline of deep continuation chains).
+template <class F>
+Internal::Decoder deferred(F&& f) {
+  return Internal::Decoder(std::make_shared<const DeferredNode>(platform::Lazy<Internal::Decoder>::delay(std::forward<F>(f))));
+}
+
+}  // namespace detail
+
+namespace Internal {
+
+// The alternatives.
+Decoder Fail(ByteString chunk, String message);
+template <class R>
+Decoder Done(ByteString chunk, R value) {
+  return Decoder(std::make_shared<const detail::DoneNode>(std::move(chunk), std::make_shared<const R>(std::move(value))));
+}
+// k(self, input): self is this very Partial (a continuation may answer an empty chunk with
+// it), input the next chunk or none for the end of input.
+template <class F>
+Decoder PartialSelf(F k) {
+  return Decoder(std::make_shared<const detail::PartialImpl<std::decay_t<F>>>(std::move(k)));
+}
+// k(input).
+template <class F>
+Decoder Partial(F k) {
+  return PartialSelf([k = std::move(k)](const Decoder&, std::optional<ByteString> in) { return k(std::move(in)); });
+}
+template <class F>
+Decoder BytesRead(Int64 unconsumed, F k) {
+  return Decoder(std::make_shared<const detail::BytesReadImpl<std::decay_t<F>>>(unconsumed, std::move(k)));
+}
+
+// Printing, given the value's type: "Fail: " and the message, "Partial _", "Done: " and
+// the value's printed form, "BytesRead". The precedence is ignored.
+template <class R>
+void showsPrec(int, const Decoder& d, String& out) {
+  switch (d.kind()) {
+    case Decoder::Kind::Fail:
+      out += U"Fail: ";
+      out += d.message();
+      return;
+    case Decoder::Kind::Partial:
+      out += U"Partial _";
+      return;
+    case Decoder::Kind::Done:
+      out += U"Done: ";
+      platform::Show<R>::showsPrec(0, d.value<R>(), out);
+      return;
+    case Decoder::Kind::BytesRead:
+      out += U"BytesRead";
+      return;
+  }
+}
+template <class R>
+String show(const Decoder& d) {
+  String out;
+  showsPrec<R>(0, d, out);
+  return out;
+}
+template <class R>
+void showList(const std::vector<Decoder>& ds, String& out) {
+  platform::showListWith(ds, out, [](const Decoder& d, String& o) { showsPrec<R>(0, d, o); });
+}
+
+}  // namespace Internal
+
+// The success continuation of a `Get<A>`: (unconsumed chunk, value) -> result. Copies
+// share one callable.
+template <class A>
+class Cont {
+  struct Base {
+    virtual ~Base() = default;
+    virtual Internal::Decoder call(ByteString c, A x) const = 0;
+  };
+  template <class F>
+  struct Impl final : Base {
+    explicit Impl(F g) : f(std::move(g)) {}
+    Internal::Decoder call(ByteString c, A x) const override { return f(std::move(c), std::move(x)); }
+    F f;
+  };
+
+ public:
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, Cont>)
+  Cont(F f) : p_(std::make_shared<const Impl<std::decay_t<F>>>(std::move(f))) {}
+
+  Internal::Decoder operator()(ByteString c, A x) const {
+    if (detail::contDepth >= detail::maxContDepth) {
+      return detail::deferred([p = p_, c = std::move(c), x = std::move(x)]() mutable {
+        detail::DepthGuard g;
+        return p->call(std::move(c), std::move(x));
+      });
+    }
+    detail::DepthGuard g;
+    return p_->call(std::move(c), std::move(x));
+  }
+
+ private:
+  std::shared_ptr<const Base> p_;
+};
+
+template <class A>
+Cont<A> doneCont() {
+  return Cont<A>([](ByteString c, A x) { return Internal::Done<A>(std::move(c), std::move(x)); });
+}
+
+namespace detail {
+template <class A>
+struct GetBase {
+  virtual ~GetBase() = default;
+  virtual Internal::Decoder run(ByteString c, const Cont<A>& k) const = 0;
+};
+Internal::Decoder fixedSlow(std::size_t n, ByteString c, Cont<ByteString> k);
+}  // namespace detail
+
+// A decoder of a value of type A (see the header comment). Copies share the decoder.
+template <class A>
+class Get {
+ public:
+  using value_type = A;
+  using Decode = A (*)(const Word8*) noexcept;
+
+  // From f(chunk, continuation) -> result.
+  template <class F>
+  static Get make(F f) {
+    struct Impl final : detail::GetBase<A> {
+      explicit Impl(F g) : f(std::move(g)) {}
+      Internal::Decoder run(ByteString c, const Cont<A>& k) const override { return f(std::move(c), k); }
+      F f;
+    };
+    Get g;
+    g.impl_ = std::make_shared<const Impl>(std::move(f));
+    return g;
+  }
+  // The fixed-width read of w bytes whose value decode(address of the first byte) makes.
+  // Such a decoder holds no storage of its own.
+  static Get fixed(std::size_t w, Decode decode) noexcept {
+    Get g;
+    g.width_ = w;
+    g.decode_ = decode;
+    return g;
+  }
+
+  Internal::Decoder operator()(ByteString c, const Cont<A>& k) const {
+    if (impl_) return impl_->run(std::move(c), k);
+    if (c.size() >= width_) {
+      A v = decode_(c.data());
+      return k(c.drop(static_cast<Int>(width_)), std::move(v));
+    }
+    Decode d = decode_;
+    std::size_t w = width_;
+    return detail::fixedSlow(w, std::move(c), Cont<ByteString>([d, w, k](ByteString, ByteString joined) {
+                               A v = d(joined.data());
+                               return k(joined.drop(static_cast<Int>(w)), std::move(v));
+                             }));
+  }
+
+  // Fixed-width reads expose their width and decoding, so loops over them can run in place.
+  bool isFixed() const noexcept { return !impl_; }
+  std::size_t fixedWidth() const noexcept { return width_; }
+  Decode fixedDecode() const noexcept { return decode_; }
+
+ private:
+  Get() = default;
+  std::shared_ptr<const detail::GetBase<A>> impl_;
+  std::size_t width_ = 0;
+  Decode decode_ = nullptr;
+};
+
+template <class A>
+Internal::Decoder runCont(const Get<A>& g, ByteString chunk, const Cont<A>& k) {
+  return g(std::move(chunk), k);
+}
+
+// ---- The slow path ----
+
+// The answer of a consume step: more (a new state) or split (want, rest).
+template <class S>
+struct ConsumeResult {
+  static ConsumeResult more(S s) { return ConsumeResult{std::optional<S>(std::move(s)), {}, {}}; }
+  static ConsumeResult split(ByteString want, ByteString rest) {
+    return ConsumeResult{std::nullopt, std::move(want), std::move(rest)};
+  }
+  bool isMore() const noexcept { return state.has_value(); }
+  std::optional<S> state;
+  ByteString want;
+  ByteString rest;
+};
+
+namespace detail {
+std::vector<ByteString> inArrivalOrder(const platform::List<ByteString>& recentFirst);
+ByteString concatArrival(const ByteString& first, const platform::List<ByteString>& recentFirst);
+
+template <class B, class S, class Consume, class Success, class Failure>
+Internal::Decoder withInputChunksGo(S s, const Consume& consume, const Success& success, const Failure& failure, ByteString c,
+                                    const Cont<B>& k, platform::List<ByteString> gathered) {
+  ConsumeResult<S> r = consume(s, c);
+  if (!r.isMore()) {
+    std::vector<ByteString> pieces = inArrivalOrder(gathered);
+    pieces.push_back(std::move(r.want));
+    B value = success(static_cast<const std::vector<ByteString>&>(pieces));
+    return k(std::move(r.rest), std::move(value));
+  }
+  gathered = platform::List<ByteString>::cons(std::move(c), std::move(gathered));
+  return Internal::PartialSelf([s = std::move(*r.state), consume, success, failure, k, gathered](
+                                   const Internal::Decoder& self, std::optional<ByteString> in) -> Internal::Decoder {
+    if (!in) return failure(inArrivalOrder(gathered))(ByteString(), k);
+    if (in->null()) return self;
+    return withInputChunksGo<B>(s, consume, success, failure, std::move(*in), k, gathered);
+  });
+}
+}  // namespace detail
+
+// The slow read path (see the header comment): the six-argument entry.
+template <class B, class S, class Consume, class Success, class Failure>
+Internal::Decoder withInputChunks(S s0, Consume consume, Success success, Failure failure, ByteString chunk,
+                                  const Cont<B>& k) {
+  return detail::withInputChunksGo<B>(std::move(s0), consume, success, failure, std::move(chunk), k, {});
+}
+// The same as a Get of B.
+template <class B, class S, class Consume, class Success, class Failure>
+Get<B> withInputChunks(S s0, Consume consume, Success success, Failure failure) {
+  return Get<B>::make([=](ByteString c, const Cont<B>& k) {
+    return detail::withInputChunksGo<B>(s0, consume, success, failure, std::move(c), k, {});
+  });
+}
+
+// The fixed-size read's steps.
+ConsumeResult<Int> consumeAtLeast(Int missing, const ByteString& chunk);
+ByteString joinChunks(const std::vector<ByteString>& chunks);
+// A Get that fails with the concatenated chunks and "not enough bytes".
+template <class B>
+Get<B> failOnEOF(const std::vector<ByteString>& chunks) {
+  ByteString all = ByteString::concat(chunks);
+  return Get<B>::make([all](ByteString, const Cont<B>&) { return Internal::Fail(all, U"not enough bytes"); });
+}
+
+// ---- Fixed-size reads ----
+
+// At least n bytes in the chunk; f(chunk) makes the value from its first n bytes.
+template <class F>
+auto readN(Int n, F f) -> Get<std::decay_t<std::invoke_result_t<const F&, const ByteString&>>> {
+  using A = std::decay_t<std::invoke_result_t<const F&, const ByteString&>>;
+  const std::size_t w = n < 0 ? 0 : static_cast<std::size_t>(n);
+  return Get<A>::make([w, f](ByteString c, const Cont<A>& k) -> Internal::Decoder {
+    if (c.size() >= w) {
+      A v = f(c);
+      return k(c.drop(static_cast<Int>(w)), std::move(v));
+    }
+    return detail::fixedSlow(w, std::move(c), Cont<ByteString>([w, f, k](ByteString, ByteString joined) {
+                               A v = f(joined);
+                               return k(joined.drop(static_cast<Int>(w)), std::move(v));
+                             }));
+  });
+}
+// As readN, f(address of the first of at least n bytes); the chunk is alive while f runs.
+template <class F>
+auto readNWith(Int n, F f) {
+  return readN(n, [f](const ByteString& c) { return f(c.data()); });
+}
+// At least n bytes in the current chunk, consuming none.
+Get<Unit> ensureN(Int n);
+// The next n bytes as a slice of the input (none, without input, for n of 0 or less).
+Get<ByteString> getByteString(Int n);
+inline Get<ByteString> getBytes(Int n) { return getByteString(n); }
+
+namespace Internal {
+// The current chunk, consuming nothing; replacing the current chunk.
+Get<ByteString> get();
+Get<Unit> put(ByteString chunk);
+// Starts g on the empty chunk with Done as its continuation; once the end of input has
+// been given, every later request of the decoder is answered with the end of input.
+Decoder runGetIncrementalRaw(Decoder started);
+template <class A>
+Decoder runGetIncremental(const Get<A>& g) {
+  return runGetIncrementalRaw(g(ByteString(), doneCont<A>()));
+}
+}  // namespace Internal
+
+// ---- Get as a computation ----
+
+template <class A>
+Get<A> pure(A x) {
+  return Get<A>::make([x](ByteString c, const Cont<A>& k) { return k(std::move(c), x); });
+}
+template <class A, class F>
+auto fmap(F f, const Get<A>& g) {
+  using B = std::decay_t<std::invoke_result_t<const F&, const A&>>;
+  return Get<B>::make([f, g](ByteString c, const Cont<B>& k) {
+    return g(std::move(c), Cont<A>([f, k](ByteString c1, A a) { return k(std::move(c1), f(a)); }));
+  });
+}
+template <class A, class B>
+Get<B> replace(B x, const Get<A>& g) {
+  return fmap([x](const A&) { return x; }, g);
+}
+// Bind: f(value) -> Get<B>.
+template <class A, class F>
+auto bind(const Get<A>& g, F f) {
+  using GB = std::decay_t<std::invoke_result_t<const F&, const A&>>;
+  using B = typename GB::value_type;
+  return Get<B>::make([f, g](ByteString c, const Cont<B>& k) {
+    return g(std::move(c), Cont<A>([f, k](ByteString c1, A a) { return f(a)(std::move(c1), k); }));
+  });
+}
+template <class A, class B, class F>
+auto liftA2(F f, const Get<A>& ga, const Get<B>& gb) {
+  using C = std::decay_t<std::invoke_result_t<const F&, const A&, const B&>>;
+  return Get<C>::make([f, ga, gb](ByteString c, const Cont<C>& k) {
+    return ga(std::move(c), Cont<A>([f, gb, k](ByteString c1, A a) {
+                return gb(std::move(c1), Cont<B>([f, k, a = std::move(a)](ByteString c2, B b) { return k(std::move(c2), f(a, b)); }));
+              }));
+  });
+}
+// <*>: a decoder of a function, then its argument.
+template <class F, class A>
+auto ap(const Get<F>& gf, const Get<A>& ga) {
+  return liftA2([](const F& f, const A& a) { return f(a); }, gf, ga);
+}
+// *> and >>: the second's value.
+template <class A, class B>
+Get<B> then(const Get<A>& ga, const Get<B>& gb) {
+  return Get<B>::make([ga, gb](ByteString c, const Cont<B>& k) {
+    return ga(std::move(c), Cont<A>([gb, k](ByteString c1, A) { return gb(std::move(c1), k); }));
+  });
+}
+// <*: the first's value.
+template <class A, class B>
+Get<A> thenLeft(const Get<A>& ga, const Get<B>& gb) {
+  return liftA2([](const A& a, const B&) { return a; }, ga, gb);
+}
+// Fails with the message, the current chunk unconsumed.
+template <class A>
+Get<A> fail(String message) {
+  return Get<A>::make([message](ByteString c, const Cont<A>&) { return Internal::Fail(std::move(c), message); });
+}
+template <class A>
+Get<A> empty() {
+  return fail<A>(U"Data.Binary.Get(Alternative).empty");
+}
+template <class A>
+Get<A> mzero() {
+  return empty<A>();
+}
+
+namespace detail {
+// Runs a decoder result, recording every present chunk given to its Partials (most recent
+// first), until it ends; then onEnd(result, recorded).
+template <class OnEnd>
+Internal::Decoder recording(Internal::Decoder r, platform::List<ByteString> recorded, const OnEnd& onEnd) {
+  r = r.settled();
+  switch (r.kind()) {
+    case Internal::Decoder::Kind::Partial:
+      return Internal::Partial([r, recorded, onEnd](std::optional<ByteString> in) {
+        if (!in) return recording(r.feed(std::nullopt), recorded, onEnd);
+        ByteString c = *in;
+        return recording(r.feed(std::move(in)), platform::List<ByteString>::cons(std::move(c), recorded), onEnd);
+      });
+    case Internal::Decoder::Kind::BytesRead:
+      return Internal::BytesRead(r.count(), [r, recorded, onEnd](Int64 n) { return recording(r.answer(n), recorded, onEnd); });
+    default:
+      return onEnd(r, recorded);
+  }
+}
+}  // namespace detail
+
+// Choice with backtracking: every byte f received is offered again to g.
+template <class A>
+Get<A> alt(const Get<A>& f, const Get<A>& g) {
+  return Get<A>::make([f, g](ByteString c, const Cont<A>& k) {
+    return detail::recording(f(c, doneCont<A>()), {},
+                             [c, g, k](const Internal::Decoder& r, const platform::List<ByteString>& rec) -> Internal::Decoder {
+                               if (r.isDone()) return k(r.chunk(), r.value<A>());
+                               return g(rec.null() ? c : detail::concatArrival(c, rec), k);
+                             });
+  });
+}
+template <class A>
+Get<A> mplus(const Get<A>& f, const Get<A>& g) {
+  return alt(f, g);
+}
+
+namespace detail {
+template <class A>
+struct ManyState {
+  Get<A> p;
+  Cont<std::vector<A>> k;
+  ByteString start;                    // the chunk the current attempt started on
+  platform::List<ByteString> recorded;  // chunks given to the current attempt
+  platform::List<A> values;             // successful values, most recent first
+};
+template <class A>
+Internal::Decoder manyGo(ManyState<A> s, Internal::Decoder r) {
+  for (;;) {
+    r = r.settled();
+    switch (r.kind()) {
+      case Internal::Decoder::Kind::Partial:
+        return Internal::Partial([s, r](std::optional<ByteString> in) {
+          ManyState<A> t = s;
+          if (in) t.recorded = platform::List<ByteString>::cons(*in, t.recorded);
+          return manyGo(std::move(t), r.feed(std::move(in)));
+        });
+      case Internal::Decoder::Kind::BytesRead:
+        return Internal::BytesRead(r.count(), [s, r](Int64 n) { return manyGo(s, r.answer(n)); });
+      case Internal::Decoder::Kind::Done:
+        s.values = platform::List<A>::cons(r.value<A>(), std::move(s.values));
+        s.start = r.chunk();
+        s.recorded = {};
+        r = s.p(s.start, doneCont<A>());
+        continue;
+      case Internal::Decoder::Kind::Fail: {
+        std::vector<A> out = s.values.toVector();
+        std::vector<A> inOrder(out.rbegin(), out.rend());
+        ByteString c = s.recorded.null() ? s.start : concatArrival(s.start, s.recorded);
+        return s.k(std::move(c), std::move(inOrder));
+      }
+    }
+  }
+}
+}  // namespace detail
+
+// Zero or more p, until the first failing attempt (whose input is offered again). p must
+// consume input whenever it succeeds.
+template <class A>
+Get<std::vector<A>> many(const Get<A>& p) {
+  return Get<std::vector<A>>::make([p](ByteString c, const Cont<std::vector<A>>& k) {
+    detail::ManyState<A> s{p, k, c, {}, {}};
+    return detail::manyGo(std::move(s), p(c, doneCont<A>()));
+  });
+}
+// One p, then many p.
+template <class A>
+Get<std::vector<A>> some(const Get<A>& p) {
+  return liftA2(
+      [](const A& x, const std::vector<A>& xs) {
+        std::vector<A> out;
+        out.reserve(xs.size() + 1);
+        out.push_back(x);
+        out.insert(out.end(), xs.begin(), xs.end());
+        return out;
+      },
+      p, many(p));
+}
+
+namespace detail {
+template <class A>
+std::vector<A> joinSegments(const platform::List<std::vector<A>>& recentFirst, std::vector<A> last) {
+  std::vector<std::vector<A>> segs = recentFirst.toVector();
+  std::size_t total = last.size();
+  for (const auto& s : segs) total += s.size();
+  std::vector<A> out;
+  out.reserve(total);
+  for (auto it = segs.rbegin(); it != segs.rend(); ++it) out.insert(out.end(), it->begin(), it->end());
+  out.insert(out.end(), last.begin(), last.end());
+  return out;
+}
+template <class A>
+Internal::Decoder replicateFixed(std::size_t w, typename Get<A>::Decode d, Int left, platform::List<std::vector<A>> segs,
+                                 ByteString c, const Cont<std::vector<A>>& k) {
+  std::size_t fit = w == 0 ? static_cast<std::size_t>(left) : c.size() / w;
+  std::size_t take = fit < static_cast<std::size_t>(left) ? fit : static_cast<std::size_t>(left);
+  std::vector<A> seg;
+  seg.reserve(take);
+  const Word8* p = c.data();
+  for (std::size_t i = 0; i < take; ++i) seg.push_back(d(p + i * w));
+  left -= static_cast<Int>(take);
+  c = c.drop(static_cast<Int>(take * w));
+  if (left == 0) return k(std::move(c), joinSegments(segs, std::move(seg)));
+  if (!seg.empty()) segs = platform::List<std::vector<A>>::cons(std::move(seg), std::move(segs));
+  // The next value straddles chunks.
+  return fixedSlow(w, std::move(c), Cont<ByteString>([w, d, left, segs, k](ByteString, ByteString joined) {
+                     std::vector<A> one{d(joined.data())};
+                     return replicateFixed<A>(w, d, left - 1, platform::List<std::vector<A>>::cons(std::move(one), segs),
+                                              joined.drop(static_cast<Int>(w)), k);
+                   }));
+}
+template <class A>
+struct ReplicateState {
+  Get<A> g;
+  Cont<std::vector<A>> k;
+  Int left;
+  platform::List<A> values;  // most recent first
+};
+template <class A>
+Internal::Decoder replicateGo(ReplicateState<A> s, Internal::Decoder r) {
+  for (;;) {
+    r = r.settled();
+    switch (r.kind()) {
+      case Internal::Decoder::Kind::Partial:
+        return Internal::Partial([s, r](std::optional<ByteString> in) { return replicateGo(s, r.feed(std::move(in))); });
+      case Internal::Decoder::Kind::BytesRead:
+        return Internal::BytesRead(r.count(), [s, r](Int64 n) { return replicateGo(s, r.answer(n)); });
+      case Internal::Decoder::Kind::Fail:
+        return r;
+      case Internal::Decoder::Kind::Done:
+        s.values = platform::List<A>::cons(r.value<A>(), std::move(s.values));
+        if (--s.left == 0) {
+          std::vector<A> out = s.values.toVector();
+          return s.k(r.chunk(), std::vector<A>(out.rbegin(), out.rend()));
+        }
+        r = s.g(r.chunk(), doneCont<A>());
+        continue;
+    }
+  }
+}
+}  // namespace detail
+
+// Exactly n decodings of g (none for n of 0 or less), values in input order. A fixed-width
+// read runs in place over each chunk: no allocation or continuation call per value.
+template <class A>
+Get<std::vector<A>> replicateM(Int n, const Get<A>& g) {
+  return Get<std::vector<A>>::make([n, g](ByteString c, const Cont<std::vector<A>>& k) -> Internal::Decoder {
+    if (n <= 0) return k(std::move(c), std::vector<A>());
+    if (g.isFixed()) return detail::replicateFixed<A>(g.fixedWidth(), g.fixedDecode(), n, {}, std::move(c), k);
+    return detail::replicateGo(detail::ReplicateState<A>{g, k, n, {}}, g(std::move(c), doneCont<A>()));
+  });
+}
+
+// ---- Combinators ----
+
+namespace detail {
+Internal::Decoder isolateGo(Int n, Int m, Internal::Decoder r, ByteString outer,
+                            std::shared_ptr<const std::function<Internal::Decoder(ByteString, const Internal::Decoder&)>> done);
+String isolateShortMessage(Int consumed, Int expected);
+}  // namespace detail
+
+// Runs g on exactly the next n bytes: g cannot read beyond them and must consume all of
+// them; the bytes after them stay with the outer decoder.
+template <class A>
+Get<A> isolate(Int n, const Get<A>& g) {
+  if (n < 0) return fail<A>(U"isolate: negative size");
+  return Get<A>::make([n, g](ByteString c, const Cont<A>& k) {
+    auto done = std::make_shared<const std::function<Internal::Decoder(ByteString, const Internal::Decoder&)>>(
+        [k](ByteString outer, const Internal::Decoder& r) { return k(std::move(outer), r.value<A>()); });
+    return detail::isolateGo(n, n, g(ByteString(), doneCont<A>()), std::move(c), std::move(done));
+  });
+}
+
+// The value of g, with the input left where it was (a failure of g is g's own).
+template <class A>
+Get<A> lookAhead(const Get<A>& g) {
+  return Get<A>::make([g](ByteString c, const Cont<A>& k) {
+    return detail::recording(g(c, doneCont<A>()), {},
+                             [c, k](const Internal::Decoder& r, const platform::List<ByteString>& rec) -> Internal::Decoder {
+                               if (!r.isDone()) return r;
+                               return k(rec.null() ? c : detail::concatArrival(c, rec), r.value<A>());
+                             });
+  });
+}
+// As lookAhead, but a right value consumes its input.
+template <class L, class R>
+Get<platform::Either<L, R>> lookAheadE(const Get<platform::Either<L, R>>& g) {
+  using E = platform::Either<L, R>;
+  return Get<E>::make([g](ByteString c, const Cont<E>& k) {
+    return detail::recording(g(c, doneCont<E>()), {},
+                             [c, k](const Internal::Decoder& r, const platform::List<ByteString>& rec) -> Internal::Decoder {
+                               if (!r.isDone()) return r;
+                               const E& v = r.value<E>();
+                               if (v.isRight()) return k(r.chunk(), v);
+                               return k(rec.null() ? c : detail::concatArrival(c, rec), v);
+                             });
+  });
+}
+// As lookAhead, but a present value consumes its input.
+template <class A>
+Get<std::optional<A>> lookAheadM(const Get<std::optional<A>>& g) {
+  using E = platform::Either<Unit, A>;
+  Get<E> ge = fmap([](const std::optional<A>& m) { return m ? E::right(*m) : E::left(Unit{}); }, g);
+  return fmap([](const E& e) { return e.isRight() ? std::optional<A>(e.rightValue()) : std::optional<A>(); }, lookAheadE(ge));
+}
+
+// Failures of g get a line feed and the label after their message.
+template <class A>
+Get<A> label(String name, const Get<A>& g);
+
+namespace detail {
+template <class A>
+Internal::Decoder labelGo(const String& name, Internal::Decoder r, const Cont<A>& k) {
+  r = r.settled();
+  switch (r.kind()) {
+    case Internal::Decoder::Kind::Partial:
+      return Internal::Partial([name, r, k](std::optional<ByteString> in) { return labelGo<A>(name, r.feed(std::move(in)), k); });
+    case Internal::Decoder::Kind::BytesRead:
+      return Internal::BytesRead(r.count(), [name, r, k](Int64 n) { return labelGo<A>(name, r.answer(n), k); });
+    case Internal::Decoder::Kind::Done:
+      return k(r.chunk(), r.value<A>());
+    case Internal::Decoder::Kind::Fail:
+      break;
+  }
+  String m = r.message();
+  m += U'\n';
+  m += name;
+  return Internal::Fail(r.chunk(), std::move(m));
+}
+}  // namespace detail
+
+template <class A>
+Get<A> label(String name, const Get<A>& g) {
+  return Get<A>::make([name, g](ByteString c, const Cont<A>& k) { return detail::labelGo<A>(name, g(std::move(c), doneCont<A>()), k); });
+}
+
+// The bytes consumed so far (inside isolate: since its start).
+Get<Int64> bytesRead();
+// All bytes not yet consumed, to the end of input (now held in the current chunk).
+Get<Int64> remaining();
+// Whether no input is left.
+Get<bool> isEmpty();
+
+}  // namespace serix

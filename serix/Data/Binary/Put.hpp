@@ -1,0 +1,321 @@
+#pragma once
+// The writer. A `PutM<A>` pairs a result value with a byte builder (the platform's
+// `Builder`); composing writers composes their builders, and running a writer turns its
+// builder into a lazy byte string, buffer by buffer, as the consumer walks its chunks.
+// `Put` is `PutM<Unit>`. Building a writer writes nothing.
+//
+// The record is `PairS<A>` (value, builder); `m.unPut()` gives it and `PutM<A>(pairs)`
+// wraps one. Other libraries build writers directly from a record of the unit value and a
+// builder they made themselves, typically from raw build steps (`Builder::step`): test the
+// free range once, store in place and answer `done`, else answer `bufferFull` with the
+// field's width and a step that stores at the start of the new range.
+//
+// Composition (`then`, `bind`, `liftA2`, `ap`, `thenLeft`, `mappend`, …) puts the left
+// operand's bytes first. `bind(m, f)` computes the writer f(value) once, when its bytes
+// or its value are first needed; result values are never computed by running a builder.
+//
+// Primitive writes (`putWord8` … `putDoublehost`, `putCharUtf8`) check the free space once
+// and store the whole field; a field never straddles buffers. A primitive write holds its
+// value inline and allocates nothing until it is composed; `mapM_` writes a sequence of
+// them with one bounds check per element and no node per element.
+//
+// Byte strings longer than 8160 bytes become output chunks of their own (no copy); shorter
+// ones are copied, across buffers when needed. Short byte strings are always copied.
+// `flush` ends the current output chunk. Host order is little-endian here.
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <platform/Data/ByteString.hpp>
+#include <platform/Data/ByteString/Builder.hpp>
+#include <platform/Data/ByteString/Lazy.hpp>
+#include <platform/Data/ByteString/Short.hpp>
+#include <platform/Data/Lazy.hpp>
+#include <platform/Data/List.hpp>
+#include <platform/Data/String.hpp>
+#include <platform/Data/Unit.hpp>
+#include <serix/Data/Binary/FloatCast.hpp>
+
+namespace serix {
+
+using platform::Int;
+using platform::Unit;
+
+// The writer's record: the result value (computed when first needed) and the builder.
+template <class A>
+struct PairS {
+  PairS(A v, platform::Builder b) : value(platform::Lazy<A>::ready(std::move(v))), builder(std::move(b)) {}
+  PairS(platform::Lazy<A> v, platform::Builder b) : value(std::move(v)), builder(std::move(b)) {}
+  platform::Lazy<A> value;
+  platform::Builder builder;
+};
+template <>
+struct PairS<Unit> {
+  Unit value;
+  platform::Builder builder;
+};
+
+namespace detail {
+// A primitive write held inline: store(bits, at) writes at most width bytes and returns
+// the position after them. Width 0: none.
+struct PrimWrite {
+  std::uint8_t width = 0;
+  platform::Word8* (*store)(std::uint64_t, platform::Word8*) noexcept = nullptr;
+  std::uint64_t bits = 0;
+  platform::Builder toBuilder() const {
+    PrimWrite w = *this;
+    return platform::Builder::boundedWrite(w.width, [w](platform::Word8* p) noexcept { return w.store(w.bits, p); });
+  }
+};
+}  // namespace detail
+
+template <class A>
+class PutM {
+ public:
+  using value_type = A;
+  explicit PutM(PairS<A> p) : p_(std::move(p)) {}
+  const PairS<A>& unPut() const noexcept { return p_; }
+  const platform::Lazy<A>& valueCell() const noexcept { return p_.value; }
+  const platform::Builder& builder() const noexcept { return p_.builder; }
+
+ private:
+  PairS<A> p_;
+};
+
+template <>
+class PutM<Unit> {
+ public:
+  using value_type = Unit;
+  // The empty writer.
+  PutM() noexcept = default;
+  explicit PutM(PairS<Unit> p) noexcept : b_(std::move(p.builder)) {}
+  static PutM primitive(detail::PrimWrite w) noexcept {
+    PutM m;
+    m.prim_ = w;
+    return m;
+  }
+  PairS<Unit> unPut() const { return PairS<Unit>{Unit{}, builder()}; }
+  platform::Builder builder() const { return prim_.width ? prim_.toBuilder() : b_; }
+  const detail::PrimWrite* prim() const noexcept { return prim_.width ? &prim_ : nullptr; }
+
+ private:
+  platform::Builder b_;
+  detail::PrimWrite prim_;
+};
+using Put = PutM<Unit>;
+
+// ---- Running ----
+
+// The builder, converted by the platform's lazy conversion.
+platform::LazyByteString runPut(const Put& p);
+template <class A>
+std::pair<A, platform::LazyByteString> runPutM(const PutM<A>& m) {
+  return {m.valueCell().force(), platform::toLazyByteString(m.builder())};
+}
+inline std::pair<Unit, platform::LazyByteString> runPutM(const Put& m) { return {Unit{}, runPut(m)}; }
+template <class A>
+platform::Builder execPut(const PutM<A>& m) {
+  return m.builder();
+}
+inline Put putBuilder(platform::Builder b) { return Put(PairS<Unit>{Unit{}, std::move(b)}); }
+inline Put tell(platform::Builder b) { return putBuilder(std::move(b)); }
+// Ends the current output chunk here; adds no bytes.
+Put flush();
+
+// ---- Composition ----
+
+namespace detail {
+template <class A>
+platform::Lazy<A> valueOf(const PutM<A>& m) {
+  return m.valueCell();
+}
+inline platform::Lazy<Unit> valueOf(const Put&) { return platform::Lazy<Unit>::ready(Unit{}); }
+template <class B>
+PutM<B> makePut(platform::Lazy<B> v, platform::Builder b) {
+  if constexpr (std::is_same_v<B, Unit>) {
+    return Put(PairS<Unit>{Unit{}, std::move(b)});
+  } else {
+    return PutM<B>(PairS<B>(std::move(v), std::move(b)));
+  }
+}
+}  // namespace detail
+
+template <class A>
+PutM<A> pure(A x) {
+  if constexpr (std::is_same_v<A, Unit>) {
+    return Put();
+  } else {
+    return PutM<A>(PairS<A>(std::move(x), platform::Builder()));
+  }
+}
+template <class A, class F>
+auto fmap(F f, const PutM<A>& m) {
+  using B = std::decay_t<std::invoke_result_t<const F&, const A&>>;
+  platform::Lazy<A> v = detail::valueOf(m);
+  return detail::makePut<B>(platform::Lazy<B>::delay([f, v] { return f(v.force()); }), execPut(m));
+}
+template <class A, class B>
+PutM<B> replace(B x, const PutM<A>& m) {
+  return detail::makePut<B>(platform::Lazy<B>::ready(std::move(x)), execPut(m));
+}
+template <class A, class B, class F>
+auto liftA2(F f, const PutM<A>& ma, const PutM<B>& mb) {
+  using C = std::decay_t<std::invoke_result_t<const F&, const A&, const B&>>;
+  platform::Lazy<A> a = detail::valueOf(ma);
+  platform::Lazy<B> b = detail::valueOf(mb);
+  return detail::makePut<C>(platform::Lazy<C>::delay([f, a, b] { return f(a.force(), b.force()); }),
+                            execPut(ma).append(execPut(mb)));
+}
+template <class F, class A>
+auto ap(const PutM<F>& mf, const PutM<A>& ma) {
+  return liftA2([](const F& f, const A& a) { return f(a); }, mf, ma);
+}
+// *> and >>: m's bytes, then k's; k's value.
+template <class A, class B>
+PutM<B> then(const PutM<A>& m, const PutM<B>& k) {
+  return detail::makePut<B>(detail::valueOf(k), execPut(m).append(execPut(k)));
+}
+// <*: m's value.
+template <class A, class B>
+PutM<A> thenLeft(const PutM<A>& m, const PutM<B>& k) {
+  return detail::makePut<A>(detail::valueOf(m), execPut(m).append(execPut(k)));
+}
+// >>=: the writer f(value) is computed once, when its bytes or its value are first needed.
+template <class A, class F>
+auto bind(const PutM<A>& m, F f) {
+  using MB = std::decay_t<std::invoke_result_t<const F&, const A&>>;
+  using B = typename MB::value_type;
+  platform::Lazy<A> v = detail::valueOf(m);
+  platform::Lazy<MB> w = platform::Lazy<MB>::delay([f, v] { return f(v.force()); });
+  platform::Builder rest = platform::Builder::delay([w] { return execPut(w.force()); });
+  return detail::makePut<B>(platform::Lazy<B>::delay([w] { return detail::valueOf(w.force()).force(); }),
+                            execPut(m).append(rest));
+}
+
+// The monoid of Put: the unit value, m's bytes then k's.
+inline Put mappend(const Put& m, const Put& k) { return putBuilder(m.builder().append(k.builder())); }
+inline Put mempty() { return Put(); }
+// x1 <> (x2 <> (… <> xn)); one element is returned itself. The list must not be empty.
+Put sconcat(const std::vector<Put>& xs);
+// n copies (n must be positive).
+Put stimes(Int n, const Put& x);
+// The writers of a list, walked as the run reaches them.
+Put mconcat(const platform::List<Put>& xs);
+Put mconcat(const std::vector<Put>& xs);
+
+namespace detail {
+platform::Builder primRun(std::vector<PrimWrite> ws);
+inline constexpr std::size_t mapBlock = 1024;
+template <class T, class F>
+platform::List<platform::Builder> mapBlocks(F f, std::shared_ptr<const std::vector<T>> xs, std::size_t from) {
+  return platform::List<platform::Builder>::delay([f, xs, from]() -> platform::List<platform::Builder> {
+    const std::vector<T>& v = *xs;
+    if (from >= v.size()) return platform::List<platform::Builder>();
+    std::size_t to = v.size() - from < mapBlock ? v.size() : from + mapBlock;
+    std::vector<PrimWrite> ws;
+    ws.reserve(to - from);
+    std::vector<platform::Builder> others;
+    for (std::size_t i = from; i < to; ++i) {
+      Put p = f(v[i]);
+      if (others.empty() && p.prim()) {
+        ws.push_back(*p.prim());
+        continue;
+      }
+      if (others.empty()) {
+        others.push_back(primRun(std::move(ws)));
+        ws.clear();
+      }
+      others.push_back(p.builder());
+    }
+    platform::Builder b = others.empty() ? primRun(std::move(ws)) : platform::Builder::concat(others);
+    return platform::List<platform::Builder>::cons(std::move(b), mapBlocks<T>(f, xs, to));
+  });
+}
+}  // namespace detail
+
+// f(x) for each x in order, as one writer. Elements whose writer is a primitive write are
+// stored in one loop, with one bounds check each and no builder node per element.
+template <class T, class F>
+Put mapM_(F f, std::shared_ptr<const std::vector<T>> xs) {
+  if (!xs) return Put();
+  return putBuilder(platform::Builder::concat(detail::mapBlocks<T>(std::move(f), std::move(xs), 0)));
+}
+template <class T, class F>
+Put mapM_(F f, std::vector<T> xs) {
+  return mapM_(std::move(f), std::make_shared<const std::vector<T>>(std::move(xs)));
+}
+
+// ---- Primitive writes ----
+
+namespace detail {
+template <class U>
+platform::Word8* storeBE(std::uint64_t bits, platform::Word8* p) noexcept {
+  return platform::prim::storeBE<U>(static_cast<U>(bits), p);
+}
+template <class U>
+platform::Word8* storeLE(std::uint64_t bits, platform::Word8* p) noexcept {
+  return platform::prim::storeLE<U>(static_cast<U>(bits), p);
+}
+template <class U>
+platform::Word8* storeHost(std::uint64_t bits, platform::Word8* p) noexcept {
+  return platform::prim::storeHost<U>(static_cast<U>(bits), p);
+}
+inline platform::Word8* storeChar(std::uint64_t bits, platform::Word8* p) noexcept {
+  return platform::prim::storeCharUtf8(static_cast<platform::Char>(bits), p);
+}
+template <class U>
+Put prim(platform::Word8* (*store)(std::uint64_t, platform::Word8*) noexcept, U bits) noexcept {
+  return Put::primitive(PrimWrite{static_cast<std::uint8_t>(sizeof(U)), store, static_cast<std::uint64_t>(bits)});
+}
+template <class U, class T>
+U bitsOf(T x) noexcept {
+  return std::bit_cast<U>(x);
+}
+}  // namespace detail
+
+inline Put putWord8(std::uint8_t x) noexcept { return detail::prim<std::uint8_t>(&detail::storeHost<std::uint8_t>, x); }
+inline Put putInt8(std::int8_t x) noexcept {
+  return detail::prim<std::uint8_t>(&detail::storeHost<std::uint8_t>, detail::bitsOf<std::uint8_t>(x));
+}
+
+#define SERIX_FIXED_WRITES(Bits, WordT, IntT)                                                                          \
+  inline Put putWord##Bits##be(WordT x) noexcept { return detail::prim<WordT>(&detail::storeBE<WordT>, x); }           \
+  inline Put putWord##Bits##le(WordT x) noexcept { return detail::prim<WordT>(&detail::storeLE<WordT>, x); }           \
+  inline Put putWord##Bits##host(WordT x) noexcept { return detail::prim<WordT>(&detail::storeHost<WordT>, x); }       \
+  inline Put putInt##Bits##be(IntT x) noexcept {                                                                       \
+    return detail::prim<WordT>(&detail::storeBE<WordT>, detail::bitsOf<WordT>(x));                                     \
+  }                                                                                                                    \
+  inline Put putInt##Bits##le(IntT x) noexcept {                                                                       \
+    return detail::prim<WordT>(&detail::storeLE<WordT>, detail::bitsOf<WordT>(x));                                     \
+  }                                                                                                                    \
+  inline Put putInt##Bits##host(IntT x) noexcept {                                                                     \
+    return detail::prim<WordT>(&detail::storeHost<WordT>, detail::bitsOf<WordT>(x));                                  \
+  }
+SERIX_FIXED_WRITES(16, std::uint16_t, std::int16_t)
+SERIX_FIXED_WRITES(32, std::uint32_t, std::int32_t)
+SERIX_FIXED_WRITES(64, std::uint64_t, std::int64_t)
+#undef SERIX_FIXED_WRITES
+
+inline Put putWordhost(platform::Word x) noexcept { return putWord64host(x); }
+inline Put putInthost(platform::Int x) noexcept { return putInt64host(x); }
+inline Put putFloatbe(float x) noexcept { return putWord32be(floatToWord(x)); }
+inline Put putFloatle(float x) noexcept { return putWord32le(floatToWord(x)); }
+inline Put putFloathost(float x) noexcept { return putWord32host(floatToWord(x)); }
+inline Put putDoublebe(double x) noexcept { return putWord64be(doubleToWord(x)); }
+inline Put putDoublele(double x) noexcept { return putWord64le(doubleToWord(x)); }
+inline Put putDoublehost(double x) noexcept { return putWord64host(doubleToWord(x)); }
+
+// Byte strings (see the header comment for copying and inserting).
+Put putByteString(const platform::ByteString& bs);
+Put putLazyByteString(const platform::LazyByteString& lbs);
+Put putShortByteString(const platform::ShortByteString& sbs);
+
+// UTF-8: each character reserves 4 free bytes, whatever its length; surrogates take the
+// three-byte form.
+inline Put putCharUtf8(platform::Char c) noexcept {
+  return Put::primitive(detail::PrimWrite{4, &detail::storeChar, static_cast<std::uint64_t>(c)});
+}
+Put putStringUtf8(const platform::String& s);
+
+}  // namespace serix
