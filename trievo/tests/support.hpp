@@ -33,11 +33,10 @@ inline CK ck(int id, std::uint64_t h, int tag = 0) { return CK{id, h, tag}; }
 
 }  // namespace trievo_test
 
+// A test key prints as its id.
 template <>
-struct trievo::KeyShow<trievo_test::CK> {
-  static void showsPrec(int d, const trievo_test::CK& k, platform::String& out) {
-    trievo::KeyShow<int>::showsPrec(d, k.id, out);
-  }
+struct platform::Show<trievo_test::CK> : platform::ShowDefaults<trievo_test::CK> {
+  static void showsPrec(int d, const trievo_test::CK& k, platform::String& out) { platform::Show<int>::showsPrec(d, k.id, out); }
 };
 
 namespace trievo_test {
@@ -53,7 +52,7 @@ std::vector<std::pair<K, V>> entries(const trievo::HashMap<K, V, H, E>& m) {
 
 template <class K, class V, class H, class E>
 std::string validText(const trievo::HashMap<K, V, H, E>& m) {
-  return platform::toUtf8(trievo::show(trievo::valid(m)));
+  return platform::toUtf8(platform::show(trievo::valid(m)));
 }
 
 #define EXPECT_TRIE_VALID(m) EXPECT_EQ(::trievo_test::validText(m), "Valid")
