@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,7 +40,29 @@ struct platform::Show<trievo_test::CK> : platform::ShowDefaults<trievo_test::CK>
   static void showsPrec(int d, const trievo_test::CK& k, platform::String& out) { platform::Show<int>::showsPrec(d, k.id, out); }
 };
 
+// Test keys hash (salted) and order by their ids.
+template <>
+struct platform::Hashable<trievo_test::CK> : platform::HashableBase<trievo_test::CK, platform::Hashable<trievo_test::CK>> {
+  static platform::Int hashWithSalt(platform::Int s, const trievo_test::CK& k) { return platform::hashMix(s, static_cast<std::uint64_t>(k.id)); }
+};
+template <>
+struct platform::Ord<trievo_test::CK> : platform::OrdBase<trievo_test::CK, platform::Ord<trievo_test::CK>> {
+  static platform::Ordering compare(const trievo_test::CK& a, const trievo_test::CK& b) { return platform::compare(a.id, b.id); }
+};
+
 namespace trievo_test {
+
+inline CMap cmapOf(const std::vector<std::pair<CK, int>>& xs) { return trievo::fromList<CKHash, CKEq>(xs); }
+
+// The message of the error call f raises ("" when it raises none).
+inline std::string errorText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const platform::ErrorCall& e) {
+    return platform::toUtf8(e.message());
+  }
+  return "";
+}
 
 // The entries in trie order.
 template <class K, class V, class H, class E>
