@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,10 @@ struct CKEq {
   bool operator()(const CK& a, const CK& b) const noexcept { return a.id == b.id; }
 };
 using CMap = trievo::HashMap<CK, int, CKHash, CKEq>;
+// Integers hashed by their value modulo 32 (so 100 and 132 share a full hash).
+struct CKHashInt {
+  std::uint64_t operator()(std::int64_t x) const noexcept { return static_cast<std::uint64_t>(x) & 31; }
+};
 
 inline CK ck(int id, std::uint64_t h, int tag = 0) { return CK{id, h, tag}; }
 
