@@ -1107,53 +1107,80 @@ HashMap<K, V, H, E> alterDecide(const V* cur, std::int64_t pos, Hash h, const K&
 
 }  // namespace detail
 
+namespace detail {
+
+// The alteration walks; `Strict` evaluates a new value before it is compared or stored.
+template <bool Strict, class V>
+const V* newValue(const V* nv) {
+  if constexpr (Strict)
+    if (nv) evaluateValue(*nv);
+  return nv;
+}
+template <bool Strict, class K, class V, class H, class E, class F>
+HashMap<K, V, H, E> alterWith(F& f, const K& k, const HashMap<K, V, H, E>& m) {
+  const Hash h = hash<H>(k);
+  auto found = lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
+  const V* cur = found.pair ? &leafOf<K, V>(found.pair)->value : nullptr;
+  decltype(auto) r = callAlter<V>(f, cur);
+  return alterDecide(cur, found.position, h, k, newValue<Strict>(alterResult<V>(r)), m);
+}
+template <bool Strict, class K, class V, class H, class E, class F>
+HashMap<K, V, H, E> updateKeyWith(F& f, const K& k, const HashMap<K, V, H, E>& m) {
+  const Hash h = hash<H>(k);
+  auto found = lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
+  if (!found.pair) return m;
+  const V* cur = &leafOf<K, V>(found.pair)->value;
+  decltype(auto) r = f(*cur);
+  return alterDecide(cur, found.position, h, k, newValue<Strict>(alterResult<V>(r)), m);
+}
+template <bool Strict, class K, class V, class H, class E, class Fmap, class F>
+auto alterFEagerWith(Fmap& fmap, F& f, const K& k, const HashMap<K, V, H, E>& m) {
+  const Hash h = hash<H>(k);
+  auto found = lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
+  const V* cur = found.pair ? &leafOf<K, V>(found.pair)->value : nullptr;
+  auto d = [cur, pos = found.position, h, k, m](const auto& r) {
+    return alterDecide(cur, pos, h, k, newValue<Strict>(alterResult<V>(r)), m);
+  };
+  return fmap(d, callAlter<V>(f, cur));
+}
+template <bool Strict, class K, class V, class H, class E, class Fmap, class F>
+auto alterFWith(Fmap& fmap, F& f, const K& k, const HashMap<K, V, H, E>& m) {
+  const Hash h = hash<H>(k);
+  const V* cur = lookupRaw(k, m);
+  auto e = [h, k, m, present = cur != nullptr](const auto& r) -> HashMap<K, V, H, E> {
+    const V* nv = newValue<Strict>(alterResult<V>(r));
+    if (!nv) return present ? deletePrime(h, k, m) : m;
+    return insertPrime(h, k, *nv, m);
+  };
+  return fmap(e, callAlter<V>(f, cur));
+}
+
+}  // namespace detail
+
 // f receives the current value (a `const V*`, null when absent, or a `Maybe<V>`) and
 // returns an optional new value or a pointer; empty removes the key. The very map comes
 // back when the key is absent and f gives nothing, or f returns the stored value's address.
 template <class K, class V, class H, class E, class F>
 HashMap<K, V, H, E> alter(F&& f, const K& k, const HashMap<K, V, H, E>& m) {
-  const Hash h = hash<H>(k);
-  auto found = detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
-  const V* cur = found.pair ? &detail::leafOf<K, V>(found.pair)->value : nullptr;
-  decltype(auto) r = detail::callAlter<V>(f, cur);
-  return detail::alterDecide(cur, found.position, h, k, detail::alterResult<V>(r), m);
+  return detail::alterWith<false>(f, k, m);
 }
 // f receives the stored value (by reference) and returns an optional new value or a
 // pointer; absent keys are left alone without calling f.
 template <class K, class V, class H, class E, class F>
 HashMap<K, V, H, E> update(F&& f, const K& k, const HashMap<K, V, H, E>& m) {
-  const Hash h = hash<H>(k);
-  auto found = detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
-  if (!found.pair) return m;
-  const V* cur = &detail::leafOf<K, V>(found.pair)->value;
-  decltype(auto) r = f(*cur);
-  return detail::alterDecide(cur, found.position, h, k, detail::alterResult<V>(r), m);
+  return detail::updateKeyWith<false>(f, k, m);
 }
-
 // Alteration inside a functor given by its `fmap(g, fa)`: f's functor result is mapped
 // to the altered map. Looks the key up once and reuses the position.
 template <class K, class V, class H, class E, class Fmap, class F>
 auto alterFEager(Fmap&& fmap, F&& f, const K& k, const HashMap<K, V, H, E>& m) {
-  const Hash h = hash<H>(k);
-  auto found = detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
-  const V* cur = found.pair ? &detail::leafOf<K, V>(found.pair)->value : nullptr;
-  auto d = [cur, pos = found.position, h, k, m](const auto& r) {
-    return detail::alterDecide(cur, pos, h, k, detail::alterResult<V>(r), m);
-  };
-  return fmap(d, detail::callAlter<V>(f, cur));
+  return detail::alterFEagerWith<false>(fmap, f, k, m);
 }
 // The general form: an empty result deletes with `deletePrime`, a value inserts with
 // `insertPrime` (so a kept value in a collision gives a new map).
 template <class K, class V, class H, class E, class Fmap, class F>
 auto alterF(Fmap&& fmap, F&& f, const K& k, const HashMap<K, V, H, E>& m) {
-  const Hash h = hash<H>(k);
-  const V* cur = lookupRaw(k, m);
-  auto e = [h, k, m, present = cur != nullptr](const auto& r) -> HashMap<K, V, H, E> {
-    const V* nv = detail::alterResult<V>(r);
-    if (!nv) return present ? deletePrime(h, k, m) : m;
-    return insertPrime(h, k, *nv, m);
-  };
-  return fmap(e, detail::callAlter<V>(f, cur));
+  return detail::alterFWith<false>(fmap, f, k, m);
 }
 template <class K, class V, class H, class E, class Fmap, class X, class Y, class F>
 auto alterFWeird(Fmap&& fmap, const X&, const Y&, F&& f, const K& k, const HashMap<K, V, H, E>& m) {

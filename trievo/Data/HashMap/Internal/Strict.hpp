@@ -184,49 +184,20 @@ HashMap<K, V, H, E> insert(const K& k, const V& v, const HashMap<K, V, H, E>& m)
 // As the lazy `alter`, with f's new value evaluated before the identity test.
 template <class K, class V, class H, class E, class F>
 HashMap<K, V, H, E> alter(F&& f, const K& k, const HashMap<K, V, H, E>& m) {
-  const Hash h = hash<H>(k);
-  auto found = detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
-  const V* cur = found.pair ? &detail::leafOf<K, V>(found.pair)->value : nullptr;
-  decltype(auto) r = detail::callAlter<V>(f, cur);
-  const V* nv = detail::alterResult<V>(r);
-  if (nv) detail::evaluateValue(*nv);
-  return detail::alterDecide(cur, found.position, h, k, nv, m);
+  return detail::alterWith<true>(f, k, m);
 }
 // f is not called for an absent key.
 template <class K, class V, class H, class E, class F>
 HashMap<K, V, H, E> update(F&& f, const K& k, const HashMap<K, V, H, E>& m) {
-  const Hash h = hash<H>(k);
-  auto found = detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
-  if (!found.pair) return m;
-  const V* cur = &detail::leafOf<K, V>(found.pair)->value;
-  decltype(auto) r = f(*cur);
-  const V* nv = detail::alterResult<V>(r);
-  if (nv) detail::evaluateValue(*nv);
-  return detail::alterDecide(cur, found.position, h, k, nv, m);
+  return detail::updateKeyWith<true>(f, k, m);
 }
 template <class K, class V, class H, class E, class Fmap, class F>
 auto alterFEager(Fmap&& fmap, F&& f, const K& k, const HashMap<K, V, H, E>& m) {
-  const Hash h = hash<H>(k);
-  auto found = detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
-  const V* cur = found.pair ? &detail::leafOf<K, V>(found.pair)->value : nullptr;
-  auto d = [cur, pos = found.position, h, k, m](const auto& r) {
-    const V* nv = detail::alterResult<V>(r);
-    if (nv) detail::evaluateValue(*nv);
-    return detail::alterDecide(cur, pos, h, k, nv, m);
-  };
-  return fmap(d, detail::callAlter<V>(f, cur));
+  return detail::alterFEagerWith<true>(fmap, f, k, m);
 }
 template <class K, class V, class H, class E, class Fmap, class F>
 auto alterF(Fmap&& fmap, F&& f, const K& k, const HashMap<K, V, H, E>& m) {
-  const Hash h = hash<H>(k);
-  const V* cur = lookupRaw(k, m);
-  auto e = [h, k, m, present = cur != nullptr](const auto& r) -> HashMap<K, V, H, E> {
-    const V* nv = detail::alterResult<V>(r);
-    if (!nv) return present ? deletePrime(h, k, m) : m;
-    detail::evaluateValue(*nv);
-    return insertPrime(h, k, *nv, m);
-  };
-  return fmap(e, detail::callAlter<V>(f, cur));
+  return detail::alterFWith<true>(fmap, f, k, m);
 }
 template <class K, class V, class H, class E, class Fmap, class X, class Y, class F>
 auto alterFWeird(Fmap&& fmap, const X&, const Y&, F&& f, const K& k, const HashMap<K, V, H, E>& m) {
