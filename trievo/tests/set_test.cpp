@@ -32,7 +32,7 @@ std::string txt(const auto& x, int d = 0) {
 }
 }  // namespace
 
-TEST(SetOperations, EqualElementsKeptAsSpecified) {
+TEST(SetOperations, KeepsTheStoredElementInLeavesAndTheNewOneInCollisions) {
   CSet s = hs::singleton<CKHash, CKEq>(ck(1, 1, 1));
   EXPECT_EQ(hs::size(s), 1);
   // An equal element held in a leaf: the very set comes back, the old element stays.
