@@ -8,7 +8,10 @@
 //   build                     a map of n entries from a list
 //   iterate                   a pass over all entries
 // and for two maps of 10^5 keys (half shared): union against inserting one map into the
-// other key by key. After the run the ratio of each peer's time to the trie's is printed.
+// other key by key; == of two equal 10^5 maps built in different orders (against
+// unordered_map's ==) and their hash; the strict left fold against iterating the
+// unordered_map; traversal in the identity applicative against copying the unordered_map;
+// set insert and member against the map's insert and lookup. After the run the ratio of each peer's time to the trie's is printed.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include <trievo/Data/HashMap/Lazy.hpp>
+#include <trievo/Data/HashSet.hpp>
 
 #if defined(TRIEVO_BENCH_ABSL) && __has_include(<absl/container/flat_hash_map.h>)
 #include <absl/container/flat_hash_map.h>
@@ -242,6 +246,79 @@ void trieUnionByInsert(benchmark::State& st) {
   }
 }
 
+// ---- Whole-map comparison, hashing, folds and traversal -----------------------------------
+
+// Two equal maps of 10^5 keys built in different orders: == and hash walk them once,
+// without hashing a key.
+template <class K>
+void trieEqual(benchmark::State& st) {
+  const auto& d = Data<K>::get(100000);
+  std::vector<K> rev(d.present.rbegin(), d.present.rend());
+  Trie<K> a = trieOf(d.present), b = trieOf(rev);
+  b = trievo::map([](std::int64_t) { return std::int64_t{0}; }, b);
+  a = trievo::map([](std::int64_t) { return std::int64_t{0}; }, a);
+  for (auto _ : st) benchmark::DoNotOptimize(a == b);
+}
+template <class K>
+void peerEqual(benchmark::State& st) {
+  const auto& d = Data<K>::get(100000);
+  std::vector<K> rev(d.present.rbegin(), d.present.rend());
+  Std<K> a, b;
+  for (const K& k : d.present) a.emplace(k, 0);
+  for (const K& k : rev) b.emplace(k, 0);
+  for (auto _ : st) benchmark::DoNotOptimize(a == b);
+}
+template <class K>
+void trieHash(benchmark::State& st) {
+  Trie<K> a = trieOf(Data<K>::get(100000).present);
+  for (auto _ : st) benchmark::DoNotOptimize(platform::hash(a));
+}
+template <class K>
+void trieFoldl(benchmark::State& st) {
+  Trie<K> m = trieOf(Data<K>::get(static_cast<std::size_t>(st.range(0))).present);
+  for (auto _ : st) benchmark::DoNotOptimize(trievo::foldlPrime([](std::int64_t acc, std::int64_t v) { return acc + v; }, std::int64_t{0}, m));
+}
+template <class K>
+void trieTraverse(benchmark::State& st) {
+  Trie<K> m = trieOf(Data<K>::get(static_cast<std::size_t>(st.range(0))).present);
+  for (auto _ : st) {
+    auto r = trievo::traverseWithKey([](const K&, std::int64_t v) { return platform::Identity<std::int64_t>{v + 1}; }, m);
+    benchmark::DoNotOptimize(r.runIdentity.root().raw());
+  }
+}
+template <class K>
+void peerCopy(benchmark::State& st) {
+  Std<K> m = peerOf<Std<K>>(Data<K>::get(static_cast<std::size_t>(st.range(0))).present);
+  for (auto _ : st) {
+    Std<K> c(m);
+    benchmark::DoNotOptimize(c.size());
+  }
+}
+
+// ---- Sets against the map ----------------------------------------------------------------------
+
+template <class K>
+void setInsert(benchmark::State& st) {
+  const auto& d = Data<K>::get(static_cast<std::size_t>(st.range(0)));
+  auto s = trievo::hashset::fromList(d.present);
+  std::size_t i = 0;
+  for (auto _ : st) {
+    auto r = trievo::hashset::insert(d.absent[i], s);
+    benchmark::DoNotOptimize(r.asMap().root().raw());
+    if (++i == d.absent.size()) i = 0;
+  }
+}
+template <class K>
+void setMember(benchmark::State& st) {
+  const auto& d = Data<K>::get(static_cast<std::size_t>(st.range(0)));
+  auto s = trievo::hashset::fromList(d.present);
+  std::size_t i = 0;
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(trievo::hashset::member(d.present[i], s));
+    if (++i == d.present.size()) i = 0;
+  }
+}
+
 // ---- Registration and ratios ---------------------------------------------------------------
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -293,6 +370,17 @@ void registerAll(const char* kname) {
   reg("build.absl", [](benchmark::State& s) { peerBuild<Absl<K>, K>(s); })->Unit(benchmark::kMicrosecond);
   reg("iterate.absl", [](benchmark::State& s) { peerIterate<Absl<K>, K>(s); })->Unit(benchmark::kMicrosecond);
 #endif
+  reg("foldl.trie", [](benchmark::State& s) { trieFoldl<K>(s); })->Unit(benchmark::kMicrosecond);
+  reg("foldl.std", [](benchmark::State& s) { peerIterate<Std<K>, K>(s); })->Unit(benchmark::kMicrosecond);
+  reg("traverse_identity.trie", [](benchmark::State& s) { trieTraverse<K>(s); })->Unit(benchmark::kMicrosecond);
+  reg("traverse_identity.stdcopy", [](benchmark::State& s) { peerCopy<K>(s); })->Unit(benchmark::kMicrosecond);
+  reg("set_insert.set", [](benchmark::State& s) { setInsert<K>(s); });
+  reg("set_insert.trie", [](benchmark::State& s) { trieInsert<K>(s); });
+  reg("set_member.set", [](benchmark::State& s) { setMember<K>(s); });
+  reg("set_member.trie", [](benchmark::State& s) { trieLookup<K>(s, true); });
+  benchmark::RegisterBenchmark((std::string("equal.trie/") + kname + "/100000").c_str(), trieEqual<K>)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark((std::string("equal.std/") + kname + "/100000").c_str(), peerEqual<K>)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark((std::string("hash.trie/") + kname + "/100000").c_str(), trieHash<K>)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark((std::string("union.trie/") + kname + "/100000").c_str(), trieUnion<K>)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark((std::string("union.byinsert/") + kname + "/100000").c_str(), trieUnionByInsert<K>)
       ->Unit(benchmark::kMillisecond);

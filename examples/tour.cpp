@@ -6,6 +6,8 @@
 #include <horolo/Data/Time/LocalTime.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/String.hpp>
+#include <trievo/Data/HashMap/Strict.hpp>
+#include <trievo/Data/HashSet.hpp>
 
 int main() {
   using namespace platform;
@@ -49,6 +51,22 @@ int main() {
                 toUtf8(showUTCTime(now)).c_str(), toUtf8(showZonedTime(here)).c_str(),
                 toUtf8(showTimeZone(here.zonedTimeZone)).c_str(),
                 toUtf8(timeZoneOffsetStringPrimePrime(true, Pad(5, U'0'), here.zonedTimeZone)).c_str());
+  }
+  {
+    // Word counts of a sentence: a persistent map, updated without touching the old version.
+    using platform::showUtf8;
+    using Counts = trievo::HashMap<platform::String, std::int64_t>;
+    const std::vector<platform::String> words{U"the", U"cat", U"saw", U"the", U"dog", U"and", U"the", U"cat"};
+    Counts counts;
+    for (const auto& w : words) counts = trievo::Strict::insertWith([](std::int64_t n, std::int64_t o) { return n + o; }, w, std::int64_t{1}, counts);
+    Counts without = trievo::delete_(platform::String(U"the"), counts);
+    std::printf("trievo: %lld distinct words, \"the\" %lld times; without it: %s\n",
+                static_cast<long long>(trievo::size(counts)), static_cast<long long>(trievo::at(counts, platform::String(U"the"))),
+                showUtf8(without).c_str());
+    auto seen = trievo::hashset::keysSet(counts);
+    auto read = platform::read<Counts>(platform::show(counts));
+    std::printf("trievo: the set of words %s; printing and reading back gives an equal map: %s\n", showUtf8(seen).c_str(),
+                read == counts ? "yes" : "no");
   }
   return 0;
 }

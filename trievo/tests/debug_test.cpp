@@ -120,12 +120,12 @@ TEST(Checker, ResultsCombineAndCompare) {
   using Vd = Validity<int>;
   Vd bad = Vd::Invalid(Error<int>::INV9_Collision_size(1), SubHashPath{3, 5});
   Vd other = Vd::Invalid(Error<int>::INV1_internal_Empty(), SubHashPath{0, 0});
-  EXPECT_EQ(sappend(bad, other), bad);
-  EXPECT_EQ(sappend(Vd::Valid(), other), other);
-  EXPECT_EQ(mconcat(std::vector<Vd>{}), Vd::Valid());
-  EXPECT_EQ(mconcat(std::vector<Vd>{Vd::Valid(), other, bad}), other);
-  EXPECT_EQ(sconcat(std::vector<Vd>{Vd::Valid(), bad, other}), bad);
-  EXPECT_EQ(stimes(3, bad), bad);
+  EXPECT_EQ(platform::sappend(bad, other), bad);
+  EXPECT_EQ(platform::sappend(Vd::Valid(), other), other);
+  EXPECT_EQ(platform::mconcat(std::vector<Vd>{}), Vd::Valid());
+  EXPECT_EQ(platform::mconcat(std::vector<Vd>{Vd::Valid(), other, bad}), other);
+  EXPECT_EQ(platform::Semigroup<Vd>::sconcat(platform::NonEmpty<Vd>(Vd::Valid(), {bad, other})), bad);
+  EXPECT_EQ(platform::stimes(3, bad), bad);
   EXPECT_FALSE(bad == other);
   EXPECT_FALSE(bad == Vd::Valid());
   EXPECT_TRUE(Vd::Invalid(Error<int>::INV9_Collision_size(1), SubHashPath{3, 6}) != bad);
@@ -137,7 +137,7 @@ TEST(Checker, ResultsCombineAndCompare) {
 TEST(Checker, TextForms) {
   auto txt = [](const auto& x, int d = 0) {
     platform::String out;
-    showsPrec(d, x, out);
+    platform::showsPrec(d, x, out);
     return platform::toUtf8(out);
   };
   EXPECT_EQ(txt(Validity<int>::Valid()), "Valid");
@@ -152,7 +152,7 @@ TEST(Checker, TextForms) {
   EXPECT_EQ(txt(Error<std::string>::INV10_Collision_duplicate_key("a\"b", 2)), "INV10_Collision_duplicate_key \"a\\\"b\" 2");
   auto inv = Validity<int>::Invalid(Error<int>::INV2_Bitmap_unexpected_1_bits(4294967296ULL), SubHashPath{0, 0});
   EXPECT_EQ(txt(inv, 11), "(Invalid (INV2_Bitmap_unexpected_1_bits 4294967296) (SubHashPath {partialHash = 0, lengthInBits = 0}))");
-  EXPECT_EQ(platform::toUtf8(showList(std::vector<Validity<int>>{Validity<int>::Valid(), inv})),
+  EXPECT_EQ(platform::showUtf8(std::vector<Validity<int>>{Validity<int>::Valid(), inv}),
             "[Valid,Invalid (INV2_Bitmap_unexpected_1_bits 4294967296) (SubHashPath {partialHash = 0, lengthInBits = 0})]");
-  EXPECT_EQ(platform::toUtf8(showList(std::vector<SubHashPath>{})), "[]");
+  EXPECT_EQ(platform::showUtf8(std::vector<SubHashPath>{}), "[]");
 }

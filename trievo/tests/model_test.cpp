@@ -1,9 +1,13 @@
 // Randomised operations against std::unordered_map, with the invariant checker run on
 // every result. Keys draw their hashes from a mix of colliding, deep-chain and random
 // hashes so that every node kind and contraction is exercised.
+#include <algorithm>
 #include <map>
 #include <random>
 #include <unordered_map>
+
+#include <trievo/Data/HashMap/Strict.hpp>
+#include <trievo/Data/HashSet.hpp>
 
 #include "support.hpp"
 
@@ -265,5 +269,162 @@ TEST(ModelTest, ShapeIsIndependentOfHistory) {
     std::vector<std::pair<CK, int>> lo(list.begin(), list.begin() + static_cast<long>(list.size() / 2)),
         hi(list.begin() + static_cast<long>(list.size() / 2), list.end());
     EXPECT_TRUE(same(a.root(), union_(fromList<CKHash, CKEq>(hi), fromList<CKHash, CKEq>(lo)).root()));
+  }
+}
+
+TEST(ModelTest, WalksStrictOperationsAndComparisonsAgreeWithUnorderedMap) {
+  namespace S = trievo::Strict;
+  std::mt19937_64 rng(kSeed + 1);
+  Model md(rng);
+  CMap m;
+  Ref ref;
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE("seed " + std::to_string(kSeed + 1) + " step " + std::to_string(step));
+    const int id = static_cast<int>(rng() % kKeys);
+    const CK k = md.key(id);
+    const int v = static_cast<int>(rng() % 1000);
+    const int op = static_cast<int>(rng() % 12);
+    const std::string what = "op " + std::to_string(op);
+    switch (op) {
+      case 0:
+        m = S::insert(k, v, m);
+        ref[id] = v;
+        break;
+      case 1:
+        m = S::insertWith([](int n, int o) { return n + o; }, k, v, m);
+        ref[id] = ref.count(id) ? ref[id] + v : v;
+        break;
+      case 2:
+        m = S::adjust([](int o) { return o * 3 % 1000; }, k, m);
+        if (ref.count(id)) ref[id] = ref[id] * 3 % 1000;
+        break;
+      case 3: {
+        const int cut = v;
+        m = filter([cut](int x) { return x >= cut / 4; }, m);
+        for (auto it = ref.begin(); it != ref.end();) it = it->second >= cut / 4 ? std::next(it) : ref.erase(it);
+        break;
+      }
+      case 4:
+        m = mapMaybeWithKey([](const CK& key, int x) { return (key.id + x) % 5 == 0 ? Maybe<int>() : Maybe<int>(x + 1); }, m);
+        for (auto it = ref.begin(); it != ref.end();) {
+          if ((it->first + it->second) % 5 == 0) {
+            it = ref.erase(it);
+          } else {
+            ++it->second;
+            ++it;
+          }
+        }
+        break;
+      case 5: {
+        Ref other;
+        CMap o = randomMap(rng, md, other, static_cast<int>(rng() % 30));
+        m = S::unionWith([](int a, int b) { return a - b; }, m, o);
+        for (auto& [key, x] : other) ref[key] = ref.count(key) ? ref[key] - x : x;
+        break;
+      }
+      case 6: {
+        Ref other;
+        CMap o = randomMap(rng, md, other, static_cast<int>(rng() % 120));
+        m = S::intersectionWith([](int a, int b) { return a + b; }, m, o);
+        Ref next;
+        for (auto& [key, x] : ref)
+          if (other.count(key)) next[key] = x + other[key];
+        ref = next;
+        break;
+      }
+      case 7: {
+        Ref other;
+        CMap o = randomMap(rng, md, other, static_cast<int>(rng() % 60));
+        m = S::differenceWith([](int a, int b) { return (a + b) % 2 ? Maybe<int>(a) : Maybe<int>(); }, m, o);
+        Ref next;
+        for (auto& [key, x] : ref)
+          if (!other.count(key) || (x + other[key]) % 2) next[key] = x;
+        ref = next;
+        break;
+      }
+      case 8:
+        m = S::map([](int x) { return (x * 7 + 1) % 1000; }, m);
+        for (auto& [key, x] : ref) x = (x * 7 + 1) % 1000;
+        break;
+      case 9: {
+        // Rebuilt in another order: equal, EQ, same hash, and the printed form reads back.
+        auto es = entries(m);
+        std::shuffle(es.begin(), es.end(), rng);
+        CMap again = S::fromList<CKHash, CKEq>(es);
+        ASSERT_TRUE(again == m) << what;
+        ASSERT_EQ(platform::compare(again, m), platform::Ordering::EQ) << what;
+        ASSERT_EQ(platform::hash(again), platform::hash(m)) << what;
+        break;
+      }
+      case 10: {
+        auto r = S::traverseWithKey([](const CK& key, int x) { return platform::Identity<int>{x + key.id % 2}; }, m);
+        m = r.runIdentity;
+        for (auto& [key, x] : ref) x += key % 2;
+        break;
+      }
+      default:
+        m = delete_(k, m);
+        ref.erase(id);
+        break;
+    }
+    expectSame(m, ref, what);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(ModelTest, SetOperationsAgreeWithUnorderedSet) {
+  namespace hs = trievo::hashset;
+  using CSet = trievo::HashSet<CK, CKHash, CKEq>;
+  std::mt19937_64 rng(kSeed + 2);
+  Model md(rng);
+  CSet s;
+  std::map<int, int> ref;  // id -> 1
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE("seed " + std::to_string(kSeed + 2) + " step " + std::to_string(step));
+    const int id = static_cast<int>(rng() % kKeys);
+    const int op = static_cast<int>(rng() % 6);
+    CSet other;
+    std::map<int, int> oref;
+    for (int i = 0, n = static_cast<int>(rng() % 40); op >= 3 && i < n; ++i) {
+      const int j = static_cast<int>(rng() % kKeys);
+      other = hs::insert(md.key(j), other);
+      oref[j] = 1;
+    }
+    switch (op) {
+      case 0:
+      case 1:
+        s = hs::insert(md.key(id), s);
+        ref[id] = 1;
+        break;
+      case 2:
+        s = hs::delete_(md.key(id), s);
+        ref.erase(id);
+        break;
+      case 3:
+        s = hs::union_(s, other);
+        ref.insert(oref.begin(), oref.end());
+        break;
+      case 4: {
+        s = hs::intersection(s, other);
+        std::map<int, int> next;
+        for (auto& [key, x] : ref)
+          if (oref.count(key)) next[key] = 1;
+        ref = next;
+        break;
+      }
+      default: {
+        s = hs::difference(s, other);
+        for (auto& [key, x] : oref) ref.erase(key);
+        break;
+      }
+    }
+    ASSERT_EQ(validText(s.asMap()), "Valid");
+    std::map<int, int> got;
+    for (const CK& x : hs::toList(s)) got[x.id] = 1;
+    ASSERT_EQ(got, ref);
+    for (int j = 0; j < 8; ++j) {
+      const int q = static_cast<int>(rng() % kKeys);
+      ASSERT_EQ(hs::member(md.key(q), s), ref.count(q) == 1);
+    }
   }
 }

@@ -393,14 +393,16 @@ TEST(Union, ListFormsAndRepetition) {
   CMap a = mapOf({{ck(1, 1), 1}}), b = mapOf({{ck(1, 1), 2}, {ck(2, 2), 2}});
   std::vector<CMap> one{a}, both{a, b};
   EXPECT_TRUE(ptrEq(unions(one), a));
-  EXPECT_TRUE(ptrEq(mconcat(one), a));
-  EXPECT_TRUE(ptrEq(sconcat(one), a));
+  EXPECT_TRUE(ptrEq(platform::mconcat(one), a));
+  EXPECT_TRUE(ptrEq(platform::Semigroup<CMap>::sconcat(platform::NonEmpty<CMap>(a)), a));
   EXPECT_TRUE(null(unions(std::vector<CMap>{})));
-  EXPECT_TRUE(null(mconcat(std::vector<CMap>{})));
-  for (const CMap& m : {unions(both), mconcat(both), sconcat(both)}) EXPECT_EQ(at(m, ck(1, 1)), 1);
-  EXPECT_TRUE(ptrEq(stimes(3, a), a));
-  EXPECT_TRUE(null(stimes(0, a)));
-  EXPECT_EQ(errorMessage([&] { stimes(-1, a); }), "stimesIdempotentMonoid: negative multiplier");
+  EXPECT_TRUE(null(platform::mconcat(std::vector<CMap>{})));
+  for (const CMap& m : {unions(both), platform::mconcat(both), platform::Semigroup<CMap>::sconcat(platform::NonEmpty<CMap>(a, {b}))})
+    EXPECT_EQ(at(m, ck(1, 1)), 1);
+  EXPECT_TRUE(ptrEq(platform::stimes(3, a), a));
+  EXPECT_TRUE(null(platform::stimes(0, a)));
+  EXPECT_EQ(errorMessage([&] { platform::stimes(-1, a); }), "stimesIdempotentMonoid: negative multiplier");
+  EXPECT_TRUE(ptrEq(platform::sappend(a, CMap()), a));
   using N = Node<CK, int>;
   N x = Leaf<CK, int>(0, ck(1, 0), 1), y = Leaf<CK, int>(2, ck(2, 2), 2), z = Leaf<CK, int>(1, ck(3, 1), 3);
   // Bits 0 and 2 on the left, 1 and 2 on the right: one slot per slice, the shared slice merged.

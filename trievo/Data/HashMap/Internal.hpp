@@ -48,9 +48,27 @@
 #include <vector>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Data/Hashable.hpp>
+#include <platform/Data/Lazy.hpp>
 #include <platform/Data/Maybe.hpp>
+#include <platform/Data/Monoid.hpp>
+#include <platform/Data/Semigroup.hpp>
+#include <platform/Data/Unit.hpp>
 #include <platform/System/CallStack.hpp>
+#include <platform/Control/DeepSeq.hpp>
+#include <platform/Data/Bifunctor.hpp>
+#include <platform/Data/Classes.hpp>
+#include <platform/Data/Data.hpp>
+#include <platform/Data/Foldable.hpp>
+#include <platform/Data/Functor/Identity.hpp>
+#include <platform/Data/Traversable.hpp>
+#include <platform/Data/Typeable.hpp>
+#include <platform/Language/Reflect/Eval.hpp>
+#include <platform/Language/Reflect/Lift.hpp>
+#include <platform/Text/Read.hpp>
+#include <platform/Text/Show.hpp>
 #include <trievo/Data/HashMap/Internal/Array.hpp>
+#include <trievo/Data/HashMap/Internal/List.hpp>
 
 namespace trievo {
 
@@ -67,67 +85,11 @@ inline constexpr std::uint64_t fullBitmap = 0xFFFFFFFF;
 
 // ---- Hashing ----------------------------------------------------------------------------
 
-namespace detail {
-// The integer mix of a 64-bit value x into a salt s (all arithmetic modulo 2^64).
-constexpr std::uint64_t hashMix(std::uint64_t s, std::uint64_t x) noexcept {
-  __extension__ using U128 = unsigned __int128;
-  const U128 p = static_cast<U128>(s) * x;
-  const std::uint64_t f = static_cast<std::uint64_t>(p >> 64) ^ static_cast<std::uint64_t>(p);
-  std::uint64_t t = __builtin_bswap64(x) + s + f;
-  t ^= t >> 33;
-  t *= 0xff51afd7ed558ccdULL;
-  t ^= t >> 33;
-  t *= 0xc4ceb9fe1a85ec53ULL;
-  t ^= t >> 33;
-  return t;
-}
-inline constexpr std::uint64_t defaultSalt = 0xcbf29ce484222325ULL;
-
-inline std::uint64_t hashBytes(const void* data, std::size_t n) noexcept {
-  const unsigned char* p = static_cast<const unsigned char*>(data);
-  std::uint64_t s = defaultSalt;
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    s = hashMix(s, w);
-  }
-  if (i < n) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, p + i, n - i);
-    s = hashMix(s, w);
-  }
-  return hashMix(s, n);
-}
-}  // namespace detail
-
-// The default key hasher.
-// Stand-in until the platform's hashing class is available: integers (and characters) are
-// widened to 64 bits and mixed into the default salt, exactly as the hashing class does;
-// byte and character strings are mixed eight bytes at a time, then their length. To be
-// replaced by a forward to the platform's `hash`.
-template <class K, class = void>
-struct DefaultHash;
-
+// The default key hasher: the platform's `Hashable` `hash` of the key (no salt chosen by
+// the map), read as an unsigned 64-bit word.
 template <class K>
-struct DefaultHash<K, std::enable_if_t<std::is_integral_v<K> || std::is_enum_v<K>>> {
-  std::uint64_t operator()(K k) const noexcept {
-    std::uint64_t x;
-    if constexpr (std::is_enum_v<K>) {
-      x = static_cast<std::uint64_t>(static_cast<std::underlying_type_t<K>>(k));
-    } else if constexpr (std::is_signed_v<K>) {
-      x = static_cast<std::uint64_t>(static_cast<std::int64_t>(k));
-    } else {
-      x = static_cast<std::uint64_t>(k);
-    }
-    return detail::hashMix(detail::defaultSalt, x);
-  }
-};
-template <class C>
-struct DefaultHash<std::basic_string<C>> {
-  std::uint64_t operator()(const std::basic_string<C>& s) const noexcept {
-    return detail::hashBytes(s.data(), s.size() * sizeof(C));
-  }
+struct DefaultHash {
+  std::uint64_t operator()(const K& k) const { return static_cast<std::uint64_t>(platform::Hashable<K>::hash(k)); }
 };
 
 // The default key equality: `==`.
@@ -139,6 +101,30 @@ struct DefaultEq {
 // ---- Nodes ------------------------------------------------------------------------------
 
 namespace detail {
+
+// Whether a value passed in is the very stored value (the identity rule of insertion).
+// Values of the unit type are all the one shared unit value, so a unit is always the
+// stored one: inserting a present element into a set keeps the set.
+template <class V>
+bool sameStored(const V& stored, const V& v) noexcept {
+  if constexpr (std::is_same_v<V, platform::Unit>)
+    return true;
+  else
+    return &stored == &v;
+}
+
+template <class V>
+struct IsLazyValue : std::false_type {};
+template <class T>
+struct IsLazyValue<platform::Lazy<T>> : std::true_type {};
+
+// Evaluates a value to its outermost constructor: a deferred cell (`platform::Lazy`) is
+// forced, so a failing one throws here; any other value is already evaluated. What the
+// value holds inside is left as it is.
+template <class V>
+void evaluateValue(const V& v) {
+  if constexpr (IsLazyValue<V>::value) (void)v.force();
+}
 
 template <class K, class V>
 struct LeafNode : Header {
@@ -401,6 +387,14 @@ class HashMap {
 
   const Node<K, V>& root() const noexcept { return root_; }
   Node<K, V>& rootRef() noexcept { return root_; }
+
+  // Equality and ordering through the platform's `Eq` and `Ord` of maps (defined below):
+  // node by node, and by the leaf sequences.
+  friend bool operator==(const HashMap& a, const HashMap& b) { return platform::Eq<HashMap>::eq(a, b); }
+  friend bool operator<(const HashMap& a, const HashMap& b) { return platform::Ord<HashMap>::lt(a, b); }
+  friend bool operator<=(const HashMap& a, const HashMap& b) { return platform::Ord<HashMap>::le(a, b); }
+  friend bool operator>(const HashMap& a, const HashMap& b) { return platform::Ord<HashMap>::gt(a, b); }
+  friend bool operator>=(const HashMap& a, const HashMap& b) { return platform::Ord<HashMap>::ge(a, b); }
 
  private:
   Node<K, V> root_;
@@ -805,7 +799,7 @@ Node<K, V> insertGo(Hash h, const K& k, const V& v, const Node<K, V>& t, Shift s
       auto* l = leafOf<K, V>(p);
       if (l->hash == h) {
         if (E{}(l->key, k)) {
-          if (&l->value == &v) return t;
+          if (detail::sameStored(l->value, v)) return t;
           return newLeaf<K, V>(h, k, v);
         }
         return collisionWithNew<K, V>(h, t, k, v);
@@ -1113,53 +1107,80 @@ HashMap<K, V, H, E> alterDecide(const V* cur, std::int64_t pos, Hash h, const K&
 
 }  // namespace detail
 
+namespace detail {
+
+// The alteration walks; `Strict` evaluates a new value before it is compared or stored.
+template <bool Strict, class V>
+const V* newValue(const V* nv) {
+  if constexpr (Strict)
+    if (nv) evaluateValue(*nv);
+  return nv;
+}
+template <bool Strict, class K, class V, class H, class E, class F>
+HashMap<K, V, H, E> alterWith(F& f, const K& k, const HashMap<K, V, H, E>& m) {
+  const Hash h = hash<H>(k);
+  auto found = lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
+  const V* cur = found.pair ? &leafOf<K, V>(found.pair)->value : nullptr;
+  decltype(auto) r = callAlter<V>(f, cur);
+  return alterDecide(cur, found.position, h, k, newValue<Strict>(alterResult<V>(r)), m);
+}
+template <bool Strict, class K, class V, class H, class E, class F>
+HashMap<K, V, H, E> updateKeyWith(F& f, const K& k, const HashMap<K, V, H, E>& m) {
+  const Hash h = hash<H>(k);
+  auto found = lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
+  if (!found.pair) return m;
+  const V* cur = &leafOf<K, V>(found.pair)->value;
+  decltype(auto) r = f(*cur);
+  return alterDecide(cur, found.position, h, k, newValue<Strict>(alterResult<V>(r)), m);
+}
+template <bool Strict, class K, class V, class H, class E, class Fmap, class F>
+auto alterFEagerWith(Fmap& fmap, F& f, const K& k, const HashMap<K, V, H, E>& m) {
+  const Hash h = hash<H>(k);
+  auto found = lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
+  const V* cur = found.pair ? &leafOf<K, V>(found.pair)->value : nullptr;
+  auto d = [cur, pos = found.position, h, k, m](const auto& r) {
+    return alterDecide(cur, pos, h, k, newValue<Strict>(alterResult<V>(r)), m);
+  };
+  return fmap(d, callAlter<V>(f, cur));
+}
+template <bool Strict, class K, class V, class H, class E, class Fmap, class F>
+auto alterFWith(Fmap& fmap, F& f, const K& k, const HashMap<K, V, H, E>& m) {
+  const Hash h = hash<H>(k);
+  const V* cur = lookupRaw(k, m);
+  auto e = [h, k, m, present = cur != nullptr](const auto& r) -> HashMap<K, V, H, E> {
+    const V* nv = newValue<Strict>(alterResult<V>(r));
+    if (!nv) return present ? deletePrime(h, k, m) : m;
+    return insertPrime(h, k, *nv, m);
+  };
+  return fmap(e, callAlter<V>(f, cur));
+}
+
+}  // namespace detail
+
 // f receives the current value (a `const V*`, null when absent, or a `Maybe<V>`) and
 // returns an optional new value or a pointer; empty removes the key. The very map comes
 // back when the key is absent and f gives nothing, or f returns the stored value's address.
 template <class K, class V, class H, class E, class F>
 HashMap<K, V, H, E> alter(F&& f, const K& k, const HashMap<K, V, H, E>& m) {
-  const Hash h = hash<H>(k);
-  auto found = detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
-  const V* cur = found.pair ? &detail::leafOf<K, V>(found.pair)->value : nullptr;
-  decltype(auto) r = detail::callAlter<V>(f, cur);
-  return detail::alterDecide(cur, found.position, h, k, detail::alterResult<V>(r), m);
+  return detail::alterWith<false>(f, k, m);
 }
 // f receives the stored value (by reference) and returns an optional new value or a
 // pointer; absent keys are left alone without calling f.
 template <class K, class V, class H, class E, class F>
 HashMap<K, V, H, E> update(F&& f, const K& k, const HashMap<K, V, H, E>& m) {
-  const Hash h = hash<H>(k);
-  auto found = detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
-  if (!found.pair) return m;
-  const V* cur = &detail::leafOf<K, V>(found.pair)->value;
-  decltype(auto) r = f(*cur);
-  return detail::alterDecide(cur, found.position, h, k, detail::alterResult<V>(r), m);
+  return detail::updateKeyWith<false>(f, k, m);
 }
-
 // Alteration inside a functor given by its `fmap(g, fa)`: f's functor result is mapped
 // to the altered map. Looks the key up once and reuses the position.
 template <class K, class V, class H, class E, class Fmap, class F>
 auto alterFEager(Fmap&& fmap, F&& f, const K& k, const HashMap<K, V, H, E>& m) {
-  const Hash h = hash<H>(k);
-  auto found = detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0);
-  const V* cur = found.pair ? &detail::leafOf<K, V>(found.pair)->value : nullptr;
-  auto d = [cur, pos = found.position, h, k, m](const auto& r) {
-    return detail::alterDecide(cur, pos, h, k, detail::alterResult<V>(r), m);
-  };
-  return fmap(d, detail::callAlter<V>(f, cur));
+  return detail::alterFEagerWith<false>(fmap, f, k, m);
 }
 // The general form: an empty result deletes with `deletePrime`, a value inserts with
 // `insertPrime` (so a kept value in a collision gives a new map).
 template <class K, class V, class H, class E, class Fmap, class F>
 auto alterF(Fmap&& fmap, F&& f, const K& k, const HashMap<K, V, H, E>& m) {
-  const Hash h = hash<H>(k);
-  const V* cur = lookupRaw(k, m);
-  auto e = [h, k, m, present = cur != nullptr](const auto& r) -> HashMap<K, V, H, E> {
-    const V* nv = detail::alterResult<V>(r);
-    if (!nv) return present ? deletePrime(h, k, m) : m;
-    return insertPrime(h, k, *nv, m);
-  };
-  return fmap(e, detail::callAlter<V>(f, cur));
+  return detail::alterFWith<false>(fmap, f, k, m);
 }
 template <class K, class V, class H, class E, class Fmap, class X, class Y, class F>
 auto alterFWeird(Fmap&& fmap, const X&, const Y&, F&& f, const K& k, const HashMap<K, V, H, E>& m) {
@@ -1285,6 +1306,7 @@ template <class F, bool KeepLeft>
 struct UnionStep {
   F& f;
   static constexpr bool keepLeft = KeepLeft;
+  static constexpr bool strict = false;
   template <class K, class V>
   V operator()(const K& k, const V& l, const V& r) const {
     if constexpr (KeepLeft)
@@ -1325,12 +1347,16 @@ Node<K, V> unionGo(const Step& step, Shift s, const Node<K, V>& t1, const Node<K
     }
     if (k1 == Kind::Leaf) {
       auto* a = leafOf<K, V>(p1);
+      if constexpr (Step::strict)
+        if (indexOfRaw<E>(a->key, pairsOf<K, V>(p2)) < 0) evaluateValue(a->value);
       L<K, V> self = t1.leaf();
       return updateOrSnocNode<E>(h1, [&](const K& k, const V& v, const V& y) { return step(k, v, y); }, a->key, a->value,
                                  pairsOf<K, V>(p2), &self);
     }
     if (k2 == Kind::Leaf) {
       auto* b = leafOf<K, V>(p2);
+      if constexpr (Step::strict)
+        if (indexOfRaw<E>(b->key, pairsOf<K, V>(p1)) < 0) evaluateValue(b->value);
       L<K, V> self = t2.leaf();
       return updateOrSnocNode<E>(h1, [&](const K& k, const V& v, const V& y) { return step(k, y, v); }, b->key, b->value,
                                  pairsOf<K, V>(p1), &self);
@@ -1428,36 +1454,6 @@ Array<T> unionArrayBy(F&& f, Bitmap b1, Bitmap b2, const Array<T>& a1, const Arr
       out.push_back(a2[i2++]);
   }
   return Array<T>::adopt(static_cast<detail::ArrayBlock<T>*>(detail::blockFromBuffer<T>(detail::Kind::Array, 0, out.data(), out.size())));
-}
-
-// The semigroup and monoid of maps: union, the left value winning.
-template <class K, class V, class H, class E>
-HashMap<K, V, H, E> mappend(const HashMap<K, V, H, E>& a, const HashMap<K, V, H, E>& b) {
-  return union_(a, b);
-}
-// m1 ∪ (m2 ∪ (… ∪ mk)) of a non-empty list; one map alone comes back itself.
-template <class K, class V, class H, class E>
-HashMap<K, V, H, E> sconcat(const std::vector<HashMap<K, V, H, E>>& ms) {
-  if (ms.empty()) platform::error("sconcat: empty list");
-  HashMap<K, V, H, E> acc = ms.back();
-  for (std::size_t i = ms.size() - 1; i-- > 0;) acc = union_(ms[i], acc);
-  return acc;
-}
-template <class K, class V, class H, class E>
-HashMap<K, V, H, E> mconcat(const std::vector<HashMap<K, V, H, E>>& ms) {
-  HashMap<K, V, H, E> acc;
-  for (std::size_t i = ms.size(); i-- > 0;) acc = union_(ms[i], acc);
-  return acc;
-}
-namespace detail {
-[[noreturn]] void negativeStimes();
-}
-// n > 0: m itself; n = 0: empty; n < 0 stops.
-template <class N, class K, class V, class H, class E>
-HashMap<K, V, H, E> stimes(const N& n, const HashMap<K, V, H, E>& m) {
-  if (n < N(0)) detail::negativeStimes();
-  if (n == N(0)) return {};
-  return m;
 }
 
 // ---- Intersection ------------------------------------------------------------------------
@@ -1615,25 +1611,34 @@ HashMap<K, V1, H, E> intersection(const HashMap<K, V1, H, E>& m1, const HashMap<
 namespace detail {
 
 // Writes into the arrays of a map only its caller holds; g(k, new, old) gives the value
-// stored for a present key (`Identity` marks the plain form's identity shortcut).
-template <class E, bool Identity, class K, class V, class G>
+// stored for a present key (`Identity` marks the plain form's identity shortcut). With
+// `Strict` the new value x is evaluated wherever it is stored itself.
+template <class E, bool Identity, class K, class V, class G, bool Strict = false>
 Node<K, V> unsafeInsertGo(G& g, Hash h, const K& k, const V& x, Node<K, V>& t, Shift s) {
+  auto stored = [&x]() {
+    if constexpr (Strict) evaluateValue(x);
+  };
   Header* p = t.raw();
-  if (!p) return newLeaf<K, V>(h, k, x);
+  if (!p) {
+    stored();
+    return newLeaf<K, V>(h, k, x);
+  }
   switch (p->kind()) {
     case Kind::Leaf: {
       auto* l = leafOf<K, V>(p);
       if (l->hash == h) {
         if (E{}(l->key, k)) {
           if constexpr (Identity) {
-            if (&l->value == &x) return t;
+            if (sameStored(l->value, x)) return t;
             return newLeaf<K, V>(h, k, x);
           } else {
             return newLeaf<K, V>(h, k, g(k, x, l->value));
           }
         }
+        stored();
         return collisionWithNew<K, V>(h, t, k, x);
       }
+      stored();
       return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, x), l->hash, t);
     }
     case Kind::BitmapIndexed:
@@ -1646,16 +1651,25 @@ Node<K, V> unsafeInsertGo(G& g, Hash h, const K& k, const V& x, Node<K, V>& t, S
       } else {
         const Bitmap m = mask(h, s);
         i = sparseIndex(b->word, m);
-        if (!(b->word & m)) return withChildInserted<K, V>(p, b->word | m, i, newLeaf<K, V>(h, k, x));
+        if (!(b->word & m)) {
+          stored();
+          return withChildInserted<K, V>(p, b->word | m, i, newLeaf<K, V>(h, k, x));
+        }
       }
-      Node<K, V> st2 = unsafeInsertGo<E, Identity>(g, h, k, x, b->slots()[i], s + bitsPerSubkey);
+      Node<K, V> st2 = unsafeInsertGo<E, Identity, K, V, G, Strict>(g, h, k, x, b->slots()[i], s + bitsPerSubkey);
       b->slots()[i] = std::move(st2);
       return t;
     }
     case Kind::Collision: {
       auto* c = pairsOf<K, V>(p);
-      if (c->word == h) return updateOrSnocNode<E>(h, g, k, x, c);
-      return besideCollision<K, V>(s, h, t, k, x, [&](Shift s2) { return unsafeInsertGo<E, Identity>(g, h, k, x, t, s2); });
+      if (c->word == h) {
+        if constexpr (Strict)
+          if (indexOfRaw<E>(k, c) < 0) stored();
+        return updateOrSnocNode<E>(h, g, k, x, c);
+      }
+      stored();
+      return besideCollision<K, V>(s, h, t, k, x,
+                                   [&](Shift s2) { return unsafeInsertGo<E, Identity, K, V, G, Strict>(g, h, k, x, t, s2); });
     }
     default:
       undefinedElement();
@@ -1966,5 +1980,1320 @@ auto mapKeys(F&& fn, const HashMap<K, V, H, E>& m) {
   return fromList<std::conditional_t<std::is_void_v<H2>, DefaultHash<K2>, H2>,
                   std::conditional_t<std::is_void_v<E2>, DefaultEq<K2>, E2>>(xs);
 }
+
+
+// ---- Filtering and partial mapping -------------------------------------------------------
+
+namespace detail {
+
+// The shared walk of the filters: onLeaf(leaf node) gives the node to keep (Empty drops
+// it), onColl(pair) an optional pair to keep. Every entry is visited once, in trie order;
+// branch and collision nodes are always rebuilt, a lone surviving Leaf or Collision takes
+// its parent's place, and a Full node that loses a child becomes a BitmapIndexed one.
+template <class K, class V, class W, class OnLeaf, class OnColl>
+Node<K, W> filterMapGo(OnLeaf& onLeaf, OnColl& onColl, const Node<K, V>& t) {
+  const Header* p = t.raw();
+  if (!p) return {};
+  switch (p->kind()) {
+    case Kind::Leaf:
+      return onLeaf(t);
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      auto* b = childrenOf<K, V>(p);
+      Bitmap bm = t.bitmap();
+      Node<K, W> buf[32];
+      std::size_t j = 0;
+      std::uint32_t i = 0;
+      for (Bitmap bits = bm, slice = 0; bits; bits &= bits - 1, ++i) {
+        slice = bits & (~bits + 1);
+        Node<K, W> r = filterMapGo<K, V, W>(onLeaf, onColl, b->slots()[i]);
+        if (r.isEmpty())
+          bm &= ~slice;
+        else
+          buf[j++] = std::move(r);
+      }
+      if (j == 0) return {};
+      if (j == 1 && isLeafOrCollisionKind(buf[0].kind())) return std::move(buf[0]);
+      const Kind k = j == maxChildren ? Kind::Full : Kind::BitmapIndexed;
+      return Node<K, W>::fromRaw(blockFromBuffer<Node<K, W>>(k, k == Kind::Full ? fullBitmap : bm, buf, j));
+    }
+    case Kind::Collision: {
+      auto* c = pairsOf<K, V>(p);
+      std::vector<L<K, W>> out;
+      out.reserve(c->len());
+      for (std::uint32_t i = 0; i < c->len(); ++i) {
+        evalPair(c->slots()[i]);
+        Maybe<L<K, W>> r = onColl(c->slots()[i]);
+        if (r) out.push_back(std::move(*r));
+      }
+      if (out.empty()) return {};
+      if (out.size() == 1) return Leaf(c->word, out[0]);
+      return Node<K, W>::fromRaw(blockFromBuffer<L<K, W>>(Kind::Collision, c->word, out.data(), out.size()));
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+}  // namespace detail
+
+// The walk behind the filters, over maps: onLeaf(leaf node) gives the node to keep or
+// Empty; onColl(pair) gives an optional pair.
+template <class W = void, class K, class V, class H, class E, class OnLeaf, class OnColl>
+auto filterMapAux(OnLeaf&& onLeaf, OnColl&& onColl, const HashMap<K, V, H, E>& m) {
+  using WW = std::conditional_t<std::is_void_v<W>, V, W>;
+  return HashMap<K, WW, H, E>(detail::filterMapGo<K, V, WW>(onLeaf, onColl, m.root()));
+}
+// The entries for which p(key, value) holds; kept leaves and pairs are the input's own.
+template <class K, class V, class H, class E, class P>
+HashMap<K, V, H, E> filterWithKey(P&& p, const HashMap<K, V, H, E>& m) {
+  auto onLeaf = [&p](const Node<K, V>& t) { return p(t.key(), t.value()) ? t : Node<K, V>(); };
+  auto onColl = [&p](const L<K, V>& x) { return p(x.key(), x.value()) ? Maybe<L<K, V>>(x) : Maybe<L<K, V>>(); };
+  return filterMapAux<V>(onLeaf, onColl, m);
+}
+template <class K, class V, class H, class E, class P>
+HashMap<K, V, H, E> filter(P&& p, const HashMap<K, V, H, E>& m) {
+  auto q = [&p](const K&, const V& v) { return p(v); };
+  return filterWithKey(q, m);
+}
+// f(key, value) gives an optional new value; absent drops the entry.
+template <class K, class V, class H, class E, class F>
+auto mapMaybeWithKey(F&& f, const HashMap<K, V, H, E>& m) {
+  using W = typename std::decay_t<std::invoke_result_t<F&, const K&, const V&>>::value_type;
+  auto onLeaf = [&f](const Node<K, V>& t) {
+    Maybe<W> w = f(t.key(), t.value());
+    return w ? detail::newLeaf<K, W>(t.hash(), t.key(), std::move(*w)) : Node<K, W>();
+  };
+  auto onColl = [&f](const L<K, V>& x) {
+    Maybe<W> w = f(x.key(), x.value());
+    return w ? Maybe<L<K, W>>(detail::newPair<K, W>(x.block()->hash, x.key(), std::move(*w))) : Maybe<L<K, W>>();
+  };
+  return filterMapAux<W>(onLeaf, onColl, m);
+}
+template <class K, class V, class H, class E, class F>
+auto mapMaybe(F&& f, const HashMap<K, V, H, E>& m) {
+  auto g = [&f](const K&, const V& v) { return f(v); };
+  return mapMaybeWithKey(g, m);
+}
+
+// ---- Mapping, folding and traversal ------------------------------------------------------
+//
+// The mappings keep the input's node kinds, bitmaps, hashes and keys, and call f once per
+// entry in trie order while they run: a function that throws makes the mapping throw
+// (where a deferred mapping would fail only when the value is read). To defer values, map
+// to `platform::Lazy` values.
+//
+// The folds visit the entries in trie order (left folds first to last, right folds last
+// to first) and call f on every entry; the lazy and the evaluating forms give the same
+// results, the evaluating ones keeping one accumulator. To stop early, use the Foldable
+// instance's searches (`platform::any`, `elem`, `find`), which end at the first decision.
+
+namespace detail {
+
+template <class K, class V, class W, class F>
+Node<K, W> mapGo(F& f, const Node<K, V>& t) {
+  const Header* p = t.raw();
+  if (!p) return {};
+  switch (p->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(p);
+      return newLeaf<K, W>(l->hash, l->key, f(l->key, l->value));
+    }
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      auto* b = childrenOf<K, V>(p);
+      Node<K, W> buf[32];
+      const std::uint32_t n = b->len();
+      for (std::uint32_t i = 0; i < n; ++i) buf[i] = mapGo<K, V, W>(f, b->slots()[i]);
+      return Node<K, W>::fromRaw(blockFromBuffer<Node<K, W>>(p->kind(), b->word, buf, n));
+    }
+    case Kind::Collision: {
+      auto* c = pairsOf<K, V>(p);
+      std::vector<L<K, W>> out;
+      out.reserve(c->len());
+      for (std::uint32_t i = 0; i < c->len(); ++i) {
+        auto* q = evalPair(c->slots()[i]);
+        out.push_back(newPair<K, W>(c->word, q->key, f(q->key, q->value)));
+      }
+      return Node<K, W>::fromRaw(blockFromBuffer<L<K, W>>(Kind::Collision, c->word, out.data(), out.size()));
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+// Visits the entries in reverse trie order: f(key, value).
+template <class K, class V, class F>
+void forEachEntryReverse(const Header* t, F& f) {
+  if (!t) return;
+  switch (t->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(t);
+      f(l->key, l->value);
+      return;
+    }
+    case Kind::Collision: {
+      auto* c = pairsOf<K, V>(t);
+      for (std::uint32_t i = c->len(); i-- > 0;) {
+        auto* p = evalPair(c->slots()[i]);
+        f(p->key, p->value);
+      }
+      return;
+    }
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      auto* b = childrenOf<K, V>(t);
+      for (std::uint32_t i = b->len(); i-- > 0;) forEachEntryReverse<K, V>(b->slots()[i].raw(), f);
+      return;
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+// Visits the entries in trie order while visit(key, value) returns true; false when it
+// stopped early.
+template <class K, class V, class F>
+bool walkEntries(const Header* t, F& visit) {
+  if (!t) return true;
+  switch (t->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(t);
+      return visit(l->key, l->value);
+    }
+    case Kind::Collision: {
+      auto* c = pairsOf<K, V>(t);
+      for (std::uint32_t i = 0; i < c->len(); ++i) {
+        auto* p = evalPair(c->slots()[i]);
+        if (!visit(p->key, p->value)) return false;
+      }
+      return true;
+    }
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      auto* b = childrenOf<K, V>(t);
+      for (std::uint32_t i = 0; i < b->len(); ++i)
+        if (!walkEntries<K, V>(b->slots()[i].raw(), visit)) return false;
+      return true;
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+}  // namespace detail
+
+// The same keys, each value f(key, value).
+template <class K, class V, class H, class E, class F>
+auto mapWithKey(F&& f, const HashMap<K, V, H, E>& m) {
+  using W = std::decay_t<std::invoke_result_t<F&, const K&, const V&>>;
+  return HashMap<K, W, H, E>(detail::mapGo<K, V, W>(f, m.root()));
+}
+template <class K, class V, class H, class E, class F>
+auto map(F&& f, const HashMap<K, V, H, E>& m) {
+  auto g = [&f](const K&, const V& v) { return f(v); };
+  return mapWithKey(g, m);
+}
+// `<$`: the same keys, every value a copy of x.
+template <class W, class K, class V, class H, class E>
+HashMap<K, W, H, E> replace(const W& x, const HashMap<K, V, H, E>& m) {
+  auto g = [&x](const K&, const V&) -> const W& { return x; };
+  return HashMap<K, W, H, E>(detail::mapGo<K, V, W>(g, m.root()));
+}
+
+template <class K, class V, class H, class E, class F, class Z>
+Z foldlWithKeyPrime(F&& f, Z z, const HashMap<K, V, H, E>& m) {
+  auto g = [&](const K& k, const V& v) { z = f(std::move(z), k, v); };
+  detail::forEachEntry<K, V>(m.root().raw(), g);
+  return z;
+}
+template <class K, class V, class H, class E, class F, class Z>
+Z foldrWithKeyPrime(F&& f, Z z, const HashMap<K, V, H, E>& m) {
+  auto g = [&](const K& k, const V& v) { z = f(k, v, std::move(z)); };
+  detail::forEachEntryReverse<K, V>(m.root().raw(), g);
+  return z;
+}
+template <class K, class V, class H, class E, class F, class Z>
+Z foldlPrime(F&& f, Z z, const HashMap<K, V, H, E>& m) {
+  auto g = [&](const K&, const V& v) { z = f(std::move(z), v); };
+  detail::forEachEntry<K, V>(m.root().raw(), g);
+  return z;
+}
+template <class K, class V, class H, class E, class F, class Z>
+Z foldrPrime(F&& f, Z z, const HashMap<K, V, H, E>& m) {
+  auto g = [&](const K&, const V& v) { z = f(v, std::move(z)); };
+  detail::forEachEntryReverse<K, V>(m.root().raw(), g);
+  return z;
+}
+template <class K, class V, class H, class E, class F, class Z>
+Z foldlWithKey(F&& f, Z z, const HashMap<K, V, H, E>& m) {
+  return foldlWithKeyPrime(std::forward<F>(f), std::move(z), m);
+}
+template <class K, class V, class H, class E, class F, class Z>
+Z foldrWithKey(F&& f, Z z, const HashMap<K, V, H, E>& m) {
+  return foldrWithKeyPrime(std::forward<F>(f), std::move(z), m);
+}
+template <class K, class V, class H, class E, class F, class Z>
+Z foldl(F&& f, Z z, const HashMap<K, V, H, E>& m) {
+  return foldlPrime(std::forward<F>(f), std::move(z), m);
+}
+template <class K, class V, class H, class E, class F, class Z>
+Z foldr(F&& f, Z z, const HashMap<K, V, H, E>& m) {
+  return foldrPrime(std::forward<F>(f), std::move(z), m);
+}
+
+// The list views, in trie order.
+template <class K, class V, class H, class E>
+std::vector<K> keys(const HashMap<K, V, H, E>& m) {
+  std::vector<K> out;
+  auto g = [&out](const K& k, const V&) { out.push_back(k); };
+  detail::forEachEntry<K, V>(m.root().raw(), g);
+  return out;
+}
+template <class K, class V, class H, class E>
+std::vector<V> elems(const HashMap<K, V, H, E>& m) {
+  std::vector<V> out;
+  auto g = [&out](const K&, const V& v) { out.push_back(v); };
+  detail::forEachEntry<K, V>(m.root().raw(), g);
+  return out;
+}
+template <class K, class V, class H, class E>
+std::vector<std::pair<K, V>> toList(const HashMap<K, V, H, E>& m) {
+  std::vector<std::pair<K, V>> out;
+  auto g = [&out](const K& k, const V& v) { out.emplace_back(k, v); };
+  detail::forEachEntry<K, V>(m.root().raw(), g);
+  return out;
+}
+// `fromList` with a count that is not used.
+template <class H = void, class E = void, class N, class K, class V>
+auto fromListN(const N&, const std::vector<std::pair<K, V>>& xs) {
+  return fromList<H, E>(xs);
+}
+
+namespace detail {
+
+// Applicatives whose combination never looks past a failure: the traversal stops there.
+template <class G>
+struct ShortCircuit : std::false_type {};
+template <>
+struct ShortCircuit<platform::MaybeTag> : std::true_type {};
+template <class L0>
+struct ShortCircuit<platform::EitherTag<L0>> : std::true_type {};
+
+template <class G, class A>
+bool failed(const A& a) {
+  if constexpr (std::is_same_v<G, platform::MaybeTag>)
+    return !a.has_value();
+  else
+    return a.isLeft();
+}
+template <class G, class B, class A>
+platform::Apply<G, B> failure(const A& a) {
+  if constexpr (std::is_same_v<G, platform::MaybeTag>)
+    return std::nullopt;
+  else
+    return platform::Apply<G, B>::left(a.leftValue());
+}
+
+struct PushSlot {
+  template <class Vec, class B>
+  auto operator()(Vec&& v, B&& b) const {
+    std::decay_t<Vec> out = std::forward<Vec>(v);
+    out.push_back(std::forward<B>(b));
+    return out;
+  }
+};
+
+// The traversal of a node: the actions of the entries combined with liftA2 in trie order;
+// every assembled result gets arrays of its own. `Strict` evaluates each new value (and
+// each new child) before it is stored.
+template <class G, bool Strict, class K, class V, class W, class F>
+platform::Apply<G, Node<K, W>> traverseGo(F& f, const Node<K, V>& t) {
+  using App = platform::Applicative<G>;
+  using Fun = platform::Functor<G>;
+  const Header* p = t.raw();
+  if (!p) return App::pure(Node<K, W>());
+  switch (p->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(p);
+      return Fun::fmap(
+          [src = t](auto&& w) {
+            if constexpr (Strict) evaluateValue(w);
+            return newLeaf<K, W>(src.leafBlock()->hash, src.leafBlock()->key, std::forward<decltype(w)>(w));
+          },
+          f(l->key, l->value));
+    }
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      auto* b = childrenOf<K, V>(p);
+      std::vector<Node<K, W>> start;
+      start.reserve(b->len());
+      auto acc = App::pure(std::move(start));
+      for (std::uint32_t i = 0; i < b->len(); ++i) {
+        auto r = traverseGo<G, Strict, K, V, W>(f, b->slots()[i]);
+        if constexpr (ShortCircuit<G>::value)
+          if (failed<G>(r)) return failure<G, Node<K, W>>(r);
+        acc = App::liftA2(PushSlot{}, std::move(acc), std::move(r));
+      }
+      return Fun::fmap(
+          [kind = p->kind(), word = b->word](auto&& cs) {
+            std::vector<Node<K, W>> v = std::forward<decltype(cs)>(cs);
+            return Node<K, W>::fromRaw(blockFromBuffer<Node<K, W>>(kind, word, v.data(), v.size()));
+          },
+          std::move(acc));
+    }
+    case Kind::Collision: {
+      auto* c = pairsOf<K, V>(p);
+      const Hash h = c->word;
+      std::vector<L<K, W>> start;
+      start.reserve(c->len());
+      auto acc = App::pure(std::move(start));
+      for (std::uint32_t i = 0; i < c->len(); ++i) {
+        auto* q = evalPair(c->slots()[i]);
+        auto r = Fun::fmap(
+            [src = c->slots()[i], h](auto&& w) {
+              if constexpr (Strict) evaluateValue(w);
+              return newPair<K, W>(h, src.key(), std::forward<decltype(w)>(w));
+            },
+            f(q->key, q->value));
+        if constexpr (ShortCircuit<G>::value)
+          if (failed<G>(r)) return failure<G, Node<K, W>>(r);
+        acc = App::liftA2(PushSlot{}, std::move(acc), std::move(r));
+      }
+      return Fun::fmap(
+          [h](auto&& ps) {
+            std::vector<L<K, W>> v = std::forward<decltype(ps)>(ps);
+            return Node<K, W>::fromRaw(blockFromBuffer<L<K, W>>(Kind::Collision, h, v.data(), v.size()));
+          },
+          std::move(acc));
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+template <class G, bool Strict, class K, class V, class H, class E, class F>
+auto traverseMap(F& f, const HashMap<K, V, H, E>& m) {
+  using W = platform::elemOf<std::decay_t<std::invoke_result_t<F&, const K&, const V&>>>;
+  if constexpr (std::is_same_v<G, platform::IdentityTag>) {
+    // The identity applicative only wraps: map directly.
+    auto g = [&f](const K& k, const V& v) {
+      W w = f(k, v).runIdentity;
+      if constexpr (Strict) evaluateValue(w);
+      return w;
+    };
+    return platform::Identity<HashMap<K, W, H, E>>{HashMap<K, W, H, E>(mapGo<K, V, W>(g, m.root()))};
+  } else {
+    return platform::Functor<G>::fmap([](auto&& n) { return HashMap<K, W, H, E>(std::forward<decltype(n)>(n)); },
+                                      traverseGo<G, Strict, K, V, W>(f, m.root()));
+  }
+}
+
+}  // namespace detail
+
+// f(key, value) gives an action of the applicative G (deduced from f's result, or given);
+// the actions run in trie order and the result is one action yielding the new map.
+template <class G = void, class K, class V, class H, class E, class F>
+auto traverseWithKey(F&& f, const HashMap<K, V, H, E>& m) {
+  using R = std::decay_t<std::invoke_result_t<F&, const K&, const V&>>;
+  using GG = std::conditional_t<std::is_void_v<G>, platform::tagOf<R>, G>;
+  return detail::traverseMap<GG, false>(f, m);
+}
+
+// The monoid walk: the element results right-nested in trie order, a child's entries
+// combined among themselves before the siblings; `mempty` only for an empty map.
+namespace detail {
+// r0 <> (r1 <> (… <> r(n-1))), the last result alone; n >= 1.
+template <class M>
+M combineRight(std::vector<M>& rs) {
+  M acc = std::move(rs.back());
+  for (std::size_t i = rs.size() - 1; i-- > 0;) acc = platform::Semigroup<M>::sappend(rs[i], acc);
+  return acc;
+}
+template <class M, class K, class V, class F>
+M foldMapGo(F& f, const Header* t) {
+  if (!t) return platform::Monoid<M>::mempty();
+  switch (t->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(t);
+      return f(l->key, l->value);
+    }
+    case Kind::Collision: {
+      auto* c = pairsOf<K, V>(t);
+      std::vector<M> rs;
+      rs.reserve(c->len());
+      for (std::uint32_t i = 0; i < c->len(); ++i) {
+        auto* q = evalPair(c->slots()[i]);
+        rs.push_back(f(q->key, q->value));
+      }
+      return combineRight<M>(rs);
+    }
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      auto* b = childrenOf<K, V>(t);
+      std::vector<M> rs;
+      rs.reserve(b->len());
+      for (std::uint32_t i = 0; i < b->len(); ++i) rs.push_back(foldMapGo<M, K, V>(f, b->slots()[i].raw()));
+      return combineRight<M>(rs);
+    }
+    default:
+      undefinedElement();
+  }
+}
+}  // namespace detail
+
+template <class K, class V, class H, class E, class F>
+auto foldMapWithKey(F&& f, const HashMap<K, V, H, E>& m) {
+  using M = std::decay_t<std::invoke_result_t<F&, const K&, const V&>>;
+  return detail::foldMapGo<M, K, V>(f, m.root().raw());
+}
+
+// ---- Equality, ordering and hashing of maps --------------------------------------------
+//
+// A collision node holds its pairs in no order, so every comparison and every hash treats
+// its array as an unordered collection: maps with the same entries compare equal and hash
+// alike whatever order colliding keys were inserted in. Everything else is compared in
+// trie order, so maps are ordered by the hashes of their keys first, not by the keys.
+
+namespace detail {
+
+template <class K, class V1, class V2, class EqK, class R>
+bool equalGo(EqK& eqk, R& r, const Header* a, const Header* b) {
+  if (!a || !b) return !a && !b;
+  const Kind ka = a->kind(), kb = b->kind();
+  if (ka == Kind::Undefined || kb == Kind::Undefined) undefinedElement();
+  if (ka != kb) return false;
+  switch (ka) {
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      auto* x = childrenOf<K, V1>(a);
+      auto* y = childrenOf<K, V2>(b);
+      if (x->word != y->word || x->len() != y->len()) return false;
+      for (std::uint32_t i = 0; i < x->len(); ++i)
+        if (!equalGo<K, V1, V2>(eqk, r, x->slots()[i].raw(), y->slots()[i].raw())) return false;
+      return true;
+    }
+    case Kind::Leaf: {
+      auto* x = leafOf<K, V1>(a);
+      auto* y = leafOf<K, V2>(b);
+      return x->hash == y->hash && eqk(x->key, y->key) && r(x->value, y->value);
+    }
+    case Kind::Collision: {
+      auto* x = pairsOf<K, V1>(a);
+      auto* y = pairsOf<K, V2>(b);
+      if (x->word != y->word) return false;
+      std::vector<const LeafNode<K, V1>*> xs;
+      std::vector<const LeafNode<K, V2>*> ys;
+      for (std::uint32_t i = 0; i < x->len(); ++i) xs.push_back(evalPair(x->slots()[i]));
+      for (std::uint32_t i = 0; i < y->len(); ++i) ys.push_back(evalPair(y->slots()[i]));
+      return isPermutationBy(
+          [&](const LeafNode<K, V1>* p, const LeafNode<K, V2>* q) { return eqk(p->key, q->key) && r(p->value, q->value); },
+          std::move(xs), std::move(ys));
+    }
+    default:
+      undefinedElement();
+  }
+}
+
+// Streams the leaf sequence of a trie: its Leaf and Collision nodes in trie order.
+template <class K, class V>
+class LeafCursor {
+ public:
+  explicit LeafCursor(const Header* root) {
+    if (root) descend(root);
+  }
+  // The current Leaf or Collision node, or null at the end.
+  const Header* get() const noexcept { return cur_; }
+  void next() {
+    cur_ = nullptr;
+    while (depth_ > 0) {
+      Frame& f = stack_[depth_ - 1];
+      auto* b = childrenOf<K, V>(f.node);
+      if (++f.i < b->len()) {
+        descend(b->slots()[f.i].raw());
+        return;
+      }
+      --depth_;
+    }
+  }
+
+ private:
+  struct Frame {
+    const Header* node;
+    std::uint32_t i;
+  };
+  void descend(const Header* t) {
+    for (;;) {
+      if (!t) {
+        next();
+        return;
+      }
+      const Kind k = t->kind();
+      if (k == Kind::Leaf || k == Kind::Collision) {
+        cur_ = t;
+        return;
+      }
+      if (k != Kind::BitmapIndexed && k != Kind::Full) undefinedElement();
+      stack_[depth_++] = Frame{t, 0};
+      t = childrenOf<K, V>(t)->slots()[0].raw();
+    }
+  }
+  Frame stack_[16];  // 64-bit hashes: at most 13 branch levels
+  std::size_t depth_ = 0;
+  const Header* cur_ = nullptr;
+};
+
+template <class K, class V>
+std::vector<const LeafNode<K, V>*> pairsIn(const Header* c) {
+  auto* b = pairsOf<K, V>(c);
+  std::vector<const LeafNode<K, V>*> out;
+  out.reserve(b->len());
+  for (std::uint32_t i = 0; i < b->len(); ++i) out.push_back(evalPair(b->slots()[i]));
+  return out;
+}
+
+// The leaf-sequence equality: rk on keys, rv on values (keysOnly: values not compared).
+template <bool KeysOnly, class K1, class V1, class K2, class V2, class RK, class RV>
+bool leafSequenceEqual(RK& rk, RV& rv, const Header* m1, const Header* m2) {
+  LeafCursor<K1, V1> a(m1);
+  LeafCursor<K2, V2> b(m2);
+  for (;; a.next(), b.next()) {
+    const Header* x = a.get();
+    const Header* y = b.get();
+    if (!x || !y) return !x && !y;
+    if (x->kind() != y->kind()) return false;
+    if (x->kind() == Kind::Leaf) {
+      auto* p = leafOf<K1, V1>(x);
+      auto* q = leafOf<K2, V2>(y);
+      if (p->hash != q->hash || !rk(p->key, q->key)) return false;
+      if constexpr (!KeysOnly)
+        if (!rv(p->value, q->value)) return false;
+    } else {
+      if (pairsOf<K1, V1>(x)->word != pairsOf<K2, V2>(y)->word || x->len() != y->len()) return false;
+      auto rel = [&](const LeafNode<K1, V1>* p, const LeafNode<K2, V2>* q) {
+        if constexpr (KeysOnly)
+          return static_cast<bool>(rk(p->key, q->key));
+        else
+          return rk(p->key, q->key) && rv(p->value, q->value);
+      };
+      if (!isPermutationBy(rel, pairsIn<K1, V1>(x), pairsIn<K2, V2>(y))) return false;
+    }
+  }
+}
+
+[[noreturn]] void cmpImpossible();
+
+template <class K1, class V1, class K2, class V2, class CK, class CV>
+platform::Ordering cmpGo(CK& ck, CV& cv, const Header* m1, const Header* m2) {
+  using platform::Ordering;
+  LeafCursor<K2, V2> b(m2);
+  LeafCursor<K1, V1> a(m1);
+  for (;; a.next(), b.next()) {
+    const Header* x = a.get();
+    const Header* y = b.get();
+    if (!x) return y ? Ordering::LT : Ordering::EQ;
+    if (!y) return Ordering::GT;
+    const Kind kx = x->kind(), ky = y->kind();
+    if (!isLeafOrCollisionKind(kx) || !isLeafOrCollisionKind(ky)) cmpImpossible();
+    if (kx == Kind::Leaf && ky == Kind::Leaf) {
+      auto* p = leafOf<K1, V1>(x);
+      auto* q = leafOf<K2, V2>(y);
+      if (p->hash != q->hash) return p->hash < q->hash ? Ordering::LT : Ordering::GT;
+      Ordering o = ck(p->key, q->key);
+      if (o != Ordering::EQ) return o;
+      o = cv(p->value, q->value);
+      if (o != Ordering::EQ) return o;
+    } else if (kx == Kind::Leaf) {
+      return Ordering::LT;
+    } else if (ky == Kind::Leaf) {
+      return Ordering::GT;
+    } else {
+      const Hash hx = pairsOf<K1, V1>(x)->word, hy = pairsOf<K2, V2>(y)->word;
+      if (hx != hy) return hx < hy ? Ordering::LT : Ordering::GT;
+      if (x->len() != y->len()) return x->len() < y->len() ? Ordering::LT : Ordering::GT;
+      auto pc = [&](const LeafNode<K1, V1>* p, const LeafNode<K2, V2>* q) {
+        Ordering o = ck(p->key, q->key);
+        return o != Ordering::EQ ? o : cv(p->value, q->value);
+      };
+      const Ordering o = unorderedCompare(pc, pairsIn<K1, V1>(x), pairsIn<K2, V2>(y));
+      if (o != Ordering::EQ) return o;
+    }
+  }
+}
+
+inline platform::Int mixInt(platform::Int s, platform::Int x) noexcept {
+  return platform::hashMix(s, static_cast<std::uint64_t>(x));
+}
+
+// The hash of a collision: each pair from mix(s, h), sorted, folded into mix(s, h).
+template <class K, class V, class HK, class HV>
+platform::Int hashCollision(HK& hk, HV& hv, platform::Int s, const Header* c) {
+  const platform::Int s0 = platform::hashMix(s, pairsOf<K, V>(c)->word);
+  std::vector<platform::Int> xs;
+  for (const LeafNode<K, V>* p : pairsIn<K, V>(c)) xs.push_back(hv(hk(s0, p->key), p->value));
+  std::sort(xs.begin(), xs.end());
+  platform::Int t = s0;
+  for (platform::Int x : xs) t = mixInt(t, x);
+  return t;
+}
+
+template <class K, class V, class HK, class HV>
+platform::Int hashGo(HK& hk, HV& hv, platform::Int s, const Header* t) {
+  if (!t) return s;
+  switch (t->kind()) {
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      auto* b = childrenOf<K, V>(t);
+      for (std::uint32_t i = 0; i < b->len(); ++i) s = hashGo<K, V>(hk, hv, s, b->slots()[i].raw());
+      return s;
+    }
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(t);
+      return hv(platform::hashMix(s, l->hash), l->value);
+    }
+    case Kind::Collision:
+      return hashCollision<K, V>(hk, hv, s, t);
+    default:
+      undefinedElement();
+  }
+}
+
+}  // namespace detail
+
+// Node-by-node equality: eqk on keys, r(first map's value, second's) on values.
+template <class K, class V1, class V2, class H, class E, class EqK, class R>
+bool equal1(EqK&& eqk, R&& r, const HashMap<K, V1, H, E>& m1, const HashMap<K, V2, H, E>& m2) {
+  return detail::equalGo<K, V1, V2>(eqk, r, m1.root().raw(), m2.root().raw());
+}
+// Whether two maps have the same keys (node by node, values not compared).
+template <class K, class V1, class V2, class H, class E, class EqK>
+bool equalKeys(EqK&& eqk, const HashMap<K, V1, H, E>& m1, const HashMap<K, V2, H, E>& m2) {
+  auto any = [](const V1&, const V2&) { return true; };
+  return detail::equalGo<K, V1, V2>(eqk, any, m1.root().raw(), m2.root().raw());
+}
+// Leaf-sequence equality of the keys under rk.
+template <class K1, class V1, class H1, class E1, class K2, class V2, class H2, class E2, class RK>
+bool equalKeys1(RK&& rk, const HashMap<K1, V1, H1, E1>& m1, const HashMap<K2, V2, H2, E2>& m2) {
+  int unused = 0;
+  return detail::leafSequenceEqual<true, K1, V1, K2, V2>(rk, unused, m1.root().raw(), m2.root().raw());
+}
+// Leaf-sequence equality of keys (rk) and values (rv).
+template <class K1, class V1, class H1, class E1, class K2, class V2, class H2, class E2, class RK, class RV>
+bool liftEq2(RK&& rk, RV&& rv, const HashMap<K1, V1, H1, E1>& m1, const HashMap<K2, V2, H2, E2>& m2) {
+  return detail::leafSequenceEqual<false, K1, V1, K2, V2>(rk, rv, m1.root().raw(), m2.root().raw());
+}
+// The ordering of the leaf sequences: hash first (unsigned), then ck on keys, then cv on
+// values; a Leaf before a Collision; collision arrays compared as unordered collections.
+template <class K1, class V1, class H1, class E1, class K2, class V2, class H2, class E2, class CK, class CV>
+platform::Ordering cmp(CK&& ck, CV&& cv, const HashMap<K1, V1, H1, E1>& m1, const HashMap<K2, V2, H2, E2>& m2) {
+  return detail::cmpGo<K1, V1, K2, V2>(ck, cv, m1.root().raw(), m2.root().raw());
+}
+// The Leaf and Collision nodes of m in trie order, followed by l.
+template <class K, class V, class H, class E>
+std::vector<Node<K, V>> leavesAndCollisions(const HashMap<K, V, H, E>& m, std::vector<Node<K, V>> l = {}) {
+  std::vector<Node<K, V>> out;
+  for (detail::LeafCursor<K, V> c(m.root().raw()); c.get(); c.next()) out.push_back(detail::share<K, V>(c.get()));
+  out.insert(out.end(), std::make_move_iterator(l.begin()), std::make_move_iterator(l.end()));
+  return out;
+}
+// The salted hash with hk for keys and hv for values, along the leaf sequence: a Leaf
+// contributes hv(hk(s, k), v) (the key hashed, not its stored hash).
+template <class K, class V, class H, class E, class HK, class HV>
+platform::Int liftHashWithSalt2(HK&& hk, HV&& hv, platform::Int s, const HashMap<K, V, H, E>& m) {
+  for (detail::LeafCursor<K, V> c(m.root().raw()); c.get(); c.next()) {
+    const detail::Header* t = c.get();
+    if (t->kind() == detail::Kind::Leaf) {
+      auto* l = detail::leafOf<K, V>(t);
+      s = hv(hk(s, l->key), l->value);
+    } else {
+      s = detail::hashCollision<K, V>(hk, hv, s, t);
+    }
+  }
+  return s;
+}
+
+// ---- Text form, reflection, code lifting and deep evaluation ----------------------------
+//
+// A map prints as "fromList [(k1,v1),(k2,v2)]" in trie order (in parentheses above
+// precedence 10) and reads back from that form through `fromList`, so a later pair for a
+// key replaces an earlier one. Reflection presents a map as the one constructor "fromList"
+// applied to its list of pairs. Lifting gives code that rebuilds the very same trie node
+// by node. The instances of the platform's classes follow the namespace below.
+
+// The one-parameter and two-parameter type constructors of maps, for the classes over
+// type constructors (functor, foldable, traversable, the lifted comparisons, …).
+template <class K, class H = DefaultHash<K>, class E = DefaultEq<K>>
+struct HashMapTag {
+  template <class A>
+  using apply = HashMap<K, A, H, E>;
+};
+struct HashMap2Tag {
+  template <class A, class B>
+  using apply2 = HashMap<A, B>;
+};
+
+// The package and module names that type representations and lifted code use.
+inline constexpr std::string_view packageName = "trievo";
+inline constexpr std::string_view internalModule = "Data.HashMap.Internal";
+
+// The reflection descriptors: the data type "Data.HashMap.Internal.HashMap" and its one
+// constructor "fromList" (prefix, no field labels).
+const platform::DataType& hashMapDataType();
+const platform::Constr& fromListConstr();
+
+namespace detail {
+
+// "fromList " and the pairs, each "(k,v)" with the key and value printers at precedence 0.
+template <class K, class V, class H, class E, class SK, class SV>
+void showMapWith(int d, const HashMap<K, V, H, E>& m, platform::String& out, SK&& sk, SV&& sv) {
+  platform::showParen(d > 10, out, [&] {
+    platform::showString("fromList ", out);
+    out.push_back(U'[');
+    bool first = true;
+    auto one = [&](const K& k, const V& v) {
+      if (!first) out.push_back(U',');
+      first = false;
+      out.push_back(U'(');
+      sk(0, k, out);
+      out.push_back(U',');
+      sv(0, v, out);
+      out.push_back(U')');
+    };
+    forEachEntry<K, V>(m.root().raw(), one);
+    out.push_back(U']');
+  });
+}
+
+// "fromList" and a list read by `pairs`, at precedence 10 and below or in parentheses.
+template <class M, class P>
+platform::ReadPrec<M> readMapWith(platform::ReadPrec<std::vector<P>> pairs) {
+  using namespace platform::readprec;
+  platform::ReadPrec<M> body = expectP(platform::Lexeme::ident("fromList")).then(step(std::move(pairs)).map([](const std::vector<P>& xs) {
+    return trievo::fromList<typename M::hasher, typename M::key_equal>(xs);
+  }));
+  return parens(prec(platform::appPrec, body));
+}
+
+[[noreturn]] void gunfoldError();
+
+platform::Name nodeConName(std::string_view occ);  // Empty, BitmapIndexed, Leaf, Full, Collision, L
+platform::Name arrayFromListName();                // Data.HashMap.Internal.Array.fromList'
+platform::Exp wordLitE(std::uint64_t w);
+std::uint64_t evalWord(const platform::Exp& e);
+
+}  // namespace detail
+
+// The printed form with values printed by sp and keys by the key type's printer.
+template <class K, class V, class H, class E, class SP, class SL>
+void liftShowsPrec(SP&& sp, SL&&, int d, const HashMap<K, V, H, E>& m, platform::String& out) {
+  detail::showMapWith(d, m, out, [](int p, const K& k, platform::String& o) { platform::Show<K>::showsPrec(p, k, o); }, sp);
+}
+template <class K, class V, class H, class E, class SP, class SL>
+void liftShowList(SP&& sp, SL&& sl, const std::vector<HashMap<K, V, H, E>>& ms, platform::String& out) {
+  platform::showListWith(ms, out, [&](const HashMap<K, V, H, E>& m, platform::String& o) { liftShowsPrec(sp, sl, 0, m, o); });
+}
+// The printed form with keys printed by sp1 and values by sp2.
+template <class K, class V, class H, class E, class SP1, class SL1, class SP2, class SL2>
+void liftShowsPrec2(SP1&& sp1, SL1&&, SP2&& sp2, SL2&&, int d, const HashMap<K, V, H, E>& m, platform::String& out) {
+  detail::showMapWith(d, m, out, sp1, sp2);
+}
+template <class K, class V, class H, class E, class SP1, class SL1, class SP2, class SL2>
+void liftShowList2(SP1&& sp1, SL1&& sl1, SP2&& sp2, SL2&& sl2, const std::vector<HashMap<K, V, H, E>>& ms,
+                   platform::String& out) {
+  platform::showListWith(ms, out, [&](const HashMap<K, V, H, E>& m, platform::String& o) {
+    liftShowsPrec2(sp1, sl1, sp2, sl2, 0, m, o);
+  });
+}
+// The reader with values read by rp and keys by the key type's reader (rl is not used).
+template <class M, class V = typename M::mapped_type>
+platform::ReadPrec<M> liftReadPrec(platform::ReadPrec<V> rp) {
+  using K = typename M::key_type;
+  using P = std::pair<K, V>;
+  using namespace platform::readprec;
+  auto body = platform::Read<K>::readPrec().bind([rp](const K& k) {
+    return expectP(platform::Lexeme::punc(",")).then(rp.map([k](const V& v) { return P(k, v); }));
+  });
+  return detail::readMapWith<M, P>(list(parens(paren(body))));
+}
+template <class M, class V = typename M::mapped_type>
+platform::ReadPrec<M> liftReadPrec(platform::ReadPrec<V> rp, const platform::ReadPrec<std::vector<V>>&) {
+  return liftReadPrec<M, V>(std::move(rp));
+}
+template <class M, class V = typename M::mapped_type>
+platform::ReadSResults<M> liftReadsPrec(platform::ReadPrec<V> rp, int d, std::u32string_view s) {
+  return platform::readprec::readPrecToS(liftReadPrec<M, V>(std::move(rp)), d, s);
+}
+
+// Deep evaluation with rk for keys and rv for values, in trie order, keys before values.
+template <class K, class V, class H, class E, class RK, class RV>
+void liftRnf2(RK&& rk, RV&& rv, const HashMap<K, V, H, E>& m) {
+  auto g = [&](const K& k, const V& v) {
+    rk(k);
+    rv(v);
+  };
+  detail::forEachEntry<K, V>(m.root().raw(), g);
+}
+template <class K, class V, class RK, class RV>
+void liftRnf2(RK&& rk, RV&& rv, const L<K, V>& p) {
+  rk(p.key());
+  rv(p.value());
+}
+
+// The monoid walk over keys and values of one monoid type: k <> v per entry.
+template <class K, class V, class H, class E>
+K bifold(const HashMap<K, V, H, E>& m) {
+  return foldMapWithKey([](const K& k, const V& v) { return platform::Semigroup<K>::sappend(k, v); }, m);
+}
+
+}  // namespace trievo
+
+// ---- The platform's classes for maps -----------------------------------------------------
+
+namespace platform {
+
+template <class K, class V, class H, class E>
+struct TagOf<trievo::HashMap<K, V, H, E>> {
+  using type = trievo::HashMapTag<K, H, E>;
+  using elem = V;
+};
+template <class K, class V, class H, class E>
+struct TagOf2<trievo::HashMap<K, V, H, E>> {
+  using type = trievo::HashMap2Tag;
+  using first = K;
+  using second = V;
+};
+
+template <class K, class V, class H, class E>
+struct Semigroup<trievo::HashMap<K, V, H, E>> : SemigroupBase<trievo::HashMap<K, V, H, E>, Semigroup<trievo::HashMap<K, V, H, E>>> {
+  using M = trievo::HashMap<K, V, H, E>;
+  static M sappend(const M& a, const M& b) { return trievo::union_(a, b); }
+  // Union is idempotent: a positive count gives the map itself, 0 the empty map.
+  template <class N>
+  static M stimes(const N& n, const M& m) {
+    return stimesIdempotentMonoid(n, m);
+  }
+};
+template <class K, class V, class H, class E>
+struct Monoid<trievo::HashMap<K, V, H, E>> : MonoidBase<trievo::HashMap<K, V, H, E>, Monoid<trievo::HashMap<K, V, H, E>>> {
+  static trievo::HashMap<K, V, H, E> mempty() { return {}; }
+};
+
+// Node-by-node equality (collision arrays up to order), keys by the map's key equality.
+template <class K, class V, class H, class E>
+struct Eq<trievo::HashMap<K, V, H, E>> : EqBase<trievo::HashMap<K, V, H, E>, Eq<trievo::HashMap<K, V, H, E>>> {
+  using M = trievo::HashMap<K, V, H, E>;
+  static bool eq(const M& a, const M& b) {
+    return trievo::equal1(E{}, [](const V& x, const V& y) { return Eq<V>::eq(x, y); }, a, b);
+  }
+};
+// Ordered by the leaf sequences: hash (unsigned), then key, then value.
+template <class K, class V, class H, class E>
+struct Ord<trievo::HashMap<K, V, H, E>> : OrdFromCompare<trievo::HashMap<K, V, H, E>, Ord<trievo::HashMap<K, V, H, E>>> {
+  using M = trievo::HashMap<K, V, H, E>;
+  static Ordering compare(const M& a, const M& b) {
+    return trievo::cmp([](const K& x, const K& y) { return Ord<K>::compare(x, y); },
+                       [](const V& x, const V& y) { return Ord<V>::compare(x, y); }, a, b);
+  }
+};
+// A Leaf contributes its stored hash (its key is not hashed again); a Collision its pairs'
+// hashes, sorted.
+template <class K, class V, class H, class E>
+struct Hashable<trievo::HashMap<K, V, H, E>> : HashableBase<trievo::HashMap<K, V, H, E>, Hashable<trievo::HashMap<K, V, H, E>>> {
+  static Int hashWithSalt(Int s, const trievo::HashMap<K, V, H, E>& m) {
+    auto hk = [](Int salt, const K& k) { return Hashable<K>::hashWithSalt(salt, k); };
+    auto hv = [](Int salt, const V& v) { return Hashable<V>::hashWithSalt(salt, v); };
+    return trievo::detail::hashGo<K, V>(hk, hv, s, m.root().raw());
+  }
+};
+
+template <class K, class H, class E>
+struct Eq1<trievo::HashMapTag<K, H, E>> {
+  template <class R, class V1, class V2>
+  static bool liftEq(R&& r, const trievo::HashMap<K, V1, H, E>& a, const trievo::HashMap<K, V2, H, E>& b) {
+    return trievo::equal1(E{}, r, a, b);
+  }
+};
+template <class K, class H, class E>
+struct Ord1<trievo::HashMapTag<K, H, E>> {
+  template <class C, class V1, class V2>
+  static Ordering liftCompare(C&& c, const trievo::HashMap<K, V1, H, E>& a, const trievo::HashMap<K, V2, H, E>& b) {
+    return trievo::cmp([](const K& x, const K& y) { return Ord<K>::compare(x, y); }, c, a, b);
+  }
+};
+template <>
+struct Eq2<trievo::HashMap2Tag> {
+  template <class RK, class RV, class A, class B>
+  static bool liftEq2(RK&& rk, RV&& rv, const A& a, const B& b) {
+    return trievo::liftEq2(rk, rv, a, b);
+  }
+};
+template <>
+struct Ord2<trievo::HashMap2Tag> {
+  template <class CK, class CV, class A, class B>
+  static Ordering liftCompare2(CK&& ck, CV&& cv, const A& a, const B& b) {
+    return trievo::cmp(ck, cv, a, b);
+  }
+};
+template <class K, class H, class E>
+struct Hashable1<trievo::HashMapTag<K, H, E>> {
+  template <class HV, class V>
+  static Int liftHashWithSalt(HV&& hv, Int s, const trievo::HashMap<K, V, H, E>& m) {
+    return trievo::liftHashWithSalt2([](Int salt, const K& k) { return Hashable<K>::hashWithSalt(salt, k); }, hv, s, m);
+  }
+};
+template <>
+struct Hashable2<trievo::HashMap2Tag> {
+  template <class HK, class HV, class M>
+  static Int liftHashWithSalt2(HK&& hk, HV&& hv, Int s, const M& m) {
+    return trievo::liftHashWithSalt2(hk, hv, s, m);
+  }
+};
+
+template <Showable K, Showable V, class H, class E>
+struct Show<trievo::HashMap<K, V, H, E>> : ShowDefaults<trievo::HashMap<K, V, H, E>> {
+  static void showsPrec(int d, const trievo::HashMap<K, V, H, E>& m, String& out) {
+    trievo::detail::showMapWith(
+        d, m, out, [](int p, const K& k, String& o) { Show<K>::showsPrec(p, k, o); },
+        [](int p, const V& v, String& o) { Show<V>::showsPrec(p, v, o); });
+  }
+};
+template <Readable K, Readable V, class H, class E>
+struct Read<trievo::HashMap<K, V, H, E>> : ReadDefaults<trievo::HashMap<K, V, H, E>> {
+  static ReadPrec<trievo::HashMap<K, V, H, E>> readPrec() {
+    return trievo::detail::readMapWith<trievo::HashMap<K, V, H, E>, std::pair<K, V>>(Read<std::pair<K, V>>::readListPrec());
+  }
+};
+
+template <HasTypeRep K, HasTypeRep V, class H, class E>
+struct Typeable<trievo::HashMap<K, V, H, E>> {
+  static TypeRep typeRep() {
+    static const TypeRep* con = new TypeRep(detail::cachedTyConRep(trievo::packageName, trievo::internalModule, "HashMap", 2));
+    return mkTrApp(mkTrApp(*con, platform::typeRep<K>()), platform::typeRep<V>());
+  }
+};
+
+// One child: the list of pairs in trie order; rebuilt through `fromList`.
+template <class K, class V, class H, class E>
+struct Data<trievo::HashMap<K, V, H, E>> {
+  using M = trievo::HashMap<K, V, H, E>;
+  using Pairs = std::vector<std::pair<K, V>>;
+  static const DataType& dataTypeOf() { return trievo::hashMapDataType(); }
+  static Constr toConstr(const M&) { return trievo::fromListConstr(); }
+  template <class U, class F>
+  static std::vector<U> gmapQ(const M& m, F&& f) {
+    std::vector<U> out;
+    out.push_back(f(trievo::toList(m)));
+    return out;
+  }
+  template <class U, class F>
+  static U gmapQi(std::size_t i, const M& m, F&& f) {
+    if (i != 0) error(texts::gmapQiOutOfRange);
+    return f(trievo::toList(m));
+  }
+  template <class F>
+  static M gmapT(const M& m, F&& f) {
+    Pairs xs = f(trievo::toList(m));
+    return trievo::fromList<H, E>(xs);
+  }
+  template <class R, class Combine, class F>
+  static R gmapQl(const M& m, Combine&& combine, R z, F&& f) {
+    return combine(std::move(z), f(trievo::toList(m)));
+  }
+  template <class R, class Combine, class F>
+  static R gmapQr(const M& m, Combine&& combine, R z, F&& f) {
+    return combine(f(trievo::toList(m)), std::move(z));
+  }
+  template <class Kf>
+  static M gunfold(const Constr& c, Kf&& k) {
+    if (c.index() != 1) trievo::detail::gunfoldError();
+    Pairs xs = k(std::type_identity<Pairs>{});
+    return trievo::fromList<H, E>(xs);
+  }
+};
+
+// Deep evaluation: every key and value in trie order, keys before values.
+template <class K, class V, class H, class E>
+struct NFData<trievo::HashMap<K, V, H, E>> {
+  static constexpr bool isInstance = true;
+  static constexpr bool trivial = NFData<K>::trivial && NFData<V>::trivial;
+  static void rnf(const trievo::HashMap<K, V, H, E>& m) {
+    if constexpr (!trivial) trievo::liftRnf2([](const K& k) { NFData<K>::rnf(k); }, [](const V& v) { NFData<V>::rnf(v); }, m);
+  }
+};
+template <class K, class V>
+struct NFData<trievo::L<K, V>> {
+  static constexpr bool isInstance = true;
+  static constexpr bool trivial = NFData<K>::trivial && NFData<V>::trivial;
+  static void rnf(const trievo::L<K, V>& p) {
+    NFData<K>::rnf(p.key());
+    NFData<V>::rnf(p.value());
+  }
+};
+template <class K, class H, class E>
+struct NFData1<trievo::HashMapTag<K, H, E>> {
+  template <class R, class V>
+  static void liftRnf(R&& r, const trievo::HashMap<K, V, H, E>& m) {
+    trievo::liftRnf2([](const K& k) { NFData<K>::rnf(k); }, r, m);
+  }
+};
+template <>
+struct NFData2<trievo::HashMap2Tag> {
+  template <class RK, class RV, class M>
+  static void liftRnf2(RK&& rk, RV&& rv, const M& m) {
+    trievo::liftRnf2(rk, rv, m);
+  }
+};
+template <class T>
+struct NFData<trievo::Array<T>> {
+  static constexpr bool isInstance = true;
+  static constexpr bool trivial = NFData<T>::trivial;
+  static void rnf(const trievo::Array<T>& a) { trievo::array::rnfArray([](const T& x) { NFData<T>::rnf(x); }, a); }
+};
+template <Showable T>
+struct Show<trievo::Array<T>> : ShowDefaults<trievo::Array<T>> {
+  // As the list of the elements; the precedence is not used.
+  static void showsPrec(int, const trievo::Array<T>& a, String& out) {
+    Show<T>::showList(std::span<const T>(a.begin(), a.end()), out);
+  }
+};
+
+// Lifting: code that rebuilds the very same trie. A pair lifts as `L k $! v`, an array as
+// `fromList' n [..]`, a node as its constructor applied to its fields.
+template <Liftable T>
+struct Lift<trievo::Array<T>> : LiftDefaults<trievo::Array<T>> {
+  static Q<Exp> lift(const trievo::Array<T>& a) {
+    std::vector<T> xs(a.begin(), a.end());
+    return applyLifted(VarE{trievo::detail::arrayFromListName()},
+                       {Q<Exp>::pure(trievo::detail::wordLitE(static_cast<std::uint64_t>(a.length()))), Lift<std::vector<T>>::lift(xs)});
+  }
+};
+template <Liftable K, Liftable V>
+struct Lift<trievo::L<K, V>> : LiftDefaults<trievo::L<K, V>> {
+  static Q<Exp> lift(const trievo::L<K, V>& p) {
+    Q<Exp> key = applyLifted(ConE{trievo::detail::nodeConName("L")}, {Lift<K>::lift(p.key())});
+    return key.bind([v = p](Exp k) {
+      return Lift<V>::lift(v.value()).fmap([k](Exp ve) -> Exp { return InfixE{k, VarE{strictApplyName()}, ve}; });
+    });
+  }
+};
+template <Liftable K, Liftable V>
+struct Lift<trievo::Node<K, V>> : LiftDefaults<trievo::Node<K, V>> {
+  static Q<Exp> lift(const trievo::Node<K, V>& t) {
+    using trievo::detail::Kind;
+    using trievo::detail::nodeConName;
+    using trievo::detail::wordLitE;
+    switch (t.kind()) {
+      case Kind::Empty:
+        return Q<Exp>::pure(ConE{nodeConName("Empty")});
+      case Kind::BitmapIndexed:
+        return applyLifted(ConE{nodeConName("BitmapIndexed")},
+                           {Q<Exp>::pure(wordLitE(t.bitmap())), Lift<trievo::Array<trievo::Node<K, V>>>::lift(t.children())});
+      case Kind::Leaf:
+        return applyLifted(ConE{nodeConName("Leaf")}, {Q<Exp>::pure(wordLitE(t.hash())), Lift<trievo::L<K, V>>::lift(t.leaf())});
+      case Kind::Full:
+        return applyLifted(ConE{nodeConName("Full")}, {Lift<trievo::Array<trievo::Node<K, V>>>::lift(t.children())});
+      case Kind::Collision:
+        return applyLifted(ConE{nodeConName("Collision")},
+                           {Q<Exp>::pure(wordLitE(t.hash())), Lift<trievo::Array<trievo::L<K, V>>>::lift(t.pairs())});
+      default:
+        trievo::detail::undefinedElement();
+    }
+  }
+};
+template <Liftable K, Liftable V, class H, class E>
+struct Lift<trievo::HashMap<K, V, H, E>> : LiftDefaults<trievo::HashMap<K, V, H, E>> {
+  static Q<Exp> lift(const trievo::HashMap<K, V, H, E>& m) { return Lift<trievo::Node<K, V>>::lift(m.root()); }
+};
+
+// The way back from lifted code: the trie the expression spells, node by node.
+template <Evaluable K, Evaluable V, class H, class E>
+struct EvalExp<trievo::HashMap<K, V, H, E>> {
+  using N = trievo::Node<K, V>;
+  static trievo::HashMap<K, V, H, E> eval(const Exp& e) { return trievo::HashMap<K, V, H, E>(node(e)); }
+
+ private:
+  static std::vector<Exp> arrayElements(const Exp& e) {
+    detail::Spine s = detail::applicationSpine(e);
+    if (!detail::spineIs(s, trievo::detail::arrayFromListName(), 2)) detail::evalMismatch("fromList' n [..]", e);
+    const ListE* l = detail::stripSignatures(s.args[1]).as<ListE>();
+    if (!l || trievo::detail::evalWord(s.args[0]) != l->elements.size()) detail::evalMismatch("fromList' n [..]", e);
+    return l->elements;
+  }
+  static trievo::L<K, V> pair(trievo::Hash h, const Exp& e) {
+    detail::Spine s = detail::applicationSpine(e);
+    if (!detail::spineIs(s, trievo::detail::nodeConName("L"), 2)) detail::evalMismatch("L k v", e);
+    K k = EvalExp<K>::eval(s.args[0]);
+    V v = EvalExp<V>::eval(s.args[1]);
+    return trievo::detail::newPair<K, V>(h, std::move(k), std::move(v));
+  }
+  static N node(const Exp& e) {
+    using trievo::detail::nodeConName;
+    detail::Spine s = detail::applicationSpine(e);
+    if (detail::spineIs(s, nodeConName("Empty"), 0)) return N();
+    if (detail::spineIs(s, nodeConName("Leaf"), 2)) {
+      const trievo::Hash h = trievo::detail::evalWord(s.args[0]);
+      return trievo::Leaf(h, pair(h, s.args[1]));
+    }
+    if (detail::spineIs(s, nodeConName("Collision"), 2)) {
+      const trievo::Hash h = trievo::detail::evalWord(s.args[0]);
+      std::vector<trievo::L<K, V>> ps;
+      for (const Exp& x : arrayElements(s.args[1])) ps.push_back(pair(h, x));
+      return N::fromRaw(trievo::detail::blockFromBuffer<trievo::L<K, V>>(trievo::detail::Kind::Collision, h, ps.data(), ps.size()));
+    }
+    const bool full = detail::spineIs(s, nodeConName("Full"), 1);
+    if (full || detail::spineIs(s, nodeConName("BitmapIndexed"), 2)) {
+      const trievo::Bitmap b = full ? trievo::fullBitmap : trievo::detail::evalWord(s.args[0]);
+      std::vector<N> cs;
+      for (const Exp& x : arrayElements(s.args[full ? 0 : 1])) cs.push_back(node(x));
+      if (cs.size() > trievo::detail::maxArrayLength) detail::evalMismatch("a children array", e);
+      const auto k = full ? trievo::detail::Kind::Full : trievo::detail::Kind::BitmapIndexed;
+      return N::fromRaw(trievo::detail::blockFromBuffer<N>(k, b, cs.data(), cs.size()));
+    }
+    detail::evalMismatch("a trie node", e);
+  }
+};
+
+// ---- Folds and traversals over the values ----
+template <class K, class H, class E>
+struct Functor<trievo::HashMapTag<K, H, E>> : FunctorBase<trievo::HashMapTag<K, H, E>, Functor<trievo::HashMapTag<K, H, E>>> {
+  template <class Fn, class V>
+  static auto fmap(Fn&& f, const trievo::HashMap<K, V, H, E>& m) {
+    return trievo::map(f, m);
+  }
+  template <class B, class V>
+  static auto replace(const B& b, const trievo::HashMap<K, V, H, E>& m) {
+    return trievo::replace(b, m);
+  }
+};
+
+template <class K, class H, class E>
+struct Foldable<trievo::HashMapTag<K, H, E>> : FoldableBase<trievo::HashMapTag<K, H, E>, Foldable<trievo::HashMapTag<K, H, E>>> {
+  template <class V>
+  using M = trievo::HashMap<K, V, H, E>;
+
+  template <class V>
+  static V fold(const M<V>& m) {
+    return trievo::foldMapWithKey([](const K&, const V& v) { return v; }, m);
+  }
+  // Right-nested in trie order, a child's values combined before its siblings'.
+  template <class Fn, class V>
+  static auto foldMap(Fn&& f, const M<V>& m) {
+    return trievo::foldMapWithKey([&f](const K&, const V& v) { return f(v); }, m);
+  }
+  // ((mempty <> f(v1)) <> f(v2)) … <> f(vn).
+  template <class Fn, class V>
+  static auto foldMapPrime(Fn&& f, const M<V>& m) {
+    using R = ResultOf<Fn&, const V&>;
+    return trievo::foldlPrime([&f](R acc, const V& v) { return Semigroup<R>::sappend(acc, f(v)); }, Monoid<R>::mempty(), m);
+  }
+  template <class Fn, class B, class V>
+  static B foldr(Fn&& f, B z, const M<V>& m) {
+    return trievo::foldr(f, std::move(z), m);
+  }
+  template <class Fn, class B, class V>
+  static B foldrPrime(Fn&& f, B z, const M<V>& m) {
+    return trievo::foldrPrime(f, std::move(z), m);
+  }
+  template <class Fn, class B, class V>
+  static B foldl(Fn&& f, B z, const M<V>& m) {
+    return trievo::foldl(f, std::move(z), m);
+  }
+  template <class Fn, class B, class V>
+  static B foldlPrime(Fn&& f, B z, const M<V>& m) {
+    return trievo::foldlPrime(f, std::move(z), m);
+  }
+  template <class Fn, class V>
+  static V foldr1(Fn&& f, const M<V>& m) {
+    std::optional<V> acc = trievo::foldr([&f](const V& v, std::optional<V> r) { return std::optional<V>(r ? f(v, *r) : v); },
+                                         std::optional<V>(), m);
+    if (!acc) error("foldr1: empty structure");
+    return std::move(*acc);
+  }
+  template <class Fn, class V>
+  static V foldl1(Fn&& f, const M<V>& m) {
+    std::optional<V> acc = trievo::foldl([&f](std::optional<V> a, const V& v) { return std::optional<V>(a ? f(*a, v) : v); },
+                                         std::optional<V>(), m);
+    if (!acc) error("foldl1: empty structure");
+    return std::move(*acc);
+  }
+  // The values in trie order (not the pairs).
+  template <class V>
+  static std::vector<V> toList(const M<V>& m) {
+    return trievo::elems(m);
+  }
+  template <class V>
+  static bool null(const M<V>& m) {
+    return trievo::null(m);
+  }
+  template <class V>
+  static std::size_t length(const M<V>& m) {
+    return static_cast<std::size_t>(trievo::size(m));
+  }
+  // x == v with x the left operand; stops at the first match in trie order.
+  template <class A, class V>
+  static bool elem(const A& x, const M<V>& m) {
+    bool found = false;
+    auto visit = [&](const K&, const V& v) { return !(found = Eq<V>::eq(x, v)); };
+    trievo::detail::walkEntries<K, V>(m.root().raw(), visit);
+    return found;
+  }
+  template <class V>
+  static V maximum(const M<V>& m) {
+    std::optional<V> acc = trievo::foldlPrime(
+        [](std::optional<V> a, const V& v) { return std::optional<V>(a ? Ord<V>::max(*a, v) : v); }, std::optional<V>(), m);
+    if (!acc) error("maximum: empty structure");
+    return std::move(*acc);
+  }
+  template <class V>
+  static V minimum(const M<V>& m) {
+    std::optional<V> acc = trievo::foldlPrime(
+        [](std::optional<V> a, const V& v) { return std::optional<V>(a ? Ord<V>::min(*a, v) : v); }, std::optional<V>(), m);
+    if (!acc) error("minimum: empty structure");
+    return std::move(*acc);
+  }
+  template <class V>
+  static V sum(const M<V>& m) {
+    return trievo::foldlPrime([](V acc, const V& v) { return acc + v; }, V(0), m);
+  }
+  template <class V>
+  static V product(const M<V>& m) {
+    return trievo::foldlPrime([](V acc, const V& v) { return acc * v; }, V(1), m);
+  }
+  template <class V, class Visit>
+  static void walk(const M<V>& m, Visit&& visit) {
+    auto g = [&visit](const K&, const V& v) { return static_cast<bool>(visit(v)); };
+    trievo::detail::walkEntries<K, V>(m.root().raw(), g);
+  }
+};
+
+template <>
+struct Bifoldable<trievo::HashMap2Tag> : BifoldableBase<trievo::HashMap2Tag, Bifoldable<trievo::HashMap2Tag>> {
+  template <class F, class G, class K, class V, class H, class E>
+  static auto bifoldMap(F&& f, G&& g, const trievo::HashMap<K, V, H, E>& m) {
+    using R = ResultOf<F&, const K&>;
+    return trievo::foldMapWithKey([&](const K& k, const V& v) { return Semigroup<R>::sappend(f(k), g(v)); }, m);
+  }
+  template <class F, class G, class C, class K, class V, class H, class E>
+  static C bifoldr(F&& f, G&& g, C z, const trievo::HashMap<K, V, H, E>& m) {
+    return trievo::foldrWithKey([&](const K& k, const V& v, C acc) { return f(k, g(v, std::move(acc))); }, std::move(z), m);
+  }
+  template <class F, class G, class C, class K, class V, class H, class E>
+  static C bifoldl(F&& f, G&& g, C z, const trievo::HashMap<K, V, H, E>& m) {
+    return trievo::foldlWithKey([&](C acc, const K& k, const V& v) { return g(f(std::move(acc), k), v); }, std::move(z), m);
+  }
+};
+
+template <class K, class H, class E>
+struct Traversable<trievo::HashMapTag<K, H, E>> : TraversableBase<trievo::HashMapTag<K, H, E>, Traversable<trievo::HashMapTag<K, H, E>>> {
+  template <class G, class Fn, class V>
+  static auto traverse(Fn&& f, const trievo::HashMap<K, V, H, E>& m) {
+    auto g = [&f](const K&, const V& v) { return f(v); };
+    return trievo::detail::traverseMap<G, false>(g, m);
+  }
+};
+
+}  // namespace platform
+
+namespace trievo {
 
 }  // namespace trievo

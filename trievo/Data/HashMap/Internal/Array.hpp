@@ -29,6 +29,10 @@
 #include <utility>
 #include <vector>
 
+#include <platform/Control/Applicative.hpp>
+#include <platform/Data/Monoid.hpp>
+#include <platform/Data/Semigroup.hpp>
+
 namespace trievo {
 namespace detail {
 
@@ -462,6 +466,43 @@ auto traverseST(F&& f, const Array<T>& a) {
 template <class T, class F>
 auto traverseIO(F&& f, const Array<T>& a) {
   return map(std::forward<F>(f), a);
+}
+// f(slot 0) <> (f(slot 1) <> (… <> f(slot n-1))), the last alone; mempty when empty.
+template <class T, class F>
+auto foldMap(F&& f, const Array<T>& a) {
+  using M = std::decay_t<std::invoke_result_t<F&, const T&>>;
+  const std::int64_t n = a.length();
+  if (n == 0) return platform::Monoid<M>::mempty();
+  std::vector<M> rs;
+  rs.reserve(static_cast<std::size_t>(n));
+  for (const T& x : a) rs.push_back(f(x));
+  M acc = std::move(rs.back());
+  for (std::size_t i = rs.size() - 1; i-- > 0;) acc = platform::Semigroup<M>::sappend(rs[i], acc);
+  return acc;
+}
+// One action of the applicative G (deduced from f's result, or given) running f on every
+// slot from 0 upwards, yielding the array of the results.
+template <class G = void, class T, class F>
+auto traverse(F&& f, const Array<T>& a) {
+  using R = std::decay_t<std::invoke_result_t<F&, const T&>>;
+  using GG = std::conditional_t<std::is_void_v<G>, platform::tagOf<R>, G>;
+  using U = platform::elemOf<R>;
+  auto acc = platform::Applicative<GG>::pure(std::vector<U>());
+  for (const T& x : a)
+    acc = platform::Applicative<GG>::liftA2(
+        [](auto&& v, auto&& b) {
+          std::decay_t<decltype(v)> out = std::forward<decltype(v)>(v);
+          out.push_back(std::forward<decltype(b)>(b));
+          return out;
+        },
+        std::move(acc), f(x));
+  return platform::Functor<GG>::fmap(
+      [](auto&& v) { return impl::build<U>(v.size(), [&](std::size_t i) -> const U& { return v[i]; }); }, std::move(acc));
+}
+// Applies the element's deep evaluation to every slot from 0 upwards.
+template <class T, class R>
+void rnfArray(R&& r, const Array<T>& a) {
+  for (const T& x : a) r(x);
 }
 template <class T, class U, class R>
 bool sameArray1(R&& r, const Array<T>& a, const Array<U>& b) {

@@ -8,40 +8,6 @@ namespace trievo {
 
 namespace detail {
 
-void nonPositiveStimes() { platform::error("stimes: positive multiplier expected"); }
-
-void showUnsigned(std::uint64_t x, String& out) {
-  const std::string s = std::to_string(x);
-  out.append(s.begin(), s.end());
-}
-
-// Signed decimal; a negative number is parenthesised above precedence 6.
-void showSigned(int d, std::int64_t x, String& out) {
-  const std::string s = std::to_string(x);
-  const bool paren = x < 0 && d > 6;
-  if (paren) out += U'(';
-  out.append(s.begin(), s.end());
-  if (paren) out += U')';
-}
-
-// Double quotes with backslash escapes (stand-in until the platform's printing class is
-// available).
-void showQuoted(std::u32string_view s, String& out) {
-  out += U'"';
-  for (char32_t c : s) {
-    if (c == U'"' || c == U'\\') {
-      out += U'\\';
-      out += c;
-    } else if (c < 0x20 || c == 0x7F || c > 0x7E) {
-      out += U'\\';
-      showUnsigned(c, out);
-    } else {
-      out += c;
-    }
-  }
-  out += U'"';
-}
-
 void showErrorName(ErrorKind k, String& out) {
   switch (k) {
     case ErrorKind::INV1_internal_Empty: out += U"INV1_internal_Empty"; break;
@@ -58,15 +24,5 @@ void showErrorName(ErrorKind k, String& out) {
 }
 
 }  // namespace detail
-
-void showsPrec(int d, const SubHashPath& p, String& out) {
-  if (d >= 11) out += U'(';
-  out += U"SubHashPath {partialHash = ";
-  detail::showUnsigned(p.partialHash, out);
-  out += U", lengthInBits = ";
-  detail::showSigned(0, p.lengthInBits, out);
-  out += U'}';
-  if (d >= 11) out += U')';
-}
 
 }  // namespace trievo

@@ -22,17 +22,20 @@
 // number (`lengthInBits`): the child at slot c of a node at (p, l) is at
 // (p | (c << (l mod 64)), l + 5).
 //
-// Text forms follow the constructor syntax, e.g.
+// Text forms (the platform's `Show`) follow the constructor syntax, e.g.
 //   Invalid (INV6_misplaced_hash 100) (SubHashPath {partialHash = 3, lengthInBits = 5})
-// Keys print through `KeyShow<K>`, given here for integers and strings; specialise it for
-// other key types.
+// Keys print through the key type's `Show` (UTF-8 `std::string` keys as string literals).
+// Results combine through the platform's `Semigroup` and `Monoid`: the first Invalid wins.
 #include <bit>
 #include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include <platform/Data/Monoid.hpp>
+#include <platform/Data/Semigroup.hpp>
 #include <platform/Data/String.hpp>
+#include <platform/Text/Show.hpp>
 #include <trievo/Data/HashMap/Internal.hpp>
 
 namespace trievo {
@@ -114,33 +117,6 @@ struct Validity {
     return a.error == b.error && a.path == b.path;
   }
 };
-
-// The semigroup of results: the first Invalid wins.
-template <class K>
-Validity<K> sappend(const Validity<K>& a, const Validity<K>& b) {
-  return a.isValid ? b : a;
-}
-template <class K>
-Validity<K> sconcat(const std::vector<Validity<K>>& xs) {
-  if (xs.empty()) platform::error("sconcat: empty list");
-  for (const auto& x : xs)
-    if (!x.isValid) return x;
-  return Validity<K>::Valid();
-}
-template <class K>
-Validity<K> mconcat(const std::vector<Validity<K>>& xs) {
-  for (const auto& x : xs)
-    if (!x.isValid) return x;
-  return Validity<K>::Valid();
-}
-namespace detail {
-[[noreturn]] void nonPositiveStimes();
-}
-template <class N, class K>
-Validity<K> stimes(const N& n, const Validity<K>& x) {
-  if (!(N(0) < n)) detail::nonPositiveStimes();
-  return x;
-}
 
 // ---- The checker -------------------------------------------------------------------------
 
@@ -238,101 +214,90 @@ Validity<K> valid(const HashMap<K, V, H, E>& m) {
 
 // ---- Text forms --------------------------------------------------------------------------
 
-// How a key prints at a precedence. Given for integers and strings (stand-in until the
-// platform's printing class is available).
-template <class K, class = void>
-struct KeyShow;
-
 namespace detail {
-void showSigned(int d, std::int64_t x, String& out);
-void showUnsigned(std::uint64_t x, String& out);
-void showQuoted(std::u32string_view s, String& out);
 void showErrorName(ErrorKind k, String& out);
+// A key of an error at precedence 11: the platform's printer of the key type (UTF-8 byte
+// strings as string literals).
+template <class K>
+void showKey(const K& k, String& out) {
+  if constexpr (std::is_same_v<K, std::string>)
+    platform::showStringLiteral(platform::fromUtf8(k), out);
+  else
+    platform::Show<K>::showsPrec(11, k, out);
+}
 }  // namespace detail
 
-template <class K>
-struct KeyShow<K, std::enable_if_t<std::is_integral_v<K>>> {
-  static void showsPrec(int d, K k, String& out) {
-    if constexpr (std::is_signed_v<K>)
-      detail::showSigned(d, static_cast<std::int64_t>(k), out);
-    else
-      detail::showUnsigned(static_cast<std::uint64_t>(k), out);
-  }
-};
-template <>
-struct KeyShow<std::string> {
-  static void showsPrec(int, const std::string& k, String& out) { detail::showQuoted(platform::fromUtf8(k), out); }
-};
-template <>
-struct KeyShow<String> {
-  static void showsPrec(int, const String& k, String& out) { detail::showQuoted(k, out); }
-};
-
-void showsPrec(int d, const SubHashPath& p, String& out);
-
-template <class K>
-void showsPrec(int d, const Error<K>& e, String& out) {
-  const bool fields = e.kind != ErrorKind::INV1_internal_Empty && e.kind != ErrorKind::INV5_BitmapIndexed_invalid_single_subtree;
-  const bool wrap = fields && d >= 11;
-  if (wrap) out += U'(';
-  detail::showErrorName(e.kind, out);
-  switch (e.kind) {
-    case ErrorKind::INV2_Bitmap_unexpected_1_bits:
-    case ErrorKind::INV6_misplaced_hash:
-      detail::showUnsigned(e.word, out);
-      break;
-    case ErrorKind::INV3_bad_BitmapIndexed_size:
-    case ErrorKind::INV8_bad_Full_size:
-    case ErrorKind::INV9_Collision_size:
-      detail::showSigned(11, e.length, out);
-      break;
-    case ErrorKind::INV4_bitmap_array_size_mismatch:
-      detail::showUnsigned(e.word, out);
-      out += U' ';
-      detail::showSigned(11, e.length, out);
-      break;
-    case ErrorKind::INV7_key_hash_mismatch:
-    case ErrorKind::INV10_Collision_duplicate_key:
-      KeyShow<K>::showsPrec(11, *e.key, out);
-      out += U' ';
-      detail::showUnsigned(e.word, out);
-      break;
-    default:
-      break;
-  }
-  if (wrap) out += U')';
-}
-
-template <class K>
-void showsPrec(int d, const Validity<K>& v, String& out) {
-  if (v.isValid) {
-    out += U"Valid";
-    return;
-  }
-  if (d >= 11) out += U'(';
-  out += U"Invalid ";
-  showsPrec(11, v.error, out);
-  out += U' ';
-  showsPrec(11, v.path, out);
-  if (d >= 11) out += U')';
-}
-
-template <class T>
-String show(const T& x) {
-  String out;
-  showsPrec(0, x, out);
-  return out;
-}
-// The list form: "[", the elements at precedence 0 separated by ",", "]".
-template <class T>
-String showList(const std::vector<T>& xs) {
-  String out = U"[";
-  for (std::size_t i = 0; i < xs.size(); ++i) {
-    if (i) out += U',';
-    showsPrec(0, xs[i], out);
-  }
-  out += U']';
-  return out;
-}
-
 }  // namespace trievo
+
+namespace platform {
+
+template <>
+struct Show<trievo::SubHashPath> : ShowDefaults<trievo::SubHashPath> {
+  static void showsPrec(int d, const trievo::SubHashPath& p, String& out) {
+    showRecord(d, out, "SubHashPath", field("partialHash", p.partialHash), field("lengthInBits", p.lengthInBits));
+  }
+};
+
+template <class K>
+struct Show<trievo::Error<K>> : ShowDefaults<trievo::Error<K>> {
+  static void showsPrec(int d, const trievo::Error<K>& e, String& out) {
+    using trievo::ErrorKind;
+    const bool fields = e.kind != ErrorKind::INV1_internal_Empty && e.kind != ErrorKind::INV5_BitmapIndexed_invalid_single_subtree;
+    showParen(fields && d >= 11, out, [&] {
+      trievo::detail::showErrorName(e.kind, out);
+      switch (e.kind) {
+        case ErrorKind::INV2_Bitmap_unexpected_1_bits:
+        case ErrorKind::INV6_misplaced_hash:
+          showUnsignedInt(e.word, out);
+          break;
+        case ErrorKind::INV3_bad_BitmapIndexed_size:
+        case ErrorKind::INV8_bad_Full_size:
+        case ErrorKind::INV9_Collision_size:
+          showSignedInt(11, e.length, out);
+          break;
+        case ErrorKind::INV4_bitmap_array_size_mismatch:
+          showUnsignedInt(e.word, out);
+          out += U' ';
+          showSignedInt(11, e.length, out);
+          break;
+        case ErrorKind::INV7_key_hash_mismatch:
+        case ErrorKind::INV10_Collision_duplicate_key:
+          trievo::detail::showKey(*e.key, out);
+          out += U' ';
+          showUnsignedInt(e.word, out);
+          break;
+        default:
+          break;
+      }
+    });
+  }
+};
+
+template <class K>
+struct Show<trievo::Validity<K>> : ShowDefaults<trievo::Validity<K>> {
+  static void showsPrec(int d, const trievo::Validity<K>& v, String& out) {
+    if (v.isValid) {
+      showString("Valid", out);
+      return;
+    }
+    showConstructor(d, out, "Invalid", v.error, v.path);
+  }
+};
+
+// The first Invalid wins.
+template <class K>
+struct Semigroup<trievo::Validity<K>> : SemigroupBase<trievo::Validity<K>, Semigroup<trievo::Validity<K>>> {
+  static trievo::Validity<K> sappend(const trievo::Validity<K>& a, const trievo::Validity<K>& b) { return a.isValid ? b : a; }
+  static trievo::Validity<K> sconcat(const NonEmpty<trievo::Validity<K>>& xs) {
+    if (!xs.head.isValid) return xs.head;
+    for (const auto& x : xs.tail)
+      if (!x.isValid) return x;
+    return trievo::Validity<K>::Valid();
+  }
+};
+template <class K>
+struct Monoid<trievo::Validity<K>> : MonoidBase<trievo::Validity<K>, Monoid<trievo::Validity<K>>> {
+  static trievo::Validity<K> mempty() { return trievo::Validity<K>::Valid(); }
+};
+
+}  // namespace platform
