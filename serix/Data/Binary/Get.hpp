@@ -19,9 +19,18 @@
 //
 // `runGet` and `runGetState` stop with `ErrorCall` ("Data.Binary.Get.runGet at position
 // N: message"); every other operation reports failure as a value.
+//
+// `GetTag` is the decoder's type constructor for the platform classes: `Get` is a
+// `Functor`, `Applicative`, `Monad`, `MonadFail`, `Alternative` (backtracking choice, with
+// `some` and `many`) and `MonadPlus`, whose operations are the free functions of the core,
+// so `platform::fmap`, `platform::bind` or `platform::traverse` work on decoders.
 #include <cstring>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 
+#include <platform/Control/Monad.hpp>
+#include <platform/Data/Kind.hpp>
 #include <platform/Data/ByteString/Builder.hpp>
 #include <platform/Data/ByteString/Lazy.hpp>
 #include <platform/Data/Either.hpp>
@@ -31,6 +40,12 @@
 namespace serix {
 
 using platform::LazyByteString;
+
+// The decoder's type constructor.
+struct GetTag {
+  template <class A>
+  using apply = Get<A>;
+};
 
 template <class A>
 class Decoder {
@@ -266,3 +281,100 @@ Get<LazyByteString> getLazyByteStringNul();
 Get<LazyByteString> getRemainingLazyByteString();
 
 }  // namespace serix
+
+// ---- Class instances ----
+namespace platform {
+
+template <class A>
+struct TagOf<serix::Get<A>> {
+  using type = serix::GetTag;
+  using elem = A;
+};
+
+template <>
+struct Functor<serix::GetTag> : FunctorBase<serix::GetTag, Functor<serix::GetTag>> {
+  template <class Fn, class A>
+  static auto fmap(Fn&& f, const serix::Get<A>& g) {
+    return serix::fmap(std::decay_t<Fn>(std::forward<Fn>(f)), g);
+  }
+  template <class B, class A>
+  static serix::Get<B> replace(const B& b, const serix::Get<A>& g) {
+    return serix::replace(b, g);
+  }
+};
+template <>
+struct Applicative<serix::GetTag> : ApplicativeBase<serix::GetTag, Applicative<serix::GetTag>> {
+  // The writer's `pure` has the same parameters, so the decoder's is picked by its type.
+  template <class A>
+  static serix::Get<std::decay_t<A>> pure(A&& a) {
+    using T = std::decay_t<A>;
+    return static_cast<serix::Get<T> (*)(T)>(&serix::pure<T>)(std::forward<A>(a));
+  }
+  template <class Fn, class A, class B>
+  static auto liftA2(Fn&& f, const serix::Get<A>& a, const serix::Get<B>& b) {
+    return serix::liftA2(std::decay_t<Fn>(std::forward<Fn>(f)), a, b);
+  }
+  template <class F, class A>
+  static auto ap(const serix::Get<F>& gf, const serix::Get<A>& ga) {
+    return serix::ap(gf, ga);
+  }
+  template <class A, class B>
+  static serix::Get<B> thenR(const serix::Get<A>& a, const serix::Get<B>& b) {
+    return serix::then(a, b);
+  }
+  template <class A, class B>
+  static serix::Get<A> thenL(const serix::Get<A>& a, const serix::Get<B>& b) {
+    return serix::thenLeft(a, b);
+  }
+};
+template <>
+struct Monad<serix::GetTag> : MonadBase<serix::GetTag, Monad<serix::GetTag>> {
+  template <class A, class K>
+  static auto bind(const serix::Get<A>& g, K&& k) {
+    return serix::bind(g, std::decay_t<K>(std::forward<K>(k)));
+  }
+  template <class A, class B>
+  static serix::Get<B> then(const serix::Get<A>& a, const serix::Get<B>& b) {
+    return serix::then(a, b);
+  }
+};
+template <>
+struct MonadFail<serix::GetTag> {
+  template <class A>
+  static serix::Get<A> fail(const String& message) {
+    return serix::fail<A>(message);
+  }
+};
+template <>
+struct Alternative<serix::GetTag> : AlternativeBase<serix::GetTag, Alternative<serix::GetTag>> {
+  template <class A>
+  static serix::Get<A> empty() {
+    return serix::empty<A>();
+  }
+  template <class A>
+  static serix::Get<A> alt(const serix::Get<A>& a, const serix::Get<A>& b) {
+    return serix::alt(a, b);
+  }
+  template <class A>
+  static serix::Get<std::vector<A>> some(const serix::Get<A>& p) {
+    return serix::some(p);
+  }
+  template <class A>
+  static serix::Get<std::vector<A>> many(const serix::Get<A>& p) {
+    return serix::many(p);
+  }
+};
+template <>
+struct MonadPlus<serix::GetTag> {
+  static constexpr bool isInstance = true;
+  template <class A>
+  static serix::Get<A> mzero() {
+    return serix::mzero<A>();
+  }
+  template <class A>
+  static serix::Get<A> mplus(const serix::Get<A>& a, const serix::Get<A>& b) {
+    return serix::mplus(a, b);
+  }
+};
+
+}  // namespace platform

@@ -22,10 +22,21 @@
 // Byte strings longer than 8160 bytes become output chunks of their own (no copy); shorter
 // ones are copied, across buffers when needed. Short byte strings are always copied.
 // `flush` ends the current output chunk. Host order is little-endian here.
+//
+// `PutMTag` is the writer's type constructor for the platform classes: `PutM` is a
+// `Functor`, `Applicative` and `Monad` whose operations are the free functions below, so
+// `platform::fmap`, `platform::bind` or a traversal work on writers. `Put` alone is a
+// `Semigroup` and `Monoid` (the unit value, m's bytes then k's).
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include <platform/Control/Monad.hpp>
+#include <platform/Data/Kind.hpp>
+#include <platform/Data/Semigroup.hpp>
 
 #include <platform/Data/ByteString.hpp>
 #include <platform/Data/ByteString/Builder.hpp>
@@ -104,6 +115,12 @@ class PutM<Unit> {
   detail::PrimWrite prim_;
 };
 using Put = PutM<Unit>;
+
+// The writer's type constructor.
+struct PutMTag {
+  template <class A>
+  using apply = PutM<A>;
+};
 
 // ---- Running ----
 
@@ -319,3 +336,85 @@ inline Put putCharUtf8(platform::Char c) noexcept {
 Put putStringUtf8(const platform::String& s);
 
 }  // namespace serix
+
+// ---- Class instances ----
+namespace platform {
+
+template <class A>
+struct TagOf<serix::PutM<A>> {
+  using type = serix::PutMTag;
+  using elem = A;
+};
+
+template <>
+struct Functor<serix::PutMTag> : FunctorBase<serix::PutMTag, Functor<serix::PutMTag>> {
+  template <class Fn, class A>
+  static auto fmap(Fn&& f, const serix::PutM<A>& m) {
+    return serix::fmap(std::decay_t<Fn>(std::forward<Fn>(f)), m);
+  }
+  template <class B, class A>
+  static serix::PutM<B> replace(const B& b, const serix::PutM<A>& m) {
+    return serix::replace(b, m);
+  }
+};
+template <>
+struct Applicative<serix::PutMTag> : ApplicativeBase<serix::PutMTag, Applicative<serix::PutMTag>> {
+  // The decoder's `pure` has the same parameters, so the writer's is picked by its type.
+  template <class A>
+  static serix::PutM<std::decay_t<A>> pure(A&& a) {
+    using T = std::decay_t<A>;
+    return static_cast<serix::PutM<T> (*)(T)>(&serix::pure<T>)(std::forward<A>(a));
+  }
+  template <class Fn, class A, class B>
+  static auto liftA2(Fn&& f, const serix::PutM<A>& a, const serix::PutM<B>& b) {
+    return serix::liftA2(std::decay_t<Fn>(std::forward<Fn>(f)), a, b);
+  }
+  template <class F, class A>
+  static auto ap(const serix::PutM<F>& mf, const serix::PutM<A>& ma) {
+    return serix::ap(mf, ma);
+  }
+  template <class A, class B>
+  static serix::PutM<B> thenR(const serix::PutM<A>& a, const serix::PutM<B>& b) {
+    return serix::then(a, b);
+  }
+  template <class A, class B>
+  static serix::PutM<A> thenL(const serix::PutM<A>& a, const serix::PutM<B>& b) {
+    return serix::thenLeft(a, b);
+  }
+};
+template <>
+struct Monad<serix::PutMTag> : MonadBase<serix::PutMTag, Monad<serix::PutMTag>> {
+  template <class A, class K>
+  static auto bind(const serix::PutM<A>& m, K&& k) {
+    return serix::bind(m, std::decay_t<K>(std::forward<K>(k)));
+  }
+  template <class A, class B>
+  static serix::PutM<B> then(const serix::PutM<A>& a, const serix::PutM<B>& b) {
+    return serix::then(a, b);
+  }
+};
+
+template <>
+struct Semigroup<serix::Put> : SemigroupBase<serix::Put, Semigroup<serix::Put>> {
+  static serix::Put sappend(const serix::Put& a, const serix::Put& b) { return serix::mappend(a, b); }
+  static serix::Put sconcat(const NonEmpty<serix::Put>& xs) { return serix::sconcat(xs.toVector()); }
+  // Counts that fit an Int go to the writer's own repetition; others (wider or unbounded
+  // counts) take the repetition by doubling.
+  template <class N>
+  static serix::Put stimes(const N& n, const serix::Put& x) {
+    if constexpr (std::is_integral_v<N> && !std::is_same_v<N, bool>) {
+      if (n <= N(0)) return serix::stimes(0, x);
+      if (static_cast<std::make_unsigned_t<N>>(n) <= static_cast<std::uint64_t>(std::numeric_limits<serix::Int>::max()))
+        return serix::stimes(static_cast<serix::Int>(n), x);
+    }
+    return SemigroupBase::stimes(n, x);
+  }
+};
+template <>
+struct Monoid<serix::Put> : MonoidBase<serix::Put, Monoid<serix::Put>> {
+  static serix::Put mempty() { return serix::mempty(); }
+  static serix::Put mappend(const serix::Put& a, const serix::Put& b) { return serix::mappend(a, b); }
+  static serix::Put mconcat(const std::vector<serix::Put>& xs) { return serix::mconcat(xs); }
+};
+
+}  // namespace platform
