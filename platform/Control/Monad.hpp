@@ -95,8 +95,11 @@ template <class M, class Fn, class B, class Xs>
 auto foldM(Fn&& f, B z, const Xs& xs) {
   using MB = decltype(Applicative<M>::pure(z));
   MB acc = Applicative<M>::pure(std::move(z));
+  // The step function and each element are captured by value (the function shared), so a
+  // computation type that runs its continuations later still finds them alive.
+  auto step = std::make_shared<std::decay_t<Fn>>(std::forward<Fn>(f));
   for (const auto& x : xs)
-    acc = Monad<M>::bind(std::move(acc), [&f, &x](auto&& b) -> MB { return f(std::forward<decltype(b)>(b), x); });
+    acc = Monad<M>::bind(std::move(acc), [step, x](auto&& b) -> MB { return (*step)(std::forward<decltype(b)>(b), x); });
   return acc;
 }
 // ---- Instances ----

@@ -177,3 +177,17 @@ TEST(PutInstances, SemigroupAndMonoid) {
     }
   }
 }
+
+// foldM over a decoder runs its steps after foldM has returned: the step function and the
+// elements must still be alive then.
+TEST(GetInstances, FoldMRunsAfterItsArgumentsAreGone) {
+  auto build = [] {
+    std::vector<int> weights{1, 10, 100};
+    auto step = [](int acc, int w) {
+      return platform::fmap([acc, w](std::uint8_t b) { return acc + w * b; }, serix::getWord8());
+    };
+    return platform::foldM<GetTag>(step, 0, weights);
+  };
+  Get<int> sum = build();
+  EXPECT_EQ(serix::runGet(sum, input({3, 2, 1})), 123);
+}
