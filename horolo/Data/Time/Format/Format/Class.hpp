@@ -85,6 +85,21 @@ class FormatDepth {
 };
 }  // namespace detail
 
+namespace detail {
+template <class T>
+const std::optional<Formatter<T>>& cachedFormatter(bool alternate, Char letter) {
+  struct Table {
+    std::optional<Formatter<T>> entries[2][128];
+    Table() {
+      for (int e = 0; e < 2; ++e)
+        for (Char c = 0; c < 128; ++c) entries[e][c] = FormatTime<T>::formatCharacter(e == 1, c);
+    }
+  };
+  static const Table table;
+  return table.entries[alternate ? 1 : 0][letter];
+}
+}  // namespace detail
+
 template <FormatTimeInstance T>
 String formatTime(const TimeLocale& locale, std::u32string_view pattern, const T& value) {
   detail::FormatDepth guard(pattern);
@@ -107,6 +122,10 @@ String formatTime(const TimeLocale& locale, std::u32string_view pattern, const T
     const std::size_t from = out.size();
     if (std::optional<String> own = detail::engineLetter(*d, locale)) {
       out += *own;
+    } else if (d->letter < 128) {
+      // The formatters of ASCII letters do not depend on the value: built once per type.
+      if (const std::optional<Formatter<T>>& f = detail::cachedFormatter<T>(d->alternate, d->letter))
+        out += (*f)(FormatOptions{locale, d->padding, d->width}, value);
     } else if (std::optional<Formatter<T>> f = FormatTime<T>::formatCharacter(d->alternate, d->letter)) {
       out += (*f)(FormatOptions{locale, d->padding, d->width}, value);
     }

@@ -131,27 +131,20 @@ std::optional<Int> lastOf(const std::vector<DayComponent>& cs, Tag tag) {
 
 Integer picosPerSecond() { return Integer(1'000'000'000'000); }
 
-// The three duration sums; each absent when a value it uses does not read.
-std::optional<Integer> monthCount(const Specifiers& pairs) {
+// The three duration sums; each absent when a value it uses does not read. A count sum
+// takes the letter `scaled` times `factor` and the letters `a` and `b` once.
+std::optional<Integer> countSum(const Specifiers& pairs, Char scaled, Int factor, Char a, Char b) {
   Integer total;
   for (const auto& [c, t] : pairs) {
-    if (c != U'y' && c != U'b' && c != U'B') continue;
+    if (c != scaled && c != a && c != b) continue;
     std::optional<Integer> v = readInteger(t);
     if (!v) return std::nullopt;
-    total = total + (c == U'y' ? Integer(12) * *v : *v);
+    total = total + (c == scaled ? Integer(factor) * *v : *v);
   }
   return total;
 }
-std::optional<Integer> dayCount(const Specifiers& pairs) {
-  Integer total;
-  for (const auto& [c, t] : pairs) {
-    if (c != U'w' && c != U'd' && c != U'D') continue;
-    std::optional<Integer> v = readInteger(t);
-    if (!v) return std::nullopt;
-    total = total + (c == U'w' ? Integer(7) * *v : *v);
-  }
-  return total;
-}
+std::optional<Integer> monthCount(const Specifiers& pairs) { return countSum(pairs, U'y', 12, U'b', U'B'); }
+std::optional<Integer> dayCount(const Specifiers& pairs) { return countSum(pairs, U'w', 7, U'd', U'D'); }
 std::optional<Integer> picoCount(const Specifiers& pairs) {
   Integer total;
   for (const auto& [c, t] : pairs) {
