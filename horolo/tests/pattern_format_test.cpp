@@ -142,6 +142,52 @@ TEST(PatternFormatTime, LocalZonedUtcAndUniversal) {
   EXPECT_EQ(fmt("%F %T%z%Z%s", ut), "2024-03-05 12:00:00");
 }
 
+// The numeric letters of the calendar and clock types are written from fields computed once
+// a call; each must write what the letter's formatter writes, under every modifier.
+template <class T>
+void expectLettersAgree(const T& v, const std::string& what) {
+  const char* prefixes[] = {"", "-", "_", "0", "^", "#", "E", "0E", "1", "3", "-3", "_5", "07", "-0", "_0"};
+  for (char letter : std::string("YmdeHkMSqQ")) {
+    for (const char* prefix : prefixes) {
+      const String pattern = u32(std::string("%") + prefix + letter);
+      const std::optional<detail::Directive> d = detail::readDirective(pattern, 0);
+      ASSERT_TRUE(d);
+      const std::optional<Formatter<T>> f = formatCharacter<T>(d->alternate, d->letter);
+      String expected = f ? (*f)(FormatOptions{dl(), d->padding, d->width}, v) : String();
+      detail::applyCase(d->caseChange, expected, 0);
+      EXPECT_EQ(u8(formatTime(dl(), pattern, v)), u8(expected)) << what << " " << u8(pattern);
+    }
+  }
+}
+
+TEST(PatternFormatEngine, NumericLettersAgreeWithTheirFormatters) {
+  const Day days[] = {ymd(2024, 3, 5), ymd(-44, 3, 15), ymd(7, 12, 31), ymd(123456, 1, 1),
+                      fromGregorian(Integer::parseDecimal("100000000000000000000").value(), 6, 30)};
+  const TimeOfDay times[] = {hms(0, 5, "7"), hms(23, 59, "60.5"), hms(9, 0, "1.000000000001"), hms(12, 30, "59.25")};
+  for (const Day& day : days) expectLettersAgree(day, "day");
+  for (const TimeOfDay& t : times) expectLettersAgree(t, "time of day");
+  for (const Day& day : days)
+    for (const TimeOfDay& t : times) {
+      const LocalTime l{day, t};
+      expectLettersAgree(l, "local");
+      expectLettersAgree(ZonedTime{l, minutesToTimeZone(-90)}, "zoned");
+      expectLettersAgree(localTimeToUTC(utc(), l), "utc");
+      expectLettersAgree(localTimeToUT1(platform::Rational(0), l), "universal");
+    }
+}
+
+// Patterns are read once and remembered per thread: many distinct patterns in turn, and a
+// composite letter expanding inside a remembered pattern, still give each its own text.
+TEST(PatternFormatEngine, ManyPatternsInTurn) {
+  const LocalTime lt{ymd(2024, 3, 5), hms(12, 0, "0")};
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 20; ++i) {
+      const std::string tail(static_cast<std::size_t>(i), 'x');
+      EXPECT_EQ(fmt("%Y" + tail + "%c", lt), "2024" + tail + "Tue Mar  5 12:00:00  2024") << i;
+      EXPECT_EQ(fmt("%" + std::to_string(i + 1) + "d", lt), std::string(static_cast<std::size_t>(i > 0 ? i - 1 : 0), '0') + "05") << i;
+    }
+}
+
 TEST(PatternFormatDuration, TotalsAndRemainders) {
   auto nd = [](const std::string& s) { return NominalDiffTime(pico(s)); };
   struct DCase {

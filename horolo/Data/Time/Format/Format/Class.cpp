@@ -23,18 +23,6 @@ thread_local int formatDepth = 0;
 }
 }  // namespace
 
-PadOption resolvePad(bool truncate, bool padByDefault, Int defaultWidth, Char defaultPad, const FormatOptions& o) {
-  const bool noPadModifier = o.foPadding.has_value() && !o.foPadding->has_value();
-  const Char padChar = o.foPadding ? o.foPadding->value_or(U' ') : defaultPad;
-  if (o.foWidth) {
-    Int w = *o.foWidth;
-    if (!noPadModifier && !truncate && w < defaultWidth) w = defaultWidth;
-    return Pad(w, padChar);
-  }
-  if (o.foPadding) return noPadModifier ? NoPad : Pad(defaultWidth, padChar);
-  return padByDefault ? Pad(defaultWidth, padChar) : NoPad;
-}
-
 std::optional<Directive> readDirective(std::u32string_view pattern, std::size_t percent) {
   Directive d{std::nullopt, std::nullopt, 0, false, 0, 0};
   std::size_t j = percent + 1;
@@ -73,16 +61,97 @@ std::optional<Directive> readDirective(std::u32string_view pattern, std::size_t 
   return d;
 }
 
-std::optional<String> engineLetter(const Directive& d, const TimeLocale& locale) {
+bool engineLetter(const Directive& d, const TimeLocale& locale, String& out) {
   Char text;
   switch (d.letter) {
     case U'%': text = U'%'; break;
     case U't': text = U'\t'; break;
     case U'n': text = U'\n'; break;
-    default: return std::nullopt;
+    default: return false;
   }
   FormatOptions o{locale, d.padding, d.width};
-  return showPadded(resolvePad(false, false, 1, U' ', o), String(1, text));
+  appendPadded(resolvePad(false, false, 1, U' ', o), String(1, text), out);
+  return true;
+}
+
+namespace {
+// The pieces of a pattern; raises the width error as readDirective does.
+std::vector<PatternPiece> readPieces(std::u32string_view pattern) {
+  std::vector<PatternPiece> pieces;
+  std::size_t i = 0;
+  std::size_t literal = 0;
+  auto flush = [&](std::size_t to) {
+    if (to > literal) pieces.push_back(PatternPiece{literal, to, std::nullopt});
+  };
+  while (i < pattern.size()) {
+    if (pattern[i] != U'%') {
+      ++i;
+      continue;
+    }
+    std::optional<Directive> d = readDirective(pattern, i);
+    if (!d) {
+      // An incomplete directive at the end: its "%" is text.
+      ++i;
+      continue;
+    }
+    flush(i);
+    i = d->next;
+    literal = i;
+    pieces.push_back(PatternPiece{0, 0, std::move(d)});
+  }
+  flush(pattern.size());
+  return pieces;
+}
+
+// A few recent patterns of this thread with their pieces. A slot in use by a running
+// formatTime (pinned) is never replaced.
+struct PatternCache {
+  static constexpr std::size_t slots = 8;
+  struct Slot {
+    String pattern;
+    std::vector<PatternPiece> pieces;
+    int pins = 0;
+    bool filled = false;
+  };
+  Slot slot[slots];
+  std::size_t next = 0;
+};
+
+PatternCache& patternCache() {
+  thread_local PatternCache cache;
+  return cache;
+}
+}  // namespace
+
+CompiledPattern::CompiledPattern(std::u32string_view pattern) : pieces_(nullptr), pins_(nullptr) {
+  PatternCache& c = patternCache();
+  for (PatternCache::Slot& s : c.slot)
+    if (s.filled && std::u32string_view(s.pattern) == pattern) {
+      pieces_ = &s.pieces;
+      pins_ = &s.pins;
+      ++*pins_;
+      return;
+    }
+  std::vector<PatternPiece> pieces = readPieces(pattern);
+  for (std::size_t k = 0; k < PatternCache::slots; ++k) {
+    PatternCache::Slot& s = c.slot[(c.next + k) % PatternCache::slots];
+    if (s.pins != 0) continue;
+    c.next = (c.next + k + 1) % PatternCache::slots;
+    s.pattern.assign(pattern);
+    s.pieces = std::move(pieces);
+    s.filled = true;
+    pieces_ = &s.pieces;
+    pins_ = &s.pins;
+    ++*pins_;
+    return;
+  }
+  // Every slot is in use by the calls below this one: the pieces stay with this call.
+  own_ = std::move(pieces);
+  pieces_ = &own_;
+}
+
+CompiledPattern::~CompiledPattern() {
+  if (pins_ != nullptr) --*pins_;
 }
 
 void applyCase(int caseChange, String& out, std::size_t from) {

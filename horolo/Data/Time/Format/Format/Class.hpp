@@ -16,6 +16,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <horolo/Data/Time/Calendar/Private.hpp>
 #include <horolo/Data/Time/Format/Locale.hpp>
@@ -56,7 +57,17 @@ std::optional<Formatter<T>> formatCharacter(bool alternate, Char letter) {
 
 namespace detail {
 // The pad option of a directive from the letter's settings and the directive's options.
-PadOption resolvePad(bool truncate, bool padByDefault, Int defaultWidth, Char defaultPad, const FormatOptions& o);
+inline PadOption resolvePad(bool truncate, bool padByDefault, Int defaultWidth, Char defaultPad, const FormatOptions& o) {
+  const bool noPadModifier = o.foPadding.has_value() && !o.foPadding->has_value();
+  const Char padChar = o.foPadding ? o.foPadding->value_or(U' ') : defaultPad;
+  if (o.foWidth) {
+    Int w = *o.foWidth;
+    if (!noPadModifier && !truncate && w < defaultWidth) w = defaultWidth;
+    return Pad(w, padChar);
+  }
+  if (o.foPadding) return noPadModifier ? NoPad : Pad(defaultWidth, padChar);
+  return padByDefault ? Pad(defaultWidth, padChar) : NoPad;
+}
 
 // One directive read from a pattern (after its "%").
 struct Directive {
@@ -70,8 +81,8 @@ struct Directive {
 // Reads the directive whose "%" stands at `percent`; absent when the pattern ends first.
 // Raises the width error for a width above 65536.
 std::optional<Directive> readDirective(std::u32string_view pattern, std::size_t percent);
-// The text of "%", "t" and "n" through the string padding; absent for other letters.
-std::optional<String> engineLetter(const Directive& d, const TimeLocale& locale);
+// Appends the text of "%", "t" and "n" through the string padding; false for other letters.
+bool engineLetter(const Directive& d, const TimeLocale& locale, String& out);
 // Applies the directive's case modifier to out[from..].
 void applyCase(int caseChange, String& out, std::size_t from);
 
@@ -100,39 +111,70 @@ const std::optional<Formatter<T>>& cachedFormatter(bool alternate, Char letter) 
 }
 }  // namespace detail
 
-template <FormatTimeInstance T>
-String formatTime(const TimeLocale& locale, std::u32string_view pattern, const T& value) {
-  detail::FormatDepth guard(pattern);
+namespace detail {
+// One piece of a read pattern: the literal text pattern[from, to), or a directive.
+struct PatternPiece {
+  std::size_t from;
+  std::size_t to;
+  std::optional<Directive> directive;
+};
+
+// The pieces of a pattern, read once and kept in a small per-thread cache of recent
+// patterns. The pieces stay valid while the handle lives (a nested formatTime call never
+// evicts them).
+class CompiledPattern {
+ public:
+  explicit CompiledPattern(std::u32string_view pattern);
+  ~CompiledPattern();
+  CompiledPattern(const CompiledPattern&) = delete;
+  CompiledPattern& operator=(const CompiledPattern&) = delete;
+  const std::vector<PatternPiece>& pieces() const noexcept { return *pieces_; }
+
+ private:
+  const std::vector<PatternPiece>* pieces_;
+  int* pins_;
+  std::vector<PatternPiece> own_;
+};
+
+// formatTime's loop: literal text copied, the engine's letters written, every other letter
+// handed to letter(directive, out), then the case modifier applied.
+template <class Letter>
+String formatPieces(const TimeLocale& locale, std::u32string_view pattern, Letter letter) {
+  FormatDepth guard(pattern);
+  CompiledPattern compiled(pattern);
   String out;
   out.reserve(pattern.size() + 16);
-  std::size_t i = 0;
-  while (i < pattern.size()) {
-    const Char c = pattern[i];
-    if (c != U'%') {
-      out.push_back(c);
-      ++i;
+  for (const PatternPiece& p : compiled.pieces()) {
+    if (!p.directive) {
+      out.append(pattern.data() + p.from, p.to - p.from);
       continue;
     }
-    std::optional<detail::Directive> d = detail::readDirective(pattern, i);
-    if (!d) {
-      out.push_back(U'%');
-      ++i;
-      continue;
-    }
+    const Directive& d = *p.directive;
     const std::size_t from = out.size();
-    if (std::optional<String> own = detail::engineLetter(*d, locale)) {
-      out += *own;
-    } else if (d->letter < 128) {
-      // The formatters of ASCII letters do not depend on the value: built once per type.
-      if (const std::optional<Formatter<T>>& f = detail::cachedFormatter<T>(d->alternate, d->letter))
-        out += (*f)(FormatOptions{locale, d->padding, d->width}, value);
-    } else if (std::optional<Formatter<T>> f = FormatTime<T>::formatCharacter(d->alternate, d->letter)) {
-      out += (*f)(FormatOptions{locale, d->padding, d->width}, value);
-    }
-    detail::applyCase(d->caseChange, out, from);
-    i = d->next;
+    const bool own = (d.letter == U'%' || d.letter == U't' || d.letter == U'n') && engineLetter(d, locale, out);
+    if (!own) letter(d, out);
+    if (d.caseChange != 0) applyCase(d.caseChange, out, from);
   }
   return out;
+}
+
+// Appends the letter's text as T's formatter writes it.
+template <class T>
+void formatLetter(const Directive& d, const TimeLocale& locale, const T& value, String& out) {
+  if (d.letter < 128) {
+    // The formatters of ASCII letters do not depend on the value: built once per type.
+    if (const std::optional<Formatter<T>>& f = cachedFormatter<T>(d.alternate, d.letter))
+      out += (*f)(FormatOptions{locale, d.padding, d.width}, value);
+  } else if (std::optional<Formatter<T>> f = FormatTime<T>::formatCharacter(d.alternate, d.letter)) {
+    out += (*f)(FormatOptions{locale, d.padding, d.width}, value);
+  }
+}
+}  // namespace detail
+
+template <FormatTimeInstance T>
+String formatTime(const TimeLocale& locale, std::u32string_view pattern, const T& value) {
+  return detail::formatPieces(locale, pattern,
+                              [&](const detail::Directive& d, String& out) { detail::formatLetter(d, locale, value, out); });
 }
 
 // A formatter of f(locale, pad option, value), with the pad option resolved from the

@@ -7,17 +7,13 @@
 #include <platform/Control/Exception.hpp>
 #include <platform/Data/Char.hpp>
 
+#include <limits>
+
 namespace horolo {
 
 template String formatTime(const TimeLocale&, std::u32string_view, const Month&);
-template String formatTime(const TimeLocale&, std::u32string_view, const Day&);
 template String formatTime(const TimeLocale&, std::u32string_view, const DayOfWeek&);
-template String formatTime(const TimeLocale&, std::u32string_view, const TimeOfDay&);
 template String formatTime(const TimeLocale&, std::u32string_view, const TimeZone&);
-template String formatTime(const TimeLocale&, std::u32string_view, const LocalTime&);
-template String formatTime(const TimeLocale&, std::u32string_view, const ZonedTime&);
-template String formatTime(const TimeLocale&, std::u32string_view, const UTCTime&);
-template String formatTime(const TimeLocale&, std::u32string_view, const UniversalTime&);
 template String formatTime(const TimeLocale&, std::u32string_view, const NominalDiffTime&);
 template String formatTime(const TimeLocale&, std::u32string_view, const DiffTime&);
 template String formatTime(const TimeLocale&, std::u32string_view, const CalendarDiffDays&);
@@ -278,6 +274,180 @@ std::optional<Formatter<CalendarDiffDays>> FormatTime<CalendarDiffDays>::formatC
 std::optional<Formatter<CalendarDiffTime>> FormatTime<CalendarDiffTime>::formatCharacter(bool alternate, Char c) {
   if (auto f = monthCountLetter<CalendarDiffTime>(c, [](const CalendarDiffTime& x) { return x.ctMonths; })) return f;
   return through<CalendarDiffTime>(durationLetter<NominalDiffTime>(alternate, c), [](const CalendarDiffTime& x) { return x.ctTime; });
+}
+
+namespace {
+// ---- The fields-once path of the calendar and clock types ----
+
+// x written as showPaddedNum writes an Int.
+void putNumber(const PadOption& pad, Int x, String& out) {
+  std::uint64_t m = static_cast<std::uint64_t>(x);
+  if (x < 0) {
+    out.push_back(U'-');
+    m = std::uint64_t{0} - m;
+  }
+  Char buf[20];
+  int k = 20;
+  while (m >= 100) {
+    const auto r = static_cast<unsigned>(m % 100);
+    m /= 100;
+    buf[--k] = static_cast<Char>(U'0' + r % 10);
+    buf[--k] = static_cast<Char>(U'0' + r / 10);
+  }
+  if (m >= 10) {
+    buf[--k] = static_cast<Char>(U'0' + m % 10);
+    m /= 10;
+  }
+  buf[--k] = static_cast<Char>(U'0' + m);
+  // The most negative Int is written without padding, as showPaddedNum does.
+  if (pad.isPad() && x != std::numeric_limits<Int>::min()) {
+    const Int n = pad.width - (20 - k);
+    if (n > 0) out.append(static_cast<std::size_t>(n), pad.padChar);
+  }
+  out.append(buf + k, buf + 20);
+}
+
+constexpr Int picosPerSecond = 1'000'000'000'000;
+
+// The fraction letters q and Q of a second count in picoseconds (non-negative).
+void putFraction(const PadOption& pad, Int picos, bool dot, String& out) {
+  Int frac = picos % picosPerSecond;
+  Char digits[12];
+  int n = 0;
+  if (frac != 0) {
+    for (int k = 11; k >= 0; --k) {
+      digits[k] = static_cast<Char>(U'0' + frac % 10);
+      frac /= 10;
+    }
+    n = 12;
+    while (n > 0 && digits[n - 1] == U'0') --n;
+  }
+  Int w = n;
+  if (pad.isPad()) w = pad.width <= 0 ? 0 : pad.width;
+  if (w == 0) return;
+  if (dot) out.push_back(U'.');
+  const Int shown = w < n ? w : n;
+  out.append(digits, digits + shown);
+  if (w > shown) out.append(static_cast<std::size_t>(w - shown), pad.padChar);
+}
+
+// The value's date and time of day, the date's fields computed on first use.
+struct Fields {
+  Fields(const Day* d, const TimeOfDay* t) : day(d), tod(t) {}
+  const Day* day;
+  const TimeOfDay* tod;
+  bool haveDate = false;
+  std::optional<Int> year;
+  Int month = 0;
+  Int dom = 0;
+
+  void date() {
+    if (haveDate) return;
+    auto [y, m, d] = toGregorian(*day);
+    year = y.toInt();
+    month = m;
+    dom = d;
+    haveDate = true;
+  }
+};
+
+// Writes the letter from the fields when it is one of the plain numeric letters;
+// false otherwise (the letter's formatter then writes it).
+bool putField(const detail::Directive& d, const TimeLocale& locale, Fields& f, String& out) {
+  const FormatOptions o{locale, d.padding, d.width};
+  if (f.day != nullptr) {
+    switch (d.letter) {
+      case U'Y':
+        f.date();
+        if (!f.year) return false;
+        putNumber(detail::resolvePad(false, false, 4, U'0', o), *f.year, out);
+        return true;
+      case U'm':
+        f.date();
+        putNumber(detail::resolvePad(false, true, 2, U'0', o), f.month, out);
+        return true;
+      case U'd':
+        f.date();
+        putNumber(detail::resolvePad(false, true, 2, U'0', o), f.dom, out);
+        return true;
+      case U'e':
+        f.date();
+        putNumber(detail::resolvePad(false, true, 2, U' ', o), f.dom, out);
+        return true;
+      default: break;
+    }
+  }
+  if (f.tod != nullptr) {
+    switch (d.letter) {
+      case U'H': putNumber(detail::resolvePad(false, true, 2, U'0', o), f.tod->todHour, out); return true;
+      case U'k': putNumber(detail::resolvePad(false, true, 2, U' ', o), f.tod->todHour, out); return true;
+      case U'M': putNumber(detail::resolvePad(false, true, 2, U'0', o), f.tod->todMin, out); return true;
+      case U'S':
+      case U'q':
+      case U'Q': {
+        const std::optional<Int> picos = f.tod->todSec.units().toInt();
+        if (!picos || *picos < 0) return false;
+        if (d.letter == U'S')
+          putNumber(detail::resolvePad(false, true, 2, U'0', o), *picos / picosPerSecond, out);
+        else
+          putFraction(detail::resolvePad(true, d.letter == U'q', 12, U'0', o), *picos, d.letter == U'Q', out);
+        return true;
+      }
+      default: break;
+    }
+  }
+  return false;
+}
+
+// formatTime of a value whose letters are those of V, with the numeric letters written from
+// the fields; value() gives the V (converted once, on first use).
+template <class V, class Value>
+String formatFields(const TimeLocale& locale, std::u32string_view pattern, Value value, Fields f) {
+  return detail::formatPieces(locale, pattern, [&](const detail::Directive& d, String& out) {
+    if (!putField(d, locale, f, out)) detail::formatLetter<V>(d, locale, value(), out);
+  });
+}
+
+template <class V>
+String formatFields(const TimeLocale& locale, std::u32string_view pattern, const V& value, Fields f) {
+  return formatFields<V>(locale, pattern, [&]() -> const V& { return value; }, f);
+}
+
+}  // namespace
+
+template <>
+String formatTime(const TimeLocale& locale, std::u32string_view pattern, const Day& value) {
+  return formatFields(locale, pattern, value, Fields{&value, nullptr});
+}
+template <>
+String formatTime(const TimeLocale& locale, std::u32string_view pattern, const TimeOfDay& value) {
+  return formatFields(locale, pattern, value, Fields{nullptr, &value});
+}
+template <>
+String formatTime(const TimeLocale& locale, std::u32string_view pattern, const LocalTime& value) {
+  return formatFields(locale, pattern, value, Fields{&value.localDay, &value.localTimeOfDay});
+}
+template <>
+String formatTime(const TimeLocale& locale, std::u32string_view pattern, const ZonedTime& value) {
+  const LocalTime& l = value.zonedTimeToLocalTime;
+  return formatFields(locale, pattern, value, Fields{&l.localDay, &l.localTimeOfDay});
+}
+template <>
+String formatTime(const TimeLocale& locale, std::u32string_view pattern, const UTCTime& value) {
+  // Written as the zoned time in UTC, whose local day and time of day are the UTC ones; the
+  // zoned value is built once, when a letter other than the numeric ones needs it.
+  const TimeOfDay tod = timeToTimeOfDay(value.utctDayTime);
+  std::optional<ZonedTime> zoned;
+  auto z = [&]() -> const ZonedTime& {
+    if (!zoned) zoned = utcToZonedTime(utc(), value);
+    return *zoned;
+  };
+  return formatFields<ZonedTime>(locale, pattern, z, Fields{&value.utctDay, &tod});
+}
+template <>
+String formatTime(const TimeLocale& locale, std::u32string_view pattern, const UniversalTime& value) {
+  const LocalTime l = ut1ToLocalTime(platform::Rational(0), value);
+  return formatFields(locale, pattern, l, Fields{&l.localDay, &l.localTimeOfDay});
 }
 
 }  // namespace horolo

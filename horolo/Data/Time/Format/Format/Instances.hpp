@@ -46,15 +46,24 @@ HOROLO_FORMAT_TIME(DiffTime);
 HOROLO_FORMAT_TIME(CalendarDiffDays);
 HOROLO_FORMAT_TIME(CalendarDiffTime);
 
+// The calendar and clock types compute their fields once per call and write the plain
+// numeric letters straight into the output; the other letters go through the formatters.
+template <>
+String formatTime(const TimeLocale&, std::u32string_view, const Day&);
+template <>
+String formatTime(const TimeLocale&, std::u32string_view, const TimeOfDay&);
+template <>
+String formatTime(const TimeLocale&, std::u32string_view, const LocalTime&);
+template <>
+String formatTime(const TimeLocale&, std::u32string_view, const ZonedTime&);
+template <>
+String formatTime(const TimeLocale&, std::u32string_view, const UTCTime&);
+template <>
+String formatTime(const TimeLocale&, std::u32string_view, const UniversalTime&);
+
 extern template String formatTime(const TimeLocale&, std::u32string_view, const Month&);
-extern template String formatTime(const TimeLocale&, std::u32string_view, const Day&);
 extern template String formatTime(const TimeLocale&, std::u32string_view, const DayOfWeek&);
-extern template String formatTime(const TimeLocale&, std::u32string_view, const TimeOfDay&);
 extern template String formatTime(const TimeLocale&, std::u32string_view, const TimeZone&);
-extern template String formatTime(const TimeLocale&, std::u32string_view, const LocalTime&);
-extern template String formatTime(const TimeLocale&, std::u32string_view, const ZonedTime&);
-extern template String formatTime(const TimeLocale&, std::u32string_view, const UTCTime&);
-extern template String formatTime(const TimeLocale&, std::u32string_view, const UniversalTime&);
 extern template String formatTime(const TimeLocale&, std::u32string_view, const NominalDiffTime&);
 extern template String formatTime(const TimeLocale&, std::u32string_view, const DiffTime&);
 extern template String formatTime(const TimeLocale&, std::u32string_view, const CalendarDiffDays&);
