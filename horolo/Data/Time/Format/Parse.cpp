@@ -29,11 +29,11 @@ ReadP<Specifiers> afterOptionalSpace(ReadP<Specifiers> p) {
       }));
 }
 
-std::optional<String> pickReading(bool acceptWS, std::u32string_view input, const platform::ParseResults<Specifiers>& rs,
+std::optional<String> pickReading(bool acceptWS, std::u32string_view input, platform::ParseResults<Specifiers>& rs,
                                   Specifiers& into) {
-  const Specifiers* kept = nullptr;
+  Specifiers* kept = nullptr;
   std::size_t count = 0;
-  for (const auto& [specs, end] : rs) {
+  for (auto& [specs, end] : rs) {
     std::u32string_view rest = input.substr(end);
     if (rest.empty() || (acceptWS && allWhiteSpace(rest))) {
       ++count;
@@ -42,7 +42,8 @@ std::optional<String> pickReading(bool acceptWS, std::u32string_view input, cons
   }
   if (count == 0) return U"parseTimeM: no parse of " + quotedInput(input);
   if (count > 1) return U"parseTimeM: multiple parses of " + quotedInput(input);
-  into.insert(into.end(), kept->begin(), kept->end());
+  if (into.empty()) into = std::move(*kept);
+  else into.insert(into.end(), std::make_move_iterator(kept->begin()), std::make_move_iterator(kept->end()));
   return std::nullopt;
 }
 

@@ -36,7 +36,9 @@ String quotedInput(std::u32string_view input);
 bool allWhiteSpace(std::u32string_view s);
 // p from after the white space at pos; when that reads nothing, p from pos.
 ReadP<Specifiers> afterOptionalSpace(ReadP<Specifiers> p);
-std::optional<String> pickReading(bool acceptWS, std::u32string_view input, const platform::ParseResults<Specifiers>& rs,
+// Moves the one reading that consumes the input (trailing white space allowed with
+// acceptWS) onto the end of `into`; the failure message when there is none or more than one.
+std::optional<String> pickReading(bool acceptWS, std::u32string_view input, platform::ParseResults<Specifiers>& rs,
                                   Specifiers& into);
 String cannotConstruct();
 [[noreturn]] void parseTimeOrErrorFailed(std::u32string_view input);
@@ -66,6 +68,16 @@ platform::ReadSResults<T> readSTime(bool acceptWS, const TimeLocale& locale, std
   return out;
 }
 
+namespace detail {
+// The value the matched specifiers build, or the failure message.
+template <ParseTimeInstance T>
+platform::Either<String, T> built(const TimeLocale& locale, const Specifiers& all) {
+  std::optional<T> v = ParseTime<T>::buildTime(locale, all);
+  if (!v) return platform::Either<String, T>::left(cannotConstruct());
+  return platform::Either<String, T>::right(std::move(*v));
+}
+}  // namespace detail
+
 // The value, or the failure message.
 template <ParseTimeInstance T>
 platform::Either<String, T> parseTimeMultipleEither(bool acceptWS, const TimeLocale& locale,
@@ -76,28 +88,38 @@ platform::Either<String, T> parseTimeMultipleEither(bool acceptWS, const TimeLoc
     platform::ParseResults<Specifiers> rs = readPSpecifiers<T>(acceptWS, locale, pattern).parse(input);
     if (std::optional<String> failure = detail::pickReading(acceptWS, input, rs, all)) return E::left(std::move(*failure));
   }
-  std::optional<T> v = ParseTime<T>::buildTime(locale, all);
-  if (!v) return E::left(detail::cannotConstruct());
-  return E::right(std::move(*v));
+  return detail::built<T>(locale, all);
 }
 
 template <ParseTimeInstance T>
 platform::Either<String, T> parseTimeEither(bool acceptWS, const TimeLocale& locale, std::u32string_view pattern,
                                             std::u32string_view input) {
-  return parseTimeMultipleEither<T>(acceptWS, locale, {{String(pattern), String(input)}});
+  using E = platform::Either<String, T>;
+  Specifiers all;
+  platform::ParseResults<Specifiers> rs = readPSpecifiers<T>(acceptWS, locale, pattern).parse(input);
+  if (std::optional<String> failure = detail::pickReading(acceptWS, input, rs, all)) return E::left(std::move(*failure));
+  return detail::built<T>(locale, all);
 }
 
-template <ParseTimeInstance T, class M = platform::MaybeTag>
-auto parseTimeMultipleM(bool acceptWS, const TimeLocale& locale, const std::vector<std::pair<String, String>>& pairs) {
-  platform::Either<String, T> r = parseTimeMultipleEither<T>(acceptWS, locale, pairs);
+
+namespace detail {
+// The Either's value in the computation type M.
+template <class T, class M>
+auto inMonad(platform::Either<String, T>&& r) {
   using R = decltype(platform::Applicative<M>::pure(std::declval<T>()));
   if (r.isLeft()) return R(platform::MonadFail<M>::template fail<T>(r.leftValue()));
   return R(platform::Applicative<M>::pure(r.rightValue()));
 }
+}  // namespace detail
+
+template <ParseTimeInstance T, class M = platform::MaybeTag>
+auto parseTimeMultipleM(bool acceptWS, const TimeLocale& locale, const std::vector<std::pair<String, String>>& pairs) {
+  return detail::inMonad<T, M>(parseTimeMultipleEither<T>(acceptWS, locale, pairs));
+}
 
 template <ParseTimeInstance T, class M = platform::MaybeTag>
 auto parseTimeM(bool acceptWS, const TimeLocale& locale, std::u32string_view pattern, std::u32string_view input) {
-  return parseTimeMultipleM<T, M>(acceptWS, locale, {{String(pattern), String(input)}});
+  return detail::inMonad<T, M>(parseTimeEither<T>(acceptWS, locale, pattern, input));
 }
 
 template <ParseTimeInstance T>

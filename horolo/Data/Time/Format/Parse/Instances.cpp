@@ -179,6 +179,10 @@ std::optional<Int> militaryHours(Char c) {
 
 }  // namespace
 
+ReadP<String> detail::TimeSpecifiers::parseTimeSpecifier(const TimeLocale& l, std::optional<ParseNumericPadding> p, Char c) {
+  return timeParseTimeSpecifier(l, p, c);
+}
+
 std::optional<std::vector<DayComponent>> makeDayComponents(const TimeLocale& locale, const Specifiers& pairs) {
   std::vector<DayComponent> cs;
   for (const auto& [c, t] : pairs) {

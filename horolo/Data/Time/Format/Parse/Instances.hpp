@@ -71,9 +71,9 @@ struct TimeSpecifiers {
   static std::optional<String> substituteTimeSpecifier(const TimeLocale& l, Char c) {
     return timeSubstituteTimeSpecifier(l, c);
   }
-  static ReadP<String> parseTimeSpecifier(const TimeLocale& l, std::optional<ParseNumericPadding> p, Char c) {
-    return timeParseTimeSpecifier(l, p, c);
-  }
+  // timeParseTimeSpecifier; defined in the library, so that its address is one (the
+  // pattern compiler recognises it and reads the numeric letters without a parser object).
+  static ReadP<String> parseTimeSpecifier(const TimeLocale& l, std::optional<ParseNumericPadding> p, Char c);
 };
 struct DurationSpecifiers : ParseTimeDefaults {
   static ReadP<String> parseTimeSpecifier(const TimeLocale& l, std::optional<ParseNumericPadding> p, Char c) {
