@@ -47,6 +47,25 @@ TEST(PatternParseSplit, LiteralsWhiteSpaceAndPercent) {
   for (const char* p : {"%5d", "%^a", "%#Z", "%E-d", "%--d"}) EXPECT_TRUE(ends(p, "05 Mon").empty()) << p;
 }
 
+// The numeric letters of the calendar and clock types are read in the pattern walk itself,
+// and readings that cannot go on are dropped early; every reading (complete or not) must be
+// the one the letters' own parsers give, in the same order.
+TEST(PatternParseSplit, WalkReadsNumericLettersAsTheirParsersDo) {
+  const char* patterns[] = {"%Y-%m-%d", "%Y%m", "%-d%H", "%_e %k", "%C%y", "%Y", "%j.", "%0Y|%d", "%G%V%u",
+                            "%_Y%-m", "%Y%-d", "%S%Q", "%y %", "%l:%M%p", "%0C%0e", "%Y%%"};
+  const char* inputs[] = {"2009-03-04", "200903", "-0044-3-1", "  5  7", "123", " 12 ", "--5", "", "2009",
+                          "9-", "0012|31", "20091", "12:30PM", "7.5", "-12", "2009%"};
+  for (const char* pattern : patterns) {
+    const ReadP<Specifiers> walk = parseSpecifiers<Day>(dl(), u32(pattern));
+    const ReadP<Specifiers> viaParsers =
+        detail::parseSpecifiersWith(&timeSubstituteTimeSpecifier, &timeParseTimeSpecifier, dl(), u32(pattern));
+    for (const char* input : inputs) {
+      const String in = u32(input);
+      EXPECT_TRUE(walk.parse(in) == viaParsers.parse(in)) << pattern << " on \"" << input << "\"";
+    }
+  }
+}
+
 TEST(PatternParseSplit, CompositesAndAmbiguity) {
   EXPECT_EQ(parse<Day>("%-D", "03/05/24"), ymd(2024, 3, 5));
   EXPECT_EQ(parse<LocalTime>("%Ec", "Tue Mar  5 12:00:00 UTC 2024"), (LocalTime{ymd(2024, 3, 5), hms(12, 0, "0")}));

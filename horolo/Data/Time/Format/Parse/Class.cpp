@@ -366,16 +366,12 @@ void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Spec
     std::size_t listLen;
     std::optional<Reading> value;
   };
-  struct Span {
-    bool minus;
-    std::size_t from, to, end;
-  };
   std::vector<Item> stack;
+  stack.reserve(8);
   stack.push_back(Item{0, start, 0, std::nullopt});
   std::vector<Reading> list;
   list.reserve(cp.pieces.size());
   ParseResults<String> alts;
-  std::vector<Span> spans;
   const std::size_t firstOut = out.size();
   // False when a reading ending at pos would fail at the next piece at once: a reading of
   // several is kept only when it may continue.
@@ -420,19 +416,20 @@ void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Spec
           break;
         case Piece::Kind::Specifier: {
           if (p.numeric) {
-            spans.clear();
+            const std::size_t base = stack.size();
             numericReadings(*p.numeric, in, pos, [&](bool minus, std::size_t from, std::size_t to, std::size_t end) {
-              if (mayContinue(k + 1, end)) spans.push_back(Span{minus, from, to, end});
+              if (mayContinue(k + 1, end))
+                stack.push_back(Item{k + 1, end, list.size(), Reading{p.c, true, minus, from, to, String()}});
             });
-            if (spans.size() == 1) {
-              list.push_back(Reading{p.c, true, spans[0].minus, spans[0].from, spans[0].to, String()});
-              pos = spans[0].end;
+            if (stack.size() == base + 1) {
+              // One reading: this path goes on with it.
+              list.push_back(std::move(*stack.back().value));
+              pos = stack.back().pos;
+              stack.pop_back();
               break;
             }
             // Several readings (or none): continue with each, first one first.
-            for (std::size_t a = spans.size(); a-- > 0;)
-              stack.push_back(Item{k + 1, spans[a].end, list.size(),
-                                   Reading{p.c, true, spans[a].minus, spans[a].from, spans[a].to, String()}});
+            std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end());
             failed = true;  // this path continues through the stack
             break;
           }

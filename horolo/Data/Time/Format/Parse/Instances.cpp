@@ -185,6 +185,7 @@ ReadP<String> detail::TimeSpecifiers::parseTimeSpecifier(const TimeLocale& l, st
 
 std::optional<std::vector<DayComponent>> makeDayComponents(const TimeLocale& locale, const Specifiers& pairs) {
   std::vector<DayComponent> cs;
+  cs.reserve(2 * pairs.size());  // a year gives two components
   for (const auto& [c, t] : pairs) {
     switch (c) {
       case U'C': case U'f': {
