@@ -3,6 +3,7 @@
 
 #include <horolo/Data/Time/Calendar.hpp>
 #include <horolo/Data/Time/Clock.hpp>
+#include <horolo/Data/Time/Format.hpp>
 #include <horolo/Data/Time/LocalTime.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/String.hpp>
@@ -67,6 +68,16 @@ int main() {
     auto read = platform::read<Counts>(platform::show(counts));
     std::printf("trievo: the set of words %s; printing and reading back gives an equal map: %s\n", showUtf8(seen).c_str(),
                 read == counts ? "yes" : "no");
+  }
+  {
+    using namespace horolo;
+    const TimeLocale& l = defaultTimeLocale();
+    ZonedTime here = utcToLocalZonedTime(getCurrentTime());
+    std::optional<UTCTime> read = parseTimeM<UTCTime>(true, l, U"%e %b %Y %H:%M %z", U" 1 Mar 2024 00:30 +0100 ");
+    std::printf("horolo: written with patterns, now is \"%s\" or \"%s\"; \"1 Mar 2024 00:30 +0100\" reads as %s\n",
+                toUtf8(formatTime(l, U"%A, %-d %B %Y, %-I:%M %p %Z", here)).c_str(),
+                toUtf8(formatTime(l, U"%G-W%V-%u %T%3Q %Ez", here)).c_str(),
+                read ? toUtf8(formatTime(l, U"%F %R %Z", *read)).c_str() : "nothing");
   }
   return 0;
 }

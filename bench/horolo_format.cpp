@@ -1,0 +1,109 @@
+// %-pattern formatting and parsing of horolo against the C library, in one run:
+// formatTime of a UTCTime with "%Y-%m-%dT%H:%M:%S%Q" against gmtime_r plus strftime, and
+// parseTimeM of "%Y-%m-%d %H:%M:%S" against strptime plus timegm. The summary prints the
+// ratio of our time to the C calls' time.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <horolo/Data/Time/Calendar/Gregorian.hpp>
+#include <horolo/Data/Time/Clock/POSIX.hpp>
+#include <horolo/Data/Time/Format.hpp>
+
+namespace {
+
+constexpr int kValues = 256;
+
+std::vector<std::time_t> seconds() {
+  std::vector<std::time_t> v;
+  for (int i = 0; i < kValues; ++i) v.push_back(static_cast<std::time_t>(1'000'000'000LL + i * 7'654'321LL));
+  return v;
+}
+
+void horoloFormat(benchmark::State& state) {
+  std::vector<horolo::UTCTime> ts;
+  for (std::time_t s : seconds())
+    ts.push_back(horolo::posixSecondsToUTCTime(horolo::NominalDiffTime::fromInteger(horolo::Integer(static_cast<horolo::Int>(s)))));
+  const horolo::TimeLocale& l = horolo::defaultTimeLocale();
+  for (auto _ : state)
+    for (const horolo::UTCTime& t : ts) benchmark::DoNotOptimize(horolo::formatTime(l, U"%Y-%m-%dT%H:%M:%S%Q", t));
+}
+
+void cFormat(benchmark::State& state) {
+  std::vector<std::time_t> ts = seconds();
+  char buf[64];
+  for (auto _ : state)
+    for (std::time_t t : ts) {
+      std::tm tm;
+      gmtime_r(&t, &tm);
+      benchmark::DoNotOptimize(std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm));
+    }
+}
+
+std::vector<std::string> texts() {
+  std::vector<std::string> v;
+  char buf[64];
+  for (std::time_t t : seconds()) {
+    std::tm tm;
+    gmtime_r(&t, &tm);
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    v.emplace_back(buf);
+  }
+  return v;
+}
+
+void horoloParse(benchmark::State& state) {
+  std::vector<platform::String> in;
+  for (const std::string& s : texts()) in.push_back(platform::fromUtf8(s));
+  const horolo::TimeLocale& l = horolo::defaultTimeLocale();
+  for (auto _ : state)
+    for (const platform::String& s : in)
+      benchmark::DoNotOptimize(horolo::parseTimeM<horolo::UTCTime>(false, l, U"%Y-%m-%d %H:%M:%S", s));
+}
+
+void cParse(benchmark::State& state) {
+  std::vector<std::string> in = texts();
+  for (auto _ : state)
+    for (const std::string& s : in) {
+      std::tm tm{};
+      benchmark::DoNotOptimize(strptime(s.c_str(), "%Y-%m-%d %H:%M:%S", &tm));
+      benchmark::DoNotOptimize(timegm(&tm));
+    }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void printRatio(const char* what, const std::string& ours, const std::string& peer) {
+    if (!times_.count(ours) || !times_.count(peer)) return;
+    double o = times_[ours] / kValues, p = times_[peer] / kValues;
+    std::printf("%-12s horolo %8.1f ns, C library %8.1f ns a value: ratio %.2f\n", what, o, p, o / p);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+BENCHMARK(horoloFormat);
+BENCHMARK(cFormat);
+BENCHMARK(horoloParse);
+BENCHMARK(cParse);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatio("formatTime", "horoloFormat", "cFormat");
+  reporter.printRatio("parseTimeM", "horoloParse", "cParse");
+  benchmark::Shutdown();
+  return 0;
+}

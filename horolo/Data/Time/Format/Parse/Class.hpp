@@ -1,0 +1,100 @@
+#pragma once
+// The %-pattern parser's core: the `ParseTime` class, the splitting of a pattern into
+// pieces (`parseSpecifiers`), the composite specifiers (`timeSubstituteTimeSpecifier`) and
+// the parsers of each specifier's text (`timeParseTimeSpecifier`,
+// `durationParseTimeSpecifier`, `readPaddedDigits`, `matchCaseless`, `readNumericOffset`).
+//
+// A pattern is read as: "%" [one of "-" "_" "0"] ["E"] letter, where "%%" matches a "%"; a
+// white-space character matches one white-space character of the input, and the last of a
+// run also skips any further white space; any other character matches itself regardless of
+// case. Composite letters are replaced by their pattern. Every parser is a list-of-successes
+// parser: it yields each way it can match a prefix of the input.
+//
+// The readers refer to the locale they are given: keep it alive while a reader is used.
+// A locale whose composite patterns refer to each other without end gives a parser that
+// matches nothing: expansion stops at 32 levels (and at 2^20 pieces in all).
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <horolo/Data/Time/Format/Locale.hpp>
+#include <platform/Text/ParserCombinators/ReadP.hpp>
+
+namespace horolo {
+
+using platform::ReadP;
+
+enum class ParseNumericPadding : std::uint8_t { NoPadding, SpacePadding, ZeroPadding };
+using enum ParseNumericPadding;
+enum class PaddingSide : std::uint8_t { PrePadding, PostPadding };
+using enum PaddingSide;
+
+// A specifier letter and the text its parser yielded.
+using SpecifierValue = std::pair<Char, String>;
+using Specifiers = std::vector<SpecifierValue>;
+
+// The class of parsable types; the template argument is the type marker. A specialisation
+// gives, in this order,
+//   static std::optional<String> substituteTimeSpecifier(const TimeLocale&, Char);
+//     (inherit ParseTimeDefaults for the default: no composite letters)
+//   static ReadP<String> parseTimeSpecifier(const TimeLocale&, std::optional<ParseNumericPadding>, Char);
+//   static std::optional<T> buildTime(const TimeLocale&, const Specifiers&);
+template <class T>
+struct ParseTime;
+
+struct ParseTimeDefaults {
+  static std::optional<String> substituteTimeSpecifier(const TimeLocale&, Char) { return std::nullopt; }
+};
+
+template <class T>
+concept ParseTimeInstance = requires(const TimeLocale& l, Char c, std::optional<ParseNumericPadding> p, const Specifiers& s) {
+  { ParseTime<T>::substituteTimeSpecifier(l, c) } -> std::same_as<std::optional<String>>;
+  { ParseTime<T>::parseTimeSpecifier(l, p, c) } -> std::same_as<ReadP<String>>;
+  { ParseTime<T>::buildTime(l, s) } -> std::same_as<std::optional<T>>;
+};
+
+template <ParseTimeInstance T>
+std::optional<String> substituteTimeSpecifier(const TimeLocale& l, Char c) {
+  return ParseTime<T>::substituteTimeSpecifier(l, c);
+}
+template <ParseTimeInstance T>
+ReadP<String> parseTimeSpecifier(const TimeLocale& l, std::optional<ParseNumericPadding> p, Char c) {
+  return ParseTime<T>::parseTimeSpecifier(l, p, c);
+}
+template <ParseTimeInstance T>
+std::optional<T> buildTime(const TimeLocale& l, const Specifiers& s) {
+  return ParseTime<T>::buildTime(l, s);
+}
+
+namespace detail {
+using SubstituteFn = std::optional<String> (*)(const TimeLocale&, Char);
+using SpecifierFn = ReadP<String> (*)(const TimeLocale&, std::optional<ParseNumericPadding>, Char);
+ReadP<Specifiers> parseSpecifiersWith(SubstituteFn substitute, SpecifierFn specifier, const TimeLocale& locale,
+                                      std::u32string_view pattern);
+}  // namespace detail
+
+// The parser of a pattern: yields the (letter, text) pairs of its specifiers, in order.
+// It neither skips leading white space nor requires the input to end.
+template <ParseTimeInstance T>
+ReadP<Specifiers> parseSpecifiers(const TimeLocale& locale, std::u32string_view pattern) {
+  return detail::parseSpecifiersWith(&ParseTime<T>::substituteTimeSpecifier, &ParseTime<T>::parseTimeSpecifier, locale,
+                                     pattern);
+}
+
+// c, x, X, r: the locale's patterns; R "%H:%M", T "%H:%M:%S", D "%m/%d/%y", F "%Y-%m-%d", h "%b".
+std::optional<String> timeSubstituteTimeSpecifier(const TimeLocale& locale, Char letter);
+// The specifier parsers of the calendar and clock types.
+ReadP<String> timeParseTimeSpecifier(const TimeLocale& locale, std::optional<ParseNumericPadding> padding, Char letter);
+// The specifier parsers of the durations (every letter a signed count).
+ReadP<String> durationParseTimeSpecifier(const TimeLocale& locale, std::optional<ParseNumericPadding> padding, Char letter);
+
+// Digits: exactly `width` with ZeroPadding; otherwise every length of the digit run (the
+// empty one when allowed), with white space skipped before (PrePadding) or after
+// (PostPadding) under SpacePadding.
+ReadP<String> readPaddedDigits(PaddingSide side, ParseNumericPadding padding, bool allowEmpty, Int width);
+// The input's next characters equal s without regard to case; yields s.
+ReadP<String> matchCaseless(String s);
+// "+" or "-", two digits, an optional ":", two digits; yields the sign and the four digits.
+ReadP<String> readNumericOffset();
+
+}  // namespace horolo
