@@ -5,11 +5,20 @@
 // its constructors; a `Constr` is one constructor (name, index from 1, field labels,
 // fixity) or, for primitive types, one value (an integer, floating or character
 // constructor). `Data<T>` is the trait; its slots here are `dataTypeOf`, `toConstr`,
-// `gmapT`, `gmapQ`, `gmapQi`, `gmapQl`, `gmapQr` and `gunfold` (the monadic traversals
-// come with the functional core). Child functions are generic callables applied to each
+// `gfoldl`, `gmapT`, `gmapQ`, `gmapQi`, `gmapQl`, `gmapQr` and `gunfold`. Child functions are generic callables applied to each
 // child: `f(child)` for queries, `f(child)` returning the child's type for `gmapT`, and
 // `k(std::type_identity<C>{})` returning a C for `gunfold`. Every declared type
 // (Data/Declare.hpp) gets its instance from its declaration.
+//
+// `gfoldl(x, k, z)` rebuilds x in a computation of the caller's choice: z receives the
+// constructor's building function (curried: a callable taking the next child and
+// returning the next stage, the value itself after the last) and k(c, child) combines the
+// stage so far with the next child, left to right. The monadic traversals are written
+// once over it, with the monad's tag given explicitly: `gmapM<M>(x, f)` runs f(child) for
+// every child, left to right; over a `MonadPlus`, `gmapMp<M>` keeps the results in which
+// at least one child was transformed and `gmapMo<M>` those in which exactly one was
+// (the first whose f succeeds, for `Maybe`; every choice, for vectors); a value without
+// children has none (`mzero`).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +30,7 @@
 #include <vector>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Control/Monad.hpp>
 #include <platform/Data/Declare.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/Text/FixedTexts.hpp>
@@ -124,9 +134,49 @@ Constr toConstr(const T& x) {
   return Data<T>::toConstr(x);
 }
 
+namespace detail {
+// A constructor's building function applied to its first children, waiting for the rest:
+// a plain copyable, assignable value, so that any computation can hold it.
+template <class Make, std::size_t Remaining, class... Bound>
+struct CurriedConstructor {
+  Make make;
+  std::tuple<Bound...> bound;
+  template <class X>
+  auto operator()(X&& x) const {
+    using B = std::decay_t<X>;
+    auto next = std::tuple_cat(bound, std::tuple<B>(std::forward<X>(x)));
+    if constexpr (Remaining == 1) {
+      return std::apply(make, std::move(next));
+    } else {
+      return CurriedConstructor<Make, Remaining - 1, Bound..., B>{make, std::move(next)};
+    }
+  }
+};
+template <std::size_t N, class Make>
+auto curryConstructor(const Make& make) {
+  if constexpr (N == 0) {
+    return make();
+  } else {
+    return CurriedConstructor<Make, N>{make, {}};
+  }
+}
+template <class K, class Acc>
+auto foldChildren(K&, Acc acc) {
+  return acc;
+}
+template <class K, class Acc, class C, class... Cs>
+auto foldChildren(K& k, Acc acc, const C& child, const Cs&... rest) {
+  return foldChildren(k, k(std::move(acc), child), rest...);
+}
+}  // namespace detail
+
 // Children defaults for types without children (primitives, enumerations).
 template <class T>
 struct DataLeaf {
+  template <class K, class Z>
+  static auto gfoldl(const T& x, K&&, Z&& z) {
+    return z(x);
+  }
   template <class U, class F>
   static std::vector<U> gmapQ(const T&, F&&) {
     return {};
@@ -254,6 +304,21 @@ struct Data<T> {
     return dataTypeOf().indexConstr(index);
   }
 
+  template <class K, class Z>
+  static auto gfoldl(const T& x, K&& k, Z&& z) {
+    using R = std::decay_t<decltype(z(std::declval<const T&>()))>;
+    std::optional<R> result;
+    withConstructorOf(x, [&](const auto& c, std::size_t) {
+      std::apply(
+          [&](const auto&... fs) {
+            result.emplace(
+                detail::foldChildren(k, z(detail::curryConstructor<sizeof...(fs)>(c.make)), fs.get(x)...));
+          },
+          c.fields);
+    });
+    return std::move(*result);
+  }
+
   // f applied to every child, left to right.
   template <class U, class F>
   static std::vector<U> gmapQ(const T& x, F&& f) {
@@ -335,5 +400,58 @@ struct Data<T> {
     return std::move(*result);
   }
 };
+
+// ---- the monadic traversals, over gfoldl ----
+template <HasData T, class K, class Z>
+auto gfoldl(const T& x, K&& k, Z&& z) {
+  return Data<T>::gfoldl(x, k, z);
+}
+
+template <class M, HasData T, class F>
+auto gmapM(const T& x, F f) {
+  auto z = [](auto g) { return Monad<M>::return_(std::move(g)); };
+  auto k = [&f](auto c, const auto& y) {
+    return Monad<M>::bind(std::move(c), [f, y](const auto& h) {
+      return Monad<M>::bind(f(y), [h](const auto& y2) { return Monad<M>::return_(h(y2)); });
+    });
+  };
+  return gfoldl(x, k, z);
+}
+
+namespace detail {
+// Shared by gmapMp and gmapMo: each stage carries whether a child was transformed yet;
+// `once` keeps later children as they are after the first transformed one.
+template <class M, bool once, HasData T, class F>
+auto gmapMWithFlag(const T& x, F f) {
+  auto z = [](auto g) { return Monad<M>::return_(std::pair<decltype(g), bool>(std::move(g), false)); };
+  auto k = [&f](auto c, const auto& y) {
+    return Monad<M>::bind(std::move(c), [f, y](const auto& hb) {
+      const auto& h = hb.first;
+      const bool done = hb.second;
+      using Out = std::pair<std::decay_t<decltype(h(y))>, bool>;
+      using MOut = decltype(Monad<M>::return_(std::declval<Out>()));
+      if (once && done) return MOut(Monad<M>::return_(Out(h(y), true)));
+      MOut changed = Monad<M>::bind(f(y), [h](const auto& y2) { return Monad<M>::return_(Out(h(y2), true)); });
+      MOut kept = Monad<M>::return_(Out(h(y), done));
+      return MOut(MonadPlus<M>::mplus(changed, kept));
+    });
+  };
+  auto flagged = gfoldl(x, k, z);
+  using MT = decltype(Monad<M>::return_(std::declval<T>()));
+  return Monad<M>::bind(std::move(flagged), [](const auto& xb) {
+    if (xb.second) return MT(Monad<M>::return_(xb.first));
+    return MT(MonadPlus<M>::template mzero<T>());
+  });
+}
+}  // namespace detail
+
+template <class M, HasData T, class F>
+auto gmapMp(const T& x, F f) {
+  return detail::gmapMWithFlag<M, false>(x, std::move(f));
+}
+template <class M, HasData T, class F>
+auto gmapMo(const T& x, F f) {
+  return detail::gmapMWithFlag<M, true>(x, std::move(f));
+}
 
 }  // namespace platform
