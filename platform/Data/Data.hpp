@@ -32,7 +32,12 @@
 #include <platform/Control/Exception.hpp>
 #include <platform/Control/Monad.hpp>
 #include <platform/Data/Declare.hpp>
+#include <platform/Data/Either.hpp>
+#include <platform/Data/Fixed.hpp>
+#include <platform/Data/Ratio.hpp>
 #include <platform/Data/String.hpp>
+#include <platform/Data/Unit.hpp>
+#include <platform/Numeric/Integer.hpp>
 #include <platform/Text/FixedTexts.hpp>
 
 namespace platform {
@@ -55,8 +60,10 @@ class Constr {
   // The index from 1 of an algebraic constructor; other kinds stop with the platform's
   // message for a type that is not algebraic.
   int index() const;
-  // The value of a primitive constructor.
+  // The value of a primitive constructor (an integral one's low 64 bits, and its exact
+  // value).
   std::int64_t intValue() const noexcept { return int_; }
+  const Integer& integerValue() const noexcept { return integer_; }
   double floatValue() const noexcept { return float_; }
   Char charValue() const noexcept { return char_; }
 
@@ -65,6 +72,7 @@ class Constr {
   static Constr algebraic(const DataType& dt, int index, std::string name, std::vector<std::string> fields,
                           ConstrFixity fixity);
   static Constr integral(const DataType& dt, std::int64_t value);
+  static Constr integral(const DataType& dt, const Integer& value);
   static Constr floating(const DataType& dt, double value);
   static Constr character(const DataType& dt, Char value);
 
@@ -75,6 +83,7 @@ class Constr {
   ConstrFixity fixity_ = ConstrFixity::Prefix;
   int index_ = 0;
   std::int64_t int_ = 0;
+  Integer integer_;
   double float_ = 0;
   Char char_ = 0;
   const DataType* dataType_ = nullptr;
@@ -206,6 +215,13 @@ const DataType& doubleDataType();
 const DataType& floatDataType();
 const DataType& charDataType();
 const DataType& boolDataType();
+const DataType& integerDataType();
+const DataType& naturalDataType();
+const DataType& ratioDataType();
+const DataType& fixedDataType();
+const DataType& unitDataType();
+const DataType& eitherDataType();
+const DataType& listDataType();
 std::string qualifiedName(std::string_view module, std::string_view name);
 }  // namespace detail
 
@@ -217,7 +233,7 @@ struct Data<T> : DataLeaf<T> {
   static const DataType& dataTypeOf() {
     return std::is_signed_v<T> ? detail::intDataType() : detail::wordDataType();
   }
-  static Constr toConstr(T x) { return Constr::integral(dataTypeOf(), static_cast<std::int64_t>(x)); }
+  static Constr toConstr(T x) { return Constr::integral(dataTypeOf(), Integer(x)); }
   template <class K>
   static T gunfold(const Constr& c, K&&) {
     return static_cast<T>(c.intValue());
@@ -251,6 +267,168 @@ struct Data<bool> : DataLeaf<bool> {
   template <class K>
   static bool gunfold(const Constr& c, K&&) {
     return c.index() == 2;
+  }
+};
+
+template <>
+struct Data<Integer> : DataLeaf<Integer> {
+  static const DataType& dataTypeOf() { return detail::integerDataType(); }
+  static Constr toConstr(const Integer& x) { return Constr::integral(dataTypeOf(), x); }
+  template <class K>
+  static Integer gunfold(const Constr& c, K&&) {
+    return c.integerValue();
+  }
+};
+template <>
+struct Data<Natural> : DataLeaf<Natural> {
+  static const DataType& dataTypeOf() { return detail::naturalDataType(); }
+  static Constr toConstr(const Natural& x) { return Constr::integral(dataTypeOf(), x.toInteger()); }
+  // A negative constructor value stops with the arithmetic underflow of naturals.
+  template <class K>
+  static Natural gunfold(const Constr& c, K&&) {
+    return Natural(c.integerValue());
+  }
+};
+
+// The child access of an algebraic type that is not declared (the platform's own types),
+// written once over the instance's `visit(x, g)`: it calls g(make, child1, child2, ...)
+// with the constructor's building function (plain and assignable) and the children.
+template <class T, class Self>
+struct DataAlgebraic {
+  static Constr toConstr(const T& x) { return Self::dataTypeOf().indexConstr(Self::constrIndex(x)); }
+  template <class K, class Z>
+  static auto gfoldl(const T& x, K&& k, Z&& z) {
+    using R = std::decay_t<decltype(z(std::declval<const T&>()))>;
+    std::optional<R> result;
+    Self::visit(x, [&](const auto& make, const auto&... cs) {
+      result.emplace(detail::foldChildren(k, z(detail::curryConstructor<sizeof...(cs)>(make)), cs...));
+    });
+    return std::move(*result);
+  }
+  template <class U, class F>
+  static std::vector<U> gmapQ(const T& x, F&& f) {
+    std::vector<U> out;
+    Self::visit(x, [&](const auto&, const auto&... cs) { (out.push_back(f(cs)), ...); });
+    return out;
+  }
+  template <class U, class F>
+  static U gmapQi(std::size_t i, const T& x, F&& f) {
+    std::optional<U> result;
+    Self::visit(x, [&](const auto&, const auto&... cs) {
+      std::size_t n = 0;
+      auto one = [&](const auto& c) {
+        if (n++ == i) result.emplace(f(c));
+      };
+      (one(cs), ...);
+    });
+    if (!result) error(texts::gmapQiOutOfRange);
+    return std::move(*result);
+  }
+  template <class F>
+  static T gmapT(const T& x, F&& f) {
+    std::optional<T> result;
+    Self::visit(x, [&](const auto& make, const auto&... cs) { result.emplace(make(f(cs)...)); });
+    return std::move(*result);
+  }
+  template <class R, class Combine, class F>
+  static R gmapQl(const T& x, Combine&& combine, R z, F&& f) {
+    R acc = std::move(z);
+    Self::visit(x, [&](const auto&, const auto&... cs) { ((acc = combine(std::move(acc), f(cs))), ...); });
+    return acc;
+  }
+  template <class R, class Combine, class F>
+  static R gmapQr(const T& x, Combine&& combine, R z, F&& f) {
+    std::vector<R> parts;
+    Self::visit(x, [&](const auto&, const auto&... cs) { (parts.push_back(f(cs)), ...); });
+    R acc = std::move(z);
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) acc = combine(std::move(*it), std::move(acc));
+    return acc;
+  }
+};
+
+// n % d, one infix constructor ":%" with the numerator and denominator; rebuilding
+// normalises (a zero denominator raises RatioZeroDenominator).
+template <>
+struct Data<Rational> : DataAlgebraic<Rational, Data<Rational>> {
+  static const DataType& dataTypeOf() { return detail::ratioDataType(); }
+  static int constrIndex(const Rational&) { return 1; }
+  template <class G>
+  static void visit(const Rational& x, G&& g) {
+    g([](const Integer& n, const Integer& d) { return Rational(n, d); }, x.numerator(), x.denominator());
+  }
+  template <class K>
+  static Rational gunfold(const Constr&, K&& k) {
+    Integer n = k(std::type_identity<Integer>{});
+    Integer d = k(std::type_identity<Integer>{});
+    return Rational(n, d);
+  }
+};
+// One constructor "MkFixed" holding the count of units.
+template <int E>
+struct Data<Fixed<E>> : DataAlgebraic<Fixed<E>, Data<Fixed<E>>> {
+  static const DataType& dataTypeOf() { return detail::fixedDataType(); }
+  static int constrIndex(const Fixed<E>&) { return 1; }
+  template <class G>
+  static void visit(const Fixed<E>& x, G&& g) {
+    g([](const Integer& u) { return Fixed<E>::fromUnits(u); }, x.units());
+  }
+  template <class K>
+  static Fixed<E> gunfold(const Constr&, K&& k) {
+    return Fixed<E>::fromUnits(k(std::type_identity<Integer>{}));
+  }
+};
+template <>
+struct Data<Unit> : DataAlgebraic<Unit, Data<Unit>> {
+  static const DataType& dataTypeOf() { return detail::unitDataType(); }
+  static int constrIndex(const Unit&) { return 1; }
+  template <class G>
+  static void visit(const Unit&, G&& g) {
+    g([] { return Unit{}; });
+  }
+  template <class K>
+  static Unit gunfold(const Constr&, K&&) {
+    return Unit{};
+  }
+};
+template <HasData L, HasData R>
+struct Data<Either<L, R>> : DataAlgebraic<Either<L, R>, Data<Either<L, R>>> {
+  static const DataType& dataTypeOf() { return detail::eitherDataType(); }
+  static int constrIndex(const Either<L, R>& x) { return x.isLeft() ? 1 : 2; }
+  template <class G>
+  static void visit(const Either<L, R>& x, G&& g) {
+    if (x.isLeft()) g([](const L& l) { return Either<L, R>::left(l); }, x.leftValue());
+    else g([](const R& r) { return Either<L, R>::right(r); }, x.rightValue());
+  }
+  template <class K>
+  static Either<L, R> gunfold(const Constr& c, K&& k) {
+    if (c.index() == 1) return Either<L, R>::left(k(std::type_identity<L>{}));
+    return Either<L, R>::right(k(std::type_identity<R>{}));
+  }
+};
+// A vector as the platform's list: "[]", or "(:)" with the head and the rest as children.
+template <HasData T>
+struct Data<std::vector<T>> : DataAlgebraic<std::vector<T>, Data<std::vector<T>>> {
+  using V = std::vector<T>;
+  static const DataType& dataTypeOf() { return detail::listDataType(); }
+  static int constrIndex(const V& x) { return x.empty() ? 1 : 2; }
+  static V cons(const T& head, const V& rest) {
+    V out;
+    out.reserve(rest.size() + 1);
+    out.push_back(head);
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+  }
+  template <class G>
+  static void visit(const V& x, G&& g) {
+    if (x.empty()) g([] { return V{}; });
+    else g([](const T& h, const V& t) { return cons(h, t); }, x.front(), V(x.begin() + 1, x.end()));
+  }
+  template <class K>
+  static V gunfold(const Constr& c, K&& k) {
+    if (c.index() == 1) return V{};
+    T head = k(std::type_identity<T>{});
+    V rest = k(std::type_identity<V>{});
+    return cons(head, rest);
   }
 };
 

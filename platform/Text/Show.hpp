@@ -30,9 +30,11 @@
 
 #include <platform/Data/Either.hpp>
 #include <platform/Data/Fixed.hpp>
+#include <platform/Data/List.hpp>
 #include <platform/Data/Ord.hpp>
 #include <platform/Data/Ratio.hpp>
 #include <platform/Data/String.hpp>
+#include <platform/Data/Text.hpp>
 #include <platform/Data/Unit.hpp>
 #include <platform/Numeric/Integer.hpp>
 
@@ -293,6 +295,23 @@ struct Show<std::vector<T>> : ShowDefaults<std::vector<T>> {
   static void showsPrec(int, const std::vector<T>& xs, String& out) {
     Show<T>::showList(std::span<const T>(xs.data(), xs.size()), out);
   }
+};
+
+// A list produced on demand prints as the vector of its elements would (a list of
+// characters as a string literal). It is walked to its end first, so printing an endless
+// list does not end: take a finite prefix first.
+template <Showable T>
+struct Show<List<T>> : ShowDefaults<List<T>> {
+  static void showsPrec(int, const List<T>& xs, String& out) {
+    const std::vector<T> items = xs.toVector();
+    Show<T>::showList(std::span<const T>(items.data(), items.size()), out);
+  }
+};
+
+// A text prints as the string literal of its characters.
+template <>
+struct Show<Text> : ShowDefaults<Text> {
+  static void showsPrec(int, const Text& t, String& out) { showStringLiteral(t.toString(), out); }
 };
 
 template <Showable A, Showable B>
