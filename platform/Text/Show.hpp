@@ -384,6 +384,18 @@ struct Show<Rational> : ShowDefaults<Rational> {
 
 // Fixed-point numbers with every one of their E decimals, a negative one parenthesised
 // above precedence 6.
+// "n % d" like Rational, both parts at precedence 8.
+template <RatioElement T>
+struct Show<Ratio<T>> : ShowDefaults<Ratio<T>> {
+  static void showsPrec(int precedence, const Ratio<T>& r, String& out) {
+    showParen(precedence > 7, out, [&] {
+      Show<T>::showsPrec(8, r.numerator(), out);
+      showString(" % ", out);
+      Show<T>::showsPrec(8, r.denominator(), out);
+    });
+  }
+};
+
 template <int E>
 struct Show<Fixed<E>> : ShowDefaults<Fixed<E>> {
   static void showsPrec(int precedence, const Fixed<E>& x, String& out) {
