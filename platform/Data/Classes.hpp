@@ -9,6 +9,14 @@
 // applied constructor with `sp` (a `ShowsPrecFn<A>`) for an element and `sl` (a
 // `ShowListFn<A>`) for a list of them; `Show2<P>::liftShowsPrec2(sp1, sl1, sp2, sl2, ...)`
 // likewise over a binary tag. With the elements' own `Show` they print what `Show` prints.
+//
+// The lifted reader: `Read1<F>::liftReadPrec(rp, rl)` reads an applied constructor in its
+// printed form, with `rp` (a `ReadPrec<A>`) for an element and `rl` (a
+// `ReadPrec<std::vector<A>>`) for a list of them. Its slots, in order: `liftReadsPrec`,
+// `liftReadList`, `liftReadPrec`, `liftReadListPrec`; an instance gives `liftReadPrec` and
+// inherits the rest from `Read1Defaults<F>`. The ReadS-style slots take a `ReadsPrecFn<A>`
+// and a `ReadListFn<A>`. With the elements' own `Read` they read what `Read` reads.
+#include <algorithm>
 #include <utility>
 
 #include <platform/Data/Functor/Compose.hpp>
@@ -16,6 +24,7 @@
 #include <platform/Data/Functor/Identity.hpp>
 #include <platform/Data/OrdClass.hpp>
 #include <platform/Data/Tree.hpp>
+#include <platform/Text/Read.hpp>
 #include <platform/Text/Show.hpp>
 
 namespace platform {
@@ -338,6 +347,133 @@ struct Show2<Either2Tag> {
                              const ShowListFn<B>&, int d, const Either<A, B>& e, String& out) {
     if (e.isLeft()) detail::showUnaryWith("Left", d, out, [&](int p) { sp1(p, e.leftValue(), out); });
     else detail::showUnaryWith("Right", d, out, [&](int p) { sp2(p, e.rightValue(), out); });
+  }
+};
+
+// ---- lifted reading ----
+template <class F>
+struct Read1 {};
+
+namespace detail {
+// A ReadS-style reader as a precedence parser: each rest of the input becomes an end position.
+template <class A>
+ReadPrec<A> readsToPrec(ReadsPrecFn<A> rs) {
+  return ReadPrec<A>([rs = std::move(rs)](int d) {
+    return ReadP<A>([rs, d](std::u32string_view in, std::size_t pos, ParseResults<A>& out) {
+      ParseResults<A> mine;
+      for (auto& [v, rest] : rs(d, in.substr(pos))) mine.emplace_back(std::move(v), in.size() - rest.size());
+      detail::sortByPosition(mine);
+      for (auto& r : mine) out.push_back(std::move(r));
+    });
+  });
+}
+template <class A>
+ReadPrec<std::vector<A>> readListToPrec(ReadListFn<A> rl) {
+  return readsToPrec<std::vector<A>>(
+      [rl = std::move(rl)](int, std::u32string_view s) { return rl(s); });
+}
+}  // namespace detail
+
+template <class F>
+struct Read1Defaults {
+  template <class A>
+  static ReadSResults<Apply<F, A>> liftReadsPrec(const ReadsPrecFn<A>& rs, const ReadListFn<A>& rl, int d,
+                                                std::u32string_view s) {
+    return readprec::readPrecToS(Read1<F>::liftReadPrec(detail::readsToPrec(rs), detail::readListToPrec(rl)), d, s);
+  }
+  template <class A>
+  static ReadSResults<std::vector<Apply<F, A>>> liftReadList(const ReadsPrecFn<A>& rs, const ReadListFn<A>& rl,
+                                                            std::u32string_view s) {
+    return readprec::readPrecToS(
+        Read1<F>::liftReadListPrec(detail::readsToPrec(rs), detail::readListToPrec(rl)), minPrec, s);
+  }
+  template <class A>
+  static ReadPrec<std::vector<Apply<F, A>>> liftReadListPrec(const ReadPrec<A>& rp,
+                                                            const ReadPrec<std::vector<A>>& rl) {
+    return readprec::list(Read1<F>::liftReadPrec(rp, rl));
+  }
+};
+
+template <class F, class A>
+ReadPrec<Apply<F, A>> liftReadPrec(const ReadPrec<A>& rp, const ReadPrec<std::vector<A>>& rl) {
+  return Read1<F>::liftReadPrec(rp, rl);
+}
+template <class F, class A>
+ReadPrec<std::vector<Apply<F, A>>> liftReadListPrec(const ReadPrec<A>& rp, const ReadPrec<std::vector<A>>& rl) {
+  return Read1<F>::liftReadListPrec(rp, rl);
+}
+template <class F, class A>
+ReadSResults<Apply<F, A>> liftReadsPrec(const ReadsPrecFn<A>& rs, const ReadListFn<A>& rl, int d,
+                                        std::u32string_view s) {
+  return Read1<F>::liftReadsPrec(rs, rl, d, s);
+}
+template <class F, class A>
+ReadSResults<std::vector<Apply<F, A>>> liftReadList(const ReadsPrecFn<A>& rs, const ReadListFn<A>& rl,
+                                                    std::u32string_view s) {
+  return Read1<F>::liftReadList(rs, rl, s);
+}
+
+template <>
+struct Read1<MaybeTag> : Read1Defaults<MaybeTag> {
+  template <class A>
+  static ReadPrec<std::optional<A>> liftReadPrec(const ReadPrec<A>& rp, const ReadPrec<std::vector<A>>&) {
+    return readprec::alt(readprec::nullary<std::optional<A>>("Nothing", std::nullopt),
+                         readprec::constructor("Just", [](const A& x) { return std::optional<A>(x); }, rp));
+  }
+};
+template <>
+struct Read1<VectorTag> : Read1Defaults<VectorTag> {
+  template <class A>
+  static ReadPrec<std::vector<A>> liftReadPrec(const ReadPrec<A>&, const ReadPrec<std::vector<A>>& rl) {
+    return rl;
+  }
+};
+template <>
+struct Read1<IdentityTag> : Read1Defaults<IdentityTag> {
+  template <class A>
+  static ReadPrec<Identity<A>> liftReadPrec(const ReadPrec<A>& rp, const ReadPrec<std::vector<A>>&) {
+    return readprec::constructor("Identity", [](const A& x) { return Identity<A>{x}; }, rp);
+  }
+};
+template <class L>
+  requires Readable<L>
+struct Read1<EitherTag<L>> : Read1Defaults<EitherTag<L>> {
+  template <class R>
+  static ReadPrec<Either<L, R>> liftReadPrec(const ReadPrec<R>& rp, const ReadPrec<std::vector<R>>&) {
+    return readprec::alt(
+        readprec::constructor("Left", [](const L& x) { return Either<L, R>::left(x); }, Read<L>::readPrec()),
+        readprec::constructor("Right", [](const R& x) { return Either<L, R>::right(x); }, rp));
+  }
+};
+template <class X>
+  requires Readable<X>
+struct Read1<PairTag<X>> : Read1Defaults<PairTag<X>> {
+  template <class A>
+  static ReadPrec<std::pair<X, A>> liftReadPrec(const ReadPrec<A>& rp, const ReadPrec<std::vector<A>>&) {
+    auto body = Read<X>::readPrec().bind([rp](const X& x) {
+      return readprec::expectP(Lexeme::punc(",")).then(rp.map([x](const A& a) { return std::pair<X, A>(x, a); }));
+    });
+    return readprec::parens(readprec::paren(body));
+  }
+};
+template <class M>
+  requires Readable<M>
+struct Read1<ConstTag<M>> : Read1Defaults<ConstTag<M>> {
+  template <class A>
+  static ReadPrec<Const<M, A>> liftReadPrec(const ReadPrec<A>&, const ReadPrec<std::vector<A>>&) {
+    return readprec::constructor("Const", [](const M& m) { return Const<M, A>{m}; }, Read<M>::readPrec());
+  }
+};
+// The inner constructor's readers are built from the element's, and handed to the outer.
+template <class F, class G>
+struct Read1<ComposeTag<F, G>> : Read1Defaults<ComposeTag<F, G>> {
+  template <class A>
+  static ReadPrec<Compose<F, G, A>> liftReadPrec(const ReadPrec<A>& rp, const ReadPrec<std::vector<A>>& rl) {
+    using GA = Apply<G, A>;
+    ReadPrec<GA> rpG = Read1<G>::liftReadPrec(rp, rl);
+    ReadPrec<std::vector<GA>> rlG = Read1<G>::liftReadListPrec(rp, rl);
+    return readprec::constructor(
+        "Compose", [](const Apply<F, GA>& x) { return Compose<F, G, A>{x}; }, Read1<F>::liftReadPrec(rpG, rlG));
   }
 };
 

@@ -19,7 +19,7 @@ bool operator==(const Constr& a, const Constr& b) {
   if (a.kind_ != b.kind_ || a.dataType_->name() != b.dataType_->name()) return false;
   switch (a.kind_) {
     case Constr::Kind::Alg: return a.index_ == b.index_;
-    case Constr::Kind::Int: return a.int_ == b.int_;
+    case Constr::Kind::Int: return a.integer_ == b.integer_;
     case Constr::Kind::Float: return a.float_ == b.float_;
     case Constr::Kind::Char: return a.char_ == b.char_;
   }
@@ -37,11 +37,13 @@ Constr Constr::algebraic(const DataType& dt, int index, std::string name, std::v
   c.dataType_ = &dt;
   return c;
 }
-Constr Constr::integral(const DataType& dt, std::int64_t value) {
+Constr Constr::integral(const DataType& dt, std::int64_t value) { return integral(dt, Integer(value)); }
+Constr Constr::integral(const DataType& dt, const Integer& value) {
   Constr c;
   c.kind_ = Kind::Int;
-  c.name_ = toUtf8(show(value));
-  c.int_ = value;
+  c.name_ = value.toDecimal();
+  c.int_ = value.toIntWrapping();
+  c.integer_ = value;
   c.dataType_ = &dt;
   return c;
 }
@@ -97,10 +99,9 @@ std::optional<Constr> DataType::readConstr(std::string_view name) const {
       }
       return std::nullopt;
     case DataRepKind::IntRep: {
-      std::int64_t v = 0;
-      auto r = std::from_chars(name.data(), name.data() + name.size(), v);
-      if (r.ec != std::errc() || r.ptr != name.data() + name.size()) return std::nullopt;
-      return Constr::integral(*this, v);
+      auto v = Integer::parseDecimal(name);
+      if (!v) return std::nullopt;
+      return Constr::integral(*this, *v);
     }
     case DataRepKind::FloatRep: {
       double v = 0;
@@ -151,6 +152,44 @@ const DataType& floatDataType() {
 }
 const DataType& charDataType() {
   static const DataType* dt = new DataType("Prelude.Char", DataRepKind::CharRep);
+  return *dt;
+}
+const DataType& integerDataType() {
+  static const DataType* dt = new DataType("Prelude.Integer", DataRepKind::IntRep);
+  return *dt;
+}
+const DataType& naturalDataType() {
+  static const DataType* dt = new DataType("Numeric.Natural.Natural", DataRepKind::IntRep);
+  return *dt;
+}
+namespace {
+const DataType* algebraicDataType(std::string name,
+                                  std::initializer_list<std::pair<const char*, ConstrFixity>> constructors) {
+  auto* t = new DataType(std::move(name), DataRepKind::AlgRep);
+  for (const auto& [n, fixity] : constructors) t->addConstructor(n, {}, fixity);
+  return t;
+}
+}  // namespace
+const DataType& ratioDataType() {
+  static const DataType* dt = algebraicDataType("Data.Ratio.Ratio", {{":%", ConstrFixity::Infix}});
+  return *dt;
+}
+const DataType& fixedDataType() {
+  static const DataType* dt = algebraicDataType("Data.Fixed.Fixed", {{"MkFixed", ConstrFixity::Prefix}});
+  return *dt;
+}
+const DataType& unitDataType() {
+  static const DataType* dt = algebraicDataType("Prelude.()", {{"()", ConstrFixity::Prefix}});
+  return *dt;
+}
+const DataType& eitherDataType() {
+  static const DataType* dt =
+      algebraicDataType("Prelude.Either", {{"Left", ConstrFixity::Prefix}, {"Right", ConstrFixity::Prefix}});
+  return *dt;
+}
+const DataType& listDataType() {
+  static const DataType* dt =
+      algebraicDataType("Prelude.[]", {{"[]", ConstrFixity::Prefix}, {"(:)", ConstrFixity::Infix}});
   return *dt;
 }
 const DataType& boolDataType() {

@@ -5,11 +5,20 @@
 // its constructors; a `Constr` is one constructor (name, index from 1, field labels,
 // fixity) or, for primitive types, one value (an integer, floating or character
 // constructor). `Data<T>` is the trait; its slots here are `dataTypeOf`, `toConstr`,
-// `gmapT`, `gmapQ`, `gmapQi`, `gmapQl`, `gmapQr` and `gunfold` (the monadic traversals
-// come with the functional core). Child functions are generic callables applied to each
+// `gfoldl`, `gmapT`, `gmapQ`, `gmapQi`, `gmapQl`, `gmapQr` and `gunfold`. Child functions are generic callables applied to each
 // child: `f(child)` for queries, `f(child)` returning the child's type for `gmapT`, and
 // `k(std::type_identity<C>{})` returning a C for `gunfold`. Every declared type
 // (Data/Declare.hpp) gets its instance from its declaration.
+//
+// `gfoldl(x, k, z)` rebuilds x in a computation of the caller's choice: z receives the
+// constructor's building function (curried: a callable taking the next child and
+// returning the next stage, the value itself after the last) and k(c, child) combines the
+// stage so far with the next child, left to right. The monadic traversals are written
+// once over it, with the monad's tag given explicitly: `gmapM<M>(x, f)` runs f(child) for
+// every child, left to right; over a `MonadPlus`, `gmapMp<M>` keeps the results in which
+// at least one child was transformed and `gmapMo<M>` those in which exactly one was
+// (the first whose f succeeds, for `Maybe`; every choice, for vectors); a value without
+// children has none (`mzero`).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,8 +30,14 @@
 #include <vector>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Control/Monad.hpp>
 #include <platform/Data/Declare.hpp>
+#include <platform/Data/Either.hpp>
+#include <platform/Data/Fixed.hpp>
+#include <platform/Data/Ratio.hpp>
 #include <platform/Data/String.hpp>
+#include <platform/Data/Unit.hpp>
+#include <platform/Numeric/Integer.hpp>
 #include <platform/Text/FixedTexts.hpp>
 
 namespace platform {
@@ -45,8 +60,10 @@ class Constr {
   // The index from 1 of an algebraic constructor; other kinds stop with the platform's
   // message for a type that is not algebraic.
   int index() const;
-  // The value of a primitive constructor.
+  // The value of a primitive constructor (an integral one's low 64 bits, and its exact
+  // value).
   std::int64_t intValue() const noexcept { return int_; }
+  const Integer& integerValue() const noexcept { return integer_; }
   double floatValue() const noexcept { return float_; }
   Char charValue() const noexcept { return char_; }
 
@@ -55,6 +72,7 @@ class Constr {
   static Constr algebraic(const DataType& dt, int index, std::string name, std::vector<std::string> fields,
                           ConstrFixity fixity);
   static Constr integral(const DataType& dt, std::int64_t value);
+  static Constr integral(const DataType& dt, const Integer& value);
   static Constr floating(const DataType& dt, double value);
   static Constr character(const DataType& dt, Char value);
 
@@ -65,6 +83,7 @@ class Constr {
   ConstrFixity fixity_ = ConstrFixity::Prefix;
   int index_ = 0;
   std::int64_t int_ = 0;
+  Integer integer_;
   double float_ = 0;
   Char char_ = 0;
   const DataType* dataType_ = nullptr;
@@ -124,9 +143,49 @@ Constr toConstr(const T& x) {
   return Data<T>::toConstr(x);
 }
 
+namespace detail {
+// A constructor's building function applied to its first children, waiting for the rest:
+// a plain copyable, assignable value, so that any computation can hold it.
+template <class Make, std::size_t Remaining, class... Bound>
+struct CurriedConstructor {
+  Make make;
+  std::tuple<Bound...> bound;
+  template <class X>
+  auto operator()(X&& x) const {
+    using B = std::decay_t<X>;
+    auto next = std::tuple_cat(bound, std::tuple<B>(std::forward<X>(x)));
+    if constexpr (Remaining == 1) {
+      return std::apply(make, std::move(next));
+    } else {
+      return CurriedConstructor<Make, Remaining - 1, Bound..., B>{make, std::move(next)};
+    }
+  }
+};
+template <std::size_t N, class Make>
+auto curryConstructor(const Make& make) {
+  if constexpr (N == 0) {
+    return make();
+  } else {
+    return CurriedConstructor<Make, N>{make, {}};
+  }
+}
+template <class K, class Acc>
+auto foldChildren(K&, Acc acc) {
+  return acc;
+}
+template <class K, class Acc, class C, class... Cs>
+auto foldChildren(K& k, Acc acc, const C& child, const Cs&... rest) {
+  return foldChildren(k, k(std::move(acc), child), rest...);
+}
+}  // namespace detail
+
 // Children defaults for types without children (primitives, enumerations).
 template <class T>
 struct DataLeaf {
+  template <class K, class Z>
+  static auto gfoldl(const T& x, K&&, Z&& z) {
+    return z(x);
+  }
   template <class U, class F>
   static std::vector<U> gmapQ(const T&, F&&) {
     return {};
@@ -156,6 +215,13 @@ const DataType& doubleDataType();
 const DataType& floatDataType();
 const DataType& charDataType();
 const DataType& boolDataType();
+const DataType& integerDataType();
+const DataType& naturalDataType();
+const DataType& ratioDataType();
+const DataType& fixedDataType();
+const DataType& unitDataType();
+const DataType& eitherDataType();
+const DataType& listDataType();
 std::string qualifiedName(std::string_view module, std::string_view name);
 }  // namespace detail
 
@@ -167,7 +233,7 @@ struct Data<T> : DataLeaf<T> {
   static const DataType& dataTypeOf() {
     return std::is_signed_v<T> ? detail::intDataType() : detail::wordDataType();
   }
-  static Constr toConstr(T x) { return Constr::integral(dataTypeOf(), static_cast<std::int64_t>(x)); }
+  static Constr toConstr(T x) { return Constr::integral(dataTypeOf(), Integer(x)); }
   template <class K>
   static T gunfold(const Constr& c, K&&) {
     return static_cast<T>(c.intValue());
@@ -201,6 +267,168 @@ struct Data<bool> : DataLeaf<bool> {
   template <class K>
   static bool gunfold(const Constr& c, K&&) {
     return c.index() == 2;
+  }
+};
+
+template <>
+struct Data<Integer> : DataLeaf<Integer> {
+  static const DataType& dataTypeOf() { return detail::integerDataType(); }
+  static Constr toConstr(const Integer& x) { return Constr::integral(dataTypeOf(), x); }
+  template <class K>
+  static Integer gunfold(const Constr& c, K&&) {
+    return c.integerValue();
+  }
+};
+template <>
+struct Data<Natural> : DataLeaf<Natural> {
+  static const DataType& dataTypeOf() { return detail::naturalDataType(); }
+  static Constr toConstr(const Natural& x) { return Constr::integral(dataTypeOf(), x.toInteger()); }
+  // A negative constructor value stops with the arithmetic underflow of naturals.
+  template <class K>
+  static Natural gunfold(const Constr& c, K&&) {
+    return Natural(c.integerValue());
+  }
+};
+
+// The child access of an algebraic type that is not declared (the platform's own types),
+// written once over the instance's `visit(x, g)`: it calls g(make, child1, child2, ...)
+// with the constructor's building function (plain and assignable) and the children.
+template <class T, class Self>
+struct DataAlgebraic {
+  static Constr toConstr(const T& x) { return Self::dataTypeOf().indexConstr(Self::constrIndex(x)); }
+  template <class K, class Z>
+  static auto gfoldl(const T& x, K&& k, Z&& z) {
+    using R = std::decay_t<decltype(z(std::declval<const T&>()))>;
+    std::optional<R> result;
+    Self::visit(x, [&](const auto& make, const auto&... cs) {
+      result.emplace(detail::foldChildren(k, z(detail::curryConstructor<sizeof...(cs)>(make)), cs...));
+    });
+    return std::move(*result);
+  }
+  template <class U, class F>
+  static std::vector<U> gmapQ(const T& x, F&& f) {
+    std::vector<U> out;
+    Self::visit(x, [&](const auto&, const auto&... cs) { (out.push_back(f(cs)), ...); });
+    return out;
+  }
+  template <class U, class F>
+  static U gmapQi(std::size_t i, const T& x, F&& f) {
+    std::optional<U> result;
+    Self::visit(x, [&](const auto&, const auto&... cs) {
+      std::size_t n = 0;
+      auto one = [&](const auto& c) {
+        if (n++ == i) result.emplace(f(c));
+      };
+      (one(cs), ...);
+    });
+    if (!result) error(texts::gmapQiOutOfRange);
+    return std::move(*result);
+  }
+  template <class F>
+  static T gmapT(const T& x, F&& f) {
+    std::optional<T> result;
+    Self::visit(x, [&](const auto& make, const auto&... cs) { result.emplace(make(f(cs)...)); });
+    return std::move(*result);
+  }
+  template <class R, class Combine, class F>
+  static R gmapQl(const T& x, Combine&& combine, R z, F&& f) {
+    R acc = std::move(z);
+    Self::visit(x, [&](const auto&, const auto&... cs) { ((acc = combine(std::move(acc), f(cs))), ...); });
+    return acc;
+  }
+  template <class R, class Combine, class F>
+  static R gmapQr(const T& x, Combine&& combine, R z, F&& f) {
+    std::vector<R> parts;
+    Self::visit(x, [&](const auto&, const auto&... cs) { (parts.push_back(f(cs)), ...); });
+    R acc = std::move(z);
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) acc = combine(std::move(*it), std::move(acc));
+    return acc;
+  }
+};
+
+// n % d, one infix constructor ":%" with the numerator and denominator; rebuilding
+// normalises (a zero denominator raises RatioZeroDenominator).
+template <>
+struct Data<Rational> : DataAlgebraic<Rational, Data<Rational>> {
+  static const DataType& dataTypeOf() { return detail::ratioDataType(); }
+  static int constrIndex(const Rational&) { return 1; }
+  template <class G>
+  static void visit(const Rational& x, G&& g) {
+    g([](const Integer& n, const Integer& d) { return Rational(n, d); }, x.numerator(), x.denominator());
+  }
+  template <class K>
+  static Rational gunfold(const Constr&, K&& k) {
+    Integer n = k(std::type_identity<Integer>{});
+    Integer d = k(std::type_identity<Integer>{});
+    return Rational(n, d);
+  }
+};
+// One constructor "MkFixed" holding the count of units.
+template <int E>
+struct Data<Fixed<E>> : DataAlgebraic<Fixed<E>, Data<Fixed<E>>> {
+  static const DataType& dataTypeOf() { return detail::fixedDataType(); }
+  static int constrIndex(const Fixed<E>&) { return 1; }
+  template <class G>
+  static void visit(const Fixed<E>& x, G&& g) {
+    g([](const Integer& u) { return Fixed<E>::fromUnits(u); }, x.units());
+  }
+  template <class K>
+  static Fixed<E> gunfold(const Constr&, K&& k) {
+    return Fixed<E>::fromUnits(k(std::type_identity<Integer>{}));
+  }
+};
+template <>
+struct Data<Unit> : DataAlgebraic<Unit, Data<Unit>> {
+  static const DataType& dataTypeOf() { return detail::unitDataType(); }
+  static int constrIndex(const Unit&) { return 1; }
+  template <class G>
+  static void visit(const Unit&, G&& g) {
+    g([] { return Unit{}; });
+  }
+  template <class K>
+  static Unit gunfold(const Constr&, K&&) {
+    return Unit{};
+  }
+};
+template <HasData L, HasData R>
+struct Data<Either<L, R>> : DataAlgebraic<Either<L, R>, Data<Either<L, R>>> {
+  static const DataType& dataTypeOf() { return detail::eitherDataType(); }
+  static int constrIndex(const Either<L, R>& x) { return x.isLeft() ? 1 : 2; }
+  template <class G>
+  static void visit(const Either<L, R>& x, G&& g) {
+    if (x.isLeft()) g([](const L& l) { return Either<L, R>::left(l); }, x.leftValue());
+    else g([](const R& r) { return Either<L, R>::right(r); }, x.rightValue());
+  }
+  template <class K>
+  static Either<L, R> gunfold(const Constr& c, K&& k) {
+    if (c.index() == 1) return Either<L, R>::left(k(std::type_identity<L>{}));
+    return Either<L, R>::right(k(std::type_identity<R>{}));
+  }
+};
+// A vector as the platform's list: "[]", or "(:)" with the head and the rest as children.
+template <HasData T>
+struct Data<std::vector<T>> : DataAlgebraic<std::vector<T>, Data<std::vector<T>>> {
+  using V = std::vector<T>;
+  static const DataType& dataTypeOf() { return detail::listDataType(); }
+  static int constrIndex(const V& x) { return x.empty() ? 1 : 2; }
+  static V cons(const T& head, const V& rest) {
+    V out;
+    out.reserve(rest.size() + 1);
+    out.push_back(head);
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+  }
+  template <class G>
+  static void visit(const V& x, G&& g) {
+    if (x.empty()) g([] { return V{}; });
+    else g([](const T& h, const V& t) { return cons(h, t); }, x.front(), V(x.begin() + 1, x.end()));
+  }
+  template <class K>
+  static V gunfold(const Constr& c, K&& k) {
+    if (c.index() == 1) return V{};
+    T head = k(std::type_identity<T>{});
+    V rest = k(std::type_identity<V>{});
+    return cons(head, rest);
   }
 };
 
@@ -252,6 +480,21 @@ struct Data<T> {
     int index = 0;
     withConstructorOf(x, [&](const auto&, std::size_t i) { index = static_cast<int>(i) + 1; });
     return dataTypeOf().indexConstr(index);
+  }
+
+  template <class K, class Z>
+  static auto gfoldl(const T& x, K&& k, Z&& z) {
+    using R = std::decay_t<decltype(z(std::declval<const T&>()))>;
+    std::optional<R> result;
+    withConstructorOf(x, [&](const auto& c, std::size_t) {
+      std::apply(
+          [&](const auto&... fs) {
+            result.emplace(
+                detail::foldChildren(k, z(detail::curryConstructor<sizeof...(fs)>(c.make)), fs.get(x)...));
+          },
+          c.fields);
+    });
+    return std::move(*result);
   }
 
   // f applied to every child, left to right.
@@ -335,5 +578,58 @@ struct Data<T> {
     return std::move(*result);
   }
 };
+
+// ---- the monadic traversals, over gfoldl ----
+template <HasData T, class K, class Z>
+auto gfoldl(const T& x, K&& k, Z&& z) {
+  return Data<T>::gfoldl(x, k, z);
+}
+
+template <class M, HasData T, class F>
+auto gmapM(const T& x, F f) {
+  auto z = [](auto g) { return Monad<M>::return_(std::move(g)); };
+  auto k = [&f](auto c, const auto& y) {
+    return Monad<M>::bind(std::move(c), [f, y](const auto& h) {
+      return Monad<M>::bind(f(y), [h](const auto& y2) { return Monad<M>::return_(h(y2)); });
+    });
+  };
+  return gfoldl(x, k, z);
+}
+
+namespace detail {
+// Shared by gmapMp and gmapMo: each stage carries whether a child was transformed yet;
+// `once` keeps later children as they are after the first transformed one.
+template <class M, bool once, HasData T, class F>
+auto gmapMWithFlag(const T& x, F f) {
+  auto z = [](auto g) { return Monad<M>::return_(std::pair<decltype(g), bool>(std::move(g), false)); };
+  auto k = [&f](auto c, const auto& y) {
+    return Monad<M>::bind(std::move(c), [f, y](const auto& hb) {
+      const auto& h = hb.first;
+      const bool done = hb.second;
+      using Out = std::pair<std::decay_t<decltype(h(y))>, bool>;
+      using MOut = decltype(Monad<M>::return_(std::declval<Out>()));
+      if (once && done) return MOut(Monad<M>::return_(Out(h(y), true)));
+      MOut changed = Monad<M>::bind(f(y), [h](const auto& y2) { return Monad<M>::return_(Out(h(y2), true)); });
+      MOut kept = Monad<M>::return_(Out(h(y), done));
+      return MOut(MonadPlus<M>::mplus(changed, kept));
+    });
+  };
+  auto flagged = gfoldl(x, k, z);
+  using MT = decltype(Monad<M>::return_(std::declval<T>()));
+  return Monad<M>::bind(std::move(flagged), [](const auto& xb) {
+    if (xb.second) return MT(Monad<M>::return_(xb.first));
+    return MT(MonadPlus<M>::template mzero<T>());
+  });
+}
+}  // namespace detail
+
+template <class M, HasData T, class F>
+auto gmapMp(const T& x, F f) {
+  return detail::gmapMWithFlag<M, false>(x, std::move(f));
+}
+template <class M, HasData T, class F>
+auto gmapMo(const T& x, F f) {
+  return detail::gmapMWithFlag<M, true>(x, std::move(f));
+}
 
 }  // namespace platform

@@ -136,6 +136,13 @@ struct Hashable<Rational> : HashableBase<Rational, Hashable<Rational>> {
     return Hashable<Integer>::hashWithSalt(Hashable<Integer>::hashWithSalt(salt, x.numerator()), x.denominator());
   }
 };
+// A ratio as its numerator, then its denominator.
+template <RatioElement T>
+struct Hashable<Ratio<T>> : HashableBase<Ratio<T>, Hashable<Ratio<T>>> {
+  static Int hashWithSalt(Int salt, const Ratio<T>& x) {
+    return Hashable<T>::hashWithSalt(Hashable<T>::hashWithSalt(salt, x.numerator()), x.denominator());
+  }
+};
 
 namespace detail {
 template <class It, class End>

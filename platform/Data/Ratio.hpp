@@ -4,7 +4,14 @@
 // A Rational is always in lowest terms with a positive denominator, so equal values have
 // equal representations. Building one with a zero denominator, dividing by zero and taking
 // the reciprocal of zero raise ArithException(RatioZeroDenominator).
+//
+// `Ratio<T>` is the same over any integral type T (a machine integer or Integer): lowest
+// terms, the sign on the numerator, the same zero-denominator rule. Its arithmetic is
+// exact; a normalised result whose numerator or denominator does not fit T raises
+// ArithException(Overflow) rather than wrapping. `Rational` stays its own type.
 #include <compare>
+#include <limits>
+#include <type_traits>
 #include <utility>
 
 #include <platform/Numeric/Integer.hpp>
@@ -74,6 +81,56 @@ class Rational {
 
   Integer num_;
   Integer den_;
+};
+
+template <class T>
+concept RatioElement = detail::MachineInteger<T> || std::is_same_v<T, Integer>;
+
+template <RatioElement T>
+class Ratio {
+ public:
+  Ratio() : num_(0), den_(1) {}
+  Ratio(T n) : num_(std::move(n)), den_(1) {}
+  // n / d in lowest terms, the sign carried by the numerator.
+  Ratio(const T& n, const T& d) : Ratio(Rational(Integer(n), Integer(d))) {}
+
+  const T& numerator() const noexcept { return num_; }
+  const T& denominator() const noexcept { return den_; }
+  Rational toRational() const { return Rational(Integer(num_), Integer(den_)); }
+  // The value as a Ratio<T>; ArithException(Overflow) when a part does not fit T.
+  static Ratio fromRational(const Rational& r) { return Ratio(r); }
+
+  friend Ratio operator+(const Ratio& a, const Ratio& b) { return Ratio(a.toRational() + b.toRational()); }
+  friend Ratio operator-(const Ratio& a, const Ratio& b) { return Ratio(a.toRational() - b.toRational()); }
+  friend Ratio operator*(const Ratio& a, const Ratio& b) { return Ratio(a.toRational() * b.toRational()); }
+  friend Ratio operator/(const Ratio& a, const Ratio& b) { return Ratio(a.toRational() / b.toRational()); }
+  friend Ratio operator-(const Ratio& a) { return Ratio(-a.toRational()); }
+  friend Ratio negate(const Ratio& a) { return -a; }
+  friend Ratio recip(const Ratio& a) { return Ratio(recip(a.toRational())); }
+
+  friend bool operator==(const Ratio& a, const Ratio& b) noexcept { return a.num_ == b.num_ && a.den_ == b.den_; }
+  friend std::strong_ordering operator<=>(const Ratio& a, const Ratio& b) {
+    return a.toRational() <=> b.toRational();
+  }
+
+ private:
+  explicit Ratio(const Rational& r) : num_(narrow(r.numerator())), den_(narrow(r.denominator())) {}
+  static T narrow(const Integer& x) {
+    if constexpr (std::is_same_v<T, Integer>) {
+      return x;
+    } else {
+      if (x < Integer(std::numeric_limits<T>::min()) || x > Integer(std::numeric_limits<T>::max())) {
+        throwArith(ArithException::Overflow);
+      }
+      if constexpr (std::is_signed_v<T>) {
+        return static_cast<T>(x.toIntWrapping());
+      } else {
+        return static_cast<T>(x.toWordWrapping());
+      }
+    }
+  }
+  T num_;
+  T den_;
 };
 
 }  // namespace platform

@@ -254,6 +254,9 @@ PLATFORM_PRIMITIVE_TYPEABLE(std::uint8_t, "Data.Word", "Word8");
 PLATFORM_PRIMITIVE_TYPEABLE(std::uint16_t, "Data.Word", "Word16");
 PLATFORM_PRIMITIVE_TYPEABLE(std::uint32_t, "Data.Word", "Word32");
 PLATFORM_PRIMITIVE_TYPEABLE(Ordering, "Prelude", "Ordering");
+PLATFORM_PRIMITIVE_TYPEABLE(Integer, "Prelude", "Integer");
+PLATFORM_PRIMITIVE_TYPEABLE(Natural, "Numeric.Natural", "Natural");
+PLATFORM_PRIMITIVE_TYPEABLE(Unit, "Prelude", "()");
 #undef PLATFORM_PRIMITIVE_TYPEABLE
 
 template <HasTypeRep T>
@@ -283,6 +286,29 @@ struct Typeable<std::tuple<Ts...>> {
     TypeRep head = detail::primitiveTyCon("Prelude", name, n);
     ((head = mkTrApp(head, platform::typeRep<Ts>())), ...);
     return head;
+  }
+};
+
+// A rational is the ratio of integers, "Ratio Integer".
+template <>
+struct Typeable<Rational> {
+  static TypeRep typeRep() {
+    return mkTrApp(detail::primitiveTyCon("Data.Ratio", "Ratio", 1), platform::typeRep<Integer>());
+  }
+};
+// The resolution of a fixed-point type is the type "E<n>" ("Fixed E2" for hundredths).
+template <int E>
+struct Typeable<Fixed<E>> {
+  static TypeRep typeRep() {
+    return mkTrApp(detail::primitiveTyCon("Data.Fixed", "Fixed", 1),
+                   detail::primitiveTyCon("Data.Fixed", "E" + std::to_string(E), 0));
+  }
+};
+template <HasTypeRep L, HasTypeRep R>
+struct Typeable<Either<L, R>> {
+  static TypeRep typeRep() {
+    return mkTrApp(mkTrApp(detail::primitiveTyCon("Prelude", "Either", 2), platform::typeRep<L>()),
+                   platform::typeRep<R>());
   }
 };
 

@@ -15,7 +15,7 @@
 //
 // `read<T>(s)` needs exactly one reading of the whole input (white space around it allowed)
 // and stops with "Prelude.read: no parse" or "Prelude.read: ambiguous parse"; `readMaybe`
-// gives an empty optional for both.
+// gives an empty optional for both, and `readEither` the message as a Left.
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -132,6 +132,13 @@ T read(std::u32string_view s) {
   if (rs.empty()) error(texts::noParse);
   if (rs.size() > 1) error(texts::ambiguousParse);
   return std::move(rs.front());
+}
+template <Readable T>
+Either<String, T> readEither(std::u32string_view s) {
+  auto rs = completeReadings(Read<T>::readPrec(), s);
+  if (rs.empty()) return Either<String, T>::left(ascii(texts::noParse));
+  if (rs.size() > 1) return Either<String, T>::left(ascii(texts::ambiguousParse));
+  return Either<String, T>::right(std::move(rs.front()));
 }
 // The same for UTF-8 input.
 template <Readable T>
@@ -339,11 +346,12 @@ struct Read<Char> : ReadDefaults<Char> {
       return l.kind == Lexeme::Kind::Char ? readprec::pure(l.text[0]) : readprec::pfail<Char>();
     }));
   }
-  // A string literal, or the list form of characters.
+  // A string literal, or the list form of characters (which takes its own parentheses:
+  // wrapping both forms again would read "(['a'])" twice).
   static ReadPrec<std::vector<Char>> readListPrec() {
-    return readprec::parens(readprec::alt(
-        detail::readStringLiteral().map([](const String& s) { return std::vector<Char>(s.begin(), s.end()); }),
-        readprec::list(readPrec())));
+    return readprec::alt(readprec::parens(detail::readStringLiteral().map(
+                             [](const String& s) { return std::vector<Char>(s.begin(), s.end()); })),
+                         readprec::list(readPrec()));
   }
 };
 
@@ -357,6 +365,22 @@ struct Read<String> : ReadDefaults<String> {
 template <Readable T>
 struct Read<std::vector<T>> : ReadDefaults<std::vector<T>> {
   static ReadPrec<std::vector<T>> readPrec() { return Read<T>::readListPrec(); }
+};
+
+// A list produced on demand reads as a vector of its elements does.
+template <Readable T>
+struct Read<List<T>> : ReadDefaults<List<T>> {
+  static ReadPrec<List<T>> readPrec() {
+    return Read<T>::readListPrec().map([](const std::vector<T>& v) { return List<T>::fromVector(v); });
+  }
+};
+
+// A text reads as a string literal (or the list form of characters).
+template <>
+struct Read<Text> : ReadDefaults<Text> {
+  static ReadPrec<Text> readPrec() {
+    return Read<String>::readPrec().map([](const String& s) { return Text(s); });
+  }
 };
 
 template <Readable A, Readable B>

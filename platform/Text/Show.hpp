@@ -30,9 +30,11 @@
 
 #include <platform/Data/Either.hpp>
 #include <platform/Data/Fixed.hpp>
+#include <platform/Data/List.hpp>
 #include <platform/Data/Ord.hpp>
 #include <platform/Data/Ratio.hpp>
 #include <platform/Data/String.hpp>
+#include <platform/Data/Text.hpp>
 #include <platform/Data/Unit.hpp>
 #include <platform/Numeric/Integer.hpp>
 
@@ -295,6 +297,23 @@ struct Show<std::vector<T>> : ShowDefaults<std::vector<T>> {
   }
 };
 
+// A list produced on demand prints as the vector of its elements would (a list of
+// characters as a string literal). It is walked to its end first, so printing an endless
+// list does not end: take a finite prefix first.
+template <Showable T>
+struct Show<List<T>> : ShowDefaults<List<T>> {
+  static void showsPrec(int, const List<T>& xs, String& out) {
+    const std::vector<T> items = xs.toVector();
+    Show<T>::showList(std::span<const T>(items.data(), items.size()), out);
+  }
+};
+
+// A text prints as the string literal of its characters.
+template <>
+struct Show<Text> : ShowDefaults<Text> {
+  static void showsPrec(int, const Text& t, String& out) { showStringLiteral(t.toString(), out); }
+};
+
 template <Showable A, Showable B>
 struct Show<std::pair<A, B>> : ShowDefaults<std::pair<A, B>> {
   static void showsPrec(int, const std::pair<A, B>& p, String& out) { showTuple(out, p.first, p.second); }
@@ -365,6 +384,18 @@ struct Show<Rational> : ShowDefaults<Rational> {
 
 // Fixed-point numbers with every one of their E decimals, a negative one parenthesised
 // above precedence 6.
+// "n % d" like Rational, both parts at precedence 8.
+template <RatioElement T>
+struct Show<Ratio<T>> : ShowDefaults<Ratio<T>> {
+  static void showsPrec(int precedence, const Ratio<T>& r, String& out) {
+    showParen(precedence > 7, out, [&] {
+      Show<T>::showsPrec(8, r.numerator(), out);
+      showString(" % ", out);
+      Show<T>::showsPrec(8, r.denominator(), out);
+    });
+  }
+};
+
 template <int E>
 struct Show<Fixed<E>> : ShowDefaults<Fixed<E>> {
   static void showsPrec(int precedence, const Fixed<E>& x, String& out) {
