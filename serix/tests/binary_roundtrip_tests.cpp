@@ -178,3 +178,33 @@ TEST_F(BinaryFiles, AWriterErrorPropagatesAndTheFileIsClosed) {
   encodeFile(path("bad"), Int(3));  // the path is free again
   EXPECT_EQ(decodeFile<Int>(path("bad")), 3);
 }
+
+// Corrupted and truncated encodings of a nested type: every outcome is a value (decoded or
+// a failure with a message), never a crash, a hang or an unbounded allocation.
+TEST(BinaryRoundTrip, CorruptedInputOfANestedTypeFailsCleanly) {
+  using Nested = std::vector<std::pair<std::optional<Integer>, std::map<String, platform::Tree<std::int8_t>>>>;
+  using T = platform::Tree<std::int8_t>;
+  Nested x;
+  x.emplace_back(std::optional<Integer>(5), std::map<String, T>{{U"k", T(1, {T(2), T(3)})}});
+  x.emplace_back(std::optional<Integer>(), std::map<String, T>{});
+  x.emplace_back(std::optional<Integer>(shiftL(Integer(1), 100)), std::map<String, T>{{U"\u00E9", T(-1)}});
+  std::vector<Word8> good = encode(x).unpack();
+  std::mt19937_64 rng(seed);
+  int failures = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<Word8> b = good;
+    switch (rng() % 3) {
+      case 0: b[rng() % b.size()] = static_cast<Word8>(rng()); break;
+      case 1: b.resize(rng() % b.size()); break;
+      default:
+        for (int i = 0; i < 4; ++i) b[rng() % b.size()] = 0xFF;
+    }
+    auto r = decodeOrFail<Nested>(LazyByteString::pack(std::span<const Word8>(b)));
+    if (r.isLeft()) {
+      ++failures;
+      EXPECT_FALSE(std::get<2>(r.leftValue()).empty()) << "round " << round << " seed " << seed;
+      EXPECT_LE(std::get<1>(r.leftValue()), static_cast<Int64>(b.size())) << "round " << round << " seed " << seed;
+    }
+  }
+  EXPECT_GT(failures, 0);
+}
