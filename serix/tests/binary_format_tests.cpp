@@ -182,7 +182,6 @@ TEST(BinaryFormat, FailuresCarryTheirMessagesAndOffsets) {
       {"pair (Bool, Word8)", [] { return failure<std::pair<bool, std::uint8_t>>(hex("02 05")); }, 1, U"Could not map value 2 to Bool"},
       {"NonEmpty empty", [] { return failure<platform::NonEmpty<std::uint8_t>>(hex("00 00 00 00 00 00 00 00 07")); }, 8,
        U"NonEmpty is empty!"},
-      {"Void", [] { return std::pair<Int64, String>(0, U""); }, 0, U""},
       {"Integer count -1", [] { return failure<Integer>(hex("01 01 FF FF FF FF FF FF FF FF 05 06")); }, 10, U"not enough bytes"},
       {"Integer count too large", [] { return failure<Integer>(hex("01 01 00 00 00 00 00 00 00 09 05")); }, 10, U"not enough bytes"},
       {"Double in exponent", [] { return failure<double>(hex("00 00 00 00 00 FF FF")); }, 5, U"not enough bytes"},
