@@ -1,0 +1,309 @@
+#include <serix/Data/Binary/Class.hpp>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace serix {
+
+namespace {
+String ascii(const std::string& s) { return String(s.begin(), s.end()); }
+constexpr Char maxCodePoint = 0x10FFFF;
+constexpr const char32_t* badCodePoint = U"Not a valid Unicode code point!";
+}  // namespace
+
+namespace detail {
+String noBytesCountMessage(Int n) {
+  return ascii("list count " + std::to_string(n) + " out of range for elements of no bytes");
+}
+void checkCodePoint(Char c) {
+  if (c > maxCodePoint) platform::error(String(badCodePoint));
+}
+void checkCodePoints(const Char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) checkCodePoint(p[i]);
+}
+Put putCharChecked(Char c) {
+  checkCodePoint(c);
+  return putCharUtf8(c);
+}
+}  // namespace detail
+
+// ---- Tags ----
+
+namespace {
+template <class T, T (*Map)(std::uint8_t, bool&)>
+Get<T> tagRead(const char* typeName) {
+  std::string name(typeName);
+  return Get<T>::make([name](ByteString c, const Cont<T>& k) {
+    return getWord8()(std::move(c), Cont<std::uint8_t>([name, k](ByteString rest, std::uint8_t b) -> Internal::Decoder {
+                        bool ok = false;
+                        T v = Map(b, ok);
+                        if (!ok) return Internal::Fail(std::move(rest), ascii("Could not map value " + std::to_string(b) + " to " + name));
+                        return k(std::move(rest), v);
+                      }));
+  });
+}
+bool mapBool(std::uint8_t b, bool& ok) {
+  ok = b <= 1;
+  return b == 1;
+}
+platform::Ordering mapOrdering(std::uint8_t b, bool& ok) {
+  ok = b <= 2;
+  return b == 0 ? platform::Ordering::LT : b == 1 ? platform::Ordering::EQ : platform::Ordering::GT;
+}
+}  // namespace
+
+Get<bool> getBoolTag() { return tagRead<bool, &mapBool>("Bool"); }
+Get<platform::Ordering> getOrderingTag() { return tagRead<platform::Ordering, &mapOrdering>("Ordering"); }
+
+// ---- Characters ----
+
+namespace {
+// Further bytes after the lead byte.
+inline std::size_t extraBytes(Word8 lead) noexcept { return lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3; }
+// The lenient combination: continuation bytes contribute (b xor 0x80), merged with or.
+inline std::uint32_t combine(Word8 lead, const Word8* more, std::size_t n) noexcept {
+  switch (n) {
+    case 0:
+      return lead;
+    case 1:
+      return (std::uint32_t(lead ^ 0xC0) << 6) | std::uint32_t(more[0] ^ 0x80);
+    case 2:
+      return (std::uint32_t(lead ^ 0xE0) << 12) | (std::uint32_t(more[0] ^ 0x80) << 6) | std::uint32_t(more[1] ^ 0x80);
+    default:
+      return (std::uint32_t(lead ^ 0xF0) << 18) | (std::uint32_t(more[0] ^ 0x80) << 12) | (std::uint32_t(more[1] ^ 0x80) << 6) |
+             std::uint32_t(more[2] ^ 0x80);
+  }
+}
+}  // namespace
+
+Get<Char> getChar() {
+  return Get<Char>::make([](ByteString c, const Cont<Char>& k) -> Internal::Decoder {
+    if (!c.null()) {
+      std::size_t n = extraBytes(c[0]);
+      if (c.size() > n) {
+        std::uint32_t r = combine(c[0], c.data() + 1, n);
+        ByteString rest = c.drop(static_cast<Int>(n + 1));
+        if (r > maxCodePoint) return Internal::Fail(std::move(rest), String(badCodePoint));
+        return k(std::move(rest), static_cast<Char>(r));
+      }
+    }
+    return getWord8()(std::move(c), Cont<std::uint8_t>([k](ByteString c1, std::uint8_t lead) -> Internal::Decoder {
+                        std::size_t n = extraBytes(lead);
+                        if (n == 0) return k(std::move(c1), static_cast<Char>(lead));
+                        return getByteString(static_cast<Int>(n))(
+                            std::move(c1), Cont<ByteString>([k, lead, n](ByteString rest, ByteString more) -> Internal::Decoder {
+                              std::uint32_t r = combine(lead, more.data(), n);
+                              if (r > maxCodePoint) return Internal::Fail(std::move(rest), String(badCodePoint));
+                              return k(std::move(rest), static_cast<Char>(r));
+                            }));
+                      }));
+  });
+}
+
+namespace {
+String joinStrings(const platform::List<String>& recentFirst, String last) {
+  std::vector<String> segs = recentFirst.toVector();
+  std::size_t total = last.size();
+  for (const auto& s : segs) total += s.size();
+  String out;
+  out.reserve(total);
+  for (auto it = segs.rbegin(); it != segs.rend(); ++it) out += *it;
+  out += last;
+  return out;
+}
+// Reads characters in place while whole sequences lie in the chunk; a sequence that
+// straddles chunks goes through getChar.
+Internal::Decoder stringLoop(Int left, platform::List<String> segs, ByteString c, const Cont<String>& k) {
+  String seg;
+  const Word8* p = c.data();
+  const std::size_t size = c.size();
+  std::size_t at = 0;
+  while (left != 0 && at < size) {
+    Word8 lead = p[at];
+    if (lead < 0x80) {
+      seg.push_back(lead);
+      ++at;
+      --left;
+      continue;
+    }
+    std::size_t n = extraBytes(lead);
+    if (size - at <= n) break;
+    std::uint32_t r = combine(lead, p + at + 1, n);
+    at += n + 1;
+    if (r > maxCodePoint) return Internal::Fail(c.drop(static_cast<Int>(at)), String(badCodePoint));
+    seg.push_back(static_cast<Char>(r));
+    --left;
+  }
+  c = c.drop(static_cast<Int>(at));
+  if (left == 0) return k(std::move(c), joinStrings(segs, std::move(seg)));
+  if (!seg.empty()) segs = platform::List<String>::cons(std::move(seg), std::move(segs));
+  return getChar()(std::move(c), Cont<Char>([left, segs, k](ByteString rest, Char ch) {
+                     return stringLoop(left - 1, platform::List<String>::cons(String(1, ch), segs), std::move(rest), k);
+                   }));
+}
+}  // namespace
+
+Get<String> getStringOfLength(Int n) {
+  if (n == 0) return detail::ret(String());
+  Int left = detail::countOrUnbounded(n);
+  return Get<String>::make([left](ByteString c, const Cont<String>& k) { return stringLoop(left, {}, std::move(c), k); });
+}
+
+// ---- Big integers and naturals ----
+
+const Integer& rollZero() {
+  static const Integer zero;
+  return zero;
+}
+Integer roll(std::span<const Word8> bytes) {
+  if (bytes.empty()) return rollZero();
+  return Integer::fromMagnitudeBytesLE(bytes, false);
+}
+Natural rollNatural(std::span<const Word8> bytes) { return Natural::fromMagnitudeBytesLE(bytes); }
+std::vector<Word8> integerToBytesLE(const Integer& n) { return n.magnitudeBytesLE(); }
+std::vector<Word8> naturalToBytesLE(const Natural& n) { return n.magnitudeBytesLE(); }
+
+namespace {
+// n bytes (a negative n: until the input ends, then "not enough bytes").
+Get<ByteString> getCounted(Int n) {
+  if (n == 0) return detail::ret(ByteString());
+  return getByteString(detail::countOrUnbounded(n));
+}
+std::span<const Word8> spanOf(const ByteString& b) { return std::span<const Word8>(b.data(), b.size()); }
+// Tag, optional sign, count, then the magnitude bytes; one bounds test for the header.
+Put putLarge(bool withSign, bool negative, std::vector<Word8> mag) {
+  const std::size_t header = withSign ? 10 : 9;
+  std::uint64_t count = mag.size();
+  Put head = putBuilder(platform::Builder::boundedWrite(header, [withSign, negative, count](Word8* p) noexcept {
+    *p++ = 1;
+    if (withSign) *p++ = negative ? 0xFF : 0x01;
+    return platform::prim::storeBE<std::uint64_t>(count, p);
+  }));
+  return serix::mappend(head, putByteString(ByteString::pack(std::span<const Word8>(mag))));
+}
+}  // namespace
+
+Get<std::vector<Word8>> getWord8List(std::vector<Word8> accumulator, Int n) {
+  std::vector<Word8> front(accumulator.rbegin(), accumulator.rend());
+  return serix::fmap(
+      [front](const ByteString& b) {
+        std::vector<Word8> out = front;
+        out.insert(out.end(), b.data(), b.data() + b.size());
+        return out;
+      },
+      getCounted(n));
+}
+
+Put putInteger(const Integer& n) {
+  if (std::optional<Int> v = n.toInt(); v && *v >= std::numeric_limits<std::int32_t>::min() && *v <= std::numeric_limits<std::int32_t>::max()) {
+    std::uint32_t bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(*v));
+    return putBuilder(platform::Builder::boundedWrite(5, [bits](Word8* p) noexcept {
+      *p = 0;
+      return platform::prim::storeBE<std::uint32_t>(bits, p + 1);
+    }));
+  }
+  return putLarge(true, n.sign() < 0, n.magnitudeBytesLE());
+}
+
+Get<Integer> getInteger() {
+  return serix::bind(getWord8(), [](std::uint8_t tag) -> Get<Integer> {
+    if (tag == 0) return serix::fmap([](std::int32_t v) { return Integer(v); }, getInt32be());
+    return serix::bind(getWord8(), [](std::uint8_t sign) {
+      return serix::bind(getInt(), [sign](Int count) {
+        return serix::fmap([sign](const ByteString& b) { return Integer::fromMagnitudeBytesLE(spanOf(b), sign != 1); }, getCounted(count));
+      });
+    });
+  });
+}
+
+Put putNatural(const Natural& n) {
+  if (std::optional<Word> w = n.toWord()) {
+    Word v = *w;
+    return putBuilder(platform::Builder::boundedWrite(9, [v](Word8* p) noexcept {
+      *p = 0;
+      return platform::prim::storeBE<std::uint64_t>(v, p + 1);
+    }));
+  }
+  return putLarge(false, false, n.magnitudeBytesLE());
+}
+
+Get<Natural> getNatural() {
+  return serix::bind(getWord8(), [](std::uint8_t tag) -> Get<Natural> {
+    if (tag == 0) return serix::fmap([](std::uint64_t v) { return Natural(v); }, getWord64be());
+    return serix::bind(getInt(), [](Int count) {
+      return serix::fmap([](const ByteString& b) { return Natural::fromMagnitudeBytesLE(spanOf(b)); }, getCounted(count));
+    });
+  });
+}
+
+// ---- Floating point ----
+
+namespace {
+template <class F, int Digits, int InfExp>
+std::pair<Integer, Int> decompose(F x) {
+  if (std::isnan(x)) return {Integer(-(std::int64_t(3) << (Digits - 2))), InfExp};
+  if (std::isinf(x)) return {Integer(x < 0 ? -(std::int64_t(1) << (Digits - 1)) : (std::int64_t(1) << (Digits - 1))), InfExp};
+  if (x == 0) return {Integer(0), 0};
+  int e = 0;
+  F f = std::frexp(x, &e);
+  auto m = static_cast<std::int64_t>(std::ldexp(f, Digits));
+  return {Integer(m), Int(e) - Digits};
+}
+}  // namespace
+
+std::pair<Integer, Int> decodeDouble(double x) { return decompose<double, 53, 972>(x); }
+std::pair<Integer, Int> decodeFloat(float x) { return decompose<float, 24, 105>(x); }
+
+double encodeDouble(const Integer& m, Int e) {
+  if (m.isZero()) return 0.0;
+  bool negative = m.sign() < 0;
+  Integer mag = abs(m);
+  Int bits = bitLength(mag);
+  // Far beyond the range in either direction: saturate before any arithmetic on e.
+  constexpr Int far = 1 << 20;
+  if (e > far || (e > 0 && bits > far - e)) return negative ? -HUGE_VAL : HUGE_VAL;
+  if (e < -far - bits) return negative ? -0.0 : 0.0;
+  return platform::detail::roundScaledToDouble(mag, e, false, negative);
+}
+float encodeFloat(const Integer& m, Int e) {
+  // Rounded to double precision first, then to float; beyond the float range (from half
+  // an ulp above the largest float) the result is infinity.
+  double d = encodeDouble(m, e);
+  if (std::fabs(d) >= 0x1.ffffffp+127) return d < 0 ? -HUGE_VALF : HUGE_VALF;
+  return static_cast<float>(d);
+}
+
+Put putDouble(double x) {
+  auto [m, e] = decodeDouble(x);
+  return serix::mappend(putInteger(m), putInt(e));
+}
+Put putFloat(float x) {
+  auto [m, e] = decodeFloat(x);
+  return serix::mappend(putInteger(m), putInt(e));
+}
+Get<double> getDouble() {
+  return serix::liftA2([](const Integer& m, Int e) { return encodeDouble(m, e); }, getInteger(), getInt());
+}
+Get<float> getFloat() {
+  return serix::liftA2([](const Integer& m, Int e) { return encodeFloat(m, e); }, getInteger(), getInt());
+}
+
+// ---- Byte strings ----
+
+Put putByteStringValue(const ByteString& bs) { return serix::mappend(putInt(bs.length()), putByteString(bs)); }
+Get<ByteString> getByteStringValue() {
+  return serix::bind(getInt(), [](Int n) { return getByteString(n); });
+}
+Put putLazyByteStringValue(const platform::LazyByteString& bs) { return serix::mappend(putInt(bs.length()), putLazyByteString(bs)); }
+Get<platform::LazyByteString> getLazyByteStringValue() {
+  return serix::bind(getInt(), [](Int n) { return getLazyByteString(n); });
+}
+Put putShortByteStringValue(const platform::ShortByteString& bs) {
+  return serix::mappend(putInt(static_cast<Int>(bs.length())), putShortByteString(bs));
+}
+Get<platform::ShortByteString> getShortByteStringValue() {
+  return serix::fmap([](const ByteString& b) { return platform::ShortByteString::toShort(b); }, getByteStringValue());
+}
+
+}  // namespace serix
