@@ -1861,10 +1861,12 @@ HashMap<K, V, H, E> adjust(F&& f, const K& k, const HashMap<K, V, H, E>& m) {
 
 namespace detail {
 
-// Visits the entries in trie order: f(key, value).
-template <class K, class V, class F>
-void forEachEntry(const Header* t, F& f) {
+// Visits the entries in trie order (or, with Reverse, in reverse trie order): f(key, value).
+template <bool Reverse, class K, class V, class F>
+void forEachEntryIn(const Header* t, F& f) {
   if (!t) return;
+  // The k-th position of n in the chosen direction.
+  auto at = [](std::uint32_t k, std::uint32_t n) { return Reverse ? n - 1 - k : k; };
   switch (t->kind()) {
     case Kind::Leaf: {
       auto* l = leafOf<K, V>(t);
@@ -1873,8 +1875,8 @@ void forEachEntry(const Header* t, F& f) {
     }
     case Kind::Collision: {
       auto* c = pairsOf<K, V>(t);
-      for (std::uint32_t i = 0; i < c->len(); ++i) {
-        auto* p = evalPair(c->slots()[i]);
+      for (std::uint32_t k = 0, n = c->len(); k < n; ++k) {
+        auto* p = evalPair(c->slots()[at(k, n)]);
         f(p->key, p->value);
       }
       return;
@@ -1882,12 +1884,18 @@ void forEachEntry(const Header* t, F& f) {
     case Kind::BitmapIndexed:
     case Kind::Full: {
       auto* b = childrenOf<K, V>(t);
-      for (std::uint32_t i = 0; i < b->len(); ++i) forEachEntry<K, V>(b->slots()[i].raw(), f);
+      for (std::uint32_t k = 0, n = b->len(); k < n; ++k) forEachEntryIn<Reverse, K, V>(b->slots()[at(k, n)].raw(), f);
       return;
     }
     default:
       undefinedElement();
   }
+}
+
+// Visits the entries in trie order: f(key, value).
+template <class K, class V, class F>
+void forEachEntry(const Header* t, F& f) {
+  forEachEntryIn<false, K, V>(t, f);
 }
 
 template <class K, class V, class W, class H, class E>
@@ -2125,30 +2133,7 @@ Node<K, W> mapGo(F& f, const Node<K, V>& t) {
 // Visits the entries in reverse trie order: f(key, value).
 template <class K, class V, class F>
 void forEachEntryReverse(const Header* t, F& f) {
-  if (!t) return;
-  switch (t->kind()) {
-    case Kind::Leaf: {
-      auto* l = leafOf<K, V>(t);
-      f(l->key, l->value);
-      return;
-    }
-    case Kind::Collision: {
-      auto* c = pairsOf<K, V>(t);
-      for (std::uint32_t i = c->len(); i-- > 0;) {
-        auto* p = evalPair(c->slots()[i]);
-        f(p->key, p->value);
-      }
-      return;
-    }
-    case Kind::BitmapIndexed:
-    case Kind::Full: {
-      auto* b = childrenOf<K, V>(t);
-      for (std::uint32_t i = b->len(); i-- > 0;) forEachEntryReverse<K, V>(b->slots()[i].raw(), f);
-      return;
-    }
-    default:
-      undefinedElement();
-  }
+  forEachEntryIn<true, K, V>(t, f);
 }
 
 // Visits the entries in trie order while visit(key, value) returns true; false when it
