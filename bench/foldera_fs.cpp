@@ -115,11 +115,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
+  // Times are in the benchmarks' unit, milliseconds.
   void printRatio(const char* what, const std::string& ours, const std::string& peer) {
     auto o = times_.find(ours), p = times_.find(peer);
     if (o == times_.end() || p == times_.end()) return;
-    std::printf("%-30s foldera %9.3f ms, std::filesystem %9.3f ms: ratio %.2f\n", what, o->second / 1e6,
-                p->second / 1e6, o->second / p->second);
+    std::printf("%-30s foldera %9.3f ms, std::filesystem %9.3f ms: ratio %.2f\n", what, o->second,
+                p->second, o->second / p->second);
   }
 
  private:

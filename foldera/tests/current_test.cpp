@@ -27,24 +27,24 @@ TEST_F(CurrentTest, GetAndSetTheCurrentDirectory) {
   d.dir("sub");
   foldera::setCurrentDirectory(P("sub"));
   EXPECT_EQ(foldera::getCurrentDirectory(), R("sub"));
-  EXPECT_EQ(raised([] { foldera::setCurrentDirectory(P("missing")); }), callError("chdir", ENOENT, "missing"));
+  EXPECT_EQ(catchIOError([] { foldera::setCurrentDirectory(P("missing")); }), callError("chdir", ENOENT, "missing"));
 }
 
 TEST_F(CurrentTest, ARemovedCurrentDirectoryIsDescribed) {
   d.dir("gone");
   ASSERT_EQ(::chdir(d.at("gone").c_str()), 0);
   ASSERT_EQ(::rmdir(d.at("gone").c_str()), 0);
-  const IOError e = raised([] { foldera::getCurrentDirectory(); });
+  const IOError e = catchIOError([] { foldera::getCurrentDirectory(); });
   EXPECT_EQ(e.ioe_type, IOErrorType::NoSuchThing);
   EXPECT_EQ(e.ioe_description, U"Current working directory no longer exists");
   EXPECT_EQ(e.ioe_location, U"getCurrentDirectory:getcwd");
   EXPECT_EQ(e.ioe_errno, ENOENT);
   // An absolute path needs no current directory; a relative one reports where it failed.
   EXPECT_EQ(foldera::makeAbsolute(P("/x//y/")), P("/x/y/"));
-  const IOError m = raised([] { foldera::makeAbsolute(P("rel")); });
+  const IOError m = catchIOError([] { foldera::makeAbsolute(P("rel")); });
   EXPECT_EQ(m.ioe_location, U"makeAbsolute:prependCurrentDirectory:getcwd");
   EXPECT_EQ(m.ioe_filename, U"rel");
-  EXPECT_EQ(raised([] { foldera::canonicalizePath(P("rel")); }).ioe_location,
+  EXPECT_EQ(catchIOError([] { foldera::canonicalizePath(P("rel")); }).ioe_location,
             U"canonicalizePath:prependCurrentDirectory:getcwd");
 }
 
@@ -54,7 +54,7 @@ TEST_F(CurrentTest, WithCurrentDirectoryChangesBackOnEveryExit) {
   EXPECT_EQ(foldera::getCurrentDirectory(), R());
   EXPECT_THROW(foldera::withCurrentDirectory(P("in"), [] { throw std::runtime_error("inside"); }), std::runtime_error);
   EXPECT_EQ(foldera::getCurrentDirectory(), R());
-  EXPECT_EQ(raised([] { foldera::withCurrentDirectory(P("missing"), [] {}); }), callError("chdir", ENOENT, "missing"));
+  EXPECT_EQ(catchIOError([] { foldera::withCurrentDirectory(P("missing"), [] {}); }), callError("chdir", ENOENT, "missing"));
   EXPECT_EQ(foldera::getCurrentDirectory(), R());
 }
 

@@ -23,24 +23,24 @@ class FrontEndTest : public ::testing::Test {
 TEST_F(FrontEndTest, AnUnencodableArgumentFailsBeforeAnyFileSystemCall) {
   d.file("src", "x");
   // The second argument fails after the first was encoded; nothing is renamed or created.
-  const IOError e = raised([&] { dir::renameFile(at("src"), at("dst") + unencodable); });
+  const IOError e = catchIOError([&] { dir::renameFile(at("src"), at("dst") + unencodable); });
   EXPECT_NE(e.ioe_location.rfind(U"renameFile", 0), 0u) << "no operation location on an encoding error";
   EXPECT_TRUE(d.exists("src"));
-  EXPECT_EQ(raised([&] { dir::renameFile(at("src") + unencodable, at("dst")); }), e);
-  raised([&] { dir::createFileLink(unencodable, at("link")); });
+  EXPECT_EQ(catchIOError([&] { dir::renameFile(at("src") + unencodable, at("dst")); }), e);
+  catchIOError([&] { dir::createFileLink(unencodable, at("link")); });
   EXPECT_FALSE(d.exists("link"));
-  raised([&] { dir::findFile({at(""), unencodable}, U"src"); });
+  catchIOError([&] { dir::findFile({at(""), unencodable}, U"src"); });
   // The existence tests raise too: the encoding happens before their own error handling.
-  raised([&] { dir::doesFileExist(at("src") + unencodable); });
-  raised([&] { dir::doesPathExist(unencodable); });
+  catchIOError([&] { dir::doesFileExist(at("src") + unencodable); });
+  catchIOError([&] { dir::doesPathExist(unencodable); });
 }
 
 TEST_F(FrontEndTest, ErrorsAreThoseOfThePlatformPathOperation) {
-  const IOError viaString = raised([&] { dir::getFileSize(at("missing")); });
-  EXPECT_EQ(viaString, raised([&] { foldera::getFileSize(d.path("missing")); }));
+  const IOError viaString = catchIOError([&] { dir::getFileSize(at("missing")); });
+  EXPECT_EQ(viaString, catchIOError([&] { foldera::getFileSize(d.path("missing")); }));
   EXPECT_EQ(viaString, callError("getFileSize:stat", ENOENT, d.at("missing")));
-  EXPECT_EQ(raised([&] { dir::listDirectory(at("missing")); }),
-            raised([&] { foldera::listDirectory(d.path("missing")); }));
+  EXPECT_EQ(catchIOError([&] { dir::listDirectory(at("missing")); }),
+            catchIOError([&] { foldera::listDirectory(d.path("missing")); }));
 }
 
 TEST_F(FrontEndTest, ListingsAreDecoded) {
@@ -88,8 +88,8 @@ TEST_F(FrontEndTest, LinksTimesAndTheCurrentDirectory) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   EXPECT_EQ(dir::isSymbolicLink(at("link")), dir::pathIsSymbolicLink(at("link")));
-  EXPECT_EQ(raised([&] { dir::isSymbolicLink(at("missing")); }),
-            raised([&] { dir::pathIsSymbolicLink(at("missing")); }));
+  EXPECT_EQ(catchIOError([&] { dir::isSymbolicLink(at("missing")); }),
+            catchIOError([&] { dir::pathIsSymbolicLink(at("missing")); }));
 #pragma GCC diagnostic pop
   EXPECT_EQ(dir::getModificationTime(at("dir")), foldera::getModificationTime(d.path("dir")));
   CwdGuard cwd;

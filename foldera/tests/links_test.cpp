@@ -34,17 +34,17 @@ TEST_F(LinksTest, PathIsSymbolicLinkLooksAtTheEntryItself) {
   d.link("dir", "linkToDir");
   EXPECT_TRUE(foldera::pathIsSymbolicLink(d.path("linkToDir")));
   EXPECT_FALSE(foldera::pathIsSymbolicLink(d.path("dir")));
-  EXPECT_EQ(raised([&] { foldera::pathIsSymbolicLink(d.path("missing")); }),
+  EXPECT_EQ(catchIOError([&] { foldera::pathIsSymbolicLink(d.path("missing")); }),
             callError("pathIsSymbolicLink:lstat", ENOENT, d.at("missing")));
-  EXPECT_EQ(raised([&] { foldera::pathIsSymbolicLink(OsPath{}); }), callError("pathIsSymbolicLink:lstat", ENOENT, ""));
+  EXPECT_EQ(catchIOError([&] { foldera::pathIsSymbolicLink(OsPath{}); }), callError("pathIsSymbolicLink:lstat", ENOENT, ""));
 }
 
 TEST_F(LinksTest, CreatingOverAnExistingEntryFailsAndKeepsIt) {
   d.file("taken", "keep");
-  EXPECT_EQ(raised([&] { foldera::createFileLink(P("x"), d.path("taken")); }),
+  EXPECT_EQ(catchIOError([&] { foldera::createFileLink(P("x"), d.path("taken")); }),
             callError("createFileLink:symlink", EEXIST, d.at("taken")));
   EXPECT_FALSE(foldera::pathIsSymbolicLink(d.path("taken")));
-  EXPECT_EQ(raised([&] { foldera::createDirectoryLink(P("x"), d.path("taken")); }).ioe_location,
+  EXPECT_EQ(catchIOError([&] { foldera::createDirectoryLink(P("x"), d.path("taken")); }).ioe_location,
             U"createDirectoryLink:symlink");
 }
 
@@ -55,7 +55,7 @@ TEST_F(LinksTest, RemoveDirectoryLinkRemovesOnlyTheLink) {
   foldera::removeDirectoryLink(d.path("linkToDir"));
   EXPECT_FALSE(d.exists("linkToDir"));
   EXPECT_TRUE(d.exists("dir/inside"));
-  const IOError e = raised([&] { foldera::removeDirectoryLink(d.path("dir")); });
+  const IOError e = catchIOError([&] { foldera::removeDirectoryLink(d.path("dir")); });
   EXPECT_EQ(e.ioe_location, U"removeDirectoryLink:unlink");
   EXPECT_EQ(e.ioe_filename, S(d.at("dir")));
   EXPECT_TRUE(d.exists("dir/inside"));
@@ -63,9 +63,9 @@ TEST_F(LinksTest, RemoveDirectoryLinkRemovesOnlyTheLink) {
 
 TEST_F(LinksTest, ReadingANonLinkFails) {
   d.file("plain");
-  EXPECT_EQ(raised([&] { foldera::getSymbolicLinkTarget(d.path("plain")); }),
+  EXPECT_EQ(catchIOError([&] { foldera::getSymbolicLinkTarget(d.path("plain")); }),
             callError("getSymbolicLinkTarget:readlink", EINVAL, d.at("plain")));
-  EXPECT_EQ(raised([&] { foldera::getSymbolicLinkTarget(OsPath{}); }),
+  EXPECT_EQ(catchIOError([&] { foldera::getSymbolicLinkTarget(OsPath{}); }),
             callError("getSymbolicLinkTarget:readlink", ENOENT, ""));
 }
 

@@ -1,23 +1,23 @@
 #pragma once
-// Shared pieces of the operation tests: a scratch directory on the real file system, paths
-// built from bytes, environment and working-directory guards, and the six-field check of an
-// I/O error.
+// Pieces of the operation tests beyond fs_fixture.hpp: a scratch directory object with
+// builders of entries, environment and working-directory guards, the platform's error for a
+// failed call, and a printer of all six fields of an I/O error.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <map>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
-#include <vector>
 
 #include <foldera/System/Directory/OsPath.hpp>
 #include <platform/System/IO/Error.hpp>
+
+#include "fs_fixture.hpp"
 
 namespace opstest {
 
@@ -26,13 +26,11 @@ using platform::IOErrorType;
 using platform::String;
 using routel::OsPath;
 
-inline OsPath P(std::string_view bytes) {
-  return OsPath{routel::PosixString{platform::ShortByteString::pack(bytes)}};
-}
-inline std::string B(const OsPath& p) { return std::string(p.getOsString.getPosixString.view()); }
+using foldera::test::B;
+using foldera::test::catchIOError;
+using foldera::test::P;
+using foldera::test::runningAsRoot;
 inline String S(std::string_view utf8) { return platform::fromUtf8(utf8); }
-
-inline bool runningAsRoot() { return ::geteuid() == 0; }
 
 // A fresh directory below /tmp, removed with everything in it (made writable first).
 class ScratchDir {
@@ -42,14 +40,7 @@ class ScratchDir {
     if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     root_ = tmpl;
   }
-  ~ScratchDir() {
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-      if (it->symlink_status(ec).type() == std::filesystem::file_type::directory) ::chmod(it->path().c_str(), 0700);
-    ::chmod(root_.c_str(), 0700);
-    std::filesystem::remove_all(root_, ec);
-  }
+  ~ScratchDir() { foldera::test::removeTreeForCleanup(root_); }
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
 
@@ -127,18 +118,6 @@ class CwdGuard {
 inline IOError callError(std::string_view location, int err, std::optional<std::string> file) {
   return platform::errnoToIOError(S(location), err, nullptr,
                                   file ? std::optional<String>(S(*file)) : std::optional<String>());
-}
-
-// Runs the action and returns the I/O error it raises (a failure when it raises none).
-template <class F>
-IOError raised(F&& f) {
-  try {
-    f();
-  } catch (const IOError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no I/O error was raised";
-  return IOError();
 }
 
 }  // namespace opstest

@@ -53,7 +53,7 @@ TEST_F(QueryTest, ExistenceTestsAnswerFalseForANulByte) {
 TEST_F(QueryTest, PathIsDirectoryRaisesForADanglingLink) {
   EXPECT_TRUE(foldera::pathIsDirectory(d.path("linkToDir")));
   EXPECT_FALSE(foldera::pathIsDirectory(d.path("file")));
-  EXPECT_EQ(raised([&] { foldera::pathIsDirectory(d.path("dangling")); }),
+  EXPECT_EQ(catchIOError([&] { foldera::pathIsDirectory(d.path("dangling")); }),
             callError("pathIsDirectory:stat", ENOENT, d.at("dangling")));
 }
 
@@ -63,15 +63,15 @@ TEST_F(QueryTest, FileSizeFollowsLinks) {
 }
 
 TEST_F(QueryTest, FileSizeErrorsCarryTheirSixFields) {
-  EXPECT_EQ(raised([&] { foldera::getFileSize(d.path("missing")); }),
+  EXPECT_EQ(catchIOError([&] { foldera::getFileSize(d.path("missing")); }),
             callError("getFileSize:stat", ENOENT, d.at("missing")));
-  EXPECT_EQ(raised([&] { foldera::getFileSize(d.path("file/below")); }),
+  EXPECT_EQ(catchIOError([&] { foldera::getFileSize(d.path("file/below")); }),
             callError("getFileSize:stat", ENOTDIR, d.at("file/below")));
-  EXPECT_EQ(raised([&] { foldera::getFileSize(OsPath{}); }), callError("getFileSize:stat", ENOENT, ""));
+  EXPECT_EQ(catchIOError([&] { foldera::getFileSize(OsPath{}); }), callError("getFileSize:stat", ENOENT, ""));
 }
 
 TEST_F(QueryTest, APathWithANulByteIsRefusedBeforeAnySystemCall) {
-  const IOError e = raised([&] { foldera::getFileSize(P(std::string("fi\0le", 5))); });
+  const IOError e = catchIOError([&] { foldera::getFileSize(P(std::string("fi\0le", 5))); });
   EXPECT_EQ(e.ioe_type, IOErrorType::InvalidArgument);
   EXPECT_EQ(e.ioe_location.substr(0, 12), U"getFileSize:");
   EXPECT_TRUE(e.ioe_filename.has_value());
@@ -84,9 +84,9 @@ TEST_F(QueryTest, PermissionDeniedOnAnAncestor) {
   ::chmod(d.at("locked").c_str(), 0);
   EXPECT_FALSE(foldera::doesPathExist(d.path("locked/inside")));
   EXPECT_FALSE(foldera::doesFileExist(d.path("locked/inside")));
-  EXPECT_EQ(raised([&] { foldera::getFileSize(d.path("locked/inside")); }),
+  EXPECT_EQ(catchIOError([&] { foldera::getFileSize(d.path("locked/inside")); }),
             callError("getFileSize:stat", EACCES, d.at("locked/inside")));
-  EXPECT_EQ(raised([&] { foldera::listDirectory(d.path("locked")); }),
+  EXPECT_EQ(catchIOError([&] { foldera::listDirectory(d.path("locked")); }),
             callError("getDirectoryContents:opendir", EACCES, d.at("locked")));
 }
 
@@ -114,11 +114,11 @@ TEST_F(QueryTest, ListDirectoryGivesBareNamesWithoutDots) {
 }
 
 TEST_F(QueryTest, ListingErrorsNameTheDirectory) {
-  EXPECT_EQ(raised([&] { foldera::listDirectory(d.path("file")); }),
+  EXPECT_EQ(catchIOError([&] { foldera::listDirectory(d.path("file")); }),
             callError("getDirectoryContents:opendir", ENOTDIR, d.at("file")));
-  EXPECT_EQ(raised([&] { foldera::getDirectoryContents(d.path("missing")); }),
+  EXPECT_EQ(catchIOError([&] { foldera::getDirectoryContents(d.path("missing")); }),
             callError("getDirectoryContents:opendir", ENOENT, d.at("missing")));
-  EXPECT_EQ(raised([&] { foldera::listDirectory(OsPath{}); }), callError("getDirectoryContents:opendir", ENOENT, ""));
+  EXPECT_EQ(catchIOError([&] { foldera::listDirectory(OsPath{}); }), callError("getDirectoryContents:opendir", ENOENT, ""));
 }
 
 }  // namespace

@@ -85,9 +85,9 @@ TEST_F(SearchTest, AnUnsetPathIsAnError) {
   env.unset("PATH");
   const IOError expected(nullptr, IOErrorType::NoSuchThing, U"env var \"PATH\" not found", U"", std::nullopt,
                          std::nullopt);
-  EXPECT_EQ(raised([] { foldera::findExecutable(P("sh")); }), expected);
-  EXPECT_EQ(raised([] { foldera::findExecutables(P("sh")); }), expected);
-  EXPECT_EQ(raised([] { foldera::Internal::getPath(); }), expected);
+  EXPECT_EQ(catchIOError([] { foldera::findExecutable(P("sh")); }), expected);
+  EXPECT_EQ(catchIOError([] { foldera::findExecutables(P("sh")); }), expected);
+  EXPECT_EQ(catchIOError([] { foldera::Internal::getPath(); }), expected);
 }
 
 TEST_F(SearchTest, EmptyPiecesOfPathAreTheCurrentDirectory) {
