@@ -104,7 +104,7 @@ String makeAbsolute(const String& path);
 String makeRelativeToCurrentDirectory(const String& path);
 String canonicalizePath(const String& path);
 template <class Action>
-std::invoke_result_t<Action&> withCurrentDirectory(const String& dir, Action&& action) {
+std::decay_t<std::invoke_result_t<Action&>> withCurrentDirectory(const String& dir, Action&& action) {
   const routel::OsPath d = routel::encodeFS(dir);
   return foldera::withCurrentDirectory(d, std::forward<Action>(action));
 }

@@ -64,6 +64,15 @@ TEST_F(SearchTest, TheTestSeesOnlyExistingFilesAndTheFirstFormStopsAtAMatch) {
   EXPECT_EQ(seen, (std::vector<OsPath>{d.path("b/name"), d.path("c/name")}));
 }
 
+TEST_F(SearchTest, ACandidateThatCannotBeExaminedIsNoMatch) {
+  if (runningAsRoot()) GTEST_SKIP() << "root passes every permission check";
+  d.dir("locked");
+  d.file("locked/name");
+  ::chmod(d.at("locked").c_str(), 0);
+  EXPECT_EQ(foldera::findFile(dirs({"locked", "c"}), P("name")), d.path("c/name"));
+  EXPECT_EQ(foldera::findFiles(dirs({"locked"}), P("name")), std::vector<OsPath>{});
+}
+
 TEST_F(SearchTest, AnExceptionOfTheTestEndsTheSearch) {
   auto throwing = [](const OsPath&) -> bool { throw std::runtime_error("test failed"); };
   EXPECT_THROW(foldera::findFileWith(throwing, dirs({"b", "c"}), P("name")), std::runtime_error);

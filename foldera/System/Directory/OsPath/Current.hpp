@@ -16,6 +16,7 @@
 //                           kept as written, simplified, without a trailing '/'; missing
 //                           parts, dangling links and loops (64 links at most) are no
 //                           error (location "canonicalizePath", p as file name)
+#include <optional>
 #include <type_traits>
 
 #include <platform/Control/Concurrent/Mask.hpp>
@@ -29,9 +30,10 @@ routel::OsPath makeAbsolute(const routel::OsPath& path);
 routel::OsPath makeRelativeToCurrentDirectory(const routel::OsPath& path);
 routel::OsPath canonicalizePath(const routel::OsPath& path);
 
+// The action's result is returned by value.
 template <class Action>
-std::invoke_result_t<Action&> withCurrentDirectory(const routel::OsPath& dir, Action&& action) {
-  using R = std::invoke_result_t<Action&>;
+std::decay_t<std::invoke_result_t<Action&>> withCurrentDirectory(const routel::OsPath& dir, Action&& action) {
+  using R = std::decay_t<std::invoke_result_t<Action&>>;
   return platform::mask([&](platform::Restore restore) -> R {
     const routel::OsPath old = getCurrentDirectory();
     if constexpr (std::is_void_v<R>) {
