@@ -59,6 +59,20 @@ TEST_F(Backend, SingleCallErrorsCarryTheCallAndPath) {
               {IOErrorType::AlreadyExists, U"mkdir", EEXIST, at("d")});
 }
 
+TEST_F(Backend, LinksAreCreatedAndReadByteForByte) {
+  std::string longTarget(1000, 'x');
+  longTarget += "\xff/end";
+  createSymbolicLink(true, P(longTarget), path("l"));
+  EXPECT_EQ(B(readSymbolicLink(path("l"))), longTarget);
+  writeFile(at("f"), "data");
+  createHardLink(path("f"), path("h"));
+  EXPECT_EQ(readFile(at("h")), "data");
+  expectError(catchIOError([&] { createHardLink(path("f"), path("h")); }),
+              {IOErrorType::AlreadyExists, U"link", EEXIST, at("h")});
+  expectError(catchIOError([&] { readSymbolicLink(path("f")); }),
+              {IOErrorType::InvalidArgument, U"readlink", EINVAL, at("f")});
+}
+
 TEST_F(Backend, CreateDirectoryUsesMode777LessTheUmask) {
   mode_t old = ::umask(022);
   createDirectoryInternal(path("d"));
