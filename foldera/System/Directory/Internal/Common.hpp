@@ -8,6 +8,7 @@
 // exception passes through untouched.
 #include <compare>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
