@@ -61,12 +61,24 @@ std::pair<Integer, Int> stripZeros(const Integer& c) {
   return stripPowers(c, Integer(10), trailingZeroBits(c));
 }
 
+// The normalised form with the exponent in 128 bits, so that equality, ordering and hashing
+// stay exact for exponents next to the 64-bit limits.
+struct Wide {
+  Integer c;
+  I128 e;
+};
+Wide normalizeWide(const Scientific& s) {
+  if (s.coefficient().isZero()) return {Integer(), 0};
+  auto [stripped, count] = stripZeros(s.coefficient());
+  return {std::move(stripped), I128(s.base10Exponent()) + count};
+}
+
 // The positive comparison of two normalised positive values; never equal.
-Ordering positiveCompare(const Integer& cx, Int ex, const Integer& cy, Int ey) {
+Ordering positiveCompare(const Integer& cx, I128 ex, const Integer& cy, I128 ey) {
   const Int lx = integerLog10(cx);
   const Int ly = integerLog10(cy);
-  const I128 sx = static_cast<I128>(ex) + lx;
-  const I128 sy = static_cast<I128>(ey) + ly;
+  const I128 sx = ex + lx;
+  const I128 sy = ey + ly;
   if (sx < sy) return Ordering::LT;
   if (sx > sy) return Ordering::GT;
   const Int d = lx - ly;
@@ -220,24 +232,32 @@ Scientific normalize(const Scientific& s) {
 }
 
 bool operator==(const Scientific& a, const Scientific& b) {
-  const Scientific x = normalize(a);
-  const Scientific y = normalize(b);
-  return x.coefficient() == y.coefficient() && x.base10Exponent() == y.base10Exponent();
+  const Wide x = normalizeWide(a);
+  const Wide y = normalizeWide(b);
+  return x.c == y.c && x.e == y.e;
 }
 
 Ordering compare(const Scientific& s1, const Scientific& s2) {
-  const Scientific a = normalize(s1);
-  const Scientific b = normalize(s2);
-  const Integer& c1 = a.coefficient();
-  const Integer& c2 = b.coefficient();
-  const Int e1 = a.base10Exponent();
-  const Int e2 = b.base10Exponent();
-  if (c1 == c2 && e1 == e2) return Ordering::EQ;
+  const Wide a = normalizeWide(s1);
+  const Wide b = normalizeWide(s2);
+  const Integer& c1 = a.c;
+  const Integer& c2 = b.c;
+  if (c1 == c2 && a.e == b.e) return Ordering::EQ;
   const int sign1 = c1.sign();
   const int sign2 = c2.sign();
-  if (sign1 < 0) return sign2 < 0 ? positiveCompare(negate(c2), e2, negate(c1), e1) : Ordering::LT;
-  if (sign1 > 0) return sign2 > 0 ? positiveCompare(c1, e1, c2, e2) : Ordering::GT;
+  if (sign1 < 0) return sign2 < 0 ? positiveCompare(negate(c2), b.e, negate(c1), a.e) : Ordering::LT;
+  if (sign1 > 0) return sign2 > 0 ? positiveCompare(c1, a.e, c2, b.e) : Ordering::GT;
   return sign2 > 0 ? Ordering::LT : Ordering::GT;
+}
+
+Int detail::hashNormalized(Int salt, const Scientific& x) {
+  const Wide n = normalizeWide(x);
+  const Int h = platform::Hashable<Integer>::hashWithSalt(salt, n.c);
+  if (n.e >= I128(std::numeric_limits<Int>::min()) && n.e <= I128(std::numeric_limits<Int>::max())) {
+    return platform::Hashable<Int>::hashWithSalt(h, static_cast<Int>(n.e));
+  }
+  // An exponent beyond 64 bits (only from stripping zeros next to the limit).
+  return platform::Hashable<Integer>::hashWithSalt(h, Integer::fromInt128(n.e));
 }
 
 // ---- Arithmetic ----
@@ -540,9 +560,7 @@ platform::ReadPrec<decima::Scientific> platform::Read<decima::Scientific>::readP
 }
 
 platform::Int platform::Hashable<decima::Scientific>::hashWithSalt(Int salt, const decima::Scientific& x) {
-  const decima::Scientific n = decima::normalize(x);
-  const Int h = Hashable<Integer>::hashWithSalt(salt, n.coefficient());
-  return Hashable<Int>::hashWithSalt(h, n.base10Exponent());
+  return decima::detail::hashNormalized(salt, x);
 }
 
 const platform::DataType& platform::Data<decima::Scientific>::dataTypeOf() {

@@ -143,6 +143,8 @@ Int digitCount(const Integer& c);
 // For the rounding interface: whether (c, e), e < 0, lies strictly between -0.1 and 0.1
 // with e < -324 (so that no power 10^-e is needed).
 bool isSmall(const Integer& c, Int e);
+// The salted hash of the normalised coefficient, then of the normalised exponent.
+Int hashNormalized(Int salt, const Scientific& x);
 // The one half (5, -1), made once.
 const Scientific& oneHalf();
 template <class T>

@@ -141,6 +141,41 @@ TEST(Reflection, OneConstructorTwoFields) {
   EXPECT_EQ(platform::showTypeRep(platform::typeRep<Scientific>()), U"Scientific");
 }
 
+TEST(Reflection, MonadicTraversalsAndUnfolding) {
+  using platform::MaybeTag;
+  // Succeeds on positive children only, adding one.
+  struct Positive {
+    std::optional<Integer> operator()(const Integer& c) const {
+      return c.sign() > 0 ? std::optional<Integer>(c + Integer(1)) : std::nullopt;
+    }
+    std::optional<Int> operator()(Int e) const { return e > 0 ? std::optional<Int>(e + 1) : std::nullopt; }
+  };
+  auto all = platform::gmapM<MaybeTag>(S(15, 2), Positive{});
+  ASSERT_TRUE(all);
+  EXPECT_EQ(fields(*all), "(16, 3)");
+  EXPECT_FALSE(platform::gmapM<MaybeTag>(S(15, -1), Positive{}));
+  auto some = platform::gmapMp<MaybeTag>(S(15, -1), Positive{});
+  ASSERT_TRUE(some);
+  EXPECT_EQ(fields(*some), "(16, -1)");
+  EXPECT_FALSE(platform::gmapMp<MaybeTag>(S(-15, -1), Positive{}));
+  auto one = platform::gmapMo<MaybeTag>(S(15, 2), Positive{});
+  ASSERT_TRUE(one);
+  EXPECT_EQ(fields(*one), "(16, 2)");
+  int calls = 0;
+  auto supply = [&](auto t) {
+    using C = typename decltype(t)::type;
+    ++calls;
+    if constexpr (std::is_same_v<C, Integer>) {
+      return Integer(150);
+    } else {
+      return C(-2);
+    }
+  };
+  using D = platform::Data<Scientific>;
+  EXPECT_EQ(fields(D::gunfold(D::toConstr(S(0, 0)), supply)), "(150, -2)");
+  EXPECT_EQ(calls, 2);
+}
+
 TEST(Lifting, TheStoredFieldsAsLiterals) {
   auto q = platform::Lift<Scientific>::lift(S(150, -2));
   platform::Exp e = platform::runQ(q);

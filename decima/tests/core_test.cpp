@@ -28,6 +28,18 @@ TEST(Normalize, HugeCoefficientsAreStrippedQuickly) {
   EXPECT_EQ(t.base10Exponent(), 0);
 }
 
+TEST(Normalize, ExponentsAtTheLimitAreComparedExactly) {
+  const Int top = std::numeric_limits<Int>::max();
+  const Int bottom = std::numeric_limits<Int>::min();
+  // (10, top) is 10^(2^63): beyond every representable exponent, yet ordered and unequal.
+  EXPECT_NE(S(10, top), S(1, bottom));
+  EXPECT_EQ(compare(S(10, top), S(1, top)), platform::Ordering::GT);
+  EXPECT_EQ(compare(S(-10, top), S(-1, top)), platform::Ordering::LT);
+  EXPECT_EQ(S(100, top - 1), S(10, top));
+  EXPECT_EQ(platform::Hashable<Scientific>::hash(S(100, top - 1)), platform::Hashable<Scientific>::hash(S(10, top)));
+  EXPECT_TRUE(raisesArith([&] { (void)normalize(S(10, top)); }, platform::ArithException::Overflow));
+}
+
 TEST(Fields, AreStoredUnchanged) {
   Scientific s = scientific(150, -2);
   EXPECT_EQ(coefficient(s), Integer(150));
