@@ -26,7 +26,11 @@ Int checkedAddInt(Int a, Int b) { return detail::checkedAdd(a, b); }
 std::pair<Integer, Int> stripPowers(Integer x, const Integer& p, Int bound) {
   if (bound <= 0) return {std::move(x), 0};
   std::vector<Integer> powers{p};  // p^(2^j)
-  while ((Int(1) << powers.size()) <= bound && powers.size() < 62) powers.push_back(powers.back() * powers.back());
+  // Powers beyond |x| cannot divide it, so none larger is formed.
+  const Int bits = bitLength(x);
+  while ((Int(1) << powers.size()) <= bound && powers.size() < 62 && 2 * (bitLength(powers.back()) - 1) < bits) {
+    powers.push_back(powers.back() * powers.back());
+  }
   Int count = 0;
   for (std::size_t j = powers.size(); j-- > 0;) {
     const Int step = Int(1) << j;

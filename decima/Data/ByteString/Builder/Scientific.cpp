@@ -44,28 +44,48 @@ Builder filled(Fill f) {
   return Builder::step([f](BufferRange r) { return f(0, r); });
 }
 
-// The sink of the renderer: one builder per piece.
+// The sink of the renderer. Short pieces gather in one pending block, written by a single
+// builder node that copies it across buffers; a long run of zeros streams through the
+// buffers without being made first.
 struct ByteSink {
   std::vector<Builder> parts;
-  void ch(char32_t c) { parts.push_back(platform::word8(static_cast<Word8>(c))); }
+  std::shared_ptr<std::string> pending;
+  static constexpr Int kGatherLimit = 4096;
+
+  std::string& block() {
+    if (!pending) pending = std::make_shared<std::string>();
+    return *pending;
+  }
+  void flush() {
+    if (!pending) return;
+    const std::uint64_t n = pending->size();
+    parts.push_back(filled(Fill{std::move(pending), n}));
+    pending.reset();
+  }
+  Builder finish() {
+    flush();
+    if (parts.size() == 1) return parts[0];
+    return Builder::concat(std::span<const Builder>(parts));
+  }
+  void ch(char32_t c) { block().push_back(static_cast<char>(c & 0xFF)); }
   void run(const std::vector<Int>& ds, std::size_t from, std::size_t to) {
-    if (from >= to) return;
-    auto s = std::make_shared<std::string>();
-    s->reserve(to - from);
-    for (std::size_t i = from; i < to; ++i) s->push_back(static_cast<char>(i2d(ds[i]) & 0xFF));
-    const std::uint64_t n = s->size();
-    parts.push_back(filled(Fill{std::move(s), n}));
+    std::string& b = block();
+    for (std::size_t i = from; i < to; ++i) b.push_back(static_cast<char>(i2d(ds[i]) & 0xFF));
   }
-  void literal(std::string_view s) { parts.push_back(platform::byteStringCopy(platform::ByteString::pack(s))); }
+  void literal(std::string_view s) { block().append(s); }
   void zeros(Int n) {
-    if (n > 0) parts.push_back(filled(Fill{nullptr, static_cast<std::uint64_t>(n)}));
+    if (n <= 0) return;
+    if (n <= kGatherLimit) {
+      block().append(static_cast<std::size_t>(n), '0');
+      return;
+    }
+    flush();
+    parts.push_back(filled(Fill{nullptr, static_cast<std::uint64_t>(n)}));
   }
-  void zeroPart() { parts.push_back(platform::word8('0')); }
+  void zeroPart() { block().push_back('0'); }
   void exponent(Int k) {
-    parts.push_back(Builder::boundedWrite(20, [k](Word8* p) noexcept {
-      char* c = reinterpret_cast<char*>(p);
-      return reinterpret_cast<Word8*>(std::to_chars(c, c + 20, k).ptr);
-    }));
+    char buf[24];
+    block().append(buf, std::to_chars(buf, buf + sizeof buf, k).ptr);
   }
 };
 
@@ -74,7 +94,7 @@ struct ByteSink {
 Builder formatScientificBuilder(FormatStyle style, Maybe<Int> decimals, const Scientific& x) {
   ByteSink sink;
   detail::render(sink, style, decimals, x, "Data.ByteString.Builder.Scientific.formatScientificBuilder/doFmt/Exponent: []");
-  return Builder::concat(std::span<const Builder>(sink.parts));
+  return sink.finish();
 }
 
 Builder scientificBuilder(const Scientific& x) { return formatScientificBuilder(FormatStyle::Generic, std::nullopt, x); }
