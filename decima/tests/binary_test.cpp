@@ -96,6 +96,30 @@ TEST(BinaryFormat, TruncatedAndHostileInputFailsCleanly) {
   }
 }
 
+TEST(BinaryFormat, RandomBytesDecodeOrFailAndTheValuesStayUsable) {
+  std::mt19937 rng(17);
+  SCOPED_TRACE("seed 17");
+  for (int round = 0; round < 400; ++round) {
+    Bytes b(rng() % 40);
+    for (auto& x : b) x = static_cast<platform::Word8>(rng() % 4 == 0 ? rng() : rng() % 3);
+    auto d = decode(b);
+    ASSERT_TRUE(d.isDone() || d.isFail());
+    if (!d.isDone()) continue;
+    // Whatever was decoded can be compared, hashed, printed and converted without blowing up.
+    const Scientific& x = d.value();
+    (void)(x == S(1, 0));
+    (void)platform::Hashable<Scientific>::hash(x);
+    (void)toBoundedInteger<Int>(x);
+    (void)toRealFloat<double>(x);
+    (void)isInteger(x);
+    try {
+      (void)formatScientific(FormatStyle::Generic, std::nullopt, x);
+    } catch (const platform::ArithException&) {
+      // a digit exponent beyond 64 bits
+    }
+  }
+}
+
 TEST(BinaryFormat, RoundTripsKeepTheRepresentation) {
   std::vector<Scientific> xs{S(150, -2), S(0, 7), S(-pow(Integer(10), 60), std::numeric_limits<Int>::max()),
                              S(big("-2147483649"), std::numeric_limits<Int>::min()), S(2147483647, -2147483648)};

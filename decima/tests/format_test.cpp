@@ -1,4 +1,5 @@
 // Digits, rounding of digit lists, the three text styles, printing and the builders.
+#include <algorithm>
 #include <random>
 
 #include <platform/Data/ByteString/Builder.hpp>
@@ -178,6 +179,17 @@ TEST(Builders, WriteExactlyTheFormattedText) {
   }
   EXPECT_EQ(bytesOf(bytestring::scientificBuilder(S(-15, -1))), "-1.5");
   EXPECT_EQ(textOf(text::scientificBuilder(S(1, -2))), "1.0e-2");
+}
+
+TEST(Builders, FarExponentsStreamWithoutBeingMadeFirst) {
+  // 10^12 zeros: the first chunks come out at once; nothing of the whole is made up front.
+  const platform::LazyByteString out =
+      platform::toLazyByteString(bytestring::formatScientificBuilder(F, std::nullopt, S(7, 1000000000000)));
+  const platform::LazyByteString head = out.take(100000);
+  auto v = head.unpack();
+  ASSERT_EQ(v.size(), 100000u);
+  EXPECT_EQ(v[0], '7');
+  EXPECT_EQ(std::count(v.begin() + 1, v.end(), '0'), 99999);
 }
 
 TEST(Builders, LongOutputStreamsThroughManyBuffers) {

@@ -69,6 +69,26 @@ TEST(Parse, ExponentsBeyondTheMachineRangeGiveNoExponentReading) {
   EXPECT_FALSE(platform::readMaybe<Scientific>(U"1e99999999999999999999"));
 }
 
+TEST(Parse, RandomTextNeverMisreads) {
+  // Every reading of random text over the number alphabet prints back to a text that reads
+  // as the same value.
+  std::mt19937 rng(23);
+  SCOPED_TRACE("seed 23");
+  const std::u32string alphabet = U"0123456789+-.eE( )x";
+  for (int round = 0; round < 2000; ++round) {
+    std::u32string t;
+    for (std::size_t n = rng() % 12; n > 0; --n) t.push_back(alphabet[rng() % alphabet.size()]);
+    for (auto& [v, rest] : platform::Read<Scientific>::readsPrec(0, t)) {
+      platform::String shown;
+      platform::Show<Scientific>::showsPrec(0, v, shown);
+      auto back = platform::readMaybe<Scientific>(shown);
+      ASSERT_TRUE(back) << ascii(shown);
+      EXPECT_EQ(*back, v);
+      EXPECT_LE(rest.size(), t.size());
+    }
+  }
+}
+
 TEST(Parse, LongDigitStrings) {
   std::u32string text(100000, U'7');
   text += U".25";
