@@ -192,7 +192,7 @@ Either<std::pair<Scientific, Rational>, std::pair<Scientific, Maybe<Int>>> longD
   while (true) {
     if (n.isZero()) return Result::right({Scientific(c, e), std::nullopt});
     if (auto it = seen.find(n); it != seen.end()) return Result::right({Scientific(c, e), -it->second});
-    if (limit && e <= -*limit) {
+    if (limit && (*limit <= 0 || e <= -*limit)) {
       return Result::left({Scientific(c, e), Rational(n, d * magnitude<Integer>(-e))});
     }
     if (n < d) {

@@ -110,6 +110,7 @@ TEST(Repetend, Limited) {
   EXPECT_EQ(left(2, R(1, 7)), "(10, -2) 3/70");
   EXPECT_EQ(left(2, R(1, 4)), "(20, -2) 1/20");
   EXPECT_EQ(left(0, R(3, 1)), "(0, 0) 3/1");
+  EXPECT_EQ(left(std::numeric_limits<Int>::min(), R(3, 2)), "(0, 0) 3/2");
   EXPECT_EQ(left(2, R(-1, 7)), "(-10, -2) -3/70");
   auto r = fromRationalRepetendLimited(3, R(1, 4));
   ASSERT_TRUE(r.isRight());
