@@ -232,7 +232,12 @@ std::optional<DSZ> decompressDrainOnce(State& s, const DecompressParams& params)
             if (dict.length() > static_cast<Int>(std::numeric_limits<std::uint32_t>::max()))
               failStream(s, "error when setting inflate dictionary, its length does not fit into CUInt");
             const Status ds = inflateSetDictionary(s, dict);
-            if (ds.ok()) continue;  // inflate again with the dictionary in place
+            // Accepted: inflate again with it in place, once there is input to read (with
+            // none left, another call now would look like a truncated stream).
+            if (ds.ok()) {
+              if (inputBufferEmpty(s)) return std::nullopt;
+              continue;
+            }
             if (ds.isError(ErrorCode::Kind::DataError)) return decompressFinish(s, errorValue(DictionaryMismatch()));
             failStream(s, "error when setting inflate dictionary");
           }
@@ -243,6 +248,12 @@ std::optional<DSZ> decompressDrainOnce(State& s, const DecompressParams& params)
     }
     return std::nullopt;
   }
+}
+
+void installRawInflateDictionary(State& s, const ByteString& dict) {
+  if (dict.length() > static_cast<Int>(std::numeric_limits<std::uint32_t>::max()))
+    failStream(s, "error when setting inflate dictionary, its length does not fit into CUInt");
+  if (!inflateSetDictionary(s, dict).ok()) failStream(s, "error when setting inflate dictionary");
 }
 
 DSZ decompressDrain(State& s, const DecompressParams& params) {
@@ -274,8 +285,13 @@ Stream<DecompressStream<InStream>> decompressStream(Format format, const Decompr
                                                     const ByteString& chunk) {
   return Stream<DSZ>([format, params, reset, chunk](State& s) {
     const bool full = outputBufferFull(s);
-    if (reset) inflateReset(s);
-    else inflateInit(s, format, params.decompressWindowBits);
+    if (reset) {
+      inflateReset(s);
+    } else {
+      inflateInit(s, format, params.decompressWindowBits);
+      // Raw deflate data has no header to ask for a dictionary: it is installed up front.
+      if (format == Format::Raw && params.decompressDictionary) installRawInflateDictionary(s, *params.decompressDictionary);
+    }
     if (chunk.null()) {
       if (full) newOutputBuffer(s, decompressEmptyFirstBufferSize);
       return decompressDrain(s, params);
