@@ -189,6 +189,21 @@ TEST(DecompressEngine, GZipMembers) {
   EXPECT_EQ(run.error->kind, DecompressError::Kind::DataFormatError);
 }
 
+TEST(DecompressEngine, SplitMagicAfterAnExactlyFullBuffer) {
+  // The first member fills its last buffer exactly, so the next one starts on a new first
+  // buffer; with a first buffer of 0 bytes that start offers an empty chunk.
+  ByteString a = textBytes(32752, seed()), b = textBytes(5000, seed() + 1);
+  ByteString ga = compressed(Format::GZip, a), gb = compressed(Format::GZip, b);
+  for (Int size : {Int(0), Int(1), Int(32752)}) {
+    DecompressParams d = defaultDecompressParams();
+    d.decompressBufferSize = size;
+    auto run = drive(decompressIO(Format::GZip, d), {ga.append(gb.take(1)), gb.drop(1)});
+    EXPECT_EQ(run.data(), a.append(b)) << size;
+    EXPECT_EQ(strict(decompress(Format::GZip, d, LazyByteString::fromChunks({ga.append(gb.take(1)), gb.drop(1)}))),
+              a.append(b));
+  }
+}
+
 TEST(DecompressEngine, ManyEmptyMembersUseBoundedStack) {
   ByteString empty = compressed(Format::GZip, ByteString());
   std::vector<ByteString> members(200'000, empty);

@@ -352,6 +352,9 @@ Next checkHeaderSplit(const Ctx& cx, Word8 b, const ByteString& x) {
   if (b == 0x1F && x.data()[0] == 0x8B) {
     if (x.length() == 1) return Next{startMember(cx, memberMagic()), std::nullopt};
     DSZ r = startMember(cx, memberMagic());
+    // Two header bytes produce no data, but with a first buffer of 0 bytes the engine offers
+    // that empty buffer as a chunk: pass over it (it holds nothing) to the request for input.
+    while (r.outputAvailable() && r.decompressOutput().null()) r = r.decompressNext().run(*cx->state);
     if (auto* a = r.as<DSZ::DecompressInputRequired>())
       return Next{a->decompressSupplyInput(x.drop(1)).run(*cx->state), std::nullopt};
     if (cx->inIO)
