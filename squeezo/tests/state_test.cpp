@@ -209,3 +209,29 @@ TEST(Finalisation, ReleasedOnceAcrossThreads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StreamComputation, SequencesOnOneStateAndFailsThroughTheRecord) {
+  using platform::Applicative;
+  using platform::Functor;
+  using platform::Monad;
+  Stream<Int> space([](State& s) { return outputBufferSpaceRemaining(s); });
+  Stream<Int> push([](State& s) {
+    pushOutputBuffer(s, Buffer::allocate(40), 0, 40);
+    return Int(1);
+  });
+  auto both = Applicative<StreamTag>::liftA2([](Int a, Int b) { return a * 100 + b; }, push, space);
+  auto [r, after] = runStream(both, mkState());
+  EXPECT_EQ(r, 140);
+  EXPECT_EQ(outputBufferSpaceRemaining(after), 40);
+  auto chained = Monad<StreamTag>::bind(returnZ(Int(5)), [space](Int k) {
+    return Functor<StreamTag>::fmap([k](Int n) { return n + k; }, space);
+  });
+  EXPECT_EQ(runStream(chained, mkState()).first, 5);
+  EXPECT_EQ(runStream(thenZ_(push, space), mkState()).first, 40);
+  auto failing = platform::MonadFail<StreamTag>::fail<Int>(U"gone");
+  EXPECT_EQ(userErrorOf([&] { runStream(failing, mkState()); }), "Codec.Compression.Zlib: gone");
+}
+
+}  // namespace

@@ -27,6 +27,7 @@
 #include <variant>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Control/Monad.hpp>
 #include <platform/Data/ByteString.hpp>
 #include <platform/Data/Declare.hpp>
 #include <platform/Data/Enum.hpp>
@@ -183,6 +184,13 @@ std::pair<R, State> runStream(const Stream<R>& m, State s) {
   return {std::move(r), std::move(s)};
 }
 
+// The stream computation as a computation type of the platform's classes: map, pure,
+// lift-two, bind; failing is the failure operation below.
+struct StreamTag {
+  template <class A>
+  using apply = Stream<A>;
+};
+
 // A new native record with cleared pointers, counts and allocator fields, and no
 // finalisers; no input or output buffer, offset and length 0.
 State mkState();
@@ -254,9 +262,11 @@ enum class Flush : std::uint8_t { NoFlush, SyncFlush, FullFlush, Finish, Block }
 // +32); stops with "WindowBits must be in the range 9..15" outside 9..15.
 int fromWindowBits(Format format, WindowBits bits);
 
-void deflateInit(State& s, Format format, CompressionLevel level, Method method, WindowBits bits,
-                 MemoryLevel memLevel, CompressionStrategy strategy);
-void inflateInit(State& s, Format format, WindowBits bits);
+// (The names are parenthesised so that zlib's macros of the same names, where zlib.h is
+// included too, leave the declarations alone; such code calls them as `(deflateInit)(...)`.)
+void(deflateInit)(State& s, Format format, CompressionLevel level, Method method, WindowBits bits,
+                  MemoryLevel memLevel, CompressionStrategy strategy);
+void(inflateInit)(State& s, Format format, WindowBits bits);
 // One call; the output length grows by the bytes written, on every path.
 Status deflate(State& s, Flush flush);
 Status inflate(State& s, Flush flush);
@@ -353,5 +363,53 @@ struct platform::Read<squeezo::DictionaryHash> : platform::ReadDefaults<squeezo:
   static ReadPrec<squeezo::DictionaryHash> readPrec() {
     return readprec::constructor("DictHash", [](const std::uint64_t& h) { return squeezo::DictHash(h); },
                                  Read<std::uint64_t>::readPrec());
+  }
+};
+
+template <class A>
+struct platform::TagOf<squeezo::Stream<A>> {
+  using type = squeezo::StreamTag;
+  using elem = A;
+};
+template <>
+struct platform::Functor<squeezo::StreamTag> : platform::FunctorBase<squeezo::StreamTag, platform::Functor<squeezo::StreamTag>> {
+  template <class Fn, class A>
+  static auto fmap(Fn&& f, squeezo::Stream<A> m) {
+    using B = std::decay_t<std::invoke_result_t<Fn&, A>>;
+    return squeezo::Stream<B>(
+        [f = std::decay_t<Fn>(std::forward<Fn>(f)), m = std::move(m)](squeezo::State& s) { return f(m.run(s)); });
+  }
+};
+template <>
+struct platform::Applicative<squeezo::StreamTag>
+    : platform::ApplicativeBase<squeezo::StreamTag, platform::Applicative<squeezo::StreamTag>> {
+  template <class A>
+  static auto pure(A&& a) {
+    return squeezo::returnZ(std::forward<A>(a));
+  }
+  template <class Fn, class A, class B>
+  static auto liftA2(Fn&& f, squeezo::Stream<A> a, squeezo::Stream<B> b) {
+    using C = std::decay_t<std::invoke_result_t<Fn&, A, B>>;
+    return squeezo::Stream<C>([f = std::decay_t<Fn>(std::forward<Fn>(f)), a = std::move(a), b = std::move(b)](
+                                  squeezo::State& s) {
+      A x = a.run(s);
+      B y = b.run(s);
+      return f(std::move(x), std::move(y));
+    });
+  }
+};
+template <>
+struct platform::Monad<squeezo::StreamTag> : platform::MonadBase<squeezo::StreamTag, platform::Monad<squeezo::StreamTag>> {
+  template <class A, class K>
+  static auto bind(squeezo::Stream<A> m, K&& k) {
+    return squeezo::thenZ(std::move(m), std::decay_t<K>(std::forward<K>(k)));
+  }
+};
+template <>
+struct platform::MonadFail<squeezo::StreamTag> {
+  static constexpr bool isInstance = true;
+  template <class A>
+  static squeezo::Stream<A> fail(platform::String message) {
+    return squeezo::Stream<A>([message](squeezo::State& s) -> A { squeezo::failStream(s, message); });
   }
 };
