@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include <platform/Data/List.hpp>
 #include <squeezo/Codec/Compression/GZip.hpp>
@@ -195,5 +196,23 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{Format::Zlib, 5, 10, 4, CompressionStrategy::RLE, 5000, 7, 7},
                       RoundTrip{Format::Raw, 3, 15, 8, CompressionStrategy::Fixed, 70'000, 50'000, 2},
                       RoundTrip{Format::Zlib, 9, 15, 9, CompressionStrategy::DefaultStrategy, -5, 4096, 4096}));
+
+}  // namespace
+
+namespace {
+
+TEST(LazyFolds, TwoThreadsWalkingOneResultShareTheWork) {
+  ByteString data = textBytes(400'000, seed());
+  ByteString z = strict(gzip::compress(lazyChunks(data, 10'000)));
+  for (int round = 0; round < 5; ++round) {
+    LazyByteString out = gzip::decompress(lazyChunks(z, 4096));
+    ByteString seen[2];
+    std::thread t([&] { seen[0] = out.toStrict(); });
+    seen[1] = out.toStrict();
+    t.join();
+    EXPECT_EQ(seen[0], data);
+    EXPECT_EQ(seen[1], data);
+  }
+}
 
 }  // namespace
