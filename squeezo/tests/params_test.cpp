@@ -176,3 +176,25 @@ TEST(DecompressErrors, MessagesAndOrder) {
 }
 
 }  // namespace
+
+#include <platform/Data/Generic.hpp>
+
+namespace {
+
+TEST(GenericRepresentation, RecordsAndErrorsComeBack) {
+  CompressParams p = defaultCompressParams();
+  p.compressDictionary = ByteString::pack("dict");
+  p.compressStrategy = CompressionStrategy::RLE;
+  EXPECT_EQ(platform::Generic<CompressParams>::to(platform::Generic<CompressParams>::from(p)), p);
+  DecompressParams d = defaultDecompressParams();
+  d.decompressAllMembers = false;
+  EXPECT_EQ(platform::Generic<DecompressParams>::to(platform::Generic<DecompressParams>::from(d)), d);
+  for (const DecompressError& e : {TruncatedInput(), DictionaryRequired(), DictionaryMismatch(), DataFormatError(U"bad")})
+    EXPECT_EQ(platform::Generic<DecompressError>::to(platform::Generic<DecompressError>::from(e)), e);
+  for (Format f : {Format::GZip, Format::Zlib, Format::Raw, Format::GZipOrZlib})
+    EXPECT_EQ(platform::Generic<Format>::to(platform::Generic<Format>::from(f)), f);
+  CompressionLevel l(4);
+  EXPECT_EQ(platform::Generic<CompressionLevel>::to(platform::Generic<CompressionLevel>::from(l)), l);
+}
+
+}  // namespace

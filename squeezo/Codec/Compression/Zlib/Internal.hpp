@@ -459,3 +459,22 @@ struct platform::Declare<squeezo::DecompressParams> {
           decl::field<&squeezo::DecompressParams::decompressDictionary>("decompressDictionary"),
           decl::field<&squeezo::DecompressParams::decompressAllMembers>("decompressAllMembers")));
 };
+template <>
+struct platform::Declare<squeezo::DecompressError> {
+  using T = squeezo::DecompressError;
+  using K = squeezo::DecompressError::Kind;
+  static constexpr auto value = decl::dataType<T>(
+      "DecompressError", "Codec.Compression.Zlib.Internal", "squeezo",
+      decl::constructor<T>(
+          "TruncatedInput", [] { return squeezo::TruncatedInput(); },
+          [](const T& e) { return e.kind == K::TruncatedInput; }),
+      decl::constructor<T>(
+          "DictionaryRequired", [] { return squeezo::DictionaryRequired(); },
+          [](const T& e) { return e.kind == K::DictionaryRequired; }),
+      decl::constructor<T>(
+          "DictionaryMismatch", [] { return squeezo::DictionaryMismatch(); },
+          [](const T& e) { return e.kind == K::DictionaryMismatch; }),
+      decl::constructor<T>(
+          "DataFormatError", [](String d) { return squeezo::DataFormatError(std::move(d)); },
+          [](const T& e) { return e.kind == K::DataFormatError; }, decl::field<&T::description>()));
+};
