@@ -28,7 +28,8 @@ inline Bytes hex(std::string_view text) {
   Bytes out;
   std::istringstream in{std::string(text)};
   std::string tok;
-  while (in >> tok) out.push_back(static_cast<Word8>(std::stoul(tok, nullptr, 16)));
+  while (in >> tok)
+    if (tok != "|") out.push_back(static_cast<Word8>(std::stoul(tok, nullptr, 16)));
   return out;
 }
 inline ByteString bs(const Bytes& b) { return ByteString::pack(std::span<const Word8>(b)); }
