@@ -168,3 +168,33 @@ TEST(DecodeRule, LazyOperationsIgnoreChunkBoundaries) {
 }
 
 }  // namespace
+
+namespace {
+
+// Longer inputs cut at random places: the bulk paths (eight ASCII bytes at a time, whole
+// characters inside a chunk) agree with the step-by-step rule.
+TEST(DecodeRule, BulkCountingAgreesOnLongerInputs) {
+  std::mt19937 gen(1406);
+  const Word8 pool[] = {0x41, 0x42, 0x43, 0x44, 0x0A, 0x80, 0xA9, 0xBF, 0xC3, 0xE2, 0x82, 0xAC, 0xED, 0xA0, 0xF0, 0x9F, 0x98, 0xF8};
+  for (int trial = 0; trial < 400; ++trial) {
+    Bytes b;
+    for (int n = gen() % 48; n > 0; --n) b.push_back(gen() % 3 == 0 ? pool[gen() % std::size(pool)] : Word8('a'));
+    std::vector<Bytes> chunks(1);
+    for (Word8 x : b) {
+      if (!chunks.back().empty() && gen() % 6 == 0) chunks.emplace_back();
+      chunks.back().push_back(x);
+    }
+    const Steps steps = strictSteps(bs(b));
+    SCOPED_TRACE(describe(chunks));
+    EXPECT_EQ(S::length(bs(b)), static_cast<platform::Int>(steps.size()));
+    EXPECT_EQ(Z::length(lazyOf(chunks)), static_cast<platform::Int>(steps.size()));
+    EXPECT_EQ(str(Z::toString(lazyOf(chunks))), charsOf(steps));
+    const auto n = static_cast<platform::Int>(steps.size() / 2);
+    std::size_t prefix = 0;
+    for (platform::Int i = 0; i < n; ++i) prefix += static_cast<std::size_t>(steps[static_cast<std::size_t>(i)].second);
+    EXPECT_EQ(S::take(n, bs(b)).size(), prefix);
+    EXPECT_EQ(Z::take(n, lazyOf(chunks)).length(), static_cast<platform::Int>(prefix));
+  }
+}
+
+}  // namespace

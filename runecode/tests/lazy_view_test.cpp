@@ -2,6 +2,9 @@
 // splitting by characters and lines, span and break, and long inputs.
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+
 #include <platform/Control/Exception.hpp>
 #include <runecode/Data/ByteString/Lazy/UTF8.hpp>
 
@@ -232,43 +235,14 @@ TEST(LazySplit, CountsBelowOneTouchNothingAndTheWalkStopsAfterTheLastCharacter) 
   EXPECT_EQ(bytesOf(Z::take(2, lazyHex("E2 82").append(lazyHex("AC")).append(endless))), hex("E2 82 AC E2 82"));
 }
 
-struct LinesCase {
-  const char* chunks;
-  std::vector<const char*> lines, linesPrime;
-};
-const LinesCase kLinesCases[] = {
-    {"", {}, {}},
-    {"61 62", {"61 62"}, {"61 62"}},
-    {"61 0A 62", {"61", "62"}, {"61 0A", "62"}},
-    {"61 0A", {"61"}, {"61 0A"}},
-    {"0A", {""}, {"0A"}},
-    {"0A 0A", {"", ""}, {"0A", "0A"}},
-    {"0A 61", {"", "61"}, {"0A", "61"}},
-    {"61 0D 0A 62", {"61 0D", "62"}, {"61 0D 0A", "62"}},
-    {"C3 0A A9", {"C3", "A9"}, {"C3 0A", "A9"}},
-    {"61 | 0A 0A | 62", {"61", "", "62"}, {"61 0A", "0A", "62"}},
-    {"61 0A 0A 62", {"61", "", "62"}, {"61 0A", "0A", "62"}},
-};
-
-std::vector<Bytes> lineBytes(const List<LazyByteString>& ls) {
-  std::vector<Bytes> out;
-  for (const LazyByteString& l : ls) out.push_back(bytesOf(l));
-  return out;
-}
-std::vector<Bytes> hexAll(const std::vector<const char*>& xs) {
-  std::vector<Bytes> out;
-  for (const char* x : xs) out.push_back(hex(x));
-  return out;
-}
-
 TEST(LazyLines, SplitAtNewlineBytesUnderEveryChunking) {
   for (const auto& k : kLinesCases) {
     SCOPED_TRACE(k.chunks);
-    EXPECT_EQ(lineBytes(Z::lines(lazyHex(k.chunks))), hexAll(k.lines));
+    EXPECT_EQ(allBytes(Z::lines(lazyHex(k.chunks))), hexAll(k.lines));
     for (const auto& chunks : allChunkings(hex(k.chunks))) {
       SCOPED_TRACE(describe(chunks));
-      EXPECT_EQ(lineBytes(Z::lines(lazyOf(chunks))), hexAll(k.lines));
-      EXPECT_EQ(lineBytes(Z::linesPrime(lazyOf(chunks))), hexAll(k.linesPrime));
+      EXPECT_EQ(allBytes(Z::lines(lazyOf(chunks))), hexAll(k.lines));
+      EXPECT_EQ(allBytes(Z::linesPrime(lazyOf(chunks))), hexAll(k.linesPrime));
     }
   }
 }
@@ -284,7 +258,7 @@ TEST(LazyLines, LinesAreProducedOneByOne) {
   // An endless input gives its lines one by one.
   LazyByteString endless = LazyByteString::fromChunks(List<ByteString>::repeat(bsHex("61 0A 62")));
   List<LazyByteString> el = Z::linesPrime(endless);
-  EXPECT_EQ(lineBytes(el.take(3)), hexAll({"61 0A", "62 61 0A", "62 61 0A"}));
+  EXPECT_EQ(allBytes(el.take(3)), hexAll({"61 0A", "62 61 0A", "62 61 0A"}));
 }
 
 struct SpanRun {
@@ -360,6 +334,31 @@ TEST(LazySpan, BreakNegatesTheTestAndCallsItOncePerCharacter) {
   EXPECT_EQ(seen, (std::vector<Char>{'a', 'b', ' '}));
   EXPECT_EQ(bytesOf(a), hex("61 62"));
   EXPECT_EQ(bytesOf(b), hex("20 63"));
+}
+
+TEST(LazyShared, DeferredResultsForcedFromTwoThreadsAreComputedOnce) {
+  Tracked t = trackedHex("61 | 62 | C3 | A9 | 63 0A 64");
+  auto [a, b] = Z::splitAt(3, t.text);
+  List<LazyByteString> ls = Z::lines(t.text);
+  std::latch go(2);
+  Bytes ra, rb, la, lb;
+  std::thread x([&] {
+    go.arrive_and_wait();
+    ra = bytesOf(a);
+    la = bytesOf(ls.head());
+  });
+  std::thread y([&] {
+    go.arrive_and_wait();
+    rb = bytesOf(b);
+    lb = bytesOf(ls.head());
+  });
+  x.join();
+  y.join();
+  EXPECT_EQ(ra, hex("61 62 C3 A9"));
+  EXPECT_EQ(rb, hex("63 0A 64"));
+  EXPECT_EQ(la, hex("61 62 C3 A9 63"));
+  EXPECT_EQ(lb, la);
+  for (int p : *t.produced) EXPECT_LE(p, 1);
 }
 
 // Long inputs in many small chunks, characters straddling them: every walk is a loop.

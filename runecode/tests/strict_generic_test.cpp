@@ -102,39 +102,12 @@ TYPED_TEST(Instances, FoldsCountAndConversion) {
   EXPECT_FALSE(G::decode(make<B>({})).has_value());
 }
 
-struct LinesCase {
-  const char* bytes;
-  std::vector<const char*> lines, linesPrime;
-};
-const LinesCase kLinesCases[] = {
-    {"", {}, {}},
-    {"61 62", {"61 62"}, {"61 62"}},
-    {"61 0A 62", {"61", "62"}, {"61 0A", "62"}},
-    {"61 0A", {"61"}, {"61 0A"}},
-    {"0A 0A", {"", ""}, {"0A", "0A"}},
-    {"61 0D 0A 62", {"61 0D", "62"}, {"61 0D 0A", "62"}},
-    {"61 0A 0A 62", {"61", "", "62"}, {"61 0A", "0A", "62"}},
-    {"C3 0A A9", {"C3", "A9"}, {"C3 0A", "A9"}},
-};
-
-template <class B>
-std::vector<Bytes> allBytes(const List<B>& xs) {
-  std::vector<Bytes> out;
-  for (const B& x : xs) out.push_back(bytesOf(x));
-  return out;
-}
-std::vector<Bytes> hexAll(const std::vector<const char*>& xs) {
-  std::vector<Bytes> out;
-  for (const char* x : xs) out.push_back(hex(x));
-  return out;
-}
-
 TYPED_TEST(Instances, LinesSplitAtNewlineBytes) {
   using B = TypeParam;
   for (const auto& k : kLinesCases) {
-    SCOPED_TRACE(k.bytes);
-    EXPECT_EQ(allBytes(G::lines(make<B>(hex(k.bytes)))), hexAll(k.lines));
-    EXPECT_EQ(allBytes(G::linesPrime(make<B>(hex(k.bytes)))), hexAll(k.linesPrime));
+    SCOPED_TRACE(k.chunks);
+    EXPECT_EQ(allBytes(G::lines(make<B>(hex(k.chunks)))), hexAll(k.lines));
+    EXPECT_EQ(allBytes(G::linesPrime(make<B>(hex(k.chunks)))), hexAll(k.linesPrime));
   }
 }
 

@@ -131,4 +131,35 @@ inline String str(const List<Char>& l) {
 }
 inline List<Word8> byteList(const Bytes& b) { return List<Word8>::fromVector(b); }
 
+// Lines and lines with their newlines, per input ("|" between chunks where it matters).
+struct LinesCase {
+  const char* chunks;
+  std::vector<const char*> lines, linesPrime;
+};
+inline const LinesCase kLinesCases[] = {
+    {"", {}, {}},
+    {"61 62", {"61 62"}, {"61 62"}},
+    {"61 0A 62", {"61", "62"}, {"61 0A", "62"}},
+    {"61 0A", {"61"}, {"61 0A"}},
+    {"0A", {""}, {"0A"}},
+    {"0A 0A", {"", ""}, {"0A", "0A"}},
+    {"0A 61", {"", "61"}, {"0A", "61"}},
+    {"61 0D 0A 62", {"61 0D", "62"}, {"61 0D 0A", "62"}},
+    {"C3 0A A9", {"C3", "A9"}, {"C3 0A", "A9"}},
+    {"61 | 0A 0A | 62", {"61", "", "62"}, {"61 0A", "0A", "62"}},
+    {"61 0A 0A 62", {"61", "", "62"}, {"61 0A", "0A", "62"}},
+};
+
+template <class B>
+std::vector<Bytes> allBytes(const List<B>& xs) {
+  std::vector<Bytes> out;
+  for (const B& x : xs) out.push_back(bytesOf(x));
+  return out;
+}
+inline std::vector<Bytes> hexAll(const std::vector<const char*>& xs) {
+  std::vector<Bytes> out;
+  for (const char* x : xs) out.push_back(hex(x));
+  return out;
+}
+
 }  // namespace rtest

@@ -83,7 +83,7 @@ TEST(View, EqualityAndOrderAreThoseOfTheBytes) {
 
 TEST(View, PrintsAsTheStringLiteralOfItsCharacters) {
   EXPECT_EQ(platform::show(viewHex("61 62")), U"\"ab\"");
-  EXPECT_EQ(platform::show(StrictView()), U"\"\"");
+  EXPECT_EQ(platform::show(V::fromRep(ByteString())), U"\"\"");
   EXPECT_EQ(platform::show(viewHex("FF")), platform::show(viewHex("EF BF BD")));
   EXPECT_EQ(platform::show(viewHex("FF")), platform::show(String(U"\uFFFD")));
   String out;

@@ -18,6 +18,7 @@
 // `foldl`, which is a loop.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -85,6 +86,30 @@ inline Decoded decodeRule(Word8 b0, Fetch&& fetch) {
 // The rule over n > 0 contiguous bytes.
 inline Decoded decodeBytes(const Word8* p, std::size_t n) noexcept {
   return decodeRule(p[0], [p, n](std::size_t k) -> int { return k < n ? p[k] : -1; });
+}
+
+// The number of characters that start in p[i..limit), limit <= n, decoded with all n bytes
+// in view (eight ASCII bytes at a time where possible); i moves past them.
+inline std::size_t countStarting(const Word8* p, std::size_t& i, std::size_t limit, std::size_t n) noexcept {
+  std::size_t count = 0;
+  while (i < limit) {
+    if (i + 8 <= limit) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if ((w & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        count += 8;
+        continue;
+      }
+    }
+    i += decodeBytes(p + i, n - i).length;
+    ++count;
+  }
+  return count;
+}
+inline std::size_t countChars(const Word8* p, std::size_t n) noexcept {
+  std::size_t i = 0;
+  return countStarting(p, i, n, n);
 }
 
 // The UTF-8 form of one character: 1 to 4 bytes by the thresholds 0x80, 0x800 and 0x10000,
@@ -168,11 +193,22 @@ inline std::optional<std::pair<Char, ByteString>> uncons(const ByteString& s) {
   return std::pair<Char, ByteString>(d.c, s.drop(static_cast<Int>(d.length)));
 }
 
-// The number of bytes of the first n characters (all bytes when there are fewer).
+// The number of bytes of the first n characters (all bytes when there are fewer). Runs of
+// ASCII bytes are skipped in bulk.
 inline std::size_t charPrefixBytes(Int n, const ByteString& s) noexcept {
   std::size_t i = 0;
   const std::size_t len = s.size();
-  for (; n > 0 && i < len; --n) i += detail::decodeBytes(s.data() + i, len - i).length;
+  while (n > 0 && i < len) {
+    std::size_t run = platform::detail::asciiPrefix(s.data() + i, len - i);
+    if (run > 0) {
+      if (static_cast<std::uint64_t>(n) <= run) return i + static_cast<std::size_t>(n);
+      i += run;
+      n -= static_cast<Int>(run);
+      continue;
+    }
+    i += detail::decodeBytes(s.data() + i, len - i).length;
+    --n;
+  }
   return i;
 }
 
@@ -223,16 +259,7 @@ A foldr(F&& f, A z, const ByteString& s) {
 }
 
 // The number of characters.
-inline Int length(const ByteString& s) noexcept {
-  std::size_t i = 0;
-  Int n = 0;
-  const std::size_t len = s.size();
-  while (i < len) {
-    i += detail::decodeBytes(s.data() + i, len - i).length;
-    ++n;
-  }
-  return n;
-}
+inline Int length(const ByteString& s) noexcept { return static_cast<Int>(detail::countChars(s.data(), s.size())); }
 
 // The characters, produced on demand: each is decoded when the list is walked to it.
 inline List<Char> toString(const ByteString& s) {

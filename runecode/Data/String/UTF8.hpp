@@ -28,7 +28,6 @@ namespace view {
 template <class R>
 class UTF8 {
  public:
-  UTF8() = default;
   explicit UTF8(R rep) noexcept(std::is_nothrow_move_constructible_v<R>) : rep_(std::move(rep)) {}
   // A string literal where a view is expected: its UTF-8 bytes.
   UTF8(const char32_t* literal)

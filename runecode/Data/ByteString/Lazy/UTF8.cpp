@@ -103,12 +103,14 @@ std::optional<std::pair<Char, LazyByteString>> uncons(const LazyByteString& s) {
 
 Int length(const LazyByteString& s) {
   detail::ChunkCursor cur(s);
-  Int n = 0;
+  std::size_t n = 0;
   while (!cur.atEnd()) {
+    n += cur.countInChunk();
+    if (cur.atEnd()) break;
     cur.advance(cur.decode().length);
     ++n;
   }
-  return n;
+  return static_cast<Int>(n);
 }
 
 List<Char> toString(const LazyByteString& s) { return List<Char>::unfoldr(nextChar, detail::ChunkCursor(s)); }

@@ -78,6 +78,13 @@ class ChunkCursor {
   }
   // Moves past k bytes that decode() covered.
   void advance(std::size_t k) noexcept { off_ += k; }
+  // Counts the characters that start in the current chunk and lie wholly inside it, and
+  // moves past them; stops before a character that may reach into the next chunk.
+  std::size_t countInChunk() noexcept {
+    // A character starting 4 or more bytes before the end cannot leave the chunk.
+    if (chunk_.size() - off_ < 4) return 0;
+    return countStarting(chunk_.data(), off_, chunk_.size() - 3, chunk_.size());
+  }
 
  private:
   ByteString chunk_;
