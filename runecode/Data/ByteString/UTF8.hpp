@@ -85,6 +85,9 @@ inline Decoded decodeRule(Word8 b0, Fetch&& fetch) {
 
 // The rule over n > 0 contiguous bytes.
 inline Decoded decodeBytes(const Word8* p, std::size_t n) noexcept {
+  if (p[0] < 0x80) return {p[0], 1};
+  // Four bytes in view: no end test per byte.
+  if (n >= 4) return decodeRule(p[0], [p](std::size_t k) -> int { return p[k]; });
   return decodeRule(p[0], [p, n](std::size_t k) -> int { return k < n ? p[k] : -1; });
 }
 
