@@ -32,8 +32,10 @@ struct UTF8Bytes {
   static constexpr bool isInstance = false;
 };
 
+// An instance: the class says so, and its byte counts are integers (the walks use the
+// constants 0 to 4, addition, subtraction and <=).
 template <class B>
-concept UTF8BytesInstance = UTF8Bytes<B>::isInstance;
+concept UTF8BytesInstance = UTF8Bytes<B>::isInstance && std::signed_integral<typename UTF8Bytes<B>::Index>;
 
 namespace detail {
 [[noreturn]] void emptyTail(const char* typeModule);

@@ -15,7 +15,7 @@
 //    the rest of the fold as a deferred value (a function that always forces it nests one
 //    call per character: long strict folds belong in `foldl`).
 //  - `length`, `foldl`, `span` and `break_` run to their end (or stop) when called, in
-//    constant stack space.
+//    constant stack space; the test of `span` receives each character as a plain value.
 //  - `take`, `drop` and `splitAt` return at once and count when their result is first
 //    walked (once; the two halves of `splitAt` share one walk); the walk stops after the
 //    n-th character, so an endless input is fine when it holds n characters.
@@ -107,7 +107,11 @@ Int length(const LazyByteString& s);
 // The characters, produced on demand.
 List<Char> toString(const LazyByteString& s);
 // The UTF-8 bytes of the characters, in chunks of their own made on demand: capacities 32,
-// 64, ... up to 4080 bytes, each holding whole characters while four bytes of room remain.
+// 64, ... up to 4080 bytes, each holding whole characters while four bytes of room remain
+// (a full chunk holds capacity - 3 to capacity bytes; the unused end of its buffer is kept,
+// not trimmed or copied). Producing a chunk walks the characters one list cell beyond the
+// last it holds, to learn whether the text goes on; a list cell carries its character, so
+// that character is computed then too.
 LazyByteString fromString(const List<Char>& s);
 
 // f(accumulator, c) for each character from the front; a loop.
