@@ -200,3 +200,17 @@ TEST(ListCodec, Utf8EncodeKeepsValidStringsAndEncodesOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListCodec, LongListsRunInConstantStack) {
+  List<Char> text = List<Char>::repeat(0x20AC).take(100000);
+  List<Word8> bytes = L::encode(text);
+  EXPECT_EQ(bytes.length(), 300000);
+  EXPECT_EQ(L::decode(bytes).length(), 100000);
+  List<Char> byteValued = L::encodeString(text);
+  EXPECT_TRUE(L::isUTF8Encoded(byteValued));
+  EXPECT_EQ(L::decodeString(byteValued).length(), 100000);
+}
+
+}  // namespace
