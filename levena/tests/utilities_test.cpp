@@ -64,6 +64,13 @@ TEST(StringToArray, OverlargeCountFailsBeforeAllocating) {
   const Int n = Int{1} << 61;
   const std::string msg = errorMessage([n] { platform::runST([n](auto s) { return stringToArray(s, U"", n).count(); }); });
   EXPECT_EQ(msg, "Data.Array.Base.safe_scale: Overflow; scale: 4, n: 2305843009213693952");
+  // The failure carries the array library's own call-site record.
+  try {
+    platform::runST([n](auto s) { return stringToArray(s, U"", n).count(); });
+    ADD_FAILURE() << "no failure";
+  } catch (const platform::ErrorCall& e) {
+    EXPECT_TRUE(e.callStack() == gridlo::scaleOverflowCallSite());
+  }
 }
 
 TEST(MonadUtilities, LoopRunsInOrderAndFoldsThreadTheAccumulator) {
