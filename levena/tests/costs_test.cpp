@@ -80,6 +80,7 @@ TEST(VariableCosts, KnownCases) {
   Weights traBA{k(1), k(1), pairOf(1), [](Char a, Char b) { return a == U'b' && b == U'a' ? Int{0} : Int{100}; }};
   Weights traNeg{k(1), k(1), pairOf(1), pairOf(-5)};
   const CostCase cases[] = {
+      {"two empty strings", asym, U"", U"", 0, 0},
       {"deletions", asym, U"abc", U"", 300, 300},
       {"insertions", asym, U"", U"abc", 30, 30},
       {"substitution pair order", ab, U"a", U"b", 1, 1},
