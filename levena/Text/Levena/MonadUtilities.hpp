@@ -5,6 +5,8 @@
 //
 // - `loopM_<M>(from, to, body)`: body(i) for i = from, ..., to in ascending order, each
 //   sequenced after the previous one, results discarded; nothing runs when to < from.
+//   The computation is built of one bind per step, like the platform's `foldM`, so each
+//   step of a computation type that runs binds by calling nests one call deeper.
 // - `foldM<M>(f, z, xs)`: f(z, x1), then f on that result and x2, ... left to right; an
 //   empty list yields z through `pure`.
 // - `foldMK<M>(f, z, xs, k)`: the same fold, then k on the final accumulator.
