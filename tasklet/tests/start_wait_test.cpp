@@ -89,7 +89,8 @@ TEST(CatchAll, TryAllAndCatchAllCatchEveryException) {
 TEST(ForkRepeat, RunsAgainAfterEachExceptionUntilOneRunEnds) {
   std::atomic<int> runs{0};
   Latch done;
-  forkRepeat([&] {
+  // The box is captured by value: the watcher may still be leaving `signal` when the test ends.
+  forkRepeat([&runs, done] {
     if (++runs < 3) throw Failure(runs);
     done.signal();
   });

@@ -708,8 +708,19 @@ auto concurrentlyPrime(L&& left, R&& right, C&& collect) {
   return detail::maskedIfUnmasked(restore, [&] {
     const ThreadId tl =
         platform::forkIO(detail::childBody<Rep, detail::LeftSide<Side>>(box, restore, std::forward<L>(left)));
-    const ThreadId tr =
-        platform::forkIO(detail::childBody<Rep, detail::RightSide<Side>>(box, restore, std::forward<R>(right)));
+    // If the right child cannot be started, the left one is stopped and its report taken
+    // before the failure is raised, so no child outlives the call.
+    const ThreadId tr = [&] {
+      try {
+        return platform::forkIO(detail::childBody<Rep, detail::RightSide<Side>>(box, restore, std::forward<R>(right)));
+      } catch (...) {
+        platform::uninterruptibleMask_([&] {
+          platform::throwTo(tl, detail::cancellationException());
+          static_cast<void>(detail::takeRerun(box));
+        });
+        throw;
+      }
+    }();
     Int outstanding = 2;
     auto take = [&]() -> Rep {
       Rep r = detail::takeRerun(box);
@@ -821,7 +832,7 @@ auto concurrentlyE(L&& left, R&& right) {
 template <class A>
 struct Concurrently {
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, Concurrently> && std::is_invocable_r_v<A, std::decay_t<F>&>)
+    requires(!std::is_same_v<std::decay_t<F>, Concurrently> && std::is_invocable_r_v<A, const std::decay_t<F>&>)
   explicit Concurrently(F&& f) : runConcurrently(std::forward<F>(f)) {}
 
   platform::SharedFunction<A()> runConcurrently;
@@ -838,7 +849,7 @@ A runConcurrently(const Concurrently<A>& c) {
 template <class E, class A>
 struct ConcurrentlyE {
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, ConcurrentlyE> && std::is_invocable_r_v<Either<E, A>, std::decay_t<F>&>)
+    requires(!std::is_same_v<std::decay_t<F>, ConcurrentlyE> && std::is_invocable_r_v<Either<E, A>, const std::decay_t<F>&>)
   explicit ConcurrentlyE(F&& f) : runConcurrentlyE(std::forward<F>(f)) {}
 
   platform::SharedFunction<Either<E, A>()> runConcurrentlyE;
@@ -874,7 +885,7 @@ auto mapConcurrently(Fn&& f, const TA& t) {
   using B = detail::ActionResult<std::invoke_result_t<Fn&, const platform::elemOf<TA>&>>;
   auto wrapped = platform::traverse<ConcurrentlyTag>(
       [&f](const platform::elemOf<TA>& x) {
-        return Concurrently<B>([&f, x]() mutable {
+        return Concurrently<B>([&f, x]() {
           auto action = f(x);
           return detail::runAction(action);
         });
@@ -895,7 +906,7 @@ void mapConcurrently_(Fn&& f, const TA& t) {
   const Concurrently<Unit> none([] { return Unit{}; });
   Concurrently<Unit> all = platform::foldr(
       [&f](const platform::elemOf<TA>& x, Concurrently<Unit> rest) {
-        return Concurrently<Unit>([&f, x, rest]() mutable {
+        return Concurrently<Unit>([&f, x, rest]() {
           auto action = f(x);
           concurrently_([&] { detail::runAction(action); }, [&] { rest.runConcurrently(); });
           return Unit{};
@@ -1006,7 +1017,7 @@ struct Functor<tasklet::ConcurrentlyTag> : FunctorBase<tasklet::ConcurrentlyTag,
   template <class Fn, class A>
   static auto fmap(Fn&& f, const tasklet::Concurrently<A>& c) {
     using B = ResultOf<std::decay_t<Fn>&, A>;
-    return tasklet::Concurrently<B>([f = std::decay_t<Fn>(std::forward<Fn>(f)), c]() mutable { return f(c.runConcurrently()); });
+    return tasklet::Concurrently<B>([f = std::decay_t<Fn>(std::forward<Fn>(f)), c]() { return f(c.runConcurrently()); });
   }
   template <class B, class A>
   static tasklet::Concurrently<B> replace(const B& b, const tasklet::Concurrently<A>& c) {
@@ -1028,7 +1039,7 @@ struct Applicative<tasklet::ConcurrentlyTag>
   template <class Fn, class A, class B>
   static auto liftA2(Fn&& f, const tasklet::Concurrently<A>& a, const tasklet::Concurrently<B>& b) {
     using C = ResultOf<std::decay_t<Fn>&, A, B>;
-    return tasklet::Concurrently<C>([f = std::decay_t<Fn>(std::forward<Fn>(f)), a, b]() mutable {
+    return tasklet::Concurrently<C>([f = std::decay_t<Fn>(std::forward<Fn>(f)), a, b]() {
       auto [x, y] = tasklet::concurrently([&] { return a.runConcurrently(); }, [&] { return b.runConcurrently(); });
       return f(std::move(x), std::move(y));
     });
@@ -1087,7 +1098,7 @@ struct Functor<tasklet::ConcurrentlyETag<E>>
   template <class Fn, class A>
   static auto fmap(Fn&& f, const tasklet::ConcurrentlyE<E, A>& c) {
     using B = ResultOf<std::decay_t<Fn>&, A>;
-    return tasklet::ConcurrentlyE<E, B>([f = std::decay_t<Fn>(std::forward<Fn>(f)), c]() mutable -> Either<E, B> {
+    return tasklet::ConcurrentlyE<E, B>([f = std::decay_t<Fn>(std::forward<Fn>(f)), c]() -> Either<E, B> {
       Either<E, A> r = c.runConcurrentlyE();
       if (r.isLeft()) return Either<E, B>::left(r.leftValue());
       return Either<E, B>::right(f(r.rightValue()));
@@ -1102,7 +1113,7 @@ struct Bifunctor<tasklet::ConcurrentlyEBiTag> : BifunctorBase<tasklet::Concurren
     using E2 = ResultOf<std::decay_t<F>&, E>;
     using B = ResultOf<std::decay_t<G>&, A>;
     return tasklet::ConcurrentlyE<E2, B>(
-        [f = std::decay_t<F>(std::forward<F>(f)), g = std::decay_t<G>(std::forward<G>(g)), c]() mutable -> Either<E2, B> {
+        [f = std::decay_t<F>(std::forward<F>(f)), g = std::decay_t<G>(std::forward<G>(g)), c]() -> Either<E2, B> {
           Either<E, A> r = c.runConcurrentlyE();
           if (r.isLeft()) return Either<E2, B>::left(f(r.leftValue()));
           return Either<E2, B>::right(g(r.rightValue()));
@@ -1130,7 +1141,7 @@ struct Applicative<tasklet::ConcurrentlyETag<E>>
   template <class Fn, class A, class B>
   static auto liftA2(Fn&& f, const tasklet::ConcurrentlyE<E, A>& a, const tasklet::ConcurrentlyE<E, B>& b) {
     using C = ResultOf<std::decay_t<Fn>&, A, B>;
-    return tasklet::ConcurrentlyE<E, C>([f = std::decay_t<Fn>(std::forward<Fn>(f)), a, b]() mutable -> Either<E, C> {
+    return tasklet::ConcurrentlyE<E, C>([f = std::decay_t<Fn>(std::forward<Fn>(f)), a, b]() -> Either<E, C> {
       auto r = tasklet::concurrentlyE([&] { return a.runConcurrentlyE(); }, [&] { return b.runConcurrentlyE(); });
       if (r.isLeft()) return Either<E, C>::left(r.leftValue());
       auto& [x, y] = r.rightValue();
