@@ -10,19 +10,9 @@ using namespace tasklet_test;
 using platform::MaskingState;
 
 namespace {
-// A task that signals once it runs, then blocks until cancelled; `cancelled` is signalled
-// when the cancellation reaches its action.
-struct Blocked {
-  Latch started, cancelled;
-  Async<int> task = async([this]() -> int {
-    try {
-      started.signal();
-      return blockForever();
-    } catch (const AsyncCancelled&) {
-      cancelled.signal();
-      throw;
-    }
-  });
+// A task that has started and blocks until cancelled.
+struct Blocked : Sleeper {
+  Async<int> task = async(static_cast<const Sleeper&>(*this));
   Blocked() { started.await(); }
 };
 }  // namespace

@@ -8,23 +8,6 @@
 using namespace tasklet;
 using namespace tasklet_test;
 
-namespace {
-// An action that signals once it runs and blocks until cancelled; it records the
-// cancellation before letting it end the action.
-struct Sleeper {
-  Latch started, cancelled;
-  int operator()() const {
-    try {
-      started.signal();
-      return blockForever();
-    } catch (const AsyncCancelled&) {
-      cancelled.signal();
-      throw;
-    }
-  }
-};
-}  // namespace
-
 TEST(Race, TheFirstResultWinsAndTheOtherChildIsCancelledFirst) {
   Sleeper right;
   Either<int, int> r = race(

@@ -27,6 +27,21 @@ A blockForever() {
   return A{};
 }
 
+// An action that signals once it runs and blocks until cancelled; it records the
+// cancellation before letting it end the action. Copies share the latches.
+struct Sleeper {
+  Latch started, cancelled;
+  int operator()() const {
+    try {
+      started.signal();
+      return blockForever();
+    } catch (const tasklet::AsyncCancelled&) {
+      cancelled.signal();
+      throw;
+    }
+  }
+};
+
 struct Failure final : platform::ExceptionBase<Failure> {
   explicit Failure(int c) : code(c) {}
   int code;
