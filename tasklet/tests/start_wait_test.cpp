@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 #include "support.hpp"
 
@@ -30,6 +31,9 @@ TEST(Start, AFailingActionGivesAHandleWhoseWaitsRaiseTheSameException) {
 TEST(Start, VoidActionsYieldUnitAndForeignExceptionsAreKept) {
   Async<Unit> u = async([] {});
   EXPECT_EQ(wait(u), Unit{});
+  Async<int> moveOnly = async([p = std::make_unique<int>(4)] { return *p; });
+  EXPECT_EQ(wait(moveOnly), 4);
+  EXPECT_EQ(race([p = std::make_unique<int>(1)] { return *p; }, [] { return blockForever(); }).leftValue(), 1);
   Async<int> f = async([]() -> int { throw std::out_of_range("range"); });
   EXPECT_THROW(static_cast<void>(wait(f)), std::out_of_range);
 }
