@@ -264,3 +264,17 @@ TEST(Traversals, ReplicateRunsTheActionCountTimes) {
   replicateConcurrently_(4, act);
   EXPECT_EQ(runs.load(), 7);
 }
+
+TEST(Concurrently, ChildrenRunInTheCallersMaskingState) {
+  using platform::MaskingState;
+  const MaskingState states[] = {MaskingState::Unmasked, MaskingState::MaskedInterruptible,
+                                 MaskingState::MaskedUninterruptible};
+  for (MaskingState s : states) {
+    auto [l, r] = platform::detail::withMaskingState(s, [] {
+      return concurrently([] { return platform::getMaskingState(); }, [] { return platform::getMaskingState(); });
+    });
+    EXPECT_EQ(l, s);
+    EXPECT_EQ(r, s);
+    EXPECT_EQ(platform::detail::withMaskingState(s, [] { return platform::getMaskingState(); }), s);
+  }
+}
