@@ -5,28 +5,20 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <sstream>
 
 #include <serix/Data/Binary.hpp>
 
+#include "binary_support.hpp"
+
 using namespace serix;
+using serix_test::enc;
+using serix_test::hex;
+using serix_test::lazyOf;
 using platform::ByteString;
 using platform::LazyByteString;
 
 namespace {
 
-std::vector<Word8> hex(const std::string& s) {
-  std::istringstream in(s);
-  std::vector<Word8> out;
-  std::string tok;
-  while (in >> tok) out.push_back(static_cast<Word8>(std::stoul(tok, nullptr, 16)));
-  return out;
-}
-LazyByteString lazyOf(const std::vector<Word8>& b) { return LazyByteString::pack(std::span<const Word8>(b)); }
-template <class T>
-std::vector<Word8> enc(const T& x) {
-  return encode(x).unpack();
-}
 template <class T>
 T dec(const std::string& h) {
   return decode<T>(lazyOf(hex(h)));

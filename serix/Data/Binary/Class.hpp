@@ -50,6 +50,8 @@
 //     `Tree<A>`: the root label, then the list of subtrees.
 //   - `ByteString`, `LazyByteString`, `ShortByteString`: an `Int` length, then the bytes; a
 //     length of zero or less reads as the empty value.
+//   - the arrays of gridlo (`serix/Data/Binary/Array.hpp`, included at the end): both
+//     bounds, the range size as an `Int`, then the elements; decoded as `Lazy` arrays.
 //
 // Counts are not checked against the input: a list whose count is negative or larger than
 // the input reads elements until the input ends and fails "not enough bytes". Elements
@@ -674,3 +676,6 @@ struct Binary<platform::ShortByteString> : BinaryDefaults<platform::ShortByteStr
 };
 
 }  // namespace serix
+
+// The array instances need the ones above.
+#include <serix/Data/Binary/Array.hpp>
