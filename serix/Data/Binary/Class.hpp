@@ -64,6 +64,7 @@
 // Map and set readers build the container from the decoded list in input order without
 // checking it (keys out of order or repeated give a container with the entries that
 // insertion keeps).
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -118,8 +119,10 @@ struct BinaryNoBytes<std::tuple<Ts...>> : std::bool_constant<(BinaryNoBytes<Ts>:
 
 // The largest count accepted for a list of elements whose form takes no bytes.
 inline constexpr Int maxNoBytesCount = Int(1) << 24;
-// The deepest tree the reader accepts, in levels below the root.
-inline constexpr Int maxTreeDepth = 4096;
+// The deepest tree the reader accepts, in levels below the root. Reading, assembling and
+// destroying a tree, and releasing a decoder stopped anywhere inside one, use loops, so
+// the limit bounds memory and time, not the stack.
+inline constexpr Int maxTreeDepth = 100000;
 
 template <class T>
 concept BinaryType = requires(const T& x, const std::vector<T>& xs) {
@@ -602,33 +605,72 @@ struct Binary<platform::Seq<A>> : BinaryDefaults<platform::Seq<A>> {
 };
 
 namespace detail {
+// A subtree as it is decoded: its label and its subtrees, most recent first. Subtrees are
+// shared, never copied, while the input is read; the tree is assembled once at the end.
 template <class A>
-Get<platform::Tree<A>> getTreeAt(Int depth);
-// The remaining `left` subtrees at `depth`, then k with them in input order. The subtrees
-// are read by continuation calls, never by a nested run, so the stack stays bounded
-// whatever the depth. A negative count reads until the input ends.
+struct TreeNode {
+  A label;
+  platform::List<std::shared_ptr<const TreeNode>> children;
+};
 template <class A>
-Internal::Decoder treeChildren(Int depth, Int left, platform::List<platform::Tree<A>> done, ByteString c,
-                               const Cont<std::vector<platform::Tree<A>>>& k) {
-  if (left == 0) {
-    std::vector<platform::Tree<A>> out = done.toVector();
-    return k(std::move(c), std::vector<platform::Tree<A>>(std::make_move_iterator(out.rbegin()), std::make_move_iterator(out.rend())));
-  }
-  return getTreeAt<A>(depth)(std::move(c), Cont<platform::Tree<A>>([depth, left, done, k](ByteString rest, platform::Tree<A> t) {
-                               return treeChildren<A>(depth, left - 1, platform::List<platform::Tree<A>>::cons(std::move(t), done),
-                                                      std::move(rest), k);
-                             }));
+using TreeNodePtr = std::shared_ptr<const TreeNode<A>>;
+
+template <class A>
+Internal::Decoder readTreeNode(const Get<A>& g, Int depth, ByteString c, const Cont<TreeNodePtr<A>>& k);
+// The remaining `left` subtrees at `depth`, then k with the node. The subtrees are read by
+// continuation calls, never by a nested run, so the stack stays bounded whatever the
+// depth. A negative count reads until the input ends.
+template <class A>
+Internal::Decoder readTreeChildren(const Get<A>& g, Int depth, Int left, std::shared_ptr<const A> label,
+                                   platform::List<TreeNodePtr<A>> done, ByteString c, const Cont<TreeNodePtr<A>>& k) {
+  if (left == 0) return k(std::move(c), std::make_shared<const TreeNode<A>>(TreeNode<A>{*label, std::move(done)}));
+  return readTreeNode<A>(g, depth, std::move(c),
+                         Cont<TreeNodePtr<A>>([g, depth, left, label, done, k](ByteString rest, TreeNodePtr<A> t) {
+                           return readTreeChildren<A>(g, depth, left - 1, label,
+                                                      platform::List<TreeNodePtr<A>>::cons(std::move(t), done), std::move(rest), k);
+                         }));
 }
 template <class A>
-Get<platform::Tree<A>> getTreeAt(Int depth) {
+Internal::Decoder readTreeNode(const Get<A>& g, Int depth, ByteString c, const Cont<TreeNodePtr<A>>& k) {
+  if (depth > maxTreeDepth) return Internal::Fail(std::move(c), U"Tree nested too deeply");
+  return g(std::move(c), Cont<A>([g, depth, k](ByteString rest, A label) {
+             auto shared = std::make_shared<const A>(std::move(label));
+             return getInt()(std::move(rest), Cont<Int>([g, depth, k, shared](ByteString rest2, Int n) {
+                               return readTreeChildren<A>(g, depth + 1, countOrUnbounded(n), shared, {}, std::move(rest2), k);
+                             }));
+           }));
+}
+// The tree of a decoded node, built bottom-up with an explicit stack.
+template <class A>
+platform::Tree<A> assembleTree(const TreeNode<A>& root) {
   using T = platform::Tree<A>;
-  if (depth > maxTreeDepth) return serix::fail<T>(U"Tree nested too deeply");
-  Get<std::vector<T>> forest = serix::bind(getInt(), [depth](Int n) {
-    Int left = countOrUnbounded(n);
-    return Get<std::vector<T>>::make(
-        [depth, left](ByteString c, const Cont<std::vector<T>>& k) { return treeChildren<A>(depth + 1, left, {}, std::move(c), k); });
-  });
-  return serix::liftA2([](const A& label, const std::vector<T>& sub) { return T(label, sub); }, Binary<A>::get(), forest);
+  struct Frame {
+    const TreeNode<A>* node;
+    std::vector<const TreeNode<A>*> kids;  // input order
+    std::size_t next = 0;
+    std::vector<T> built;
+  };
+  auto open = [](const TreeNode<A>* n) {
+    Frame f{n, {}, 0, {}};
+    for (const TreeNodePtr<A>& c : n->children) f.kids.push_back(c.get());
+    std::reverse(f.kids.begin(), f.kids.end());
+    f.built.reserve(f.kids.size());
+    return f;
+  };
+  std::vector<Frame> stack;
+  stack.push_back(open(&root));
+  for (;;) {
+    Frame& top = stack.back();
+    if (top.next < top.kids.size()) {
+      const TreeNode<A>* kid = top.kids[top.next++];
+      stack.push_back(open(kid));
+      continue;
+    }
+    T t(top.node->label, std::move(top.built));
+    stack.pop_back();
+    if (stack.empty()) return t;
+    stack.back().built.push_back(std::move(t));
+  }
 }
 }  // namespace detail
 
@@ -647,7 +689,14 @@ struct Binary<platform::Tree<A>> : BinaryDefaults<platform::Tree<A>> {
     }
     return putBuilder(platform::Builder::concat(std::span<const platform::Builder>(parts)));
   }
-  static Get<platform::Tree<A>> get() { return detail::getTreeAt<A>(0); }
+  static Get<platform::Tree<A>> get() {
+    return Get<platform::Tree<A>>::make([](ByteString c, const Cont<platform::Tree<A>>& k) {
+      return detail::readTreeNode<A>(Binary<A>::get(), 0, std::move(c),
+                                     Cont<detail::TreeNodePtr<A>>([k](ByteString rest, detail::TreeNodePtr<A> root) {
+                                       return k(std::move(rest), detail::assembleTree(*root));
+                                     }));
+    });
+  }
 };
 
 // ---- Byte strings ----

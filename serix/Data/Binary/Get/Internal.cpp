@@ -2,7 +2,35 @@
 
 #include <platform/Control/Exception.hpp>
 
+#include <vector>
+
 namespace serix {
+
+namespace detail {
+
+void releaseContinuation(std::shared_ptr<const void> last) noexcept {
+  thread_local bool releasing = false;
+  thread_local std::vector<std::shared_ptr<const void>> queued;
+  if (releasing) {
+    try {
+      queued.push_back(std::move(last));
+    } catch (...) {
+      // No room to queue it: released here, nested.
+    }
+    return;
+  }
+  releasing = true;
+  last.reset();
+  while (!queued.empty()) {
+    std::shared_ptr<const void> next = std::move(queued.back());
+    queued.pop_back();
+    next.reset();
+  }
+  if (queued.capacity() > 4096) std::vector<std::shared_ptr<const void>>().swap(queued);
+  releasing = false;
+}
+
+}  // namespace detail
 
 namespace Internal {
 

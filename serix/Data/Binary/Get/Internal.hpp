@@ -86,6 +86,12 @@ struct DepthGuard {
 struct DecoderNode;
 using DecoderPtr = std::shared_ptr<const DecoderNode>;
 
+// Drops the last reference to a continuation. A continuation captures the continuations it
+// goes on with, so a pending chain is as long as the input is deep; releases that happen
+// while one is being destroyed are queued and destroyed by the outermost release in a
+// loop, so destroying a chain of any length needs a bounded stack.
+void releaseContinuation(std::shared_ptr<const void> last) noexcept;
+
 }  // namespace detail
 
 namespace Internal {
@@ -277,6 +283,22 @@ class Cont {
   template <class F>
     requires(!std::is_same_v<std::decay_t<F>, Cont>)
   Cont(F f) : p_(std::make_shared<const Impl<std::decay_t<F>>>(std::move(f))) {}
+  Cont(const Cont&) = default;
+  Cont(Cont&&) noexcept = default;
+  Cont& operator=(const Cont& o) {
+    Cont copy(o);
+    std::swap(p_, copy.p_);
+    return *this;
+  }
+  Cont& operator=(Cont&& o) noexcept {
+    Cont moved(std::move(o));
+    std::swap(p_, moved.p_);
+    return *this;
+  }
+  // The last holder's release goes through the loop of releaseContinuation.
+  ~Cont() {
+    if (p_ && p_.use_count() == 1) detail::releaseContinuation(std::move(p_));
+  }
 
   Internal::Decoder operator()(ByteString c, A x) const {
     if (detail::contDepth >= detail::maxContDepth) {
