@@ -1,5 +1,7 @@
 // A tour of the suite: each library shows one thing it computes.
 #include <cstdio>
+#include <filesystem>
+#include <map>
 
 #include <horolo/Data/Time/Calendar.hpp>
 #include <horolo/Data/Time/Clock.hpp>
@@ -7,6 +9,7 @@
 #include <horolo/Data/Time/LocalTime.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/String.hpp>
+#include <serix/Data/Binary.hpp>
 #include <trievo/Data/HashMap/Strict.hpp>
 #include <trievo/Data/HashSet.hpp>
 
@@ -78,6 +81,18 @@ int main() {
                 toUtf8(formatTime(l, U"%A, %-d %B %Y, %-I:%M %p %Z", here)).c_str(),
                 toUtf8(formatTime(l, U"%G-W%V-%u %T%3Q %Ez", here)).c_str(),
                 read ? toUtf8(formatTime(l, U"%F %R %Z", *read)).c_str() : "nothing");
+  }
+  {
+    // A value written to a file chunk by chunk and read back through the incremental decoder.
+    const std::map<platform::String, std::vector<std::int64_t>> primes{{U"below 10", {2, 3, 5, 7}}, {U"twins", {11, 13, 17, 19}}};
+    const std::string path = (std::filesystem::temp_directory_path() / "strata_tour_serix.bin").string();
+    serix::encodeFile(path, primes);
+    const auto size = std::filesystem::file_size(path);
+    auto back = serix::decodeFileOrFail<std::map<platform::String, std::vector<std::int64_t>>>(path);
+    std::filesystem::remove(path);
+    std::printf("serix: a map of %zu lists written to a file of %llu bytes reads back %s\n", primes.size(),
+                static_cast<unsigned long long>(size),
+                back.isRight() ? (back.rightValue() == primes ? "equal" : "different") : toUtf8(back.leftValue().second).c_str());
   }
   return 0;
 }

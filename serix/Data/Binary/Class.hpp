@@ -236,6 +236,14 @@ Word8* storeFixedBE(const T& x, Word8* p) noexcept {
   }
 }
 inline Word8* storeCharBytes(const Char& c, Word8* p) noexcept { return platform::prim::storeCharUtf8(c, p); }
+// The same stores as function objects, so that the packed loop inlines them.
+template <class T>
+struct StoreFixedBE {
+  Word8* operator()(const T& x, Word8* p) const noexcept { return storeFixedBE<T>(x, p); }
+};
+struct StoreCharBytes {
+  Word8* operator()(const Char& c, Word8* p) const noexcept { return platform::prim::storeCharUtf8(c, p); }
+};
 // Raises ErrorCall for a character above U+10FFFF.
 void checkCodePoint(Char c);
 void checkCodePoints(const Char* p, std::size_t n);
@@ -286,7 +294,7 @@ struct FixedBinary {
   static Put put(const T& x) { return Write(x); }
   static Get<T> get() { return Read(); }
   static Put putList(const std::vector<T>& xs) {
-    return packedList(std::make_shared<const std::vector<T>>(xs), sizeof(T), &storeFixedBE<T>);
+    return packedList(std::make_shared<const std::vector<T>>(xs), sizeof(T), StoreFixedBE<T>{});
   }
 };
 inline Put putWord8v(std::uint8_t x) { return putWord8(x); }
@@ -335,7 +343,7 @@ struct Binary<Char> {
   static Get<Char> get() { return getChar(); }
   static Put putList(const std::vector<Char>& xs) {
     detail::checkCodePoints(xs.data(), xs.size());
-    return detail::packedList(std::make_shared<const std::vector<Char>>(xs), 4, &detail::storeCharBytes);
+    return detail::packedList(std::make_shared<const std::vector<Char>>(xs), 4, detail::StoreCharBytes{});
   }
 };
 // A character string is a list of characters.
@@ -343,7 +351,7 @@ template <>
 struct Binary<String> : BinaryDefaults<String> {
   static Put put(const String& s) {
     detail::checkCodePoints(s.data(), s.size());
-    return detail::packedList(std::make_shared<const String>(s), 4, &detail::storeCharBytes);
+    return detail::packedList(std::make_shared<const String>(s), 4, detail::StoreCharBytes{});
   }
   static Get<String> get() {
     return serix::bind(getInt(), [](Int n) { return getStringOfLength(n); });
@@ -394,15 +402,27 @@ Get<double> getDouble();
 Put putFloat(float x);
 Get<float> getFloat();
 
+// Lists of floating-point numbers: the default list form, written in one packed loop and
+// read in place inside each chunk (values that straddle chunks, or whose mantissa takes more
+// than 53 bits, go through getDouble/getFloat).
+namespace detail {
+Put putDoubleList(const std::vector<double>& xs);
+Put putFloatList(const std::vector<float>& xs);
+}  // namespace detail
+Get<std::vector<double>> getDoubleListOfLength(Int n);
+Get<std::vector<float>> getFloatListOfLength(Int n);
+
 template <>
-struct Binary<double> : BinaryDefaults<double> {
+struct Binary<double> {
   static Put put(const double& x) { return putDouble(x); }
   static Get<double> get() { return getDouble(); }
+  static Put putList(const std::vector<double>& xs) { return detail::putDoubleList(xs); }
 };
 template <>
-struct Binary<float> : BinaryDefaults<float> {
+struct Binary<float> {
   static Put put(const float& x) { return putFloat(x); }
   static Get<float> get() { return getFloat(); }
+  static Put putList(const std::vector<float>& xs) { return detail::putFloatList(xs); }
 };
 template <>
 struct Binary<platform::Rational> : BinaryDefaults<platform::Rational> {
@@ -545,7 +565,13 @@ template <class A>
 struct Binary<std::vector<A>> : BinaryDefaults<std::vector<A>> {
   static Put put(const std::vector<A>& xs) { return Binary<A>::putList(xs); }
   static Get<std::vector<A>> get() {
-    return serix::bind(getInt(), [](Int n) { return serix::getListOfLength(Binary<A>::get(), n); });
+    if constexpr (std::is_same_v<A, double>) {
+      return serix::bind(getInt(), [](Int n) { return getDoubleListOfLength(n); });
+    } else if constexpr (std::is_same_v<A, float>) {
+      return serix::bind(getInt(), [](Int n) { return getFloatListOfLength(n); });
+    } else {
+      return serix::bind(getInt(), [](Int n) { return serix::getListOfLength(Binary<A>::get(), n); });
+    }
   }
 };
 
