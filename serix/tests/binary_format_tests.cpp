@@ -288,7 +288,9 @@ TEST(BinaryFaults, DeepTreesAreBoundedAndNeedNoRecursion) {
   // deep, whose pending readers are released without recursion.
   for (Int levels : {maxTreeDepth + 1, 3 * maxTreeDepth}) {
     std::vector<Word8> bytes = chainBytes(levels);
-    if (levels == maxTreeDepth + 1) EXPECT_EQ(bytes, enc(chain(levels)));
+    if (levels == maxTreeDepth + 1) {
+      EXPECT_EQ(bytes, enc(chain(levels)));
+    }
     auto r = decodeOrFail<T>(lazyOf(bytes));
     ASSERT_TRUE(r.isLeft()) << levels;
     EXPECT_EQ(std::get<1>(r.leftValue()), 8 * (maxTreeDepth + 1)) << levels;

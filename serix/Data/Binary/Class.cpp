@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -107,12 +108,16 @@ Get<Char> getChar() {
 
 namespace {
 String joinStrings(const platform::List<String>& recentFirst, String last) {
-  std::vector<String> segs = recentFirst.toVector();
+  if (recentFirst.null()) return last;
+  std::vector<const String*> segs;
   std::size_t total = last.size();
-  for (const auto& s : segs) total += s.size();
+  for (const String& s : recentFirst) {
+    segs.push_back(&s);
+    total += s.size();
+  }
   String out;
   out.reserve(total);
-  for (auto it = segs.rbegin(); it != segs.rend(); ++it) out += *it;
+  for (auto it = segs.rbegin(); it != segs.rend(); ++it) out += **it;
   out += last;
   return out;
 }
@@ -122,8 +127,20 @@ Internal::Decoder stringLoop(Int left, platform::List<String> segs, ByteString c
   String seg;
   const Word8* p = c.data();
   const std::size_t size = c.size();
+  // At most one character per byte of this chunk: bounded by the input, not the count.
+  seg.reserve(static_cast<std::uint64_t>(left) < size ? static_cast<std::size_t>(left) : size);
   std::size_t at = 0;
   while (left != 0 && at < size) {
+    // Eight ASCII bytes at a time.
+    while (left >= 8 && size - at >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + at, 8);
+      if (w & 0x8080808080808080ull) break;
+      for (int i = 0; i < 8; ++i) seg.push_back(p[at + i]);
+      at += 8;
+      left -= 8;
+    }
+    if (left == 0 || at == size) break;
     Word8 lead = p[at];
     if (lead < 0x80) {
       seg.push_back(lead);

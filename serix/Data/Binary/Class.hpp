@@ -244,6 +244,39 @@ struct StoreFixedBE {
 struct StoreCharBytes {
   Word8* operator()(const Char& c, Word8* p) const noexcept { return platform::prim::storeCharUtf8(c, p); }
 };
+// Writes the characters of *s from i on, four ASCII characters at a time where they are.
+struct PackedChars {
+  std::shared_ptr<const String> s;
+  std::size_t i = 0;
+  platform::BuildSignal operator()(platform::BufferRange r) const {
+    const Char* v = s->data();
+    const std::size_t n = s->size();
+    Word8* p = r.next;
+    std::size_t j = i;
+    while (j < n) {
+      const std::size_t room = static_cast<std::size_t>(r.end - p) / 4;
+      if (room == 0) {
+        PackedChars next{s, j};
+        return platform::BuildSignal::bufferFull(4, p, next);
+      }
+      const std::size_t stop = n - j < room ? n : j + room;
+      while (j < stop) {
+        if (stop - j >= 4 && (v[j] | v[j + 1] | v[j + 2] | v[j + 3]) < 0x80) {
+          p[0] = static_cast<Word8>(v[j]);
+          p[1] = static_cast<Word8>(v[j + 1]);
+          p[2] = static_cast<Word8>(v[j + 2]);
+          p[3] = static_cast<Word8>(v[j + 3]);
+          p += 4;
+          j += 4;
+        } else {
+          p = platform::prim::storeCharUtf8(v[j], p);
+          ++j;
+        }
+      }
+    }
+    return platform::BuildSignal::done(p);
+  }
+};
 // Raises ErrorCall for a character above U+10FFFF.
 void checkCodePoint(Char c);
 void checkCodePoints(const Char* p, std::size_t n);
@@ -351,7 +384,9 @@ template <>
 struct Binary<String> : BinaryDefaults<String> {
   static Put put(const String& s) {
     detail::checkCodePoints(s.data(), s.size());
-    return detail::packedList(std::make_shared<const String>(s), 4, detail::StoreCharBytes{});
+    Put count = putInt(static_cast<Int>(s.size()));
+    if (s.empty()) return count;
+    return serix::mappend(count, putBuilder(platform::Builder::step(detail::PackedChars{std::make_shared<const String>(s), 0})));
   }
   static Get<String> get() {
     return serix::bind(getInt(), [](Int n) { return getStringOfLength(n); });

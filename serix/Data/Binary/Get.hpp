@@ -204,11 +204,12 @@ std::pair<Decoder<A>, LazyByteString> feedAll(const Get<A>& g, LazyByteString in
 // The first chunk when g is a fixed-width read whose bytes all lie in it: such a read is
 // decoded in place, without running the incremental decoder (same value, rest and offset).
 template <class A>
-std::optional<ByteString> fixedInFirstChunk(const Get<A>& g, const LazyByteString& input) {
-  if (!g.isFixed()) return std::nullopt;
-  std::optional<ByteString> c = takeHeadChunk(input);
-  if (!c || c->size() < g.fixedWidth()) return std::nullopt;
-  return c;
+const ByteString* fixedInFirstChunk(const Get<A>& g, const LazyByteString& input) {
+  if (!g.isFixed()) return nullptr;
+  const platform::List<ByteString>& cs = input.toChunks();
+  if (cs.null()) return nullptr;
+  const ByteString& c = cs.head();
+  return c.size() < g.fixedWidth() ? nullptr : &c;
 }
 }  // namespace detail
 
@@ -218,7 +219,7 @@ using RunGetResult = platform::Either<std::tuple<LazyByteString, Int64, String>,
 // Never stops: either failure (rest, offset, message) or success (rest, offset, value).
 template <class A>
 RunGetResult<A> runGetOrFail(const Get<A>& g, const LazyByteString& input) {
-  if (std::optional<ByteString> c = detail::fixedInFirstChunk(g, input)) {
+  if (const ByteString* c = detail::fixedInFirstChunk(g, input)) {
     const Int w = static_cast<Int>(g.fixedWidth());
     A v = g.fixedDecode()(c->data());
     return RunGetResult<A>::right(std::make_tuple(LazyByteString::chunk(c->drop(w), dropFirstChunk(input)), Int64(w), std::move(v)));
@@ -230,7 +231,7 @@ RunGetResult<A> runGetOrFail(const Get<A>& g, const LazyByteString& input) {
 }
 template <class A>
 A runGet(const Get<A>& g, const LazyByteString& input) {
-  if (std::optional<ByteString> c = detail::fixedInFirstChunk(g, input)) return g.fixedDecode()(c->data());
+  if (const ByteString* c = detail::fixedInFirstChunk(g, input)) return g.fixedDecode()(c->data());
   auto [d, rest] = detail::feedAll(g, input);
   if (!d.isDone()) detail::stopAt("Data.Binary.Get.runGet at position ", d.offset(), d.message());
   return detail::takeValue(std::move(d));

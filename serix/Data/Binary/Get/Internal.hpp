@@ -689,10 +689,15 @@ Internal::Decoder replicateFixed(std::size_t w, typename Get<A>::Decode d, typen
   std::size_t take = fit < static_cast<std::size_t>(left) ? fit : static_cast<std::size_t>(left);
   std::vector<A> seg;
   const Word8* p = c.data();
-  if (many && take > 0) {
-    seg.resize(take);
-    many(p, take, seg.data());
-  } else {
+  bool bulk = false;
+  if constexpr (std::is_default_constructible_v<A> && !std::is_same_v<A, bool>) {
+    if (many && take > 0) {
+      seg.resize(take);
+      many(p, take, seg.data());
+      bulk = true;
+    }
+  }
+  if (!bulk) {
     seg.reserve(take);
     for (std::size_t i = 0; i < take; ++i) seg.push_back(d(p + i * w));
   }
