@@ -149,6 +149,23 @@ void SerixSmallIntEncodeStrict(benchmark::State& state) {
     benchmark::DoNotOptimize(b.data());
   }
 }
+// The same without the conversions between strict and lazy byte strings, to show their
+// share.
+void SerixSmallIntEncodeLazyOnly(benchmark::State& state) {
+  Int x = 42;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(x);
+    LazyByteString l = encode(x);
+    benchmark::DoNotOptimize(&l);
+  }
+}
+void SerixSmallIntDecodeLazyOnly(benchmark::State& state) {
+  const LazyByteString l = encode(Int(42));
+  for (auto _ : state) {
+    Int y = decode<Int>(l);
+    benchmark::DoNotOptimize(y);
+  }
+}
 void SerixSmallIntDecodeStrict(benchmark::State& state) {
   const ByteString b = encode(Int(42)).toStrict();
   for (auto _ : state) {
@@ -395,6 +412,8 @@ BENCHMARK(SerixDecodeInt64Vector)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerSmallIntBswap)->Unit(benchmark::kNanosecond);
 BENCHMARK(SerixSmallIntEncodeStrict)->Unit(benchmark::kNanosecond);
 BENCHMARK(SerixSmallIntDecodeStrict)->Unit(benchmark::kNanosecond);
+BENCHMARK(SerixSmallIntEncodeLazyOnly)->Unit(benchmark::kNanosecond);
+BENCHMARK(SerixSmallIntDecodeLazyOnly)->Unit(benchmark::kNanosecond);
 BENCHMARK(PeerDoublesMemcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(SerixEncodeDoubles)->Unit(benchmark::kMillisecond);
 BENCHMARK(SerixDecodeDoubles)->Unit(benchmark::kMillisecond);
@@ -447,6 +466,8 @@ class GoalReporter : public benchmark::ConsoleReporter {
     v = t("SerixSmallIntDecodeStrict") * 1e9;
     line("decode small Int from strict bytes", v, "ns", "< 30", v < 30);
     std::printf("  %-44s %10.2f ns\n", "  peer bswap round trip", t("PeerSmallIntBswap") * 1e9);
+    std::printf("  %-44s %10.2f ns / %.2f ns\n", "  without strict/lazy conversions (enc / dec)", t("SerixSmallIntEncodeLazyOnly") * 1e9,
+                t("SerixSmallIntDecodeLazyOnly") * 1e9);
     v = rate(kDoubles, t("SerixEncodeDoubles")) / 1e6;
     line("encode vector<double>", v, "M/s", ">= 50", v >= 50);
     v = rate(kDoubles, t("SerixDecodeDoubles")) / 1e6;
