@@ -65,8 +65,10 @@ const std::shared_ptr<const std::vector<std::int64_t>>& values() {
   }();
   return v;
 }
+// Inputs kept for the whole run are never destroyed: a lazy result still holds its writer's
+// state, which must not outlive the thread's own state at exit.
 const LazyByteString& encoded() {
-  static const LazyByteString l = runPut(mapM_([](std::int64_t x) { return putInt64be(x); }, values()));
+  static const LazyByteString& l = *new LazyByteString(runPut(mapM_([](std::int64_t x) { return putInt64be(x); }, values())));
   return l;
 }
 const std::vector<platform::Word8>& encodedFlat() {
@@ -74,7 +76,7 @@ const std::vector<platform::Word8>& encodedFlat() {
   return v;
 }
 const LazyByteString& encodedVector() {
-  static const LazyByteString l = encode(*values());
+  static const LazyByteString& l = *new LazyByteString(encode(*values()));
   return l;
 }
 
