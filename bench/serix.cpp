@@ -10,11 +10,13 @@
 //   - 10^6 records of integers and characters, against cereal's portable binary archive
 //     (compiled only where cereal's header is found; scripts/bench.sh installs it);
 //   - decodeFileOrFail of the 10^7 integers, against a plain read loop plus decodeOrFail
-//     of the bytes in memory.
+//     of the bytes in memory: read in chunks of the decoder's chunk size (the same input
+//     chunking), and read whole into one buffer (a single chunk: no joining of segments).
 // The reporter prints each measure beside its goal.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -395,6 +397,26 @@ void PeerReadLoopThenDecode(benchmark::State& state) {
     benchmark::DoNotOptimize(&r);
   }
 }
+// The same loop reading chunks of the decoder's chunk size into a lazy byte string, which
+// decodeOrFail then reads chunk by chunk as decodeFileOrFail does.
+void PeerChunkedReadLoopThenDecode(benchmark::State& state) {
+  const std::string& path = benchFile();
+  for (auto _ : state) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    std::vector<ByteString> chunks;
+    for (;;) {
+      ssize_t got = 0;
+      ByteString c = ByteString::create(platform::defaultChunkSize, [fd, &got](platform::Word8* p) {
+        got = ::read(fd, p, static_cast<std::size_t>(platform::defaultChunkSize));
+      });
+      if (got <= 0) break;
+      chunks.push_back(c.take(static_cast<Int>(got)));
+    }
+    ::close(fd);
+    auto r = decodeOrFail<std::vector<std::int64_t>>(LazyByteString::fromChunks(std::span<const ByteString>(chunks)));
+    benchmark::DoNotOptimize(&r);
+  }
+}
 void SerixDecodeFileOrFail(benchmark::State& state) {
   const std::string& path = benchFile();
   for (auto _ : state) {
@@ -432,6 +454,7 @@ BENCHMARK(CerealEncodeRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(CerealDecodeRecords)->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK(PeerReadLoopThenDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeerChunkedReadLoopThenDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(SerixDecodeFileOrFail)->Unit(benchmark::kMillisecond);
 
 // Prints each measure beside its goal, from the runs' times in seconds.
@@ -494,8 +517,10 @@ class GoalReporter : public benchmark::ConsoleReporter {
 #else
     std::printf("  records against cereal: not built (cereal's header not found)\n");
 #endif
+    v = t("PeerChunkedReadLoopThenDecode") > 0 ? t("SerixDecodeFileOrFail") / t("PeerChunkedReadLoopThenDecode") : 0;
+    line("decodeFileOrFail / (chunked read loop + decode)", v, "x", "<= 1.2", v <= 1.2);
     v = t("PeerReadLoopThenDecode") > 0 ? t("SerixDecodeFileOrFail") / t("PeerReadLoopThenDecode") : 0;
-    line("decodeFileOrFail / (read loop + decode)", v, "x", "<= 1.2", v <= 1.2);
+    line("decodeFileOrFail / (whole-file read + decode)", v, "x", "<= 1.2", v <= 1.2);
   }
 
  private:
@@ -503,6 +528,11 @@ class GoalReporter : public benchmark::ConsoleReporter {
 };
 
 int main(int argc, char** argv) {
+  // Large blocks from the heap and freed memory kept: every measure (ours and the peers')
+  // runs on memory already mapped, whatever ran before it, so the run order and the
+  // kernel's page faulting do not decide the ratios.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   benchmark::Initialize(&argc, argv);
   GoalReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
