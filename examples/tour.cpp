@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include <foldera/System/Directory.hpp>
@@ -13,6 +15,7 @@
 #include <horolo/Data/Time/LocalTime.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/String.hpp>
+#include <serix/Data/Binary.hpp>
 #include <trievo/Data/HashMap/Strict.hpp>
 #include <trievo/Data/HashSet.hpp>
 
@@ -105,6 +108,18 @@ int main() {
                       : "no");
       dir::removeDirectoryRecursive(root);
     }
+  }
+  {
+    // A value written to a file chunk by chunk and read back through the incremental decoder.
+    const std::map<platform::String, std::vector<std::int64_t>> primes{{U"below 10", {2, 3, 5, 7}}, {U"twins", {11, 13, 17, 19}}};
+    const std::string path = (std::filesystem::temp_directory_path() / "strata_tour_serix.bin").string();
+    serix::encodeFile(path, primes);
+    const auto size = std::filesystem::file_size(path);
+    auto back = serix::decodeFileOrFail<std::map<platform::String, std::vector<std::int64_t>>>(path);
+    std::filesystem::remove(path);
+    std::printf("serix: a map of %zu lists written to a file of %llu bytes reads back %s\n", primes.size(),
+                static_cast<unsigned long long>(size),
+                back.isRight() ? (back.rightValue() == primes ? "equal" : "different") : toUtf8(back.leftValue().second).c_str());
   }
   return 0;
 }

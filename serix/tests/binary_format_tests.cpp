@@ -5,28 +5,20 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <sstream>
 
 #include <serix/Data/Binary.hpp>
 
+#include "binary_support.hpp"
+
 using namespace serix;
+using serix_test::enc;
+using serix_test::hex;
+using serix_test::lazyOf;
 using platform::ByteString;
 using platform::LazyByteString;
 
 namespace {
 
-std::vector<Word8> hex(const std::string& s) {
-  std::istringstream in(s);
-  std::vector<Word8> out;
-  std::string tok;
-  while (in >> tok) out.push_back(static_cast<Word8>(std::stoul(tok, nullptr, 16)));
-  return out;
-}
-LazyByteString lazyOf(const std::vector<Word8>& b) { return LazyByteString::pack(std::span<const Word8>(b)); }
-template <class T>
-std::vector<Word8> enc(const T& x) {
-  return encode(x).unpack();
-}
 template <class T>
 T dec(const std::string& h) {
   return decode<T>(lazyOf(hex(h)));
@@ -273,33 +265,40 @@ TEST(BinaryFaults, RatioWithZeroDenominatorStopsWhenBuilt) {
 }
 
 TEST(BinaryFaults, DeepTreesAreBoundedAndNeedNoRecursion) {
-  // A chain deeper than the limit: written and destroyed without recursion, refused on read.
+  using T = platform::Tree<Unit>;
   auto chain = [](Int depth) {
-    platform::Tree<Unit> t(Unit{});
+    T t(Unit{});
     for (Int i = 0; i < depth; ++i) {
-      std::vector<platform::Tree<Unit>> forest;
+      std::vector<T> forest;
       forest.push_back(std::move(t));
-      t = platform::Tree<Unit>(Unit{}, std::move(forest));
+      t = T(Unit{}, std::move(forest));
     }
     return t;
   };
+  // Each level of a chain of unit labels is the count 1; the innermost is the count 0.
+  auto chainBytes = [](Int levels) {
+    std::vector<Word8> b(static_cast<std::size_t>(8 * (levels + 1)), 0);
+    for (Int i = 0; i < levels; ++i) b[static_cast<std::size_t>(8 * i + 7)] = 1;
+    return b;
+  };
   {
-    // Far deeper than the limit: writing, the limit and destruction need no deep stack.
-    LazyByteString deeper = encode(chain(20000));
-    auto r = decodeOrFail<platform::Tree<Unit>>(deeper);
-    ASSERT_TRUE(r.isLeft());
-    EXPECT_EQ(std::get<2>(r.leftValue()), U"Tree nested too deeply");
+    // At the limit: read, assembled and destroyed without recursion.
+    auto ok = decodeOrFail<T>(encode(chain(maxTreeDepth)));
+    ASSERT_TRUE(ok.isRight());
+    Int depth = 0;
+    for (const T* t = &std::get<2>(ok.rightValue()); !t->subForest.empty(); t = &t->subForest[0]) ++depth;
+    EXPECT_EQ(depth, maxTreeDepth);
   }
-  {
-    LazyByteString deep = encode(chain(maxTreeDepth + 1));
-    EXPECT_EQ(deep.length(), 8 * (maxTreeDepth + 2));
-    auto r = decodeOrFail<platform::Tree<Unit>>(deep);
-    ASSERT_TRUE(r.isLeft());
-    EXPECT_EQ(std::get<2>(r.leftValue()), U"Tree nested too deeply");
+  // One level more is refused where the level starts; so is a hostile input three times as
+  // deep, whose pending readers are released without recursion.
+  for (Int levels : {maxTreeDepth + 1, 3 * maxTreeDepth}) {
+    std::vector<Word8> bytes = chainBytes(levels);
+    if (levels == maxTreeDepth + 1) {
+      EXPECT_EQ(bytes, enc(chain(levels)));
+    }
+    auto r = decodeOrFail<T>(lazyOf(bytes));
+    ASSERT_TRUE(r.isLeft()) << levels;
+    EXPECT_EQ(std::get<1>(r.leftValue()), 8 * (maxTreeDepth + 1)) << levels;
+    EXPECT_EQ(std::get<2>(r.leftValue()), U"Tree nested too deeply") << levels;
   }
-  auto ok = decodeOrFail<platform::Tree<Unit>>(encode(chain(maxTreeDepth)));
-  ASSERT_TRUE(ok.isRight());
-  Int depth = 0;
-  for (const platform::Tree<Unit>* t = &std::get<2>(ok.rightValue()); !t->subForest.empty(); t = &t->subForest[0]) ++depth;
-  EXPECT_EQ(depth, maxTreeDepth);
 }
