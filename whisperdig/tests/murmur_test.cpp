@@ -142,3 +142,8 @@ TEST(MurmurPrinting, LowerCaseHexWithoutLeadingZeros) {
   EXPECT_EQ(out, U"Hash64 0xabcdef0123456789");
   EXPECT_EQ(platform::show(std::vector<Hash32>{Hash32(1), Hash32(16)}), U"[Hash32 0x1,Hash32 0x10]");
 }
+
+TEST(MurmurStrings, AListOfCharacters) {
+  EXPECT_EQ(hash32(String(U"ab")), hash32(std::vector<platform::Char>{U'a', U'b'}));
+  EXPECT_EQ(hash64(String(U"ab")), hash64(std::pair<Int, Int>{'a', 'b'}));
+}

@@ -52,9 +52,9 @@ struct Structural {
     if (x.isLeft()) return Fam::add(x.leftValue(), tag(tagLeft, h));
     return Fam::add(x.rightValue(), tag(tagRight, h));
   }
-  template <class A>
-  static State list(const std::vector<A>& xs, State h) {
-    for (const A& x : xs) h = Fam::add(x, h);
+  template <class Range>
+  static State list(const Range& xs, State h) {
+    for (const auto& x : xs) h = Fam::add(x, h);
     return h;
   }
   template <class... As>

@@ -154,6 +154,11 @@ template <Hashable32Instance A>
 struct Hashable32<std::vector<A>> {
   static Hash32 hash32Add(const std::vector<A>& xs, Hash32 h) { return detail::S32::list(xs, h); }
 };
+// A character string is the list of its characters.
+template <>
+struct Hashable32<platform::String> {
+  static Hash32 hash32Add(const platform::String& s, Hash32 h) { return detail::S32::list(s, h); }
+};
 template <Hashable32Instance A, Hashable32Instance B>
 struct Hashable32<std::pair<A, B>> {
   static Hash32 hash32Add(const std::pair<A, B>& p, Hash32 h) {

@@ -144,6 +144,11 @@ template <Hashable64Instance A>
 struct Hashable64<std::vector<A>> {
   static Hash64 hash64Add(const std::vector<A>& xs, Hash64 h) { return detail::S64::list(xs, h); }
 };
+// A character string is the list of its characters.
+template <>
+struct Hashable64<platform::String> {
+  static Hash64 hash64Add(const platform::String& s, Hash64 h) { return detail::S64::list(s, h); }
+};
 template <Hashable64Instance A, Hashable64Instance B>
 struct Hashable64<std::pair<A, B>> {
   static Hash64 hash64Add(const std::pair<A, B>& p, Hash64 h) {
