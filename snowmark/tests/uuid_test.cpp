@@ -1,6 +1,7 @@
 // Identifiers: words, fields, bytes, text forms, printing and reading, and the instances.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 
 #include <platform/Data/ByteString/Lazy.hpp>
@@ -348,4 +349,59 @@ TEST(Reflection, DataTypeableLift) {
   EXPECT_EQ(big, platform::appsE(platform::ConE{platform::mkNameG_d("snowmark", "Data.UUID.Types.Internal", "UUID")},
                                  {platform::integerLitE(platform::Integer(~0ULL)), platform::integerLitE(1)}));
   EXPECT_EQ(platform::runQ(platform::Lift<UUID>::liftTyped(UUID(~0ULL, 1))).unType, big);
+}
+
+TEST(Properties, ReadersAgreeWithTheFormOnArbitraryText) {
+  // Texts of 35..37 characters over digits, letters, dashes and a few others.
+  const std::string alphabet = "0123456789abcdefABCDEFgG-{} ";
+  auto valid = [](const std::string& s) {
+    if (s.size() != 36) return false;
+    for (std::size_t i = 0; i < 36; ++i) {
+      const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+      if (dash != (s[i] == '-')) return false;
+      if (!dash && !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    }
+    return true;
+  };
+  std::mt19937 rng(20261219);
+  int accepted = 0;
+  for (int n = 0; n < 3000; ++n) {
+    std::string s = platform::toUtf8(toString(UUID(rng(), rng())));
+    const int edits = static_cast<int>(rng() % 3);
+    for (int e = 0; e < edits; ++e) s[rng() % s.size()] = alphabet[rng() % alphabet.size()];
+    if (rng() % 10 == 0) s.push_back('0');
+    if (rng() % 10 == 0) s.pop_back();
+    const bool ok = valid(s);
+    accepted += ok;
+    const auto a = fromASCIIBytes(ByteString::pack(s));
+    ASSERT_EQ(a.has_value(), ok) << s;
+    ASSERT_EQ(fromString(platform::fromUtf8(s)), a) << s;
+    ASSERT_EQ(fromText(platform::pack(platform::fromUtf8(s))), a) << s;
+    if (a) ASSERT_EQ(platform::toUtf8(toString(*a)), [&] {
+        std::string lower = s;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lower;
+      }()) << s;
+  }
+  EXPECT_GT(accepted, 300);
+}
+
+TEST(Properties, DecodingAnyChunkingGivesTheIdentifierAndTheRest) {
+  std::mt19937_64 rng(77);
+  for (int n = 0; n < 300; ++n) {
+    const UUID u(rng(), rng());
+    const ByteString extra = seqBytes(static_cast<int>(rng() % 200), static_cast<int>(rng() % 10));
+    const ByteString all = serix::encode(u).toStrict().append(extra);
+    auto d = serix::runGetIncremental(serix::get<UUID>());
+    std::size_t at = 0;
+    while (d.isPartial() && at < all.size()) {
+      const std::size_t take = std::min<std::size_t>(rng() % 9, all.size() - at);
+      d = d.feed(all.drop(static_cast<platform::Int>(at)).take(static_cast<platform::Int>(take)));
+      at += take;
+    }
+    if (d.isPartial()) d = d.feed(std::nullopt);
+    ASSERT_TRUE(d.isDone()) << "seed 77 case " << n;
+    ASSERT_EQ(d.value(), u);
+    ASSERT_EQ(d.chunk().append(all.drop(static_cast<platform::Int>(at))), extra);
+  }
 }
