@@ -127,7 +127,8 @@ TEST(Stamping, VersionAndVariant) {
   EXPECT_EQ(feedBytes(buildFromBytes(4), ~std::uint64_t{0}, ~std::uint64_t{0}), a);
   std::mt19937 rng(7);
   for (int i = 0; i < 100; ++i) {
-    const std::uint32_t w[4] = {rng(), rng(), rng(), rng()};
+    std::uint32_t w[4];
+    for (auto& x : w) x = static_cast<std::uint32_t>(rng());
     const Word8 v = static_cast<Word8>(rng());
     const UUID u = fromWords(w[0], w[1], w[2], w[3]);
     std::array<Word8, 16> b;
@@ -377,11 +378,11 @@ TEST(Properties, ReadersAgreeWithTheFormOnArbitraryText) {
     ASSERT_EQ(a.has_value(), ok) << s;
     ASSERT_EQ(fromString(platform::fromUtf8(s)), a) << s;
     ASSERT_EQ(fromText(platform::pack(platform::fromUtf8(s))), a) << s;
-    if (a) ASSERT_EQ(platform::toUtf8(toString(*a)), [&] {
-        std::string lower = s;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return lower;
-      }()) << s;
+    if (a) {
+      std::string lower = s;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      ASSERT_EQ(platform::toUtf8(toString(*a)), lower) << s;
+    }
   }
   EXPECT_GT(accepted, 300);
 }
