@@ -1,0 +1,3 @@
+#pragma once
+// The identifier type with its operations and instances.
+#include <snowmark/Data/UUID/Types/Internal.hpp>
