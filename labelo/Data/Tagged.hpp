@@ -28,6 +28,7 @@
 #include <platform/Control/Monad.hpp>
 #include <platform/Data/Bifunctor.hpp>
 #include <platform/Data/Classes.hpp>
+#include <platform/Data/Data.hpp>
 #include <platform/Data/Enum.hpp>
 #include <platform/Data/Foldable.hpp>
 #include <platform/Data/Foldable1.hpp>
@@ -38,6 +39,7 @@
 #include <platform/Data/Proxy.hpp>
 #include <platform/Data/Semigroup.hpp>
 #include <platform/Data/Traversable.hpp>
+#include <platform/Data/Typeable.hpp>
 #include <platform/Foreign/Storable.hpp>
 #include <platform/Text/Read.hpp>
 #include <platform/Text/Show.hpp>
@@ -112,6 +114,13 @@ template <class B, class P>
 Proxy<B> reproxy(const P&) noexcept {
   return {};
 }
+
+// The data-reflection descriptor: "Data.Tagged.Tagged", algebraic, one prefix constructor
+// "Tagged" (index 1, no field labels), built once on first use.
+const platform::DataType& taggedDataType();
+// The constructor `Tagged` of module "Data.Tagged" (package "labelo"), whose label parameter
+// has a free kind.
+const platform::TyCon& taggedTyCon();
 
 // ---- Type-constructor tags ----
 
@@ -616,6 +625,41 @@ struct Storable<labelo::Tagged<S, B>, std::enable_if_t<StorableType<B>>> {
   static void pokeElemOff(T* p, Int i, const T& v) { Storable<B>::pokeElemOff(reinterpret_cast<B*>(p), i, v.unTagged); }
   static T peek(const T* p) { return {Storable<B>::peek(reinterpret_cast<const B*>(p))}; }
   static void poke(T* p, const T& v) { Storable<B>::poke(reinterpret_cast<B*>(p), v.unTagged); }
+};
+
+// One constructor with the wrapped value as its only child.
+template <class S, HasData B>
+struct Data<labelo::Tagged<S, B>> : DataAlgebraic<labelo::Tagged<S, B>, Data<labelo::Tagged<S, B>>> {
+  using T = labelo::Tagged<S, B>;
+  static const DataType& dataTypeOf() { return labelo::taggedDataType(); }
+  static int constrIndex(const T&) { return 1; }
+  template <class G>
+  static void visit(const T& x, G&& g) {
+    g([](const B& b) { return T{b}; }, x.unTagged);
+  }
+  // Index 1 builds the value from one child; another index stops with "gunfold"; a
+  // constructor that is not algebraic stops with the platform's index error.
+  template <class K>
+  static T gunfold(const Constr& c, K&& k) {
+    if (c.index() != 1) error("gunfold");
+    return T{k(std::type_identity<B>{})};
+  }
+  // Child 0 is the value; any other stops as taking an absent optional value does.
+  template <class U, class F>
+  static U gmapQi(std::size_t i, const T& x, F&& f) {
+    if (i != 0) error(texts::fromJustNothing);
+    return f(x.unTagged);
+  }
+};
+
+// `Tagged` applied to the label's kind, then to the label and the value.
+template <HasTypeRep S, HasTypeRep B>
+struct Typeable<labelo::Tagged<S, B>> {
+  static TypeRep typeRep() {
+    TypeRep label = platform::typeRep<S>();
+    TypeRep con = mkTrCon(labelo::taggedTyCon(), {label.kind()});
+    return mkTrApp(mkTrApp(con, label), platform::typeRep<B>());
+  }
 };
 
 }  // namespace platform

@@ -204,3 +204,43 @@ TEST(TaggedInstances, DerivedLogarithmsUseTheFormula) {
   EXPECT_EQ(labelo::log1p(Tagged<Label, double>{1e-20}).unTagged, 0.0);
   EXPECT_DOUBLE_EQ(labelo::expm1(Tagged<Label, double>{1.0}).unTagged, std::exp(1.0) - 1.0);
 }
+
+TEST(TaggedInstances, DataReflection) {
+  using TI = Tagged<OtherLabel, platform::Int>;
+  const auto& dt = platform::Data<TI>::dataTypeOf();
+  EXPECT_EQ(dt.name(), "Data.Tagged.Tagged");
+  EXPECT_EQ(&dt, &labelo::taggedDataType());
+  ASSERT_EQ(dt.constructors().size(), 1u);
+  platform::Constr c = platform::Data<TI>::toConstr(TI{3});
+  EXPECT_EQ(c.name(), "Tagged");
+  EXPECT_EQ(c.index(), 1);
+  EXPECT_TRUE(c.fields().empty());
+  auto id = [](std::type_identity<platform::Int>) { return platform::Int{8}; };
+  EXPECT_EQ(platform::Data<TI>::gunfold(c, id).unTagged, 8);
+  platform::DataType other("X.Y", platform::DataRepKind::AlgRep);
+  other.addConstructor("A", {}, platform::ConstrFixity::Prefix);
+  other.addConstructor("B", {}, platform::ConstrFixity::Prefix);
+  try {
+    (void)platform::Data<TI>::gunfold(other.indexConstr(2), id);
+    FAIL();
+  } catch (const platform::ErrorCall& e) {
+    EXPECT_EQ(utf8(e.message()), "gunfold");
+  }
+  auto f = [](platform::Int x) { return x * 2; };
+  EXPECT_EQ(platform::Data<TI>::gmapQi<platform::Int>(0, TI{4}, f), 8);
+  try {
+    (void)platform::Data<TI>::gmapQi<platform::Int>(1, TI{4}, f);
+    FAIL();
+  } catch (const platform::ErrorCall& e) {
+    EXPECT_EQ(utf8(e.message()), "Maybe.fromJust: Nothing");
+  }
+  EXPECT_EQ(platform::Data<TI>::gmapT(TI{4}, [](platform::Int x) { return x + 1; }).unTagged, 5);
+}
+
+TEST(TaggedInstances, TypeRepresentation) {
+  using TI = Tagged<bool, platform::Int>;
+  platform::TypeRep r = platform::typeRep<TI>();
+  EXPECT_EQ(utf8(platform::showTypeRep(r)), "Tagged Bool Int");
+  EXPECT_EQ(platform::typeRepTyCon(r), labelo::taggedTyCon());
+  EXPECT_FALSE(platform::sameTypeRep(r, platform::typeRep<Tagged<platform::Int, platform::Int>>()));
+}
