@@ -10,7 +10,7 @@ using platform::error;
 
 namespace {
 
-using I128 = __int128;
+using platform::detail::I128;
 
 constexpr std::string_view underflowMessage = "Data.Peano.(-): underflow (negative)";
 
@@ -80,11 +80,9 @@ void closeParens(std::size_t n, platform::String& out) { out.append(n, U')'); }
 
 const Peano& infinity() {
   // Leaked on purpose: the cell refers to itself and lives as long as the program.
-  static const Peano* value = [] {
-    auto* cell = new Lazy<Peano>(Lazy<Peano>::fix([](const platform::LazyRef<Peano>& self) { return Succ(*self.lock()); }));
-    return &cell->force();
-  }();
-  return *value;
+  static const Lazy<Peano>* cell =
+      new Lazy<Peano>(Lazy<Peano>::fix([](const platform::LazyRef<Peano>& self) { return Succ(*self.lock()); }));
+  return cell->force();
 }
 
 const Peano& one() {
@@ -235,6 +233,16 @@ platform::ReadPrec<Peano> readPeano() {
   platform::ReadPrec<Peano> inner([](int d) { return readPeano().at(d); });
   return platform::readprec::alt(platform::readprec::nullary<Peano>("Zero", Zero()),
                                  platform::readprec::constructor("Succ", [](const Peano& p) { return Succ(p); }, inner));
+}
+
+const platform::DataType& peanoDataType() {
+  static const platform::DataType* dt = [] {
+    auto* d = new platform::DataType("Data.Peano.Peano", platform::DataRepKind::AlgRep);
+    d->addConstructor("Zero", {}, platform::ConstrFixity::Prefix);
+    d->addConstructor("Succ", {}, platform::ConstrFixity::Prefix);
+    return d;
+  }();
+  return *dt;
 }
 
 }  // namespace succnum

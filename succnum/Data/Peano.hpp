@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include <platform/Data/Data.hpp>
 #include <platform/Data/Enum.hpp>
 #include <platform/Data/Ix.hpp>
 #include <platform/Data/Lazy.hpp>
@@ -116,6 +117,10 @@ void showsPrec(int precedence, const Peano& n, platform::String& out);
 platform::String showPrefix(int precedence, const Peano& n, std::size_t limit);
 platform::ReadPrec<Peano> readPeano();
 
+// The data-reflection descriptor "Data.Peano.Peano": "Zero" (index 1) and "Succ" (index 2,
+// one child), both prefix, without field labels.
+const platform::DataType& peanoDataType();
+
 }  // namespace succnum
 
 namespace platform {
@@ -160,6 +165,22 @@ template <>
 struct Bounded<succnum::Peano> {
   static succnum::Peano minBound() { return succnum::Zero(); }
   static succnum::Peano maxBound() { return succnum::infinity(); }
+};
+template <>
+struct Data<succnum::Peano> : DataAlgebraic<succnum::Peano, Data<succnum::Peano>> {
+  using P = succnum::Peano;
+  static const DataType& dataTypeOf() { return succnum::peanoDataType(); }
+  static int constrIndex(const P& n) { return n.isZero() ? 1 : 2; }
+  template <class G>
+  static void visit(const P& n, G&& g) {
+    if (n.isZero()) g([] { return succnum::Zero(); });
+    else g([](const P& p) { return succnum::Succ(p); }, n.predecessor().force());
+  }
+  template <class K>
+  static P gunfold(const Constr& c, K&& k) {
+    if (c.index() == 1) return succnum::Zero();
+    return succnum::Succ(k(std::type_identity<P>{}));
+  }
 };
 template <>
 struct Ix<succnum::Peano> {

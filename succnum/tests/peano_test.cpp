@@ -175,3 +175,18 @@ TEST(Peano, LongChainsAreWalkedAndDroppedWithoutRecursion) {
   EXPECT_EQ(out.size(), 100000u * 7 + 2);
   EXPECT_EQ(toInteger(N(300000) * N(3)), Integer(900000));
 }
+
+TEST(Peano, DataReflection) {
+  using D = platform::Data<Peano>;
+  EXPECT_EQ(D::dataTypeOf().name(), "Data.Peano.Peano");
+  EXPECT_EQ(D::toConstr(Zero()).name(), "Zero");
+  EXPECT_EQ(D::toConstr(Zero()).index(), 1);
+  EXPECT_EQ(D::toConstr(N(3)).name(), "Succ");
+  EXPECT_EQ(D::toConstr(N(3)).index(), 2);
+  EXPECT_EQ(D::gmapQ<Int>(N(3), [](const Peano& p) { return fromEnum(p); }), (std::vector<Int>{2}));
+  EXPECT_TRUE(D::gmapQ<Int>(Zero(), [](const Peano& p) { return fromEnum(p); }).empty());
+  auto child = [](std::type_identity<Peano>) { return N(4); };
+  EXPECT_TRUE(D::gunfold(D::dataTypeOf().indexConstr(2), child) == N(5));
+  EXPECT_TRUE(D::gunfold(D::dataTypeOf().indexConstr(1), child).isZero());
+  EXPECT_TRUE(D::gmapT(N(3), [](const Peano& p) { return p + N(1); }) == N(4));
+}
