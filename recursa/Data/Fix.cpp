@@ -1,5 +1,18 @@
 #include <recursa/Data/Fix.hpp>
 
+namespace recursa {
+
+const platform::DataType& fixDataType() {
+  static const platform::DataType* dt = [] {
+    auto* d = new platform::DataType("Data.Fix.Fix", platform::DataRepKind::AlgRep);
+    d->addConstructor("Fix", {"unFix"}, platform::ConstrFixity::Prefix);
+    return d;
+  }();
+  return *dt;
+}
+
+}  // namespace recursa
+
 namespace recursa::detail {
 
 void showWrapped(std::string_view name, int precedence, platform::String& out, const std::function<void()>& body) {

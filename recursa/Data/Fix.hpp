@@ -27,6 +27,7 @@
 #include <platform/Control/DeepSeq.hpp>
 #include <platform/Control/Monad.hpp>
 #include <platform/Data/Classes.hpp>
+#include <platform/Data/Data.hpp>
 #include <platform/Data/Hashable.hpp>
 #include <platform/Data/Kind.hpp>
 #include <platform/Data/OrdClass.hpp>
@@ -363,6 +364,10 @@ Fix<F> nuToFix(const Nu<F>& v) {
   return foldNu([](Apply<F, Fix<F>> l) { return Fix<F>{std::move(l)}; }, v);
 }
 
+// The data-reflection descriptor "Data.Fix.Fix": one prefix constructor "Fix" (index 1) with
+// the field "unFix".
+const platform::DataType& fixDataType();
+
 namespace detail {
 // "name " and the body at precedence 11, parenthesised above 10.
 void showWrapped(std::string_view name, int precedence, platform::String& out, const std::function<void()>& body);
@@ -438,6 +443,24 @@ struct NFData<recursa::Fix<F>> {
   static constexpr bool trivial = false;
   static void rnf(const recursa::Fix<F>& x) {
     NFData1<F>::liftRnf([](const recursa::Fix<F>& y) { rnf(y); }, x.unFix);
+  }
+};
+
+// One constructor whose one child is the layer.
+template <class F>
+  requires HasData<Apply<F, recursa::Fix<F>>>
+struct Data<recursa::Fix<F>> : DataAlgebraic<recursa::Fix<F>, Data<recursa::Fix<F>>> {
+  using X = recursa::Fix<F>;
+  using Layer = Apply<F, X>;
+  static const DataType& dataTypeOf() { return recursa::fixDataType(); }
+  static int constrIndex(const X&) { return 1; }
+  template <class G>
+  static void visit(const X& x, G&& g) {
+    g([](const Layer& l) { return X{l}; }, x.unFix);
+  }
+  template <class K>
+  static X gunfold(const Constr&, K&& k) {
+    return X{k(std::type_identity<Layer>{})};
   }
 };
 

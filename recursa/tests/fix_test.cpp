@@ -199,3 +199,13 @@ TEST(Schemes, ChangingTheLayerFunctor) {
   EXPECT_EQ(foldMu(count, hoistMu<NatTag>(same, fixToMu(natOf(4)))), 4);
   EXPECT_EQ(foldNu(count, hoistNu<NatTag>(same, fixToNu(natOf(4)))), foldFix(count, hoistFix<NatTag>(same, natOf(4))));
 }
+
+TEST(Fix, DataReflectionDescribesOneConstructor) {
+  const auto& dt = fixDataType();
+  EXPECT_EQ(dt.name(), "Data.Fix.Fix");
+  ASSERT_EQ(dt.constructors().size(), 1u);
+  const auto& c = dt.indexConstr(1);
+  EXPECT_EQ(c.name(), "Fix");
+  EXPECT_EQ(c.fields(), (std::vector<std::string>{"unFix"}));
+  EXPECT_EQ(c.fixity(), platform::ConstrFixity::Prefix);
+}
