@@ -441,8 +441,15 @@ template <class F>
 struct NFData<recursa::Fix<F>> {
   static constexpr bool isInstance = true;
   static constexpr bool trivial = false;
+  // Every layer is evaluated once; the positions still to visit wait in a work list, so
+  // depth costs no stack.
   static void rnf(const recursa::Fix<F>& x) {
-    NFData1<F>::liftRnf([](const recursa::Fix<F>& y) { rnf(y); }, x.unFix);
+    std::vector<recursa::Fix<F>> work{x};
+    while (!work.empty()) {
+      recursa::Fix<F> next = std::move(work.back());
+      work.pop_back();
+      NFData1<F>::liftRnf([&work](const recursa::Fix<F>& y) { work.push_back(y); }, next.unFix);
+    }
   }
 };
 

@@ -71,6 +71,10 @@ TEST(Fix, HashesLikeItsLayer) {
   EXPECT_EQ(platform::Hashable<N>::hashWithSalt(7, x), platform::Hashable1<NatTag>::liftHashWithSalt(h, 7, x.unFix));
   EXPECT_NE(platform::Hashable<N>::hash(natOf(3)), platform::Hashable<N>::hash(natOf(4)));
   platform::rnf(x);
+  // Full evaluation of a long on-demand value forces every layer without recursion.
+  N longNat = natOf(200000);
+  platform::rnf(longNat);
+  EXPECT_EQ(toInt(longNat), 200000);
 }
 
 TEST(MuNu, PrintAndReadThroughTheirFixForms) {
