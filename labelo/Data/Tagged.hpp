@@ -32,6 +32,7 @@
 #include <platform/Data/Enum.hpp>
 #include <platform/Data/Foldable.hpp>
 #include <platform/Data/Foldable1.hpp>
+#include <platform/Data/Generic.hpp>
 #include <platform/Data/Hashable.hpp>
 #include <platform/Data/Ix.hpp>
 #include <platform/Data/Lazy.hpp>
@@ -649,6 +650,22 @@ struct Data<labelo::Tagged<S, B>> : DataAlgebraic<labelo::Tagged<S, B>, Data<lab
   static U gmapQi(std::size_t i, const T& x, F&& f) {
     if (i != 0) error(texts::fromJustNothing);
     return f(x.unTagged);
+  }
+};
+
+// The generic representation: one constructor with the one field, the wrapped value.
+template <class S, class B>
+struct Generic<labelo::Tagged<S, B>>
+    : GenericDecl<labelo::Tagged<S, B>, Generic<labelo::Tagged<S, B>>, MetaData<"Tagged", "Data.Tagged", "labelo", true>,
+                  GenericCon<MetaCons<"Tagged", PrefixI, true>, GenericField<MetaSel<"unTagged">, B>>> {
+  static std::size_t conIndex(const labelo::Tagged<S, B>&) noexcept { return 0; }
+  template <std::size_t I>
+  static auto fields(const labelo::Tagged<S, B>& t) {
+    return std::make_tuple(t.unTagged);
+  }
+  template <std::size_t I, class Tuple>
+  static labelo::Tagged<S, B> make(Tuple t) {
+    return {std::move(std::get<0>(t))};
   }
 };
 

@@ -244,3 +244,9 @@ TEST(TaggedInstances, TypeRepresentation) {
   EXPECT_EQ(platform::typeRepTyCon(r), labelo::taggedTyCon());
   EXPECT_FALSE(platform::sameTypeRep(r, platform::typeRep<Tagged<platform::Int, platform::Int>>()));
 }
+
+TEST(TaggedInstances, GenericRepresentationHoldsTheValue) {
+  using G = platform::Generic<T>;
+  auto rep = G::from(T{6});
+  EXPECT_EQ(G::to(rep).unTagged, 6);
+}
