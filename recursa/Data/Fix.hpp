@@ -28,6 +28,7 @@
 #include <platform/Control/Monad.hpp>
 #include <platform/Data/Classes.hpp>
 #include <platform/Data/Data.hpp>
+#include <platform/Data/Generic.hpp>
 #include <platform/Data/Hashable.hpp>
 #include <platform/Data/Kind.hpp>
 #include <platform/Data/OrdClass.hpp>
@@ -468,6 +469,22 @@ struct Data<recursa::Fix<F>> : DataAlgebraic<recursa::Fix<F>, Data<recursa::Fix<
   template <class K>
   static X gunfold(const Constr&, K&& k) {
     return X{k(std::type_identity<Layer>{})};
+  }
+};
+
+// The generic representation: one constructor with the one field, the layer.
+template <class F>
+struct Generic<recursa::Fix<F>>
+    : GenericDecl<recursa::Fix<F>, Generic<recursa::Fix<F>>, MetaData<"Fix", "Data.Fix", "recursa", true>,
+                  GenericCon<MetaCons<"Fix", PrefixI, true>, GenericField<MetaSel<"unFix">, Apply<F, recursa::Fix<F>>>>> {
+  static std::size_t conIndex(const recursa::Fix<F>&) noexcept { return 0; }
+  template <std::size_t I>
+  static auto fields(const recursa::Fix<F>& x) {
+    return std::make_tuple(x.unFix);
+  }
+  template <std::size_t I, class Tuple>
+  static recursa::Fix<F> make(Tuple t) {
+    return {std::move(std::get<0>(t))};
   }
 };
 

@@ -213,3 +213,9 @@ TEST(Fix, DataReflectionDescribesOneConstructor) {
   EXPECT_EQ(c.fields(), (std::vector<std::string>{"unFix"}));
   EXPECT_EQ(c.fixity(), platform::ConstrFixity::Prefix);
 }
+
+TEST(Fix, GenericRepresentationHoldsTheLayer) {
+  using G = platform::Generic<N>;
+  N x = natOf(3);
+  EXPECT_TRUE(platform::Eq<N>::eq(G::to(G::from(x)), x));
+}
