@@ -747,6 +747,22 @@ std::pair<platform::Lazy<Tagged<S, B>>, platform::Lazy<Tagged<S, B>>> lazyPair(O
   return {platform::Lazy<Tagged<S, B>>::delay([both] { return Tagged<S, B>{both.force().first}; }),
           platform::Lazy<Tagged<S, B>>::delay([both] { return Tagged<S, B>{both.force().second}; })};
 }
+// quot, rem, div, mod and toInteger: the wrapped type's.
+#define LABELO_TAGGED_INTEGRAL(name)                                  \
+  template <class S, class B>                                          \
+  Tagged<S, B> name(const Tagged<S, B>& a, const Tagged<S, B>& b) {    \
+    return {name(a.unTagged, b.unTagged)};                             \
+  }
+LABELO_TAGGED_INTEGRAL(quot)
+LABELO_TAGGED_INTEGRAL(rem)
+LABELO_TAGGED_INTEGRAL(div)
+LABELO_TAGGED_INTEGRAL(mod)
+#undef LABELO_TAGGED_INTEGRAL
+template <class S, class B>
+auto toInteger(const Tagged<S, B>& a) {
+  return toInteger(a.unTagged);
+}
+
 template <class S, class B>
 auto quotRem(const Tagged<S, B>& a, const Tagged<S, B>& b) {
   return lazyPair([](const B& x, const B& y) { return quotRem(x, y); }, a, b);

@@ -198,6 +198,8 @@ TEST(TaggedInstances, DivisionPairsAreComputedOnDemand) {
   auto [q2, r2] = labelo::quotRem(TI{platform::Integer(-7)}, TI{platform::Integer(2)});
   EXPECT_EQ(q2.force().unTagged, platform::Integer(-3));
   EXPECT_EQ(r2.force().unTagged, platform::Integer(-1));
+  EXPECT_EQ(labelo::div(TI{platform::Integer(-7)}, TI{platform::Integer(2)}).unTagged, platform::Integer(-4));
+  EXPECT_EQ(labelo::rem(TI{platform::Integer(-7)}, TI{platform::Integer(2)}).unTagged, platform::Integer(-1));
 }
 
 TEST(TaggedInstances, DerivedLogarithmsUseTheFormula) {
