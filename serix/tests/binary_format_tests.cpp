@@ -260,6 +260,11 @@ TEST(BinaryFaults, FloatExponentsSaturate) {
   // Infinities survive; NaN reads back as some non-finite value.
   EXPECT_EQ(decode<double>(encode(HUGE_VAL)), HUGE_VAL);
   EXPECT_EQ(decode<float>(encode(-HUGE_VALF)), -HUGE_VALF);
+  // Rounded once to single precision: 2^24 + 1 + 2^-30 lies just above the midpoint of two
+  // floats, and rounding through double first would land on the midpoint and round down.
+  EXPECT_EQ(decode<float>(withExp(shiftL(pow2(24) + Integer(1), 30) + Integer(1), -30)), 16777218.0f);
+  EXPECT_EQ(decode<float>(withExp(Integer(-((1 << 25) - 1)), 103)), -HUGE_VALF);  // carries to 2^128
+  EXPECT_EQ(decode<float>(withExp(Integer(3), -150)), 2 * std::numeric_limits<float>::denorm_min());  // a tie, to even
 }
 
 TEST(BinaryFaults, RatioWithZeroDenominatorStopsWhenBuilt) {

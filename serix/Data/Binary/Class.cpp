@@ -255,24 +255,25 @@ std::pair<Integer, Int> decompose(F x) {
 std::pair<Integer, Int> decodeDouble(double x) { return decompose<double, 53, 972>(x); }
 std::pair<Integer, Int> decodeFloat(float x) { return decompose<float, 24, 105>(x); }
 
-double encodeDouble(const Integer& m, Int e) {
-  if (m.isZero()) return 0.0;
+namespace {
+// m * 2^e in the binary format that `round` gives; far beyond its range in either direction
+// the result saturates before any arithmetic on e.
+template <class F, class Round>
+F encodeScaled(const Integer& m, Int e, Round round) {
+  if (m.isZero()) return F(0);
   bool negative = m.sign() < 0;
   Integer mag = abs(m);
   Int bits = bitLength(mag);
-  // Far beyond the range in either direction: saturate before any arithmetic on e.
   constexpr Int far = 1 << 20;
-  if (e > far || (e > 0 && bits > far - e)) return negative ? -HUGE_VAL : HUGE_VAL;
-  if (e < -far - bits) return negative ? -0.0 : 0.0;
-  return platform::detail::roundScaledToDouble(mag, e, false, negative);
+  if (e > far || (e > 0 && bits > far - e)) return negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+  if (e < -far - bits) return negative ? -F(0) : F(0);
+  return round(mag, e, false, negative);
 }
-float encodeFloat(const Integer& m, Int e) {
-  // Rounded to double precision first, then to float; beyond the float range (from half
-  // an ulp above the largest float) the result is infinity.
-  double d = encodeDouble(m, e);
-  if (std::fabs(d) >= 0x1.ffffffp+127) return d < 0 ? -HUGE_VALF : HUGE_VALF;
-  return static_cast<float>(d);
-}
+}  // namespace
+
+double encodeDouble(const Integer& m, Int e) { return encodeScaled<double>(m, e, platform::detail::roundScaledToDouble); }
+// Rounded once, straight to single precision: going through double first would round twice.
+float encodeFloat(const Integer& m, Int e) { return encodeScaled<float>(m, e, platform::detail::roundScaledToFloat); }
 
 Put putDouble(double x) {
   auto [m, e] = decodeDouble(x);
