@@ -134,6 +134,21 @@ TEST(SetupTerm, EmptyOrUnsetTermSelectsDumb) {
   else ::unsetenv("TERM");
 }
 
+TEST(SetupTerm, NamesWithNulAreRefusedNotCut) {
+  fixture::install(entries());
+  String name = U"t-full";
+  name.push_back(U'\0');
+  name += U"x";
+  EXPECT_THROW(setupTerm(name), SetupTermError);
+  Terminal t = load("t-full");
+  String cap = U"cols";
+  cap.push_back(U'\0');
+  EXPECT_EQ(getCapability(t, tiGetNum(cap)), std::nullopt);
+  EXPECT_EQ(getCapability(t, tiGetFlag(U"am" + String(1, U'\0'))), std::optional<bool>(false));
+  EXPECT_EQ(getCapability(t, tiGetStr(U"cuu" + String(1, U'\0'))), std::nullopt);
+  EXPECT_EQ(platform::showTypeRep(platform::typeRep<TERMINAL>()), U"TERMINAL");
+}
+
 // ---- primitive lookups ----
 
 TEST(Lookups, AbsenceFollowsTheKindOfTheName) {
@@ -192,6 +207,11 @@ TEST(Output, SubstitutionTakesNineParametersZeroFilled) {
   EXPECT_EQ(tParm(U"%p1%d;%p2%d", t)({3, 4}), U"3;4");
   EXPECT_EQ(tParm(U"%p1%d;%p2%d", t)({3}), U"3;0");
   EXPECT_EQ(tParm(U"%p9%d", t)({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), U"9");
+  // String parameters would be read from the integers as addresses: not substituted.
+  EXPECT_EQ(tParm(U"a%p1%s", t)({12345}), U"");
+  EXPECT_EQ(tParm(U"a%p1%:-10s", t)({12345}), U"");
+  EXPECT_EQ(tParm(U"a%p1%l%d", t)({12345}), U"");
+  EXPECT_EQ(tParm(U"100%%s", t)({}), U"100%s");
   // A string much longer than any fixed buffer is substituted whole.
   String longCap(5000, U'x');
   EXPECT_EQ(tParm(longCap + U"%p1%d", t)({7}).size(), 5001u);
@@ -264,6 +284,16 @@ TEST(Output, WritesTextsAndCommandsInOrder) {
   // The empty output writes nothing and leaves the current record as it was.
   hRunTermOutput(p.writer, t, TermOutput());
   EXPECT_EQ(p.drain(), "");
+  EXPECT_EQ(currentRecord(), nullptr);
+}
+
+TEST(Output, LineCountMustFitOnlyForPaddedCommands) {
+  Terminal t = load("t-full");
+  Pipe p;
+  Int huge = Int(1) << 40;
+  hRunTermOutput(p.writer, t, TermOutput(TOCmd{huge, U"plain"}));
+  EXPECT_EQ(p.drain(), "plain");
+  EXPECT_THROW(hRunTermOutput(p.writer, t, TermOutput(TOCmd{huge, U"a$<1>"})), platform::ArithException);
   EXPECT_EQ(currentRecord(), nullptr);
 }
 

@@ -33,8 +33,8 @@ TERMINAL* setCurTerm(TERMINAL* record) noexcept { return ::set_curterm(record); 
 
 namespace {
 
-// A name in the locale encoding; a character the encoding lacks becomes '?', which names
-// no terminal and no capability.
+// A name or capability string in the locale encoding; a character the encoding lacks
+// becomes '?', which names no terminal and no capability.
 std::string encodeName(const String& name) {
   if (std::optional<std::string> bytes = platform::encodeLocale(name)) return *bytes;
   std::string out;
@@ -43,6 +43,29 @@ std::string encodeName(const String& name) {
     out += b ? *b : std::string("?");
   }
   return out;
+}
+
+// A NUL character would cut the C string short and so name something else.
+bool hasNul(const String& name) { return name.find(U'\0') != String::npos; }
+
+// Whether a capability string takes a string parameter (%s, or %l for its length): the
+// library would read the integer parameter as an address, so such strings are not
+// substituted. Formats are "%", optional ':' and flags, width, precision, conversion.
+bool takesStringParameter(const std::string& s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '%') continue;
+    std::size_t j = i + 1;
+    if (j < s.size() && s[j] == '%') {
+      i = j;
+      continue;
+    }
+    if (j < s.size() && s[j] == 'l') return true;
+    if (j < s.size() && s[j] == ':') ++j;
+    while (j < s.size() && (s[j] == '-' || s[j] == '+' || s[j] == '#' || s[j] == ' ')) ++j;
+    while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == '.')) ++j;
+    if (j < s.size() && s[j] == 's') return true;
+  }
+  return false;
 }
 
 // Makes the record current for the scope and restores the previous one at its end.
@@ -69,7 +92,7 @@ Terminal setupTerm(const String& name) {
   std::string encoded = encodeName(name);
   int err = 0;
   TERMINAL* previous = ::set_curterm(nullptr);
-  ::setupterm(encoded.c_str(), 1, &err);
+  if (!hasNul(name)) ::setupterm(encoded.c_str(), 1, &err);
   if (err == 1) {
     TERMINAL* made = ::set_curterm(previous);
     if (made) return Terminal(std::shared_ptr<TERMINAL>(made, [](TERMINAL* r) { ::del_curterm(r); }));
@@ -91,7 +114,8 @@ Terminal setupTermFromEnv() {
 }
 
 Capability<Int> tiGetNum(const String& name) {
-  return Capability<Int>([n = encodeName(name)](const Terminal&) -> std::optional<Int> {
+  return Capability<Int>([n = encodeName(name), nul = hasNul(name)](const Terminal&) -> std::optional<Int> {
+    if (nul) return std::nullopt;
     int r = ::tigetnum(n.c_str());
     if (r < 0) return std::nullopt;
     return static_cast<Int>(r);
@@ -99,18 +123,21 @@ Capability<Int> tiGetNum(const String& name) {
 }
 
 Capability<bool> tiGetFlag(const String& name) {
-  return Capability<bool>([n = encodeName(name)](const Terminal&) { return std::optional<bool>(::tigetflag(n.c_str()) > 0); });
+  return Capability<bool>([n = encodeName(name), nul = hasNul(name)](const Terminal&) {
+    return std::optional<bool>(!nul && ::tigetflag(n.c_str()) > 0);
+  });
 }
 
 Capability<platform::Unit> tiGuardFlag(const String& name) {
-  return Capability<platform::Unit>([n = encodeName(name)](const Terminal&) -> std::optional<platform::Unit> {
-    if (::tigetflag(n.c_str()) > 0) return platform::Unit{};
+  return Capability<platform::Unit>([n = encodeName(name), nul = hasNul(name)](const Terminal&) -> std::optional<platform::Unit> {
+    if (!nul && ::tigetflag(n.c_str()) > 0) return platform::Unit{};
     return std::nullopt;
   });
 }
 
 Capability<String> tiGetStr(const String& name) {
-  return Capability<String>([n = encodeName(name)](const Terminal&) -> std::optional<String> {
+  return Capability<String>([n = encodeName(name), nul = hasNul(name)](const Terminal&) -> std::optional<String> {
+    if (nul) return std::nullopt;
     char* s = ::tigetstr(n.c_str());
     if (s == nullptr || s == reinterpret_cast<char*>(-1)) return std::nullopt;
     return platform::decodeLocale(s);
@@ -185,7 +212,9 @@ bool strHasPadding(std::u32string_view s) {
 }
 
 Substitution tParm(const String& capability, const Terminal& t) {
-  return [encoded = encodeName(capability), t](const std::vector<Int>& ps) {
+  return [encoded = encodeName(capability), refused = hasNul(capability) || takesStringParameter(encodeName(capability)),
+          t](const std::vector<Int>& ps) {
+    if (refused) return String();
     long p[9] = {};
     for (std::size_t i = 0; i < ps.size() && i < 9; ++i) p[i] = static_cast<long>(ps[i]);
     CurTerm bracket(t);
@@ -244,7 +273,7 @@ void hRunTermOutput(const Handle& h, const Terminal& t, const TermOutput& o) {
           continue;
         }
         if (cmd->linesAffected < INT_MIN || cmd->linesAffected > INT_MAX)
-          platform::error(U"hRunTermOutput: lines-affected count out of range");
+          platform::throwArith(platform::ArithException::Overflow);  // does not fit the C int
         std::string encoded = encodeName(cmd->command);
         PutcTarget target{&h, nullptr};
         PutcTarget* saved = putcTarget;
@@ -263,3 +292,7 @@ void hRunTermOutput(const Handle& h, const Terminal& t, const TermOutput& o) {
 void runTermOutput(const Terminal& t, const TermOutput& o) { hRunTermOutput(platform::stdout_(), t, o); }
 
 }  // namespace capsdb
+
+platform::TypeRep platform::Typeable<capsdb::TERMINAL>::typeRep() {
+  return platform::detail::cachedTyConRep("capsdb", "System.Console.Terminfo.Base", "TERMINAL", 0);
+}

@@ -28,6 +28,7 @@
 #include <platform/Data/Monoid.hpp>
 #include <platform/Data/Semigroup.hpp>
 #include <platform/Data/String.hpp>
+#include <platform/Data/Typeable.hpp>
 #include <platform/Data/Unit.hpp>
 #include <platform/System/IO/Handle.hpp>
 
@@ -257,7 +258,9 @@ TermOutput termText(const String& s);
 bool strHasPadding(std::u32string_view s);
 
 // The substitution function of a capability string on a terminal: each application puts
-// up to nine parameters into the string (missing ones are 0, later ones are ignored).
+// up to nine parameters into the string (missing ones are 0, later ones are ignored). A
+// string that takes string parameters (%s, %l) or holds a NUL character gives the empty
+// string, as a failed substitution does: only integer parameters are ever passed.
 using Substitution = std::function<String(const std::vector<Int>&)>;
 Substitution tParm(const String& capability, const Terminal& t);
 
@@ -336,6 +339,12 @@ void runTermOutput(const Terminal& t, const TermOutput& o);
 }  // namespace capsdb
 
 namespace platform {
+
+// The terminal record's type representation carries the name "TERMINAL".
+template <>
+struct Typeable<capsdb::TERMINAL> {
+  static TypeRep typeRep();
+};
 
 template <class A>
 struct TagOf<capsdb::Capability<A>> {
