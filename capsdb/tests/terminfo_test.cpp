@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include <fcntl.h>
@@ -92,6 +93,16 @@ TEST(SetupTerm, LoadsADescriptionAndLeavesTheCurrentRecordAlone) {
   EXPECT_EQ(getCapability(b, termColors()), std::nullopt);
   EXPECT_EQ(currentRecord(), a.record().get());
   EXPECT_EQ(getCapability(a, termColors()), std::optional<Int>(8));
+  EXPECT_EQ(currentRecord(), a.record().get());
+  detail::setCurTerm(nullptr);
+}
+
+TEST(SetupTerm, ARaisingQueryStillRestoresTheCurrentRecord) {
+  Terminal a = load("t-full");
+  Terminal b = load("t-bare");
+  detail::setCurTerm(a.record().get());
+  Capability<Int> raising([](const Terminal&) -> std::optional<Int> { throw std::runtime_error("inside"); });
+  EXPECT_THROW(getCapability(b, thenR(termColumns(), raising)), std::runtime_error);
   EXPECT_EQ(currentRecord(), a.record().get());
   detail::setCurTerm(nullptr);
 }
