@@ -239,3 +239,24 @@ TEST(Handles, StandardHandlesHaveTheirNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HandlePutStr, WritesTheLocaleBytesAndRefusesWhatTheLocaleLacks) {
+  Pipe p;
+  // Escape code points give back the bytes they stand for, whatever the locale.
+  hPutStr(p.writer, U"ab\xDCFF;");
+  char buf[8] = {};
+  ASSERT_EQ(hGetBuf(p.reader, buf, 4), 4);
+  EXPECT_EQ(std::string(buf, 4), std::string("ab\xFF;"));
+  // A lone surrogate outside the escape range is no character of any encoding.
+  try {
+    hPutStr(p.writer, std::u32string(1, char32_t(0xD800)));
+    FAIL() << "no error";
+  } catch (const IOError& e) {
+    EXPECT_EQ(e.ioe_type, IOErrorType::InvalidArgument);
+    EXPECT_EQ(e.ioe_location, U"hPutStr");
+  }
+}
+
+}  // namespace

@@ -386,6 +386,14 @@ void hPutBuf(const Handle& h, const void* buf, Int n) {
 
 void hPut(const Handle& h, const ByteString& bs) { hPutBuf(h, bs.data(), bs.length()); }
 
+void hPutStr(const Handle& h, std::u32string_view s) {
+  std::optional<std::string> bytes = encodeLocale(s);
+  if (!bytes)
+    ioError(IOError(h.record(), IOErrorType::InvalidArgument, U"hPutStr", U"invalid character", std::nullopt,
+                    std::nullopt));
+  hPutBuf(h, bytes->data(), static_cast<Int>(bytes->size()));
+}
+
 void hFlush(const Handle& h) {
   HandleState& s = stateOf(h);
   Lock lock(s.m);

@@ -97,6 +97,10 @@ bool hWaitForInput(const Handle& h, Int timeoutMs);
 // Writing.
 void hPutBuf(const Handle& h, const void* buf, Int n);
 void hPut(const Handle& h, const ByteString& bs);
+// Writes a character string in the locale encoding (escape code points U+DC80..U+DCFF
+// give back their bytes); a character the encoding lacks raises `InvalidArgument`
+// ("hPutStr", "invalid character") and writes nothing.
+void hPutStr(const Handle& h, std::u32string_view s);
 void hFlush(const Handle& h);
 
 // Properties.

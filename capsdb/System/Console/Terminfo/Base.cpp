@@ -1,0 +1,298 @@
+#include <capsdb/System/Console/Terminfo/Base.hpp>
+
+#include <climits>
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include <platform/Data/Char.hpp>
+#include <platform/Foreign/CString.hpp>
+#include <platform/System/Environment.hpp>
+#include <platform/Text/Show.hpp>
+
+// The C library's entry points used here (declared by hand: its header defines a macro for
+// every capability name, which would clash with the operations of this library).
+extern "C" {
+int setupterm(const char* name, int fd, int* err);
+struct term* set_curterm(struct term* record);
+int del_curterm(struct term* record);
+int tigetflag(const char* name);
+int tigetnum(const char* name);
+char* tigetstr(const char* name);
+char* tparm(const char* str, ...);
+int tputs(const char* str, int affcnt, int (*putc)(int));
+}
+
+namespace capsdb {
+
+using platform::Handle;
+
+namespace detail {
+TERMINAL* setCurTerm(TERMINAL* record) noexcept { return ::set_curterm(record); }
+}  // namespace detail
+
+namespace {
+
+// A name or capability string in the locale encoding; a character the encoding lacks
+// becomes '?', which names no terminal and no capability.
+std::string encodeName(const String& name) {
+  if (std::optional<std::string> bytes = platform::encodeLocale(name)) return *bytes;
+  std::string out;
+  for (platform::Char c : name) {
+    std::optional<std::string> b = platform::encodeLocale(std::u32string_view(&c, 1));
+    out += b ? *b : std::string("?");
+  }
+  return out;
+}
+
+// A NUL character would cut the C string short and so name something else.
+bool hasNul(const String& name) { return name.find(U'\0') != String::npos; }
+
+// Whether a capability string takes a string parameter (%s, or %l for its length): the
+// library would read the integer parameter as an address, so such strings are not
+// substituted. Formats are "%", optional ':' and flags, width, precision, conversion.
+bool takesStringParameter(const std::string& s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '%') continue;
+    std::size_t j = i + 1;
+    if (j < s.size() && s[j] == '%') {
+      i = j;
+      continue;
+    }
+    if (j < s.size() && s[j] == 'l') return true;
+    if (j < s.size() && s[j] == ':') ++j;
+    while (j < s.size() && (s[j] == '-' || s[j] == '+' || s[j] == '#' || s[j] == ' ')) ++j;
+    while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == '.')) ++j;
+    if (j < s.size() && s[j] == 's') return true;
+  }
+  return false;
+}
+
+// Makes the record current for the scope and restores the previous one at its end.
+class CurTerm {
+ public:
+  explicit CurTerm(const Terminal& t) : keep_(t.record()), previous_(::set_curterm(keep_.get())) {}
+  ~CurTerm() { ::set_curterm(previous_); }
+  CurTerm(const CurTerm&) = delete;
+  CurTerm& operator=(const CurTerm&) = delete;
+
+ private:
+  std::shared_ptr<TERMINAL> keep_;
+  TERMINAL* previous_;
+};
+
+}  // namespace
+
+void SetupTermError::showsPrec(int, String& out) const {
+  out += U"setupTerm: ";
+  out += message_;
+}
+
+Terminal setupTerm(const String& name) {
+  std::string encoded = encodeName(name);
+  int err = 0;
+  TERMINAL* previous = ::set_curterm(nullptr);
+  if (!hasNul(name)) ::setupterm(encoded.c_str(), 1, &err);
+  if (err == 1) {
+    TERMINAL* made = ::set_curterm(previous);
+    if (made) return Terminal(std::shared_ptr<TERMINAL>(made, [](TERMINAL* r) { ::del_curterm(r); }));
+  } else {
+    // A failed look-up may still leave a partial record current; it is not ours to keep.
+    TERMINAL* partial = ::set_curterm(previous);
+    if (partial && partial != previous) ::del_curterm(partial);
+  }
+  String message = U"Couldn't look up terminfo entry ";
+  platform::showStringLiteral(name, message);
+  throw SetupTermError(std::move(message));
+}
+
+Terminal setupTermFromEnv() {
+  std::optional<String> term = platform::lookupEnv(std::string_view("TERM"));
+  String name = term ? *term : String();
+  if (name.empty()) name = U"dumb";
+  return setupTerm(name);
+}
+
+Capability<Int> tiGetNum(const String& name) {
+  return Capability<Int>([n = encodeName(name), nul = hasNul(name)](const Terminal&) -> std::optional<Int> {
+    if (nul) return std::nullopt;
+    int r = ::tigetnum(n.c_str());
+    if (r < 0) return std::nullopt;
+    return static_cast<Int>(r);
+  });
+}
+
+Capability<bool> tiGetFlag(const String& name) {
+  return Capability<bool>([n = encodeName(name), nul = hasNul(name)](const Terminal&) {
+    return std::optional<bool>(!nul && ::tigetflag(n.c_str()) > 0);
+  });
+}
+
+Capability<platform::Unit> tiGuardFlag(const String& name) {
+  return Capability<platform::Unit>([n = encodeName(name), nul = hasNul(name)](const Terminal&) -> std::optional<platform::Unit> {
+    if (!nul && ::tigetflag(n.c_str()) > 0) return platform::Unit{};
+    return std::nullopt;
+  });
+}
+
+Capability<String> tiGetStr(const String& name) {
+  return Capability<String>([n = encodeName(name), nul = hasNul(name)](const Terminal&) -> std::optional<String> {
+    if (nul) return std::nullopt;
+    char* s = ::tigetstr(n.c_str());
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return std::nullopt;
+    return platform::decodeLocale(s);
+  });
+}
+
+// ---- output items ----
+
+struct TermOutput::Node {
+  std::optional<TermOutputType> item;  // a leaf, or else the concatenation of left and right
+  std::shared_ptr<const Node> left, right;
+  // Concatenation chains of any length are freed with a loop, not by recursion.
+  ~Node() {
+    std::vector<std::shared_ptr<const Node>> pending;
+    auto take = [&pending](std::shared_ptr<const Node>& p) {
+      if (p && p.use_count() == 1) pending.push_back(std::move(p));
+      p.reset();
+    };
+    auto& l = const_cast<std::shared_ptr<const Node>&>(left);
+    auto& r = const_cast<std::shared_ptr<const Node>&>(right);
+    take(l);
+    take(r);
+    while (!pending.empty()) {
+      std::shared_ptr<const Node> n = std::move(pending.back());
+      pending.pop_back();
+      auto* m = const_cast<Node*>(n.get());
+      take(m->left);
+      take(m->right);
+    }
+  }
+};
+
+TermOutput::TermOutput(TermOutputType item) {
+  auto n = std::make_shared<Node>();
+  n->item = std::move(item);
+  node_ = std::move(n);
+}
+
+TermOutput operator+(const TermOutput& a, const TermOutput& b) {
+  if (!a.node_) return b;
+  if (!b.node_) return a;
+  auto n = std::make_shared<TermOutput::Node>();
+  n->left = a.node_;
+  n->right = b.node_;
+  return TermOutput(std::shared_ptr<const TermOutput::Node>(std::move(n)));
+}
+
+std::vector<TermOutputType> TermOutput::items() const {
+  std::vector<TermOutputType> out;
+  std::vector<const Node*> stack;
+  if (node_) stack.push_back(node_.get());
+  while (!stack.empty()) {
+    const Node* n = stack.back();
+    stack.pop_back();
+    if (n->item) {
+      out.push_back(*n->item);
+      continue;
+    }
+    if (n->right) stack.push_back(n->right.get());
+    if (n->left) stack.push_back(n->left.get());
+  }
+  return out;
+}
+
+TermOutput termText(const String& s) { return TermOutput(TOStr{s}); }
+
+bool strHasPadding(std::u32string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == U'$' && i + 1 < s.size() && s[i + 1] == U'<') return true;
+  }
+  return false;
+}
+
+Substitution tParm(const String& capability, const Terminal& t) {
+  return [encoded = encodeName(capability), refused = hasNul(capability) || takesStringParameter(encodeName(capability)),
+          t](const std::vector<Int>& ps) {
+    if (refused) return String();
+    long p[9] = {};
+    for (std::size_t i = 0; i < ps.size() && i < 9; ++i) p[i] = static_cast<long>(ps[i]);
+    CurTerm bracket(t);
+    // The library returns its own buffer, which the next call overwrites: copy it at once.
+    const char* r = ::tparm(encoded.c_str(), p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]);
+    if (r == nullptr) return String();
+    return platform::decodeLocale(r);
+  };
+}
+
+Capability<std::function<TermOutput(const std::vector<Int>&, Int)>> tiGetOutput(const String& name) {
+  using Out = std::function<TermOutput(const std::vector<Int>&, Int)>;
+  Capability<String> raw = tiGetStr(name);
+  return Capability<Out>([raw](const Terminal& t) -> std::optional<Out> {
+    std::optional<String> s = raw(t);
+    if (!s) return std::nullopt;
+    Substitution sub = tParm(*s, t);
+    return Out([sub](const std::vector<Int>& ps, Int k) { return TermOutput(TOCmd{k, sub(ps)}); });
+  });
+}
+
+namespace {
+
+// The handle that the byte sink of one `tputs` call writes to, and the first failure of
+// that call (which cannot travel through the C library; it is raised once `tputs` returns).
+struct PutcTarget {
+  const Handle* handle;
+  std::exception_ptr failure;
+};
+thread_local PutcTarget* putcTarget = nullptr;
+
+extern "C" int capsdbPutc(int v) {
+  PutcTarget* target = putcTarget;
+  if (target == nullptr || target->failure) return v;
+  try {
+    // Each byte reaches the handle as itself, with a flush after each.
+    unsigned char byte = static_cast<unsigned char>(v);
+    platform::hPutBuf(*target->handle, &byte, 1);
+    platform::hFlush(*target->handle);
+  } catch (...) {
+    target->failure = std::current_exception();
+  }
+  return v;
+}
+
+}  // namespace
+
+void hRunTermOutput(const Handle& h, const Terminal& t, const TermOutput& o) {
+  std::vector<TermOutputType> items = o.items();
+  {
+    CurTerm bracket(t);
+    for (const TermOutputType& item : items) {
+      if (const auto* cmd = std::get_if<TOCmd>(&item)) {
+        if (!strHasPadding(cmd->command)) {
+          platform::hPutStr(h, cmd->command);
+          continue;
+        }
+        if (cmd->linesAffected < INT_MIN || cmd->linesAffected > INT_MAX)
+          platform::throwArith(platform::ArithException::Overflow);  // does not fit the C int
+        std::string encoded = encodeName(cmd->command);
+        PutcTarget target{&h, nullptr};
+        PutcTarget* saved = putcTarget;
+        putcTarget = &target;
+        ::tputs(encoded.c_str(), static_cast<int>(cmd->linesAffected), &capsdbPutc);
+        putcTarget = saved;
+        if (target.failure) std::rethrow_exception(target.failure);
+      } else {
+        platform::hPutStr(h, std::get<TOStr>(item).text);
+      }
+    }
+  }
+  platform::hFlush(h);
+}
+
+void runTermOutput(const Terminal& t, const TermOutput& o) { hRunTermOutput(platform::stdout_(), t, o); }
+
+}  // namespace capsdb
+
+platform::TypeRep platform::Typeable<capsdb::TERMINAL>::typeRep() {
+  return platform::detail::cachedTyConRep("capsdb", "System.Console.Terminfo.Base", "TERMINAL", 0);
+}
