@@ -9,35 +9,15 @@
 
 #include <serix/Data/Binary.hpp>
 
+#include "ByteCases.hpp"
+
 using namespace serix;
+using namespace serix::testing;
 using platform::ByteString;
 using platform::LazyByteString;
 
 namespace {
 
-std::vector<Word8> hex(const std::string& s) {
-  std::istringstream in(s);
-  std::vector<Word8> out;
-  std::string tok;
-  while (in >> tok) out.push_back(static_cast<Word8>(std::stoul(tok, nullptr, 16)));
-  return out;
-}
-LazyByteString lazyOf(const std::vector<Word8>& b) { return LazyByteString::pack(std::span<const Word8>(b)); }
-template <class T>
-std::vector<Word8> enc(const T& x) {
-  return encode(x).unpack();
-}
-template <class T>
-T dec(const std::string& h) {
-  return decode<T>(lazyOf(hex(h)));
-}
-// (offset, message) of a failing decode.
-template <class T>
-std::pair<Int64, String> failure(const std::vector<Word8>& b) {
-  auto r = decodeOrFail<T>(lazyOf(b));
-  if (!r.isLeft()) return {-1, U"<decoded>"};
-  return {std::get<1>(r.leftValue()), std::get<2>(r.leftValue())};
-}
 Integer pow2(int k) { return shiftL(Integer(1), k); }
 
 struct Golden {

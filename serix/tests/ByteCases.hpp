@@ -1,0 +1,43 @@
+#pragma once
+// Helpers of the format tests: bytes from hexadecimal text, encoding to bytes, and the
+// offset and message of a failing decode.
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <serix/Data/Binary.hpp>
+
+namespace serix::testing {
+
+inline std::vector<Word8> hex(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<Word8> out;
+  std::string tok;
+  while (in >> tok) out.push_back(static_cast<Word8>(std::stoul(tok, nullptr, 16)));
+  return out;
+}
+inline platform::LazyByteString lazyOf(const std::vector<Word8>& b) {
+  return platform::LazyByteString::pack(std::span<const Word8>(b));
+}
+template <class T>
+std::vector<Word8> enc(const T& x) {
+  return encode(x).unpack();
+}
+template <class T>
+T dec(const std::string& h) {
+  return decode<T>(lazyOf(hex(h)));
+}
+// (offset, message) of a failing run of g; offset -1 when it succeeds.
+template <class A>
+std::pair<Int64, String> failureOf(const Get<A>& g, const std::vector<Word8>& b) {
+  auto r = runGetOrFail(g, lazyOf(b));
+  if (!r.isLeft()) return {-1, U"<decoded>"};
+  return {std::get<1>(r.leftValue()), std::get<2>(r.leftValue())};
+}
+template <class T>
+std::pair<Int64, String> failure(const std::vector<Word8>& b) {
+  return failureOf(Binary<T>::get(), b);
+}
+
+}  // namespace serix::testing
