@@ -184,7 +184,8 @@ Get<TypeRep> getTypeRepAt(Int depth) {
       case 0:
         return detail::ret(platform::typeRepOfType());
       case 1:
-        return serix::bind(getTyConAt(depth + 1), [sub](const TyCon& c) {
+        // The constructor's kind is a tree of its own, with its own depth.
+        return serix::bind(getTyConAt(0), [sub](const TyCon& c) {
           return serix::bind(counted<TypeRep>(sub), [c](const std::vector<TypeRep>& ks) -> Get<TypeRep> {
             TypeRep r = platform::mkTrCon(c, ks);
             // The kind is instantiated here once, so that no later use of it meets a

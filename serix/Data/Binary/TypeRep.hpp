@@ -28,8 +28,9 @@
 // each line (heading, then info lines indented by four blanks) ended by a line feed. A
 // kind variable that names no kind argument of its constructor fails "…getSomeTypeRep:
 // Kind variable out of range" with the line "    In the kind of: " and the type. Nesting
-// (of kinds, runtime representations and types together) is limited to
-// `maxTypeRepDepth` levels; deeper input fails "…getRuntimeRep: nested too deeply",
+// is limited to `maxTypeRepDepth` levels, counted for a type representation and, apart,
+// for the kind of each of its constructors (with the runtime representations and
+// constructors inside it); deeper input fails "…getRuntimeRep: nested too deeply",
 // "…getKindRep: nested too deeply" or "…getSomeTypeRep: nested too deeply" and a line
 // feed, by the reader that meets the limit. `TypeRepOf<T>` reads any representation and
 // fails with the three lines "Replo.Metra.Binary: Type mismatch", "    Deserialized type: …"
