@@ -12,7 +12,9 @@
 // declared type (Data/Declare.hpp) has one from its declaration (its `Arguments`, when
 // given, are applied in order), and the platform's standard types have theirs here.
 // `showTypeRep` prints the platform's text of a type ("Maybe [Int]", "(Int,Bool)",
-// "Int -> Int").
+// "Int -> Int"). `SomeTypeRep` wraps a representation of a type not known in advance,
+// `TypeRepOf<T>` one known to stand for T; `kindOf` is the kind, or none when a kind
+// variable names no kind argument.
 #include <compare>
 #include <cstdint>
 #include <memory>

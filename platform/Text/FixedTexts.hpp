@@ -34,6 +34,9 @@ inline constexpr std::string_view stimesNegative = "stimes: negative multiplier"
 // A missing optional value taken out by force.
 inline constexpr std::string_view fromJustNothing = "Maybe.fromJust: Nothing";
 
+// A value that does not exist (of a type without constructors), examined.
+inline constexpr std::string_view undefinedValue = "Prelude.undefined";
+
 // Child access of a data descriptor with a child number the constructor does not have.
 inline constexpr std::string_view gmapQiOutOfRange = "Data.Data.gmapQi: index out of range";
 

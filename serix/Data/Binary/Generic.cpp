@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <platform/Text/FixedTexts.hpp>
+
 namespace serix {
 
 Put putSumCode(int width, std::uint64_t code) {
@@ -36,7 +38,7 @@ Get<std::uint64_t> getSumCode(int width, std::uint64_t n) {
 }
 
 namespace detail {
-void undefinedValue() { platform::error(std::string_view("Prelude.undefined")); }
+void undefinedValue() { platform::error(platform::texts::undefinedValue); }
 // The two descents of a sum reader follow the same halving, so they always meet the same
 // constructor.
 void constructorMismatch() { platform::error(std::string_view("serix: generic sum descent reached another constructor")); }

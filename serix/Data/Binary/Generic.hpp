@@ -7,7 +7,8 @@
 //
 // Bytes of a value of a type with n constructors:
 //   - n = 0: nothing; writing never looks at the value, reading consumes nothing and the
-//     value it hands on raises `ErrorCall` "Prelude.undefined" when it is built;
+//     value it hands on raises the platform's undefined-value `ErrorCall`
+//     ("Prelude.undefined") when it is built, that is from the decoding call;
 //   - n = 1: the fields of the constructor in declaration order, each in its own type's
 //     encoding, with no code;
 //   - n >= 2: the constructor's 0-based position in declaration order as an unsigned
