@@ -188,6 +188,7 @@ TypeRep TypeRep::kind() const {
     case Form::TrFun: return typeRepOfType();
     case Form::TrTyCon: return instantiate(node_->tyCon->tyConKindRep(), node_->parts);
     case Form::TrApp: {
+      if (node_->kind) return *node_->kind;
       TypeRep k = node_->parts[0].kind();
       if (k.form() == Form::TrFun) return k.result();
       return typeRepOfType();
@@ -232,10 +233,17 @@ TypeRep mkTrCon(const TyCon& c, std::vector<TypeRep> kindArguments) {
   return TypeRep(makeNode(TypeRep::Form::TrTyCon, combine("con", fps), c, std::move(kindArguments)));
 }
 
-TypeRep mkTrApp(const TypeRep& f, const TypeRep& x) {
-  return TypeRep(makeNode(TypeRep::Form::TrApp, combine("app", {f.fingerprint(), x.fingerprint()}), std::nullopt,
-                          {f, x}));
+namespace {
+std::shared_ptr<TypeRep::Node> appNode(const TypeRep& f, const TypeRep& x) {
+  auto n = std::make_shared<TypeRep::Node>();
+  n->form = TypeRep::Form::TrApp;
+  n->fingerprint = combine("app", {f.fingerprint(), x.fingerprint()});
+  n->parts = {f, x};
+  return n;
 }
+}  // namespace
+
+TypeRep mkTrApp(const TypeRep& f, const TypeRep& x) { return TypeRep(appNode(f, x)); }
 namespace {
 // The function type of a multiplicity, an argument and a result; the fingerprint is that
 // of the arrow constructor applied to all three.
@@ -251,7 +259,10 @@ TypeRep mkTrAppChecked(const TypeRep& f, const TypeRep& x) {
     if (head.form() == TypeRep::Form::TrTyCon && head.tyCon() == internalTyCon(kFUN) && head.kindArguments().size() == 1)
       return funTy(head.kindArguments()[0], f.argument(), x);
   }
-  return mkTrApp(f, x);
+  std::optional<TypeRep> k = kindOf(f);
+  auto n = appNode(f, x);
+  if (k) n->kind = k->form() == TypeRep::Form::TrFun ? k->result() : typeRepOfType();
+  return TypeRep(std::move(n));
 }
 
 std::optional<TypeRep> kindOf(const TypeRep& r) {
@@ -265,6 +276,7 @@ std::optional<TypeRep> kindOf(const TypeRep& r) {
       return k;
     }
     case TypeRep::Form::TrApp: {
+      if (r.node().kind) return *r.node().kind;
       std::optional<TypeRep> k = kindOf(r.function());
       if (!k) return std::nullopt;
       if (k->form() == TypeRep::Form::TrFun) return k->result();

@@ -154,6 +154,7 @@ class TypeRep {
   friend bool operator==(const TypeRep& a, const TypeRep& b) { return a.fingerprint() == b.fingerprint(); }
 
   explicit TypeRep(std::shared_ptr<const Node> n) : node_(std::move(n)) {}
+  const Node& node() const noexcept { return *node_; }
 
  private:
   std::shared_ptr<const Node> node_;
@@ -164,7 +165,7 @@ struct TypeRep::Node {
   Fingerprint fingerprint;
   std::optional<TyCon> tyCon;
   std::vector<TypeRep> parts;  // TyCon: kind arguments; App: f, x; Fun: mult, arg, res
-  std::optional<TypeRep> kind;  // TyCon, App
+  std::optional<TypeRep> kind;  // App built by mkTrAppChecked: the kind, known then
 };
 
 // A representation of a type not known in advance.
@@ -181,7 +182,8 @@ TypeRep mkTrCon(const TyCon& c, std::vector<TypeRep> kindArguments);
 // f applied to x; the kind is the result of f's kind when that is a function kind.
 TypeRep mkTrApp(const TypeRep& f, const TypeRep& x);
 // As mkTrApp, for an f and x whose kinds fit; the arrow constructor applied to a
-// multiplicity and two types gives the function type.
+// multiplicity and two types gives the function type. The kind is computed once and kept,
+// so that applications built on applications find their kinds in constant time.
 TypeRep mkTrAppChecked(const TypeRep& f, const TypeRep& x);
 TypeRep mkFunTy(const TypeRep& argument, const TypeRep& result);
 // The multiplicity of the ordinary function arrow.

@@ -71,3 +71,18 @@ TEST(TypeableKinds, RepresentationsTiedToAType) {
   EXPECT_EQ((Version{{1, 2}, {U"a"}}), (Version{{1, 2}, {U"a"}}));
   EXPECT_FALSE((Version{{1, 2}, {}}) == (Version{{1, 2}, {U"a"}}));
 }
+
+TEST(TypeableKinds, CheckedApplicationsKeepTheirKinds) {
+  // A constructor of three arguments applied one argument at a time.
+  TyCon three = mkTyCon("test", "Test", "Three", 0,
+                        KindRep::fun(KindRep::liftedType(), KindRep::fun(KindRep::liftedType(), KindRep::fun(KindRep::liftedType(), KindRep::liftedType()))));
+  TypeRep r = mkTrCon(three, {});
+  for (int i = 0; i < 3; ++i) {
+    r = mkTrAppChecked(r, typeRep<Int>());
+    ASSERT_TRUE(r.node().kind.has_value());
+    EXPECT_TRUE(sameTypeRep(*kindOf(r), r.kind()));
+  }
+  EXPECT_TRUE(sameTypeRep(*kindOf(r), typeRepOfType()));
+  EXPECT_TRUE(sameTypeRep(r, mkTrApp(mkTrApp(mkTrApp(mkTrCon(three, {}), typeRep<Int>()), typeRep<Int>()), typeRep<Int>())));
+  EXPECT_EQ(showTypeRep(r), U"Three Int Int Int");
+}
