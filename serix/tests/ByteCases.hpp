@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the format tests: bytes from hexadecimal text, encoding to bytes, and the
 // offset and message of a failing decode.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -19,6 +20,13 @@ inline std::vector<Word8> hex(const std::string& s) {
 }
 inline platform::LazyByteString lazyOf(const std::vector<Word8>& b) {
   return platform::LazyByteString::pack(std::span<const Word8>(b));
+}
+// The bytes as a lazy byte string of chunks of n bytes.
+inline platform::LazyByteString inChunks(const std::vector<Word8>& b, std::size_t n) {
+  std::vector<platform::ByteString> chunks;
+  for (std::size_t i = 0; i < b.size(); i += n)
+    chunks.push_back(platform::ByteString::pack(std::span<const Word8>(b.data() + i, std::min(n, b.size() - i))));
+  return platform::LazyByteString::fromChunks(std::span<const platform::ByteString>(chunks));
 }
 template <class T>
 std::vector<Word8> enc(const T& x) {

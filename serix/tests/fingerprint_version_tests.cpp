@@ -10,17 +10,6 @@ using namespace serix::testing;
 using platform::Fingerprint;
 using platform::Version;
 
-namespace {
-
-// The bytes as a lazy byte string of chunks of n bytes.
-platform::LazyByteString inChunks(const std::vector<Word8>& b, std::size_t n) {
-  std::vector<platform::ByteString> chunks;
-  for (std::size_t i = 0; i < b.size(); i += n)
-    chunks.push_back(platform::ByteString::pack(std::span<const Word8>(b.data() + i, std::min(n, b.size() - i))));
-  return platform::LazyByteString::fromChunks(std::span<const platform::ByteString>(chunks));
-}
-
-}  // namespace
 
 TEST(FingerprintVersionBinary, GoldenBytes) {
   struct Case {

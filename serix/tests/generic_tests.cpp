@@ -268,6 +268,9 @@ TEST(GenericBinary, DeclaredTypesRoundTrip) {
   roundTrips(Opt{true, std::numeric_limits<Int>::min()});
   roundTrips(Tri{true, 255, U"\u00e9t\u00e9", 42});
   roundTrips(std::vector<Tri>{{false, 0, {}, 0}, {true, 1, U"x", 2}});
+  // Codes and fields split across chunks.
+  const Tri full{true, 9, U"ab", -3};
+  for (std::size_t n : {1, 2, 5}) EXPECT_EQ(decode<Tri>(inChunks(enc(full), n)), full) << n;
 }
 
 TEST(GenericBinary, GeneratedSumsAtTheWidthBoundaries) {
@@ -276,9 +279,11 @@ TEST(GenericBinary, GeneratedSumsAtTheWidthBoundaries) {
     Group<N> value = injectAt<N>(position);
     std::vector<Word8> bytes = runPut(GBinaryPut<Group<N>>::gput(value)).unpack();
     EXPECT_EQ(bytes, hex(expected));
-    auto back = runGetOrFail(GBinaryGet<Group<N>>::gget(), lazyOf(bytes));
-    ASSERT_TRUE(back.isRight());
-    EXPECT_EQ(positionOf<N>(std::get<2>(back.rightValue())), position);
+    for (std::size_t chunk : {bytes.size(), std::size_t(1)}) {
+      auto back = runGetOrFail(GBinaryGet<Group<N>>::gget(), inChunks(bytes, chunk));
+      ASSERT_TRUE(back.isRight());
+      EXPECT_EQ(positionOf<N>(std::get<2>(back.rightValue())), position);
+    }
   };
   using std::integral_constant;
   check(integral_constant<std::uint64_t, 2>{}, 1, "01");
