@@ -1,12 +1,21 @@
 // A tour of the suite: each library shows one thing it computes.
-#include <cstdio>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <foldera/System/Directory.hpp>
 #include <horolo/Data/Time/Calendar.hpp>
 #include <horolo/Data/Time/Clock.hpp>
 #include <horolo/Data/Time/Format.hpp>
 #include <horolo/Data/Time/LocalTime.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/String.hpp>
+#include <serix/Data/Binary.hpp>
 #include <trievo/Data/HashMap/Strict.hpp>
 #include <trievo/Data/HashSet.hpp>
 
@@ -78,6 +87,39 @@ int main() {
                 toUtf8(formatTime(l, U"%A, %-d %B %Y, %-I:%M %p %Z", here)).c_str(),
                 toUtf8(formatTime(l, U"%G-W%V-%u %T%3Q %Ez", here)).c_str(),
                 read ? toUtf8(formatTime(l, U"%F %R %Z", *read)).c_str() : "nothing");
+  }
+  {
+    // A scratch directory: a file, a copy in a subdirectory, the listing and the file's times.
+    namespace dir = foldera::directory;
+    using platform::toUtf8;
+    std::string scratch = toUtf8(dir::getTemporaryDirectory()) + "/strata-tour.XXXXXX";
+    if (::mkdtemp(scratch.data()) != nullptr) {
+      const platform::String root = platform::fromUtf8(scratch);
+      std::ofstream(scratch + "/notes.txt") << "Buy milk.\nWater the plants.\n";
+      dir::createDirectory(root + U"/archive");
+      dir::copyFileWithMetadata(root + U"/notes.txt", root + U"/archive/notes-old.txt");
+      std::vector<platform::String> names = dir::listDirectory(root);
+      std::sort(names.begin(), names.end());
+      std::printf("foldera: a new directory holds %s; notes.txt has %s bytes, was modified at %s, and its copy keeps that time: %s\n",
+                  platform::showUtf8(names).c_str(), dir::getFileSize(root + U"/notes.txt").toDecimal().c_str(),
+                  toUtf8(horolo::showUTCTime(dir::getModificationTime(root + U"/notes.txt"))).c_str(),
+                  dir::getModificationTime(root + U"/archive/notes-old.txt") == dir::getModificationTime(root + U"/notes.txt")
+                      ? "yes"
+                      : "no");
+      dir::removeDirectoryRecursive(root);
+    }
+  }
+  {
+    // A value written to a file chunk by chunk and read back through the incremental decoder.
+    const std::map<platform::String, std::vector<std::int64_t>> primes{{U"below 10", {2, 3, 5, 7}}, {U"twins", {11, 13, 17, 19}}};
+    const std::string path = (std::filesystem::temp_directory_path() / "strata_tour_serix.bin").string();
+    serix::encodeFile(path, primes);
+    const auto size = std::filesystem::file_size(path);
+    auto back = serix::decodeFileOrFail<std::map<platform::String, std::vector<std::int64_t>>>(path);
+    std::filesystem::remove(path);
+    std::printf("serix: a map of %zu lists written to a file of %llu bytes reads back %s\n", primes.size(),
+                static_cast<unsigned long long>(size),
+                back.isRight() ? (back.rightValue() == primes ? "equal" : "different") : toUtf8(back.leftValue().second).c_str());
   }
   return 0;
 }

@@ -1,4 +1,5 @@
 #include <platform/Control/Exception.hpp>
+#include <platform/Text/FixedTexts.hpp>
 
 #include <new>
 
@@ -113,6 +114,11 @@ void ErrorCall::showsPrec(int, String& out) const { out += message_; }
 
 void error(String message, CallStack callStack) { throw ErrorCall(std::move(message), std::move(callStack)); }
 void error(std::string_view asciiMessage) { throw ErrorCall(fromUtf8(asciiMessage)); }
+void recSelError(std::string_view fieldName) {
+  String message = fromUtf8(texts::recordSelectorPrefix);
+  message += fromUtf8(fieldName);
+  throw ErrorCall(std::move(message));
+}
 
 void ArithException::showsPrec(int, String& out) const {
   switch (kind_) {

@@ -222,6 +222,9 @@ class ErrorCall final : public ExceptionBase<ErrorCall> {
 // Stops the computation with ErrorCall.
 [[noreturn]] void error(String message, CallStack callStack = {});
 [[noreturn]] void error(std::string_view asciiMessage);
+// Stops the computation because a record field was read from an alternative without it:
+// ErrorCall "No match in record selector " followed by the field's name.
+[[noreturn]] void recSelError(std::string_view fieldName);
 
 class ArithException final : public ExceptionBase<ArithException> {
  public:

@@ -120,9 +120,14 @@ template <>
 struct Hashable<Integer> : HashableBase<Integer, Hashable<Integer>> {
   static Int hashWithSalt(Int salt, const Integer& x) {
     if (std::optional<Int> small = x.toInt()) return hashMix(salt, static_cast<std::uint64_t>(*small));
-    Integer m = abs(x);
-    std::uint64_t words = 0;
-    for (; m.sign() != 0; m = shiftR(m, 64), ++words) salt = hashMix(salt, m.toWordWrapping());
+    // The magnitude's bytes once, read as little-endian 64-bit words: linear in the size.
+    const std::vector<std::uint8_t> bytes = x.magnitudeBytesLE();
+    const std::uint64_t words = (bytes.size() + 7) / 8;
+    for (std::size_t at = 0; at < bytes.size(); at += 8) {
+      std::uint64_t w = 0;
+      for (std::size_t k = 0; k < 8 && at + k < bytes.size(); ++k) w |= std::uint64_t{bytes[at + k]} << (8 * k);
+      salt = hashMix(salt, w);
+    }
     return hashMix(hashMix(salt, words), static_cast<std::uint64_t>(static_cast<Int>(x.sign())));
   }
 };

@@ -404,16 +404,21 @@ Int integerLog10(const Integer& a) {
   return k;
 }
 
-double detail::roundScaledToDouble(const Integer& magnitude, Int exponent, bool inexact, bool negative) {
+namespace {
+// magnitude * 2^exponent (plus a nonzero remainder below it when inexact) rounded to nearest,
+// ties to even, with `digits` significant bits and normal exponents from emin to emax; the
+// result is exactly representable as a double for both binary formats used here.
+double roundScaledToBinary(const Integer& magnitude, Int exponent, bool inexact, bool negative, Int digits, Int emin,
+                           Int emax) {
   Operand view(magnitude);
   mpz_srcptr m = view;
   double s = negative ? -1.0 : 1.0;
   if (mpz_sgn(m) == 0) return s * 0.0;
   Int n = static_cast<Int>(mpz_sizeinbase(m, 2));
   Int top = n - 1 + exponent;  // the binary exponent of the leading bit
-  if (top > 1023) return s * std::numeric_limits<double>::infinity();
-  Int precision = 53;
-  if (top < -1022) precision = 53 - (-1022 - top);  // subnormal: fewer bits are kept
+  if (top > emax) return s * std::numeric_limits<double>::infinity();
+  Int precision = digits;
+  if (top < emin) precision = digits - (emin - top);  // subnormal: fewer bits are kept
   if (precision < 0) return s * 0.0;
   Int drop = n - precision;
   if (drop <= 0) return s * std::ldexp(static_cast<double>(mpz_get_ui(m)), static_cast<int>(exponent));
@@ -426,6 +431,18 @@ double detail::roundScaledToDouble(const Integer& magnitude, Int exponent, bool 
   bool below = inexact || (drop >= 2 && mpz_scan1(m, 0) < static_cast<mp_bitcnt_t>(drop - 1));
   if (half && (below || (kept & 1))) ++kept;
   return s * std::ldexp(static_cast<double>(kept), static_cast<int>(exponent + drop));
+}
+}  // namespace
+
+double detail::roundScaledToDouble(const Integer& magnitude, Int exponent, bool inexact, bool negative) {
+  return roundScaledToBinary(magnitude, exponent, inexact, negative, 53, -1022, 1023);
+}
+
+float detail::roundScaledToFloat(const Integer& magnitude, Int exponent, bool inexact, bool negative) {
+  double d = roundScaledToBinary(magnitude, exponent, inexact, negative, 24, -126, 127);
+  // A carry out of the top can reach 2^128, which as a float is infinity.
+  if (std::fabs(d) >= 0x1p128) return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+  return static_cast<float>(d);
 }
 
 double Integer::toDouble() const noexcept {

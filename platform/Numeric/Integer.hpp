@@ -62,6 +62,8 @@ namespace detail {
 // half-way case rounds up. Rounds to nearest, ties to even, subnormals and overflow to
 // infinity included. The magnitude must be positive.
 double roundScaledToDouble(const Integer& magnitude, Int exponent, bool inexact, bool negative);
+// The same rounding to single precision (24 significant bits, exponents -126 to 127).
+float roundScaledToFloat(const Integer& magnitude, Int exponent, bool inexact, bool negative);
 }  // namespace detail
 
 class Integer {

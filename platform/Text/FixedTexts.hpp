@@ -50,4 +50,8 @@ inline constexpr std::string_view enumToEnumMiddle = "}: tag (";
 inline constexpr std::string_view enumToEnumRange = ") is outside of enumeration's range (0,";
 inline constexpr std::string_view enumToEnumSuffix = ")";
 
+// A record field read from a value of an alternative that lacks it: this text, then the
+// field's name.
+inline constexpr std::string_view recordSelectorPrefix = "No match in record selector ";
+
 }  // namespace platform::texts

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <platform/Control/Exception.hpp>
@@ -298,6 +300,23 @@ TEST(BuilderProperty, OutputIsTheSameForEveryChunkSize) {
       }
     }
   }
+}
+
+// A builder held by a thread-local object that outlives the thread's own work list of dying
+// nodes (destroyed later at thread exit) is still freed cleanly, chain and all.
+TEST(Builder, ChainsOutlivingTheThreadsWorkListAreFreed) {
+  std::thread t([] {
+    thread_local std::optional<Builder> held;
+    held.emplace();
+    auto chain = [] {
+      Builder b;
+      for (int i = 0; i < 5000; ++i) b = word8(static_cast<std::uint8_t>(i)).append(b);
+      return b;
+    };
+    held = chain();
+    { Builder warm = chain(); }  // the work list now exists and has room
+  });
+  t.join();
 }
 
 }  // namespace

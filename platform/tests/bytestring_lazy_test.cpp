@@ -130,3 +130,27 @@ TEST(LazyByteString, AProducerFailureSurfacesWhereItsChunkIsDemanded) {
 }
 
 }  // namespace
+
+TEST(LazyByteString, PackOfAByteListGrowsItsChunksAndWalksOnlyWhatItPacks) {
+  EXPECT_TRUE(LazyByteString::pack(List<Word8>()).null());
+  std::vector<Word8> bytes(200);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<Word8>(i);
+  LazyByteString l = LazyByteString::pack(List<Word8>::fromVector(bytes));
+  std::vector<std::size_t> sizes;
+  for (const ByteString& c : l.toChunks()) sizes.push_back(c.size());
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{32, 64, 104}));
+  EXPECT_EQ(l.unpack(), bytes);
+  // An endless list: the first chunk needs its own bytes and one cell more.
+  std::atomic<int> walked{0};
+  List<Word8> endless = List<Word8>::iterate(
+      [&](const Word8& b) {
+        ++walked;
+        return static_cast<Word8>(b + 1);
+      },
+      Word8(0));
+  LazyByteString e = LazyByteString::pack(endless, 4);
+  EXPECT_EQ(walked.load(), 0);
+  EXPECT_EQ(e.toChunks().head().unpack(), (std::vector<Word8>{0, 1, 2, 3}));
+  EXPECT_EQ(walked.load(), 4);
+  EXPECT_EQ(e.take(12).toChunks().length(), 2);
+}

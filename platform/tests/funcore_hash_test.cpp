@@ -85,6 +85,10 @@ TEST(FuncoreHash, CompositeValuesThreadTheSalt) {
   Integer big = shiftL(Integer(1), 100);
   EXPECT_NE(hash(big), hash(shiftL(Integer(1), 101)));
   EXPECT_NE(hash(big), hash(Integer(0) - big));
+  // Beyond 64 bits: the magnitude's words from the least significant, the word count, the sign.
+  Integer wide = shiftL(Integer(1), 64) + Integer(5);
+  EXPECT_EQ(hashWithSalt(s, Integer(0) - wide),
+            referenceMix(referenceMix(referenceMix(referenceMix(s, 5), 1), 2), static_cast<std::uint64_t>(Int{-1})));
   // Equal floating-point values hash alike.
   EXPECT_EQ(hash(0.0), hash(-0.0));
 }

@@ -251,3 +251,34 @@ TEST(Lazy, MillionLongChainsAreDestroyedWithoutRecursion) {
 }
 
 }  // namespace
+
+// ---- steps of the lazy state thread ----
+
+#include <platform/Control/Monad/ST/LazyStep.hpp>
+
+namespace {
+
+TEST(LazySTStep, RunsOnFirstDemandOnceAndIsShared) {
+  struct Scope {};
+  int runs = 0;
+  auto step = platform::lazySTStep<Scope>([&runs] { return ++runs * 10; });
+  EXPECT_EQ(runs, 0);
+  auto copy = step;
+  EXPECT_EQ(copy.force(), 10);
+  EXPECT_EQ(step.force(), 10);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(step.hasRun());
+  auto strict = platform::strictToLazySTStep(platform::ST<Scope, int>([&runs] { return ++runs; }));
+  EXPECT_EQ(runs, 1);  // deferred
+  EXPECT_EQ(strict.force(), 2);
+  EXPECT_EQ(strict.force(), 2);
+  auto failing = platform::lazySTStep<Scope>([&runs]() -> int {
+    ++runs;
+    throw std::runtime_error("step failed");
+  });
+  EXPECT_THROW(failing.force(), std::runtime_error);
+  EXPECT_THROW(failing.force(), std::runtime_error);
+  EXPECT_EQ(runs, 3);  // a failure is kept, not rerun
+}
+
+}  // namespace

@@ -89,7 +89,7 @@ platform::Either<std::pair<Int64, String>, T> decodeFileOrFail(std::string_view 
     d = c.null() ? d.feed(std::nullopt) : d.feed(std::move(c));
   }
   file.close();
-  if (d.isDone()) return R::right(d.value());
+  if (d.isDone()) return R::right(detail::takeValue(std::move(d)));
   return R::left(std::make_pair(d.offset(), d.message()));
 }
 

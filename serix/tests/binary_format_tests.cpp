@@ -5,14 +5,17 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <sstream>
 
 #include <serix/Data/Binary.hpp>
 
-#include "ByteCases.hpp"
+#include "binary_support.hpp"
 
 using namespace serix;
-using namespace serix::testing;
+using serix_test::dec;
+using serix_test::enc;
+using serix_test::failure;
+using serix_test::hex;
+using serix_test::lazyOf;
 using platform::ByteString;
 using platform::LazyByteString;
 
@@ -240,6 +243,11 @@ TEST(BinaryFaults, FloatExponentsSaturate) {
   // Infinities survive; NaN reads back as some non-finite value.
   EXPECT_EQ(decode<double>(encode(HUGE_VAL)), HUGE_VAL);
   EXPECT_EQ(decode<float>(encode(-HUGE_VALF)), -HUGE_VALF);
+  // Rounded once to single precision: 2^24 + 1 + 2^-30 lies just above the midpoint of two
+  // floats, and rounding through double first would land on the midpoint and round down.
+  EXPECT_EQ(decode<float>(withExp(shiftL(pow2(24) + Integer(1), 30) + Integer(1), -30)), 16777218.0f);
+  EXPECT_EQ(decode<float>(withExp(Integer(-((1 << 25) - 1)), 103)), -HUGE_VALF);  // carries to 2^128
+  EXPECT_EQ(decode<float>(withExp(Integer(3), -150)), 2 * std::numeric_limits<float>::denorm_min());  // a tie, to even
 }
 
 TEST(BinaryFaults, RatioWithZeroDenominatorStopsWhenBuilt) {
@@ -248,33 +256,40 @@ TEST(BinaryFaults, RatioWithZeroDenominatorStopsWhenBuilt) {
 }
 
 TEST(BinaryFaults, DeepTreesAreBoundedAndNeedNoRecursion) {
-  // A chain deeper than the limit: written and destroyed without recursion, refused on read.
+  using T = platform::Tree<Unit>;
   auto chain = [](Int depth) {
-    platform::Tree<Unit> t(Unit{});
+    T t(Unit{});
     for (Int i = 0; i < depth; ++i) {
-      std::vector<platform::Tree<Unit>> forest;
+      std::vector<T> forest;
       forest.push_back(std::move(t));
-      t = platform::Tree<Unit>(Unit{}, std::move(forest));
+      t = T(Unit{}, std::move(forest));
     }
     return t;
   };
+  // Each level of a chain of unit labels is the count 1; the innermost is the count 0.
+  auto chainBytes = [](Int levels) {
+    std::vector<Word8> b(static_cast<std::size_t>(8 * (levels + 1)), 0);
+    for (Int i = 0; i < levels; ++i) b[static_cast<std::size_t>(8 * i + 7)] = 1;
+    return b;
+  };
   {
-    // Far deeper than the limit: writing, the limit and destruction need no deep stack.
-    LazyByteString deeper = encode(chain(20000));
-    auto r = decodeOrFail<platform::Tree<Unit>>(deeper);
-    ASSERT_TRUE(r.isLeft());
-    EXPECT_EQ(std::get<2>(r.leftValue()), U"Tree nested too deeply");
+    // At the limit: read, assembled and destroyed without recursion.
+    auto ok = decodeOrFail<T>(encode(chain(maxTreeDepth)));
+    ASSERT_TRUE(ok.isRight());
+    Int depth = 0;
+    for (const T* t = &std::get<2>(ok.rightValue()); !t->subForest.empty(); t = &t->subForest[0]) ++depth;
+    EXPECT_EQ(depth, maxTreeDepth);
   }
-  {
-    LazyByteString deep = encode(chain(maxTreeDepth + 1));
-    EXPECT_EQ(deep.length(), 8 * (maxTreeDepth + 2));
-    auto r = decodeOrFail<platform::Tree<Unit>>(deep);
-    ASSERT_TRUE(r.isLeft());
-    EXPECT_EQ(std::get<2>(r.leftValue()), U"Tree nested too deeply");
+  // One level more is refused where the level starts; so is a hostile input three times as
+  // deep, whose pending readers are released without recursion.
+  for (Int levels : {maxTreeDepth + 1, 3 * maxTreeDepth}) {
+    std::vector<Word8> bytes = chainBytes(levels);
+    if (levels == maxTreeDepth + 1) {
+      EXPECT_EQ(bytes, enc(chain(levels)));
+    }
+    auto r = decodeOrFail<T>(lazyOf(bytes));
+    ASSERT_TRUE(r.isLeft()) << levels;
+    EXPECT_EQ(std::get<1>(r.leftValue()), 8 * (maxTreeDepth + 1)) << levels;
+    EXPECT_EQ(std::get<2>(r.leftValue()), U"Tree nested too deeply") << levels;
   }
-  auto ok = decodeOrFail<platform::Tree<Unit>>(encode(chain(maxTreeDepth)));
-  ASSERT_TRUE(ok.isRight());
-  Int depth = 0;
-  for (const platform::Tree<Unit>* t = &std::get<2>(ok.rightValue()); !t->subForest.empty(); t = &t->subForest[0]) ++depth;
-  EXPECT_EQ(depth, maxTreeDepth);
 }

@@ -3,10 +3,10 @@
 
 #include <serix/Data/Binary.hpp>
 
-#include "ByteCases.hpp"
+#include "binary_support.hpp"
 
 using namespace serix;
-using namespace serix::testing;
+using namespace serix_test;
 using platform::Fingerprint;
 using platform::Version;
 

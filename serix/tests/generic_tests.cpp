@@ -6,10 +6,10 @@
 #include <serix/Data/Binary.hpp>
 #include <serix/Data/Binary/Generic.hpp>
 
-#include "ByteCases.hpp"
+#include "binary_support.hpp"
 
 using namespace serix;
-using namespace serix::testing;
+using namespace serix_test;
 using platform::LazyByteString;
 
 namespace gtest_types {

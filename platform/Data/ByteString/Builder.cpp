@@ -60,9 +60,13 @@ class FlushNode final : public BuilderNode {
 
 // Nodes whose last reference went while another node of this thread was being destroyed:
 // destroyed by the outer loop instead of by recursion.
+// Once the thread's list is destroyed (thread exit, or static destruction on the main
+// thread), nodes still dying are deleted directly.
+thread_local bool deadNodesGone = false;
 struct DeadNodes {
   std::vector<BuilderNode*> pending;
   bool draining = false;
+  ~DeadNodes() { deadNodesGone = true; }
 };
 DeadNodes& deadNodes() noexcept {
   thread_local DeadNodes d;
@@ -74,6 +78,10 @@ DeadNodes& deadNodes() noexcept {
 BuilderNode::~BuilderNode() = default;
 
 void BuilderNode::destroy(BuilderNode* n) noexcept {
+  if (deadNodesGone) {
+    delete n;
+    return;
+  }
   DeadNodes& d = deadNodes();
   if (d.draining) {
     try {

@@ -1,5 +1,6 @@
 #include <platform/Data/ByteString/Lazy.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -28,6 +29,28 @@ LazyByteString LazyByteString::pack(std::span<const Word8> bytes) {
     parts.push_back(ByteString::pack(bytes.subspan(off, std::min(step, bytes.size() - off))));
   }
   return LazyByteString(Chunks::fromVector(std::move(parts)));
+}
+
+namespace {
+Chunks packListFrom(List<Word8> bytes, std::size_t size) {
+  std::vector<Word8> part;
+  part.reserve(size);
+  while (part.size() < size && !bytes.null()) {
+    part.push_back(bytes.head());
+    bytes = bytes.tail();
+  }
+  if (part.empty()) return Chunks();
+  ByteString c = ByteString::pack(std::span<const Word8>(part));
+  if (bytes.null()) return Chunks::cons(std::move(c), Chunks());
+  const std::size_t next = std::min(2 * size, static_cast<std::size_t>(defaultChunkSize));
+  return Chunks::cons(std::move(c), Chunks::delay([bytes = std::move(bytes), next] { return packListFrom(bytes, next); }));
+}
+}  // namespace
+
+LazyByteString LazyByteString::pack(const List<Word8>& bytes, Int firstChunk) {
+  const std::size_t first = static_cast<std::size_t>(
+      std::clamp<Int>(firstChunk, 1, defaultChunkSize));
+  return LazyByteString(Chunks::delay([bytes, first] { return packListFrom(bytes, first); }));
 }
 
 LazyByteString LazyByteString::fromChunks(std::span<const ByteString> chunks) {

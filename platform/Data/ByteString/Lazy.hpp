@@ -40,6 +40,11 @@ class LazyByteString {
   static LazyByteString pack(std::string_view bytes) {
     return pack(std::span<const Word8>(reinterpret_cast<const Word8*>(bytes.data()), bytes.size()));
   }
+  // The bytes of a list produced on demand, packed as the result is walked: the first chunk
+  // holds up to `firstChunk` bytes (at least 1), each later one up to twice as many as the
+  // one before, at most `defaultChunkSize`. Producing a chunk walks the list one cell beyond
+  // its last byte (to learn whether the bytes go on); an endless list gives endless chunks.
+  static LazyByteString pack(const List<Word8>& bytes, Int firstChunk = 32);
   static LazyByteString fromStrict(const ByteString& bs) { return chunk(bs, LazyByteString()); }
   // The chunk in front of the rest (an empty chunk adds nothing).
   static LazyByteString chunk(const ByteString& c, LazyByteString rest) {

@@ -66,20 +66,40 @@ void checkWritable(const Handle& h, HandleState& s, const char* location) {
   if (!writable(s.mode)) failIllegal(h, location, "handle is not open for writing");
 }
 
-// read(2), retried on EINTR; -1 with errno set on failure.
-ssize_t readRetry(int fd, void* p, std::size_t n) {
+// Waits until a descriptor opened non-blocking is ready for the direction (events); the
+// wait itself is retried on EINTR. False with errno set when poll fails.
+bool waitReady(int fd, short events) {
   while (true) {
-    ssize_t r = ::read(fd, p, n);
-    if (r >= 0 || errno != EINTR) return r;
+    pollfd p{fd, events, 0};
+    int r = ::poll(&p, 1, -1);
+    if (r >= 0) return true;
+    if (errno != EINTR) return false;
   }
 }
 
-// Writes all n bytes, retrying on EINTR and after partial writes; the errno of a failure.
+// read(2), retried on EINTR, and after waiting when a non-blocking descriptor has nothing
+// yet; -1 with errno set on failure.
+ssize_t readRetry(int fd, void* p, std::size_t n) {
+  while (true) {
+    ssize_t r = ::read(fd, p, n);
+    if (r >= 0) return r;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (!waitReady(fd, POLLIN)) return -1;
+      continue;
+    }
+    return r;
+  }
+}
+
+// Writes all n bytes, retrying on EINTR, after partial writes and after waiting when a
+// non-blocking descriptor is full; the errno of a failure.
 int writeAll(int fd, const Word8* p, std::size_t n) {
   while (n > 0) {
     ssize_t r = ::write(fd, p, n);
     if (r < 0) {
       if (errno == EINTR) continue;
+      if ((errno == EAGAIN || errno == EWOULDBLOCK) && waitReady(fd, POLLOUT)) continue;
       return errno;
     }
     p += r;

@@ -1,6 +1,8 @@
 #include <serix/Data/Binary/Class.hpp>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -20,7 +22,10 @@ void checkCodePoint(Char c) {
   if (c > maxCodePoint) platform::error(String(badCodePoint));
 }
 void checkCodePoints(const Char* p, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) checkCodePoint(p[i]);
+  // The largest first (a loop the compiler vectorises), the failing one only if needed.
+  Char high = 0;
+  for (std::size_t i = 0; i < n; ++i) high = p[i] > high ? p[i] : high;
+  if (high > maxCodePoint) platform::error(String(badCodePoint));
 }
 Put putCharChecked(Char c) {
   checkCodePoint(c);
@@ -103,12 +108,16 @@ Get<Char> getChar() {
 
 namespace {
 String joinStrings(const platform::List<String>& recentFirst, String last) {
-  std::vector<String> segs = recentFirst.toVector();
+  if (recentFirst.null()) return last;
+  std::vector<const String*> segs;
   std::size_t total = last.size();
-  for (const auto& s : segs) total += s.size();
+  for (const String& s : recentFirst) {
+    segs.push_back(&s);
+    total += s.size();
+  }
   String out;
   out.reserve(total);
-  for (auto it = segs.rbegin(); it != segs.rend(); ++it) out += *it;
+  for (auto it = segs.rbegin(); it != segs.rend(); ++it) out += **it;
   out += last;
   return out;
 }
@@ -118,8 +127,20 @@ Internal::Decoder stringLoop(Int left, platform::List<String> segs, ByteString c
   String seg;
   const Word8* p = c.data();
   const std::size_t size = c.size();
+  // At most one character per byte of this chunk: bounded by the input, not the count.
+  seg.reserve(static_cast<std::uint64_t>(left) < size ? static_cast<std::size_t>(left) : size);
   std::size_t at = 0;
   while (left != 0 && at < size) {
+    // Eight ASCII bytes at a time.
+    while (left >= 8 && size - at >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + at, 8);
+      if (w & 0x8080808080808080ull) break;
+      for (int i = 0; i < 8; ++i) seg.push_back(p[at + i]);
+      at += 8;
+      left -= 8;
+    }
+    if (left == 0 || at == size) break;
     Word8 lead = p[at];
     if (lead < 0x80) {
       seg.push_back(lead);
@@ -255,24 +276,25 @@ std::pair<Integer, Int> decompose(F x) {
 std::pair<Integer, Int> decodeDouble(double x) { return decompose<double, 53, 972>(x); }
 std::pair<Integer, Int> decodeFloat(float x) { return decompose<float, 24, 105>(x); }
 
-double encodeDouble(const Integer& m, Int e) {
-  if (m.isZero()) return 0.0;
+namespace {
+// m * 2^e in the binary format that `round` gives; far beyond its range in either direction
+// the result saturates before any arithmetic on e.
+template <class F, class Round>
+F encodeScaled(const Integer& m, Int e, Round round) {
+  if (m.isZero()) return F(0);
   bool negative = m.sign() < 0;
   Integer mag = abs(m);
   Int bits = bitLength(mag);
-  // Far beyond the range in either direction: saturate before any arithmetic on e.
   constexpr Int far = 1 << 20;
-  if (e > far || (e > 0 && bits > far - e)) return negative ? -HUGE_VAL : HUGE_VAL;
-  if (e < -far - bits) return negative ? -0.0 : 0.0;
-  return platform::detail::roundScaledToDouble(mag, e, false, negative);
+  if (e > far || (e > 0 && bits > far - e)) return negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+  if (e < -far - bits) return negative ? -F(0) : F(0);
+  return round(mag, e, false, negative);
 }
-float encodeFloat(const Integer& m, Int e) {
-  // Rounded to double precision first, then to float; beyond the float range (from half
-  // an ulp above the largest float) the result is infinity.
-  double d = encodeDouble(m, e);
-  if (std::fabs(d) >= 0x1.ffffffp+127) return d < 0 ? -HUGE_VALF : HUGE_VALF;
-  return static_cast<float>(d);
-}
+}  // namespace
+
+double encodeDouble(const Integer& m, Int e) { return encodeScaled<double>(m, e, platform::detail::roundScaledToDouble); }
+// Rounded once, straight to single precision: going through double first would round twice.
+float encodeFloat(const Integer& m, Int e) { return encodeScaled<float>(m, e, platform::detail::roundScaledToFloat); }
 
 Put putDouble(double x) {
   auto [m, e] = decodeDouble(x);
@@ -282,6 +304,127 @@ Put putFloat(float x) {
   auto [m, e] = decodeFloat(x);
   return serix::mappend(putInteger(m), putInt(e));
 }
+// ---- Lists of floating-point numbers, in place ----
+
+namespace {
+// The mantissa and exponent of decompose, in machine integers (every mantissa fits).
+template <class F, int Digits, int InfExp>
+std::pair<std::int64_t, std::int64_t> decomposeMachine(F x) noexcept {
+  if (std::isnan(x)) return {-(std::int64_t(3) << (Digits - 2)), InfExp};
+  if (std::isinf(x)) return {x < 0 ? -(std::int64_t(1) << (Digits - 1)) : (std::int64_t(1) << (Digits - 1)), InfExp};
+  if (x == 0) return {0, 0};
+  int e = 0;
+  F f = std::frexp(x, &e);
+  return {static_cast<std::int64_t>(std::ldexp(f, Digits)), std::int64_t(e) - Digits};
+}
+// The bytes of putInteger(m) then putInt(e); at most 26.
+Word8* storeMantissaExponent(std::int64_t m, std::int64_t e, Word8* p) noexcept {
+  if (m >= std::numeric_limits<std::int32_t>::min() && m <= std::numeric_limits<std::int32_t>::max()) {
+    *p++ = 0;
+    p = platform::prim::storeBE<std::uint32_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(m)), p);
+  } else {
+    std::uint64_t mag = m < 0 ? 0 - static_cast<std::uint64_t>(m) : static_cast<std::uint64_t>(m);
+    const int count = (std::bit_width(mag) + 7) / 8;
+    *p++ = 1;
+    *p++ = m < 0 ? 0xFF : 0x01;
+    p = platform::prim::storeBE<std::uint64_t>(static_cast<std::uint64_t>(count), p);
+    for (int i = 0; i < count; ++i) *p++ = static_cast<Word8>(mag >> (8 * i));
+  }
+  return platform::prim::storeBE<std::uint64_t>(static_cast<std::uint64_t>(e), p);
+}
+struct StoreDouble {
+  Word8* operator()(const double& x, Word8* p) const noexcept {
+    auto [m, e] = decomposeMachine<double, 53, 972>(x);
+    return storeMantissaExponent(m, e, p);
+  }
+};
+struct StoreFloat {
+  Word8* operator()(const float& x, Word8* p) const noexcept {
+    auto [m, e] = decomposeMachine<float, 24, 105>(x);
+    return storeMantissaExponent(m, e, p);
+  }
+};
+
+std::uint64_t loadBE64(const Word8* p) noexcept { return detail::loadBE<std::uint64_t>(p); }
+// encodeDouble(m, e) for |m| < 2^53, where m is exact as a double and one scaling rounds
+// correctly; exponents beyond any finite or non-zero result are clamped first.
+double scaleExact(std::int64_t m, std::int64_t e) noexcept {
+  if (m == 0) return 0.0;
+  const std::int64_t clamped = e > 2200 ? 2200 : e < -2200 ? -2200 : e;
+  return std::ldexp(static_cast<double>(m), static_cast<int>(clamped));
+}
+template <class F>
+F fromMantissaExponent(std::int64_t m, std::int64_t e) noexcept {
+  const double d = scaleExact(m, e);
+  if constexpr (std::is_same_v<F, double>) {
+    return d;
+  } else {
+    if (std::fabs(d) >= 0x1.ffffffp+127) return d < 0 ? -HUGE_VALF : HUGE_VALF;
+    return static_cast<float>(d);
+  }
+}
+// One value read in place at p (size bytes available): its byte count, or 0 when the value
+// does not lie wholly in the chunk or is not a mantissa below 2^53 (the general reader
+// takes it then).
+template <class F>
+std::size_t readInPlace(const Word8* p, std::size_t size, F& out) noexcept {
+  if (size < 13) return 0;
+  if (p[0] == 0) {
+    const auto m = static_cast<std::int32_t>(detail::loadBE<std::uint32_t>(p + 1));
+    out = fromMantissaExponent<F>(m, static_cast<std::int64_t>(loadBE64(p + 5)));
+    return 13;
+  }
+  const auto count = static_cast<std::int64_t>(loadBE64(p + 2));
+  if (count < 0 || count > 7) return 0;
+  const std::size_t n = static_cast<std::size_t>(count);
+  if (size < 18 + n) return 0;
+  std::uint64_t mag = 0;
+  for (std::size_t i = 0; i < n; ++i) mag |= std::uint64_t(p[10 + i]) << (8 * i);
+  if (mag >= (std::uint64_t(1) << 53)) return 0;
+  const std::int64_t m = p[1] != 1 ? -static_cast<std::int64_t>(mag) : static_cast<std::int64_t>(mag);
+  out = fromMantissaExponent<F>(m, static_cast<std::int64_t>(loadBE64(p + 10 + n)));
+  return 18 + n;
+}
+template <class F>
+Internal::Decoder floatListLoop(const Get<F>& one, Int left, platform::List<std::vector<F>> segs, ByteString c,
+                                const Cont<std::vector<F>>& k) {
+  std::vector<F> seg;
+  const Word8* p = c.data();
+  const std::size_t size = c.size();
+  std::size_t at = 0;
+  while (left != 0) {
+    F x;
+    const std::size_t used = readInPlace<F>(p + at, size - at, x);
+    if (used == 0) break;
+    seg.push_back(x);
+    at += used;
+    --left;
+  }
+  c = c.drop(static_cast<Int>(at));
+  if (left == 0) return k(std::move(c), detail::joinSegments(segs, std::move(seg)));
+  if (!seg.empty()) segs = platform::List<std::vector<F>>::cons(std::move(seg), std::move(segs));
+  return one(std::move(c), Cont<F>([one, left, segs, k](ByteString rest, F x) {
+               return floatListLoop<F>(one, left - 1, platform::List<std::vector<F>>::cons(std::vector<F>{x}, segs), std::move(rest), k);
+             }));
+}
+template <class F>
+Get<std::vector<F>> floatListOfLength(Get<F> one, Int n) {
+  if (n == 0) return detail::ret(std::vector<F>());
+  const Int left = detail::countOrUnbounded(n);
+  return Get<std::vector<F>>::make(
+      [one, left](ByteString c, const Cont<std::vector<F>>& k) { return floatListLoop<F>(one, left, {}, std::move(c), k); });
+}
+}  // namespace
+
+namespace detail {
+Put putDoubleList(const std::vector<double>& xs) {
+  return packedList(std::make_shared<const std::vector<double>>(xs), 26, StoreDouble{});
+}
+Put putFloatList(const std::vector<float>& xs) { return packedList(std::make_shared<const std::vector<float>>(xs), 26, StoreFloat{}); }
+}  // namespace detail
+Get<std::vector<double>> getDoubleListOfLength(Int n) { return floatListOfLength<double>(getDouble(), n); }
+Get<std::vector<float>> getFloatListOfLength(Int n) { return floatListOfLength<float>(getFloat(), n); }
+
 Get<double> getDouble() {
   return serix::liftA2([](const Integer& m, Int e) { return encodeDouble(m, e); }, getInteger(), getInt());
 }

@@ -52,6 +52,8 @@
 //     `Tree<A>`: the root label, then the list of subtrees.
 //   - `ByteString`, `LazyByteString`, `ShortByteString`: an `Int` length, then the bytes; a
 //     length of zero or less reads as the empty value.
+//   - the arrays of gridlo (`serix/Data/Binary/Array.hpp`, included at the end): both
+//     bounds, the range size as an `Int`, then the elements; decoded as `Lazy` arrays.
 //
 // Counts are not checked against the input: a list whose count is negative or larger than
 // the input reads elements until the input ends and fails "not enough bytes". Elements
@@ -64,6 +66,7 @@
 // Map and set readers build the container from the decoded list in input order without
 // checking it (keys out of order or repeated give a container with the entries that
 // insertion keeps).
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -118,8 +121,10 @@ struct BinaryNoBytes<std::tuple<Ts...>> : std::bool_constant<(BinaryNoBytes<Ts>:
 
 // The largest count accepted for a list of elements whose form takes no bytes.
 inline constexpr Int maxNoBytesCount = Int(1) << 24;
-// The deepest tree the reader accepts, in levels below the root.
-inline constexpr Int maxTreeDepth = 4096;
+// The deepest tree the reader accepts, in levels below the root. Reading, assembling and
+// destroying a tree, and releasing a decoder stopped anywhere inside one, use loops, so
+// the limit bounds memory and time, not the stack.
+inline constexpr Int maxTreeDepth = 100000;
 
 template <class T>
 concept BinaryType = requires(const T& x, const std::vector<T>& xs) {
@@ -233,6 +238,47 @@ Word8* storeFixedBE(const T& x, Word8* p) noexcept {
   }
 }
 inline Word8* storeCharBytes(const Char& c, Word8* p) noexcept { return platform::prim::storeCharUtf8(c, p); }
+// The same stores as function objects, so that the packed loop inlines them.
+template <class T>
+struct StoreFixedBE {
+  Word8* operator()(const T& x, Word8* p) const noexcept { return storeFixedBE<T>(x, p); }
+};
+struct StoreCharBytes {
+  Word8* operator()(const Char& c, Word8* p) const noexcept { return platform::prim::storeCharUtf8(c, p); }
+};
+// Writes the characters of *s from i on, four ASCII characters at a time where they are.
+struct PackedChars {
+  std::shared_ptr<const String> s;
+  std::size_t i = 0;
+  platform::BuildSignal operator()(platform::BufferRange r) const {
+    const Char* v = s->data();
+    const std::size_t n = s->size();
+    Word8* p = r.next;
+    std::size_t j = i;
+    while (j < n) {
+      const std::size_t room = static_cast<std::size_t>(r.end - p) / 4;
+      if (room == 0) {
+        PackedChars next{s, j};
+        return platform::BuildSignal::bufferFull(4, p, next);
+      }
+      const std::size_t stop = n - j < room ? n : j + room;
+      while (j < stop) {
+        if (stop - j >= 4 && (v[j] | v[j + 1] | v[j + 2] | v[j + 3]) < 0x80) {
+          p[0] = static_cast<Word8>(v[j]);
+          p[1] = static_cast<Word8>(v[j + 1]);
+          p[2] = static_cast<Word8>(v[j + 2]);
+          p[3] = static_cast<Word8>(v[j + 3]);
+          p += 4;
+          j += 4;
+        } else {
+          p = platform::prim::storeCharUtf8(v[j], p);
+          ++j;
+        }
+      }
+    }
+    return platform::BuildSignal::done(p);
+  }
+};
 // Raises ErrorCall for a character above U+10FFFF.
 void checkCodePoint(Char c);
 void checkCodePoints(const Char* p, std::size_t n);
@@ -283,7 +329,7 @@ struct FixedBinary {
   static Put put(const T& x) { return Write(x); }
   static Get<T> get() { return Read(); }
   static Put putList(const std::vector<T>& xs) {
-    return packedList(std::make_shared<const std::vector<T>>(xs), sizeof(T), &storeFixedBE<T>);
+    return packedList(std::make_shared<const std::vector<T>>(xs), sizeof(T), StoreFixedBE<T>{});
   }
 };
 inline Put putWord8v(std::uint8_t x) { return putWord8(x); }
@@ -332,7 +378,7 @@ struct Binary<Char> {
   static Get<Char> get() { return getChar(); }
   static Put putList(const std::vector<Char>& xs) {
     detail::checkCodePoints(xs.data(), xs.size());
-    return detail::packedList(std::make_shared<const std::vector<Char>>(xs), 4, &detail::storeCharBytes);
+    return detail::packedList(std::make_shared<const std::vector<Char>>(xs), 4, detail::StoreCharBytes{});
   }
 };
 // A character string is a list of characters.
@@ -340,7 +386,9 @@ template <>
 struct Binary<String> : BinaryDefaults<String> {
   static Put put(const String& s) {
     detail::checkCodePoints(s.data(), s.size());
-    return detail::packedList(std::make_shared<const String>(s), 4, &detail::storeCharBytes);
+    Put count = putInt(static_cast<Int>(s.size()));
+    if (s.empty()) return count;
+    return serix::mappend(count, putBuilder(platform::Builder::step(detail::PackedChars{std::make_shared<const String>(s), 0})));
   }
   static Get<String> get() {
     return serix::bind(getInt(), [](Int n) { return getStringOfLength(n); });
@@ -391,15 +439,27 @@ Get<double> getDouble();
 Put putFloat(float x);
 Get<float> getFloat();
 
+// Lists of floating-point numbers: the default list form, written in one packed loop and
+// read in place inside each chunk (values that straddle chunks, or whose mantissa takes more
+// than 53 bits, go through getDouble/getFloat).
+namespace detail {
+Put putDoubleList(const std::vector<double>& xs);
+Put putFloatList(const std::vector<float>& xs);
+}  // namespace detail
+Get<std::vector<double>> getDoubleListOfLength(Int n);
+Get<std::vector<float>> getFloatListOfLength(Int n);
+
 template <>
-struct Binary<double> : BinaryDefaults<double> {
+struct Binary<double> {
   static Put put(const double& x) { return putDouble(x); }
   static Get<double> get() { return getDouble(); }
+  static Put putList(const std::vector<double>& xs) { return detail::putDoubleList(xs); }
 };
 template <>
-struct Binary<float> : BinaryDefaults<float> {
+struct Binary<float> {
   static Put put(const float& x) { return putFloat(x); }
   static Get<float> get() { return getFloat(); }
+  static Put putList(const std::vector<float>& xs) { return detail::putFloatList(xs); }
 };
 template <>
 struct Binary<platform::Rational> : BinaryDefaults<platform::Rational> {
@@ -542,7 +602,13 @@ template <class A>
 struct Binary<std::vector<A>> : BinaryDefaults<std::vector<A>> {
   static Put put(const std::vector<A>& xs) { return Binary<A>::putList(xs); }
   static Get<std::vector<A>> get() {
-    return serix::bind(getInt(), [](Int n) { return serix::getListOfLength(Binary<A>::get(), n); });
+    if constexpr (std::is_same_v<A, double>) {
+      return serix::bind(getInt(), [](Int n) { return getDoubleListOfLength(n); });
+    } else if constexpr (std::is_same_v<A, float>) {
+      return serix::bind(getInt(), [](Int n) { return getFloatListOfLength(n); });
+    } else {
+      return serix::bind(getInt(), [](Int n) { return serix::getListOfLength(Binary<A>::get(), n); });
+    }
   }
 };
 
@@ -602,33 +668,72 @@ struct Binary<platform::Seq<A>> : BinaryDefaults<platform::Seq<A>> {
 };
 
 namespace detail {
+// A subtree as it is decoded: its label and its subtrees, most recent first. Subtrees are
+// shared, never copied, while the input is read; the tree is assembled once at the end.
 template <class A>
-Get<platform::Tree<A>> getTreeAt(Int depth);
-// The remaining `left` subtrees at `depth`, then k with them in input order. The subtrees
-// are read by continuation calls, never by a nested run, so the stack stays bounded
-// whatever the depth. A negative count reads until the input ends.
+struct TreeNode {
+  A label;
+  platform::List<std::shared_ptr<const TreeNode>> children;
+};
 template <class A>
-Internal::Decoder treeChildren(Int depth, Int left, platform::List<platform::Tree<A>> done, ByteString c,
-                               const Cont<std::vector<platform::Tree<A>>>& k) {
-  if (left == 0) {
-    std::vector<platform::Tree<A>> out = done.toVector();
-    return k(std::move(c), std::vector<platform::Tree<A>>(std::make_move_iterator(out.rbegin()), std::make_move_iterator(out.rend())));
-  }
-  return getTreeAt<A>(depth)(std::move(c), Cont<platform::Tree<A>>([depth, left, done, k](ByteString rest, platform::Tree<A> t) {
-                               return treeChildren<A>(depth, left - 1, platform::List<platform::Tree<A>>::cons(std::move(t), done),
-                                                      std::move(rest), k);
-                             }));
+using TreeNodePtr = std::shared_ptr<const TreeNode<A>>;
+
+template <class A>
+Internal::Decoder readTreeNode(const Get<A>& g, Int depth, ByteString c, const Cont<TreeNodePtr<A>>& k);
+// The remaining `left` subtrees at `depth`, then k with the node. The subtrees are read by
+// continuation calls, never by a nested run, so the stack stays bounded whatever the
+// depth. A negative count reads until the input ends.
+template <class A>
+Internal::Decoder readTreeChildren(const Get<A>& g, Int depth, Int left, std::shared_ptr<const A> label,
+                                   platform::List<TreeNodePtr<A>> done, ByteString c, const Cont<TreeNodePtr<A>>& k) {
+  if (left == 0) return k(std::move(c), std::make_shared<const TreeNode<A>>(TreeNode<A>{*label, std::move(done)}));
+  return readTreeNode<A>(g, depth, std::move(c),
+                         Cont<TreeNodePtr<A>>([g, depth, left, label, done, k](ByteString rest, TreeNodePtr<A> t) {
+                           return readTreeChildren<A>(g, depth, left - 1, label,
+                                                      platform::List<TreeNodePtr<A>>::cons(std::move(t), done), std::move(rest), k);
+                         }));
 }
 template <class A>
-Get<platform::Tree<A>> getTreeAt(Int depth) {
+Internal::Decoder readTreeNode(const Get<A>& g, Int depth, ByteString c, const Cont<TreeNodePtr<A>>& k) {
+  if (depth > maxTreeDepth) return Internal::Fail(std::move(c), U"Tree nested too deeply");
+  return g(std::move(c), Cont<A>([g, depth, k](ByteString rest, A label) {
+             auto shared = std::make_shared<const A>(std::move(label));
+             return getInt()(std::move(rest), Cont<Int>([g, depth, k, shared](ByteString rest2, Int n) {
+                               return readTreeChildren<A>(g, depth + 1, countOrUnbounded(n), shared, {}, std::move(rest2), k);
+                             }));
+           }));
+}
+// The tree of a decoded node, built bottom-up with an explicit stack.
+template <class A>
+platform::Tree<A> assembleTree(const TreeNode<A>& root) {
   using T = platform::Tree<A>;
-  if (depth > maxTreeDepth) return serix::fail<T>(U"Tree nested too deeply");
-  Get<std::vector<T>> forest = serix::bind(getInt(), [depth](Int n) {
-    Int left = countOrUnbounded(n);
-    return Get<std::vector<T>>::make(
-        [depth, left](ByteString c, const Cont<std::vector<T>>& k) { return treeChildren<A>(depth + 1, left, {}, std::move(c), k); });
-  });
-  return serix::liftA2([](const A& label, const std::vector<T>& sub) { return T(label, sub); }, Binary<A>::get(), forest);
+  struct Frame {
+    const TreeNode<A>* node;
+    std::vector<const TreeNode<A>*> kids;  // input order
+    std::size_t next = 0;
+    std::vector<T> built;
+  };
+  auto open = [](const TreeNode<A>* n) {
+    Frame f{n, {}, 0, {}};
+    for (const TreeNodePtr<A>& c : n->children) f.kids.push_back(c.get());
+    std::reverse(f.kids.begin(), f.kids.end());
+    f.built.reserve(f.kids.size());
+    return f;
+  };
+  std::vector<Frame> stack;
+  stack.push_back(open(&root));
+  for (;;) {
+    Frame& top = stack.back();
+    if (top.next < top.kids.size()) {
+      const TreeNode<A>* kid = top.kids[top.next++];
+      stack.push_back(open(kid));
+      continue;
+    }
+    T t(top.node->label, std::move(top.built));
+    stack.pop_back();
+    if (stack.empty()) return t;
+    stack.back().built.push_back(std::move(t));
+  }
 }
 }  // namespace detail
 
@@ -647,7 +752,14 @@ struct Binary<platform::Tree<A>> : BinaryDefaults<platform::Tree<A>> {
     }
     return putBuilder(platform::Builder::concat(std::span<const platform::Builder>(parts)));
   }
-  static Get<platform::Tree<A>> get() { return detail::getTreeAt<A>(0); }
+  static Get<platform::Tree<A>> get() {
+    return Get<platform::Tree<A>>::make([](ByteString c, const Cont<platform::Tree<A>>& k) {
+      return detail::readTreeNode<A>(Binary<A>::get(), 0, std::move(c),
+                                     Cont<detail::TreeNodePtr<A>>([k](ByteString rest, detail::TreeNodePtr<A> root) {
+                                       return k(std::move(rest), detail::assembleTree(*root));
+                                     }));
+    });
+  }
 };
 
 // ---- Byte strings ----
@@ -676,3 +788,6 @@ struct Binary<platform::ShortByteString> : BinaryDefaults<platform::ShortByteStr
 };
 
 }  // namespace serix
+
+// The array instances need the ones above.
+#include <serix/Data/Binary/Array.hpp>

@@ -48,6 +48,13 @@ struct GetTag {
 };
 
 template <class A>
+class Decoder;
+namespace detail {
+template <class A>
+A takeValue(Decoder<A>&& d);
+}
+
+template <class A>
 class Decoder {
  public:
   enum class Kind : std::uint8_t { Fail, Partial, Done };
@@ -61,7 +68,7 @@ class Decoder {
     return Decoder(std::move(n));
   }
   static Decoder Done(ByteString chunk, Int64 offset, A value) {
-    return Done(std::move(chunk), offset, std::make_shared<const A>(std::move(value)));
+    return Done(std::move(chunk), offset, std::make_shared<A>(std::move(value)));
   }
   static Decoder Done(ByteString chunk, Int64 offset, std::shared_ptr<const A> value) {
     auto n = std::make_shared<Node>(Kind::Done);
@@ -94,6 +101,8 @@ class Decoder {
   }
 
  private:
+  template <class B>
+  friend B detail::takeValue(Decoder<B>&& d);
   struct Node {
     explicit Node(Kind k) : kind(k) {}
     Kind kind;
@@ -109,6 +118,14 @@ class Decoder {
 };
 
 namespace detail {
+// The value of a Done result: moved out when this handle is the only holder of the result
+// and of the value (values are never const objects, see Internal::Done), else copied.
+template <class A>
+A takeValue(Decoder<A>&& d) {
+  std::shared_ptr<const typename Decoder<A>::Node> n = std::move(d.n_);
+  if (n.use_count() == 1 && n->value.use_count() == 1) return std::move(const_cast<A&>(*n->value));
+  return *n->value;
+}
 // Offsets over an internal result: fed is the count of bytes given so far.
 template <class A>
 Decoder<A> trackOffsets(Internal::Decoder r, Int64 fed) {
@@ -184,6 +201,16 @@ std::pair<Decoder<A>, LazyByteString> feedAll(const Get<A>& g, LazyByteString in
   return {d, LazyByteString::chunk(d.chunk(), input)};
 }
 [[noreturn]] void stopAt(const char* prefix, Int64 offset, const String& message);
+// The first chunk when g is a fixed-width read whose bytes all lie in it: such a read is
+// decoded in place, without running the incremental decoder (same value, rest and offset).
+template <class A>
+const ByteString* fixedInFirstChunk(const Get<A>& g, const LazyByteString& input) {
+  if (!g.isFixed()) return nullptr;
+  const platform::List<ByteString>& cs = input.toChunks();
+  if (cs.null()) return nullptr;
+  const ByteString& c = cs.head();
+  return c.size() < g.fixedWidth() ? nullptr : &c;
+}
 }  // namespace detail
 
 template <class A>
@@ -192,15 +219,22 @@ using RunGetResult = platform::Either<std::tuple<LazyByteString, Int64, String>,
 // Never stops: either failure (rest, offset, message) or success (rest, offset, value).
 template <class A>
 RunGetResult<A> runGetOrFail(const Get<A>& g, const LazyByteString& input) {
+  if (const ByteString* c = detail::fixedInFirstChunk(g, input)) {
+    const Int w = static_cast<Int>(g.fixedWidth());
+    A v = g.fixedDecode()(c->data());
+    return RunGetResult<A>::right(std::make_tuple(LazyByteString::chunk(c->drop(w), dropFirstChunk(input)), Int64(w), std::move(v)));
+  }
   auto [d, rest] = detail::feedAll(g, input);
-  if (d.isDone()) return RunGetResult<A>::right(std::make_tuple(rest, d.offset(), d.value()));
-  return RunGetResult<A>::left(std::make_tuple(rest, d.offset(), d.message()));
+  const Int64 offset = d.offset();
+  if (d.isDone()) return RunGetResult<A>::right(std::make_tuple(std::move(rest), offset, detail::takeValue(std::move(d))));
+  return RunGetResult<A>::left(std::make_tuple(std::move(rest), offset, d.message()));
 }
 template <class A>
 A runGet(const Get<A>& g, const LazyByteString& input) {
+  if (const ByteString* c = detail::fixedInFirstChunk(g, input)) return g.fixedDecode()(c->data());
   auto [d, rest] = detail::feedAll(g, input);
   if (!d.isDone()) detail::stopAt("Data.Binary.Get.runGet at position ", d.offset(), d.message());
-  return d.value();
+  return detail::takeValue(std::move(d));
 }
 // (value, rest, start + offset).
 template <class A>
@@ -237,8 +271,12 @@ T decodeAs(const Word8* p) noexcept {
   return std::bit_cast<T>(Load(p));
 }
 template <class T, class U, U (*Load)(const Word8*) noexcept>
+void decodeManyAs(const Word8* p, std::size_t n, T* out) noexcept {
+  for (std::size_t i = 0; i < n; ++i) out[i] = std::bit_cast<T>(Load(p + i * sizeof(U)));
+}
+template <class T, class U, U (*Load)(const Word8*) noexcept>
 Get<T> fixedRead() noexcept {
-  return Get<T>::fixed(sizeof(U), &decodeAs<T, U, Load>);
+  return Get<T>::fixed(sizeof(U), &decodeAs<T, U, Load>, &decodeManyAs<T, U, Load>);
 }
 }  // namespace detail
 

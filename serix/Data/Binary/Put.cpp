@@ -4,7 +4,15 @@
 
 namespace serix {
 
-platform::LazyByteString runPut(const Put& p) { return platform::toLazyByteString(p.builder()); }
+platform::LazyByteString runPut(const Put& p) {
+  // A single primitive write is one small chunk: stored straight into it, with no buffer
+  // of the builder's runner (the bytes and the chunking are the runner's own for it).
+  if (const detail::PrimWrite* w = p.prim()) {
+    return platform::LazyByteString::fromStrict(
+        platform::ByteString::createAndTrim(w->width, [w](platform::Word8* at) { return w->store(w->bits, at) - at; }));
+  }
+  return platform::toLazyByteString(p.builder());
+}
 
 Put flush() { return putBuilder(platform::flush()); }
 

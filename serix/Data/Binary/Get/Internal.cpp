@@ -2,7 +2,46 @@
 
 #include <platform/Control/Exception.hpp>
 
+#include <vector>
+
 namespace serix {
+
+namespace detail {
+
+namespace {
+// Flags are trivially destructible, so they can be read at any time, also while the thread
+// ends; the queue says when it is gone, after which releases happen in place.
+thread_local bool releasing = false;
+thread_local bool queueGone = false;
+struct ReleaseQueue {
+  std::vector<std::shared_ptr<const void>> items;
+  ~ReleaseQueue() { queueGone = true; }
+};
+thread_local ReleaseQueue queue;
+}  // namespace
+
+void releaseContinuation(std::shared_ptr<const void> last) noexcept {
+  if (queueGone) return;  // `last` is released here, nested
+  if (releasing) {
+    try {
+      queue.items.push_back(std::move(last));
+    } catch (...) {
+      // No room to queue it: released here, nested.
+    }
+    return;
+  }
+  releasing = true;
+  last.reset();
+  while (!queue.items.empty()) {
+    std::shared_ptr<const void> next = std::move(queue.items.back());
+    queue.items.pop_back();
+    next.reset();
+  }
+  if (queue.items.capacity() > 4096) std::vector<std::shared_ptr<const void>>().swap(queue.items);
+  releasing = false;
+}
+
+}  // namespace detail
 
 namespace Internal {
 

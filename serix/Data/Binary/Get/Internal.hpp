@@ -86,6 +86,12 @@ struct DepthGuard {
 struct DecoderNode;
 using DecoderPtr = std::shared_ptr<const DecoderNode>;
 
+// Drops the last reference to a continuation. A continuation captures the continuations it
+// goes on with, so a pending chain is as long as the input is deep; releases that happen
+// while one is being destroyed are queued and destroyed by the outermost release in a
+// loop, so destroying a chain of any length needs a bounded stack.
+void releaseContinuation(std::shared_ptr<const void> last) noexcept;
+
 }  // namespace detail
 
 namespace Internal {
@@ -206,7 +212,9 @@ namespace Internal {
 Decoder Fail(ByteString chunk, String message);
 template <class R>
 Decoder Done(ByteString chunk, R value) {
-  return Decoder(std::make_shared<const detail::DoneNode>(std::move(chunk), std::make_shared<const R>(std::move(value))));
+  // The value object itself is not const: a runner that holds the only reference may move
+  // it out (see serix/Data/Binary/Get.hpp).
+  return Decoder(std::make_shared<const detail::DoneNode>(std::move(chunk), std::make_shared<R>(std::move(value))));
 }
 // k(self, input): self is this very Partial (a continuation may answer an empty chunk with
 // it), input the next chunk or none for the end of input.
@@ -277,6 +285,22 @@ class Cont {
   template <class F>
     requires(!std::is_same_v<std::decay_t<F>, Cont>)
   Cont(F f) : p_(std::make_shared<const Impl<std::decay_t<F>>>(std::move(f))) {}
+  Cont(const Cont&) = default;
+  Cont(Cont&&) noexcept = default;
+  Cont& operator=(const Cont& o) {
+    Cont copy(o);
+    std::swap(p_, copy.p_);
+    return *this;
+  }
+  Cont& operator=(Cont&& o) noexcept {
+    Cont moved(std::move(o));
+    std::swap(p_, moved.p_);
+    return *this;
+  }
+  // The last holder's release goes through the loop of releaseContinuation.
+  ~Cont() {
+    if (p_ && p_.use_count() == 1) detail::releaseContinuation(std::move(p_));
+  }
 
   Internal::Decoder operator()(ByteString c, A x) const {
     if (detail::contDepth >= detail::maxContDepth) {
@@ -313,6 +337,8 @@ class Get {
  public:
   using value_type = A;
   using Decode = A (*)(const Word8*) noexcept;
+  // decodeMany(p, n, out): the values of n consecutive fields at p, into out[0 … n-1].
+  using DecodeMany = void (*)(const Word8*, std::size_t, A*) noexcept;
 
   // From f(chunk, continuation) -> result.
   template <class F>
@@ -328,10 +354,11 @@ class Get {
   }
   // The fixed-width read of w bytes whose value decode(address of the first byte) makes.
   // Such a decoder holds no storage of its own.
-  static Get fixed(std::size_t w, Decode decode) noexcept {
+  static Get fixed(std::size_t w, Decode decode, DecodeMany decodeMany = nullptr) noexcept {
     Get g;
     g.width_ = w;
     g.decode_ = decode;
+    g.decodeMany_ = decodeMany;
     return g;
   }
 
@@ -353,12 +380,14 @@ class Get {
   bool isFixed() const noexcept { return !impl_; }
   std::size_t fixedWidth() const noexcept { return width_; }
   Decode fixedDecode() const noexcept { return decode_; }
+  DecodeMany fixedDecodeMany() const noexcept { return decodeMany_; }
 
  private:
   Get() = default;
   std::shared_ptr<const detail::GetBase<A>> impl_;
   std::size_t width_ = 0;
   Decode decode_ = nullptr;
+  DecodeMany decodeMany_ = nullptr;
 };
 
 template <class A>
@@ -639,32 +668,47 @@ Get<std::vector<A>> some(const Get<A>& p) {
 namespace detail {
 template <class A>
 std::vector<A> joinSegments(const platform::List<std::vector<A>>& recentFirst, std::vector<A> last) {
-  std::vector<std::vector<A>> segs = recentFirst.toVector();
+  if (recentFirst.null()) return last;
+  // The segments stay in the list's cells, alive while the list is: no copy but the join.
+  std::vector<const std::vector<A>*> segs;
   std::size_t total = last.size();
-  for (const auto& s : segs) total += s.size();
+  for (const std::vector<A>& s : recentFirst) {
+    segs.push_back(&s);
+    total += s.size();
+  }
   std::vector<A> out;
   out.reserve(total);
-  for (auto it = segs.rbegin(); it != segs.rend(); ++it) out.insert(out.end(), it->begin(), it->end());
+  for (auto it = segs.rbegin(); it != segs.rend(); ++it) out.insert(out.end(), (*it)->begin(), (*it)->end());
   out.insert(out.end(), last.begin(), last.end());
   return out;
 }
 template <class A>
-Internal::Decoder replicateFixed(std::size_t w, typename Get<A>::Decode d, Int left, platform::List<std::vector<A>> segs,
-                                 ByteString c, const Cont<std::vector<A>>& k) {
+Internal::Decoder replicateFixed(std::size_t w, typename Get<A>::Decode d, typename Get<A>::DecodeMany many, Int left,
+                                 platform::List<std::vector<A>> segs, ByteString c, const Cont<std::vector<A>>& k) {
   std::size_t fit = w == 0 ? static_cast<std::size_t>(left) : c.size() / w;
   std::size_t take = fit < static_cast<std::size_t>(left) ? fit : static_cast<std::size_t>(left);
   std::vector<A> seg;
-  seg.reserve(take);
   const Word8* p = c.data();
-  for (std::size_t i = 0; i < take; ++i) seg.push_back(d(p + i * w));
+  bool bulk = false;
+  if constexpr (std::is_default_constructible_v<A> && !std::is_same_v<A, bool>) {
+    if (many && take > 0) {
+      seg.resize(take);
+      many(p, take, seg.data());
+      bulk = true;
+    }
+  }
+  if (!bulk) {
+    seg.reserve(take);
+    for (std::size_t i = 0; i < take; ++i) seg.push_back(d(p + i * w));
+  }
   left -= static_cast<Int>(take);
   c = c.drop(static_cast<Int>(take * w));
   if (left == 0) return k(std::move(c), joinSegments(segs, std::move(seg)));
   if (!seg.empty()) segs = platform::List<std::vector<A>>::cons(std::move(seg), std::move(segs));
   // The next value straddles chunks.
-  return fixedSlow(w, std::move(c), Cont<ByteString>([w, d, left, segs, k](ByteString, ByteString joined) {
+  return fixedSlow(w, std::move(c), Cont<ByteString>([w, d, many, left, segs, k](ByteString, ByteString joined) {
                      std::vector<A> one{d(joined.data())};
-                     return replicateFixed<A>(w, d, left - 1, platform::List<std::vector<A>>::cons(std::move(one), segs),
+                     return replicateFixed<A>(w, d, many, left - 1, platform::List<std::vector<A>>::cons(std::move(one), segs),
                                               joined.drop(static_cast<Int>(w)), k);
                    }));
 }
@@ -705,7 +749,7 @@ template <class A>
 Get<std::vector<A>> replicateM(Int n, const Get<A>& g) {
   return Get<std::vector<A>>::make([n, g](ByteString c, const Cont<std::vector<A>>& k) -> Internal::Decoder {
     if (n <= 0) return k(std::move(c), std::vector<A>());
-    if (g.isFixed()) return detail::replicateFixed<A>(g.fixedWidth(), g.fixedDecode(), n, {}, std::move(c), k);
+    if (g.isFixed()) return detail::replicateFixed<A>(g.fixedWidth(), g.fixedDecode(), g.fixedDecodeMany(), n, {}, std::move(c), k);
     return detail::replicateGo(detail::ReplicateState<A>{g, k, n, {}}, g(std::move(c), doneCont<A>()));
   });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the format tests: bytes from hexadecimal text, encoding to bytes, and the
-// offset and message of a failing decode.
+// Helpers shared by the encoding tests: bytes from hexadecimal text, lazy inputs, the
+// bytes of a value's encoding, and the offset and message of a failing decode.
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -9,8 +9,11 @@
 
 #include <serix/Data/Binary.hpp>
 
-namespace serix::testing {
+namespace serix_test {
 
+using serix::Word8;
+
+// "01 ff 2A" -> {0x01, 0xFF, 0x2A}; white space separates the bytes.
 inline std::vector<Word8> hex(const std::string& s) {
   std::istringstream in(s);
   std::vector<Word8> out;
@@ -30,22 +33,22 @@ inline platform::LazyByteString inChunks(const std::vector<Word8>& b, std::size_
 }
 template <class T>
 std::vector<Word8> enc(const T& x) {
-  return encode(x).unpack();
+  return serix::encode(x).unpack();
 }
 template <class T>
 T dec(const std::string& h) {
-  return decode<T>(lazyOf(hex(h)));
+  return serix::decode<T>(lazyOf(hex(h)));
 }
 // (offset, message) of a failing run of g; offset -1 when it succeeds.
 template <class A>
-std::pair<Int64, String> failureOf(const Get<A>& g, const std::vector<Word8>& b) {
-  auto r = runGetOrFail(g, lazyOf(b));
+std::pair<serix::Int64, serix::String> failureOf(const serix::Get<A>& g, const std::vector<Word8>& b) {
+  auto r = serix::runGetOrFail(g, lazyOf(b));
   if (!r.isLeft()) return {-1, U"<decoded>"};
   return {std::get<1>(r.leftValue()), std::get<2>(r.leftValue())};
 }
 template <class T>
-std::pair<Int64, String> failure(const std::vector<Word8>& b) {
-  return failureOf(Binary<T>::get(), b);
+std::pair<serix::Int64, serix::String> failure(const std::vector<Word8>& b) {
+  return failureOf(serix::Binary<T>::get(), b);
 }
 
-}  // namespace serix::testing
+}  // namespace serix_test

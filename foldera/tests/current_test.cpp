@@ -1,0 +1,111 @@
+// The current directory, absolute and canonical paths, on real files.
+#include <stdexcept>
+
+#include "ops_fixture.hpp"
+
+namespace {
+
+using namespace opstest;
+
+class CurrentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The scratch directory's own real path, so that results compare byte for byte.
+    char* r = ::realpath(d.str().c_str(), nullptr);
+    real = r;
+    std::free(r);
+    ASSERT_EQ(::chdir(real.c_str()), 0);
+  }
+  OsPath R(std::string_view rel = {}) const { return rel.empty() ? P(real) : P(real + "/" + std::string(rel)); }
+  ScratchDir d;
+  CwdGuard cwd;
+  std::string real;
+};
+
+TEST_F(CurrentTest, GetAndSetTheCurrentDirectory) {
+  EXPECT_EQ(foldera::getCurrentDirectory(), R());
+  d.dir("sub");
+  foldera::setCurrentDirectory(P("sub"));
+  EXPECT_EQ(foldera::getCurrentDirectory(), R("sub"));
+  EXPECT_EQ(catchIOError([] { foldera::setCurrentDirectory(P("missing")); }), callError("chdir", ENOENT, "missing"));
+}
+
+TEST_F(CurrentTest, ARemovedCurrentDirectoryIsDescribed) {
+  d.dir("gone");
+  ASSERT_EQ(::chdir(d.at("gone").c_str()), 0);
+  ASSERT_EQ(::rmdir(d.at("gone").c_str()), 0);
+  const IOError e = catchIOError([] { foldera::getCurrentDirectory(); });
+  EXPECT_EQ(e.ioe_type, IOErrorType::NoSuchThing);
+  EXPECT_EQ(e.ioe_description, U"Current working directory no longer exists");
+  EXPECT_EQ(e.ioe_location, U"getCurrentDirectory:getcwd");
+  EXPECT_EQ(e.ioe_errno, ENOENT);
+  // An absolute path needs no current directory; a relative one reports where it failed.
+  EXPECT_EQ(foldera::makeAbsolute(P("/x//y/")), P("/x/y/"));
+  const IOError m = catchIOError([] { foldera::makeAbsolute(P("rel")); });
+  EXPECT_EQ(m.ioe_location, U"makeAbsolute:prependCurrentDirectory:getcwd");
+  EXPECT_EQ(m.ioe_filename, U"rel");
+  EXPECT_EQ(catchIOError([] { foldera::canonicalizePath(P("rel")); }).ioe_location,
+            U"canonicalizePath:prependCurrentDirectory:getcwd");
+}
+
+TEST_F(CurrentTest, WithCurrentDirectoryChangesBackOnEveryExit) {
+  d.dir("in");
+  EXPECT_EQ(foldera::withCurrentDirectory(P("in"), [] { return foldera::getCurrentDirectory(); }), R("in"));
+  EXPECT_EQ(foldera::getCurrentDirectory(), R());
+  EXPECT_THROW(foldera::withCurrentDirectory(P("in"), [] { throw std::runtime_error("inside"); }), std::runtime_error);
+  EXPECT_EQ(foldera::getCurrentDirectory(), R());
+  EXPECT_EQ(catchIOError([] { foldera::withCurrentDirectory(P("missing"), [] {}); }), callError("chdir", ENOENT, "missing"));
+  EXPECT_EQ(foldera::getCurrentDirectory(), R());
+}
+
+struct AbsoluteCase {
+  const char* arg;
+  const char* rel;  // the result below the current directory, or an absolute result
+};
+
+TEST_F(CurrentTest, MakeAbsoluteIsSyntacticAndKeepsATrailingSeparatorExactly) {
+  const AbsoluteCase table[] = {
+      {"/", "/"},           {"//a//b", "/a/b"}, {"/a/./b/", "/a/b/"}, {"a/b/", "@/a/b/"},
+      {"a/./b//", "@/a/b/"}, {"", "@"},          {"a/../b", "@/a/../b"}, {".", "@"},
+  };
+  for (const AbsoluteCase& c : table) {
+    std::string want = c.rel;
+    if (!want.empty() && want[0] == '@') want = real + want.substr(1);
+    EXPECT_EQ(B(foldera::makeAbsolute(P(c.arg))), want) << "argument \"" << c.arg << "\"";
+  }
+}
+
+TEST_F(CurrentTest, MakeRelativeToCurrentDirectory) {
+  EXPECT_EQ(foldera::makeRelativeToCurrentDirectory(R("x/y")), P("x/y"));
+  EXPECT_EQ(foldera::makeRelativeToCurrentDirectory(P("/elsewhere/z")), P("/elsewhere/z"));
+}
+
+TEST_F(CurrentTest, CanonicalizeResolvesLinksAsFarAsThePathExists) {
+  d.dir("dir");
+  d.dir("dir/inner");
+  d.link("dir", "toDir");
+  d.link("toDir/inner", "chain");
+  d.link("nowhere/deeper", "dangling");
+  d.link("loopB", "loopA");
+  d.link("loopA", "loopB");
+  EXPECT_EQ(foldera::canonicalizePath(P("toDir")), R("dir"));
+  EXPECT_EQ(foldera::canonicalizePath(P("chain/")), R("dir/inner"));
+  EXPECT_EQ(foldera::canonicalizePath(R("toDir/missing/../x")), R("dir/missing/../x"));
+  EXPECT_EQ(foldera::canonicalizePath(P("dangling")), R("nowhere/deeper"));
+  EXPECT_EQ(foldera::canonicalizePath(P("toDir/./inner//")), R("dir/inner"));
+  EXPECT_EQ(foldera::canonicalizePath(P("/")), P("/"));
+  EXPECT_EQ(foldera::canonicalizePath(P("")), R());
+  // A loop ends after the link budget with the first attempt's result.
+  EXPECT_EQ(foldera::canonicalizePath(P("loopA")), R("loopA"));
+}
+
+TEST_F(CurrentTest, CanonicalizeAbsorbsUnreadableComponents) {
+  if (runningAsRoot()) GTEST_SKIP() << "root passes every permission check";
+  d.dir("locked");
+  d.dir("locked/inner");
+  ::chmod(d.at("locked").c_str(), 0);
+  EXPECT_EQ(foldera::canonicalizePath(P("locked/inner/../x/")), R("locked/inner/../x"));
+  ::chmod(d.at("locked").c_str(), 0700);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// Unit-cost edit distances by bit vectors: the shorter string is the pattern, one bit of a
+// vector per pattern position; the longer string is the text, scanned once, one character
+// per step. Vectors are 64-bit words when the text has at most 64 characters, big integers
+// otherwise, so any length is handled.
+//
+// - `levenshteinDistance(s1, s2)`: insertions, deletions and substitutions cost 1.
+// - `restrictedDamerauLevenshteinDistance(s1, s2)`: also transpositions of two adjacent
+//   characters cost 1, and a transposed pair is not edited again.
+// - The WithLengths forms take the two lengths from the caller and trust them. With equal
+//   lengths s1 is the pattern. A negative pattern length stops with "Negative exponent", a
+//   zero pattern length for a non-empty pattern and text with the arithmetic overflow
+//   error; only the first `m` characters of the pattern enter the match masks, so a wrong
+//   length never sets a bit outside the vectors.
+#include <platform/Data/Int.hpp>
+#include <platform/Data/String.hpp>
+
+namespace levena::Bits {
+
+using platform::Int;
+using platform::String;
+
+Int levenshteinDistance(const String& s1, const String& s2);
+Int levenshteinDistanceWithLengths(Int len1, Int len2, const String& s1, const String& s2);
+
+Int restrictedDamerauLevenshteinDistance(const String& s1, const String& s2);
+Int restrictedDamerauLevenshteinDistanceWithLengths(Int len1, Int len2, const String& s1, const String& s2);
+
+}  // namespace levena::Bits
