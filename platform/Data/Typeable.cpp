@@ -1,5 +1,7 @@
 #include <platform/Data/Typeable.hpp>
 
+#include <platform/Data/Enum.hpp>
+
 #include <map>
 #include <mutex>
 
@@ -72,25 +74,38 @@ const TyCon& internalTyCon(int which) {
 }
 enum { kTYPE, kBoxedRep, kLifted, kFUN, kMany };
 
-// The kind described by a KindRep, with kind variables taken from the kind arguments.
-TypeRep instantiate(const KindRep& k, const std::vector<TypeRep>& vars) {
+// The kind described by a KindRep, with kind variables taken from the kind arguments. A
+// variable that names no argument stands for Type and clears *bound.
+TypeRep instantiate(const KindRep& k, const std::vector<TypeRep>& vars, bool* bound = nullptr) {
   const auto& n = k.node();
   switch (n.kind) {
     case KindRep::Kind::TyConApp: {
       TypeRep r = mkTrCon(*n.tyCon, {});
-      for (const auto& a : n.args) r = mkTrApp(r, instantiate(a, vars));
+      for (const auto& a : n.args) r = mkTrApp(r, instantiate(a, vars, bound));
       return r;
     }
     case KindRep::Kind::Var:
       if (n.var >= 0 && static_cast<std::size_t>(n.var) < vars.size()) return vars[static_cast<std::size_t>(n.var)];
+      if (bound) *bound = false;
       return typeRepOfType();
-    case KindRep::Kind::App: return mkTrApp(instantiate(n.args[0], vars), instantiate(n.args[1], vars));
-    case KindRep::Kind::Fun: return mkFunTy(instantiate(n.args[0], vars), instantiate(n.args[1], vars));
+    case KindRep::Kind::App:
+      return mkTrApp(instantiate(n.args[0], vars, bound), instantiate(n.args[1], vars, bound));
+    case KindRep::Kind::Fun:
+      return mkFunTy(instantiate(n.args[0], vars, bound), instantiate(n.args[1], vars, bound));
     default: return typeRepOfType();
   }
 }
 
 }  // namespace
+
+VecCount vecCountAt(std::int64_t position) {
+  if (position < 0 || position > 5) detail::derivedToEnumError("VecCount", position, 5);
+  return static_cast<VecCount>(position);
+}
+VecElem vecElemAt(std::int64_t position) {
+  if (position < 0 || position > 9) detail::derivedToEnumError("VecElem", position, 9);
+  return static_cast<VecElem>(position);
+}
 
 Fingerprint fingerprintString(std::string_view s) {
   Hasher h;
@@ -173,6 +188,7 @@ TypeRep TypeRep::kind() const {
     case Form::TrFun: return typeRepOfType();
     case Form::TrTyCon: return instantiate(node_->tyCon->tyConKindRep(), node_->parts);
     case Form::TrApp: {
+      if (node_->kind) return *node_->kind;
       TypeRep k = node_->parts[0].kind();
       if (k.form() == Form::TrFun) return k.result();
       return typeRepOfType();
@@ -217,11 +233,58 @@ TypeRep mkTrCon(const TyCon& c, std::vector<TypeRep> kindArguments) {
   return TypeRep(makeNode(TypeRep::Form::TrTyCon, combine("con", fps), c, std::move(kindArguments)));
 }
 
-TypeRep mkTrApp(const TypeRep& f, const TypeRep& x) {
-  return TypeRep(makeNode(TypeRep::Form::TrApp, combine("app", {f.fingerprint(), x.fingerprint()}), std::nullopt,
-                          {f, x}));
+namespace {
+std::shared_ptr<TypeRep::Node> appNode(const TypeRep& f, const TypeRep& x) {
+  auto n = std::make_shared<TypeRep::Node>();
+  n->form = TypeRep::Form::TrApp;
+  n->fingerprint = combine("app", {f.fingerprint(), x.fingerprint()});
+  n->parts = {f, x};
+  return n;
 }
-TypeRep mkTrAppChecked(const TypeRep& f, const TypeRep& x) { return mkTrApp(f, x); }
+}  // namespace
+
+TypeRep mkTrApp(const TypeRep& f, const TypeRep& x) { return TypeRep(appNode(f, x)); }
+namespace {
+// The function type of a multiplicity, an argument and a result; the fingerprint is that
+// of the arrow constructor applied to all three.
+TypeRep funTy(const TypeRep& mult, const TypeRep& argument, const TypeRep& result) {
+  TypeRep arrow = mkTrApp(mkTrApp(mkTrCon(internalTyCon(kFUN), {mult}), argument), result);
+  return TypeRep(makeNode(TypeRep::Form::TrFun, arrow.fingerprint(), std::nullopt, {mult, argument, result}));
+}
+}  // namespace
+
+TypeRep mkTrAppChecked(const TypeRep& f, const TypeRep& x) {
+  if (f.form() == TypeRep::Form::TrApp) {
+    const TypeRep& head = f.function();
+    if (head.form() == TypeRep::Form::TrTyCon && head.tyCon() == internalTyCon(kFUN) && head.kindArguments().size() == 1)
+      return funTy(head.kindArguments()[0], f.argument(), x);
+  }
+  std::optional<TypeRep> k = kindOf(f);
+  auto n = appNode(f, x);
+  if (k) n->kind = k->form() == TypeRep::Form::TrFun ? k->result() : typeRepOfType();
+  return TypeRep(std::move(n));
+}
+
+std::optional<TypeRep> kindOf(const TypeRep& r) {
+  switch (r.form()) {
+    case TypeRep::Form::TrType:
+    case TypeRep::Form::TrFun: return typeRepOfType();
+    case TypeRep::Form::TrTyCon: {
+      bool bound = true;
+      TypeRep k = instantiate(r.tyCon().tyConKindRep(), r.kindArguments(), &bound);
+      if (!bound) return std::nullopt;
+      return k;
+    }
+    case TypeRep::Form::TrApp: {
+      if (r.node().kind) return *r.node().kind;
+      std::optional<TypeRep> k = kindOf(r.function());
+      if (!k) return std::nullopt;
+      if (k->form() == TypeRep::Form::TrFun) return k->result();
+      return typeRepOfType();
+    }
+  }
+  return typeRepOfType();
+}
 
 Fingerprint fpTYPELiftedRep() {
   static const Fingerprint fp = [] {
@@ -244,9 +307,7 @@ const TypeRep& manyMultiplicity() {
 TypeRep mkFunTy(const TypeRep& argument, const TypeRep& result) {
   // The same fingerprint as the arrow constructor applied to both, so that taking a
   // function type apart and rebuilding it gives an identical representation.
-  const TypeRep& mult = manyMultiplicity();
-  TypeRep arrow = mkTrApp(mkTrApp(mkTrCon(internalTyCon(kFUN), {mult}), argument), result);
-  return TypeRep(makeNode(TypeRep::Form::TrFun, arrow.fingerprint(), std::nullopt, {mult, argument, result}));
+  return funTy(manyMultiplicity(), argument, result);
 }
 
 std::variant<std::pair<TypeRep, TypeRep>, std::pair<TyCon, std::vector<TypeRep>>> splitApp(const TypeRep& r) {

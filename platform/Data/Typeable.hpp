@@ -12,7 +12,9 @@
 // declared type (Data/Declare.hpp) has one from its declaration (its `Arguments`, when
 // given, are applied in order), and the platform's standard types have theirs here.
 // `showTypeRep` prints the platform's text of a type ("Maybe [Int]", "(Int,Bool)",
-// "Int -> Int").
+// "Int -> Int"). `SomeTypeRep` wraps a representation of a type not known in advance,
+// `TypeRepOf<T>` one known to stand for T; `kindOf` is the kind, or none when a kind
+// variable names no kind argument.
 #include <compare>
 #include <cstdint>
 #include <memory>
@@ -39,6 +41,17 @@ struct Fingerprint {
 Fingerprint fingerprintString(std::string_view s);
 Fingerprint fingerprintFingerprints(const std::vector<Fingerprint>& fs);
 
+// The lane count and the lane type of a vector representation, by position (0 to 5 and
+// 0 to 9). `vecCountAt`/`vecElemAt` choose the member at a position and raise the derived
+// enumeration's out-of-range error ("toEnum{VecCount}: tag (6) is outside of
+// enumeration's range (0,5)") beyond the last one.
+enum class VecCount : std::uint8_t { Count2, Count4, Count8, Count16, Count32, Count64 };
+enum class VecElem : std::uint8_t {
+  ElemInt8, ElemInt16, ElemInt32, ElemInt64, ElemWord8, ElemWord16, ElemWord32, ElemWord64, ElemFloat, ElemDouble
+};
+VecCount vecCountAt(std::int64_t position);
+VecElem vecElemAt(std::int64_t position);
+
 // The sort of a type-level literal.
 enum class TypeLitSort : std::uint8_t { TypeLitSymbol, TypeLitNat, TypeLitChar };
 enum class Levity : std::uint8_t { Lifted, Unlifted };
@@ -50,10 +63,15 @@ struct RuntimeRep {
     Word8Rep, Word16Rep, Word32Rep, Word64Rep, AddrRep, FloatRep, DoubleRep
   };
   Kind kind = Kind::BoxedRep;
-  std::uint8_t vecCount = 0;  // VecRep: position of the count (0..5)
-  std::uint8_t vecElem = 0;   // VecRep: position of the element (0..9)
+  // VecRep: the positions of the count and of the element as given; a decoded position
+  // may lie beyond the last member, and the members below raise the out-of-range error
+  // only when asked for.
+  std::uint8_t vecCount = 0;
+  std::uint8_t vecElem = 0;
   std::vector<RuntimeRep> reps;  // TupleRep, SumRep
   Levity levity = Levity::Lifted;  // BoxedRep
+  VecCount vecCountMember() const { return vecCountAt(vecCount); }
+  VecElem vecElemMember() const { return vecElemAt(vecElem); }
   friend bool operator==(const RuntimeRep&, const RuntimeRep&) = default;
 };
 
@@ -136,6 +154,7 @@ class TypeRep {
   friend bool operator==(const TypeRep& a, const TypeRep& b) { return a.fingerprint() == b.fingerprint(); }
 
   explicit TypeRep(std::shared_ptr<const Node> n) : node_(std::move(n)) {}
+  const Node& node() const noexcept { return *node_; }
 
  private:
   std::shared_ptr<const Node> node_;
@@ -146,7 +165,13 @@ struct TypeRep::Node {
   Fingerprint fingerprint;
   std::optional<TyCon> tyCon;
   std::vector<TypeRep> parts;  // TyCon: kind arguments; App: f, x; Fun: mult, arg, res
-  std::optional<TypeRep> kind;  // TyCon, App
+  std::optional<TypeRep> kind;  // App built by mkTrAppChecked: the kind, known then
+};
+
+// A representation of a type not known in advance.
+struct SomeTypeRep {
+  TypeRep rep;
+  friend bool operator==(const SomeTypeRep& a, const SomeTypeRep& b) { return a.rep == b.rep; }
 };
 
 // The representation of Type itself, and its fingerprint.
@@ -156,6 +181,9 @@ Fingerprint fpTYPELiftedRep();
 TypeRep mkTrCon(const TyCon& c, std::vector<TypeRep> kindArguments);
 // f applied to x; the kind is the result of f's kind when that is a function kind.
 TypeRep mkTrApp(const TypeRep& f, const TypeRep& x);
+// As mkTrApp, for an f and x whose kinds fit; the arrow constructor applied to a
+// multiplicity and two types gives the function type. The kind is computed once and kept,
+// so that applications built on applications find their kinds in constant time.
 TypeRep mkTrAppChecked(const TypeRep& f, const TypeRep& x);
 TypeRep mkFunTy(const TypeRep& argument, const TypeRep& result);
 // The multiplicity of the ordinary function arrow.
@@ -164,6 +192,9 @@ const TypeRep& manyMultiplicity();
 // arguments. Function types are taken apart as the arrow constructor applied twice.
 std::variant<std::pair<TypeRep, TypeRep>, std::pair<TyCon, std::vector<TypeRep>>> splitApp(const TypeRep& r);
 bool sameTypeRep(const TypeRep& a, const TypeRep& b);
+// The kind of r, or none when a kind variable in it names no kind argument of its
+// constructor (`TypeRep::kind` gives Type for such a variable).
+std::optional<TypeRep> kindOf(const TypeRep& r);
 // The head constructor and the arguments applied to it.
 TyCon typeRepTyCon(const TypeRep& r);
 std::vector<TypeRep> typeRepArgs(const TypeRep& r);
@@ -200,6 +231,24 @@ template <HasTypeRep T>
 TypeRep typeOf(const T&) {
   return Typeable<T>::typeRep();
 }
+
+// A representation known to stand for T: T's own, or one found identical to it.
+template <HasTypeRep T>
+class TypeRepOf {
+ public:
+  TypeRepOf() : rep_(Typeable<T>::typeRep()) {}
+  // r, when it stands for T.
+  static std::optional<TypeRepOf> fromTypeRep(const TypeRep& r) {
+    if (!sameTypeRep(r, Typeable<T>::typeRep())) return std::nullopt;
+    return TypeRepOf(r);
+  }
+  const TypeRep& rep() const noexcept { return rep_; }
+  friend bool operator==(const TypeRepOf&, const TypeRepOf&) { return true; }
+
+ private:
+  explicit TypeRepOf(TypeRep r) : rep_(std::move(r)) {}
+  TypeRep rep_;
+};
 
 namespace detail {
 // The kind Type -> Type -> ... -> Type with n arrows.

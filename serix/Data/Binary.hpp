@@ -23,6 +23,10 @@
 #include <platform/Control/Exception.hpp>
 #include <platform/System/IO/Handle.hpp>
 #include <serix/Data/Binary/Class.hpp>
+#include <serix/Data/Binary/Fingerprint.hpp>
+#include <serix/Data/Binary/Generic.hpp>
+#include <serix/Data/Binary/TypeRep.hpp>
+#include <serix/Data/Binary/Version.hpp>
 
 namespace serix {
 

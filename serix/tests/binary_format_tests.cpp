@@ -11,7 +11,9 @@
 #include "binary_support.hpp"
 
 using namespace serix;
+using serix_test::dec;
 using serix_test::enc;
+using serix_test::failure;
 using serix_test::hex;
 using serix_test::lazyOf;
 using platform::ByteString;
@@ -19,17 +21,6 @@ using platform::LazyByteString;
 
 namespace {
 
-template <class T>
-T dec(const std::string& h) {
-  return decode<T>(lazyOf(hex(h)));
-}
-// (offset, message) of a failing decode.
-template <class T>
-std::pair<Int64, String> failure(const std::vector<Word8>& b) {
-  auto r = decodeOrFail<T>(lazyOf(b));
-  if (!r.isLeft()) return {-1, U"<decoded>"};
-  return {std::get<1>(r.leftValue()), std::get<2>(r.leftValue())};
-}
 Integer pow2(int k) { return shiftL(Integer(1), k); }
 
 struct Golden {

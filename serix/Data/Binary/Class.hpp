@@ -9,7 +9,9 @@
 //     (inherited from `BinaryDefaults<T>`) is `defaultPutList`: the count as an 8-byte
 //     big-endian `Int`, then each element's `put`, with no terminator.
 // An instance specialises `Binary<T>`, derives from `BinaryDefaults<T>` and gives `put` and
-// `get` itself. The free functions `put(x)`, `get<T>()` and `putList(xs)` select the slots.
+// `get` itself, or takes both from `BinaryGeneric<T>` (serix/Data/Binary/Generic.hpp) when T
+// has a generic representation. The free functions `put(x)`, `get<T>()` and `putList(xs)`
+// select the slots.
 //
 // Every multi-byte number is big-endian; nothing carries a header, tag or padding beyond
 // what each form below says. Forms:
