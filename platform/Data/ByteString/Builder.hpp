@@ -240,7 +240,9 @@ class Builder {
 // builder's bytes and answers `done` at its end, or the first `bufferFull` (a bounded leaf
 // that does not fit asks for its bound; a copy that does not fit asks for 1 byte after
 // filling the range) or `insertChunk` (inserted byte strings; `flush` is an empty insert)
-// on the way, whose resume goes on from there. Every call of the step starts a fresh run;
+// on the way, whose resume goes on from there. Leaf steps get the range left, which may be
+// empty (unlike under the runner, which gives them at least one byte), so a step tests its
+// free space before every write. Every call of the step starts a fresh run;
 // a resume should be called once (calling a copy again replays from the same point on a
 // copy of the run's state).
 BuildStep builderStep(const Builder& b);
