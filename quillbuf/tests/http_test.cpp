@@ -109,4 +109,12 @@ TEST(ChunkedFraming, StreamsOfManySizesDecodeBack) {
   }
 }
 
+TEST(ChunkedFraming, DeepInnerBuildersRunOnASmallStack) {
+  Builder inner;
+  for (int i = 0; i < 200000; ++i) inner = inner.append(fromByteString(str("ab")));
+  auto decoded = dechunk(bytesOf(chunkedTransferEncoding(inner).append(chunkedTransferTerminator())));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->size(), 400000u);
+}
+
 }  // namespace

@@ -155,6 +155,12 @@ TEST(DataIndependentBounds, PlaceholderStopsWhenTheBoundLooksAtIt) {
   EXPECT_EQ(written(writeLiftIO<int>(independent, [] { return 0x01020304; })), V({1, 2, 3, 4}));
 }
 
+TEST(DataIndependentBounds, FailureOfTheLiftedActionPassesThrough) {
+  Write w = writeLiftIO<std::int32_t>(writeInt32be, []() -> std::int32_t { platform::error(U"no value"); });
+  EXPECT_THROW(toByteString(fromWrite(w)), platform::ErrorCall);
+  EXPECT_THROW(toByteString(fromWriteList([w](int) { return w; }, std::vector<int>{1})), platform::ErrorCall);
+}
+
 TEST(Storables, BackToBackWithoutAlignment) {
   std::vector<std::uint64_t> xs{0x0102030405060708ull, 0x1112131415161718ull, 3};
   std::vector<Word8> expect;
