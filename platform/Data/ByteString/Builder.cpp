@@ -178,11 +178,205 @@ Builder stringUtf8(String s) {
   return Builder::step([shared](BufferRange r) { return stringUtf8From(shared, 0, r); });
 }
 
-// ---- the runner -------------------------------------------------------------------------
+// ---- walking the tree ---------------------------------------------------------------------
 
 namespace {
 
 using Chunks = List<ByteString>;
+
+// The explicit stack of a walk: a node, the builder holding it when nothing else is sure to
+// (parts made during the walk), and for a concatenation the next part.
+struct WalkEntry {
+  const BuilderNode* node;
+  Builder owner;
+  std::size_t index;
+};
+using WalkStack = std::vector<WalkEntry>;
+
+void pushBuilder(WalkStack& stack, const Builder& b, bool owned) {
+  if (!b.node()) return;
+  stack.push_back({b.node(), owned ? b : Builder(), 0});
+}
+
+// Replaces a node that only holds other builders (append, concatenation, deferred builder,
+// list of builders) by its parts on the stack; false for a leaf.
+bool expandInner(WalkStack& stack, WalkEntry& e) {
+  const BuilderNode* n = e.node;
+  const bool owned = static_cast<bool>(e.owner.node());
+  switch (n->kind) {
+    case BuilderNode::Kind::Append: {
+      auto* a = static_cast<const detail::AppendNode*>(n);
+      pushBuilder(stack, a->right, owned);
+      pushBuilder(stack, a->left, owned);
+      return true;
+    }
+    case BuilderNode::Kind::Concat: {
+      // One part at a time, so that the stack stays small.
+      auto* c = static_cast<const detail::ConcatNode*>(n);
+      std::size_t i = e.index;
+      if (i + 1 < c->parts.size()) stack.push_back({n, std::move(e.owner), i + 1});
+      pushBuilder(stack, c->parts[i], owned);
+      return true;
+    }
+    case BuilderNode::Kind::LazyBuilder: {
+      auto* l = static_cast<const detail::LazyBuilderNode*>(n);
+      pushBuilder(stack, l->builder.force(), owned);
+      return true;
+    }
+    case BuilderNode::Kind::ListBuilder: {
+      auto* l = static_cast<const detail::ListBuilderNode*>(n);
+      if (l->list.null()) return true;
+      List<Builder> tail = l->list.tail();
+      if (!tail.null()) pushBuilder(stack, Builder::concat(tail), true);
+      pushBuilder(stack, l->list.head(), true);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The first chunk of a lazy byte string node (the rest goes back on the stack as a node of
+// its own); null when there is none.
+const ByteString* lazyBytesHead(WalkStack& stack, const BuilderNode* n) {
+  auto* b = static_cast<const detail::LazyBytesNode*>(n);
+  const Chunks& cs = b->bytes.toChunks();
+  if (cs.null()) return nullptr;
+  Chunks tail = cs.tail();
+  if (!tail.null()) pushBuilder(stack, lazyByteString(LazyByteString(std::move(tail))), true);
+  return &cs.head();
+}
+
+// Whether a byte string node inserts its bytes rather than copying them.
+bool insertsBytes(const detail::BytesNode* b) {
+  return b->mode == detail::BytesNode::Insert ||
+         (b->mode == detail::BytesNode::ByRule && b->bytes.size() > byteStringCopyThreshold);
+}
+
+}  // namespace
+
+// ---- a builder as one step ----------------------------------------------------------------
+
+namespace {
+
+// One run of a builder driven through ranges handed in from outside. The tree is walked
+// with an explicit stack, as the runner below does; a signal leaves the driver where it
+// stopped, and its resume continues the walk.
+class StepDriver : public std::enable_shared_from_this<StepDriver> {
+ public:
+  explicit StepDriver(const Builder& root) : root_(root) {
+    if (root_.node()) stack_.push_back({root_.node(), Builder(), 0});
+  }
+
+  static BuildStep resumeOf(std::shared_ptr<StepDriver> self) {
+    return [self](BufferRange r) {
+      // A resume is meant to be called once; a second call works on a copy of the state.
+      std::shared_ptr<StepDriver> d = self.use_count() == 1 ? self : std::make_shared<StepDriver>(*self);
+      return d->run(r);
+    };
+  }
+
+  BuildSignal run(BufferRange r) {
+    Word8* p = r.next;
+    Word8* const e = r.end;
+    for (;;) {
+      if (!copyRest_.null()) {
+        std::size_t k = std::min(copyRest_.size(), static_cast<std::size_t>(e - p));
+        if (k) std::memcpy(p, copyRest_.data(), k);
+        p += k;
+        copyRest_ = copyRest_.drop(static_cast<Int>(k));
+        if (!copyRest_.null()) return BuildSignal::bufferFull(1, p, resumeOf(shared_from_this()));
+        continue;
+      }
+      if (pending_) {
+        BuildStep s = std::move(pending_);
+        pending_ = nullptr;
+        BuildSignal sig = s(BufferRange{p, e});
+        if (sig.kind == BuildSignal::Kind::Done) {
+          p = sig.position;
+          continue;
+        }
+        return forward(std::move(sig));
+      }
+      if (stack_.empty()) return BuildSignal::done(p);
+      WalkEntry en = std::move(stack_.back());
+      stack_.pop_back();
+      if (expandInner(stack_, en)) continue;
+      const BuilderNode* n = en.node;
+      switch (n->kind) {
+        case BuilderNode::Kind::Bounded: {
+          auto* b = static_cast<const detail::BoundedNode*>(n);
+          if (static_cast<std::size_t>(e - p) < b->bound) {
+            std::size_t bound = b->bound;
+            stack_.push_back(std::move(en));
+            return BuildSignal::bufferFull(bound, p, resumeOf(shared_from_this()));
+          }
+          p = b->write(p);
+          break;
+        }
+        case BuilderNode::Kind::Step: {
+          auto* s = static_cast<const detail::StepNode*>(n);
+          BuildSignal sig = s->run(BufferRange{p, e});
+          if (sig.kind == BuildSignal::Kind::Done) {
+            p = sig.position;
+            break;
+          }
+          return forward(std::move(sig));
+        }
+        case BuilderNode::Kind::Bytes: {
+          auto* b = static_cast<const detail::BytesNode*>(n);
+          if (insertsBytes(b)) return BuildSignal::insertChunk(p, b->bytes, resumeOf(shared_from_this()));
+          copyRest_ = b->bytes;
+          break;
+        }
+        case BuilderNode::Kind::ShortBytes: {
+          auto* b = static_cast<const detail::ShortBytesNode*>(n);
+          if (b->bytes.size() <= static_cast<std::size_t>(e - p)) {
+            std::memcpy(p, b->bytes.data(), b->bytes.size());
+            p += b->bytes.size();
+          } else {
+            copyRest_ = ByteString::pack(std::span<const Word8>(b->bytes.data(), b->bytes.size()));
+          }
+          break;
+        }
+        case BuilderNode::Kind::LazyBytes: {
+          const ByteString* c = lazyBytesHead(stack_, n);
+          if (!c) break;
+          if (c->size() > byteStringCopyThreshold) return BuildSignal::insertChunk(p, *c, resumeOf(shared_from_this()));
+          copyRest_ = *c;
+          break;
+        }
+        case BuilderNode::Kind::Flush:
+          return BuildSignal::insertChunk(p, ByteString(), resumeOf(shared_from_this()));
+        default:
+          break;
+      }
+    }
+  }
+
+ private:
+  // A signal of a leaf step passes out; its resume runs before the rest of the walk.
+  BuildSignal forward(BuildSignal sig) {
+    pending_ = std::move(sig.resume);
+    sig.resume = resumeOf(shared_from_this());
+    return sig;
+  }
+
+  Builder root_;
+  WalkStack stack_;
+  BuildStep pending_;
+  ByteString copyRest_;  // bytes of a copy still to be written
+};
+
+}  // namespace
+
+BuildStep builderStep(const Builder& b) {
+  return [b](BufferRange r) { return std::make_shared<StepDriver>(b)->run(r); };
+}
+
+// ---- the runner -------------------------------------------------------------------------
+
+namespace {
 
 // One run of a builder, advanced chunk by chunk as the lazy output is walked.
 class Runner {
@@ -204,12 +398,6 @@ class Runner {
   }
 
  private:
-  struct Entry {
-    const BuilderNode* node;
-    Builder owner;  // holds the node when nothing else is sure to (parts made during the run)
-    std::size_t index;  // for a concatenation: the next part
-  };
-
   // Runs until at least one chunk is complete; nothing at the end of the run.
   std::vector<ByteString> advance() {
     ready_.clear();
@@ -229,36 +417,16 @@ class Runner {
         }
         break;
       }
-      Entry e = std::move(stack_.back());
+      WalkEntry e = std::move(stack_.back());
       stack_.pop_back();
-      visit(e);
+      if (!expandInner(stack_, e)) visit(e.node);
     }
     return std::move(ready_);
   }
 
-  void push(const Builder& b, bool owned) {
-    if (!b.node()) return;
-    stack_.push_back({b.node(), owned ? b : Builder(), 0});
-  }
-
-  void visit(Entry& e) {
-    const BuilderNode* n = e.node;
-    const bool owned = static_cast<bool>(e.owner.node());
+  // A leaf: its bytes go into the buffers.
+  void visit(const BuilderNode* n) {
     switch (n->kind) {
-      case BuilderNode::Kind::Append: {
-        auto* a = static_cast<const detail::AppendNode*>(n);
-        push(a->right, owned);
-        push(a->left, owned);
-        return;
-      }
-      case BuilderNode::Kind::Concat: {
-        // One part at a time, so that the stack stays small.
-        auto* c = static_cast<const detail::ConcatNode*>(n);
-        std::size_t i = e.index;
-        if (i + 1 < c->parts.size()) stack_.push_back({n, std::move(e.owner), i + 1});
-        push(c->parts[i], owned);
-        return;
-      }
       case BuilderNode::Kind::Bounded: {
         auto* b = static_cast<const detail::BoundedNode*>(n);
         ensureBuffer(b->bound);
@@ -273,9 +441,7 @@ class Runner {
       }
       case BuilderNode::Kind::Bytes: {
         auto* b = static_cast<const detail::BytesNode*>(n);
-        bool insert = b->mode == detail::BytesNode::Insert ||
-                      (b->mode == detail::BytesNode::ByRule && b->bytes.size() > byteStringCopyThreshold);
-        if (insert) {
+        if (insertsBytes(b)) {
           insertChunk(b->bytes);
         } else {
           copyBytes(b->bytes.data(), b->bytes.size());
@@ -288,34 +454,19 @@ class Runner {
         return;
       }
       case BuilderNode::Kind::LazyBytes: {
-        auto* b = static_cast<const detail::LazyBytesNode*>(n);
-        const Chunks& cs = b->bytes.toChunks();
-        if (cs.null()) return;
-        Chunks tail = cs.tail();
-        if (!tail.null()) push(lazyByteString(LazyByteString(std::move(tail))), true);
-        const ByteString& c = cs.head();
-        if (c.size() > byteStringCopyThreshold) {
-          insertChunk(c);
+        const ByteString* c = lazyBytesHead(stack_, n);
+        if (!c) return;
+        if (c->size() > byteStringCopyThreshold) {
+          insertChunk(*c);
         } else {
-          copyBytes(c.data(), c.size());
+          copyBytes(c->data(), c->size());
         }
-        return;
-      }
-      case BuilderNode::Kind::LazyBuilder: {
-        auto* l = static_cast<const detail::LazyBuilderNode*>(n);
-        push(l->builder.force(), owned);
-        return;
-      }
-      case BuilderNode::Kind::ListBuilder: {
-        auto* l = static_cast<const detail::ListBuilderNode*>(n);
-        if (l->list.null()) return;
-        List<Builder> tail = l->list.tail();
-        if (!tail.null()) push(Builder::concat(tail), true);
-        push(l->list.head(), true);
         return;
       }
       case BuilderNode::Kind::Flush:
         if (buf_) emitWritten(false);
+        return;
+      default:
         return;
     }
   }
@@ -385,7 +536,7 @@ class Runner {
   AllocationStrategy strategy_;
   LazyByteString rest_;
   Builder root_;
-  std::vector<Entry> stack_;
+  WalkStack stack_;
   BuildStep pending_;
   detail::BlockRef buf_;
   Word8* start_ = nullptr;  // start of the current chunk

@@ -235,6 +235,18 @@ class Builder {
   detail::BuilderNode* n_ = nullptr;
 };
 
+// The builder as one build step, for code that runs builders into ranges of its own
+// (framings, runners with their own buffer rules). Run on a range, the step writes the
+// builder's bytes and answers `done` at its end, or the first `bufferFull` (a bounded leaf
+// that does not fit asks for its bound; a copy that does not fit asks for 1 byte after
+// filling the range) or `insertChunk` (inserted byte strings; `flush` is an empty insert)
+// on the way, whose resume goes on from there. Leaf steps get the range left, which may be
+// empty (unlike under the runner, which gives them at least one byte), so a step tests its
+// free space before every write. Every call of the step starts a fresh run;
+// a resume should be called once (calling a copy again replays from the same point on a
+// copy of the run's state).
+BuildStep builderStep(const Builder& b);
+
 // Running.
 LazyByteString toLazyByteString(const Builder& b);
 // With a chosen strategy, and the lazy string that follows the builder's output.
