@@ -10,6 +10,8 @@
 // Each pair prints the ratio ours / peer (lower is faster).
 #include <benchmark/benchmark.h>
 
+#include "support/Times.hpp"
+
 #include <gmp.h>
 
 #include <cstdint>
@@ -156,40 +158,21 @@ BENCHMARK(Chunked_Ours_framing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Digits_Peer_mpz_set_str)->Arg(30)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Digits_Ours_byteStringToInteger)->Arg(30)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// Prints each "Group_Ours_x[/arg]" time as a ratio to its group's "Group_Peer_y[/arg]".
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times_.emplace_back(r.benchmark_name(), r.GetAdjustedRealTime());
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
+int main(int argc, char** argv) {
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
     auto key = [](const std::string& name) {
       std::size_t g = name.find('_');
       std::size_t slash = name.find('/');
       return name.substr(0, g) + (slash == std::string::npos ? "" : name.substr(slash));
     };
     std::map<std::string, double> peer;
-    for (const auto& [name, t] : times_)
-      if (name.find("_Peer_") != std::string::npos) peer[key(name)] = t;
+    for (const auto& [name, time] : t.entries())
+      if (name.find("_Peer_") != std::string::npos) peer[key(name)] = time;
     std::printf("\nratio ours / peer (lower is faster):\n");
-    for (const auto& [name, t] : times_) {
+    for (const auto& [name, time] : t.entries()) {
       if (name.find("_Ours_") == std::string::npos) continue;
       auto it = peer.find(key(name));
-      if (it != peer.end() && it->second > 0) std::printf("  %-45s %.2f\n", name.c_str(), t / it->second);
+      if (it != peer.end() && it->second > 0) std::printf("  %-45s %.2f\n", name.c_str(), time / it->second);
     }
-  }
-
- private:
-  std::vector<std::pair<std::string, double>> times_;
-};
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  });
 }

@@ -3,6 +3,8 @@
 // parser, against strtod), and comparing them (against comparing the exact rationals).
 #include <benchmark/benchmark.h>
 
+#include "support/Times.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -119,42 +121,14 @@ BENCHMARK(DecimaParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerCompareRationals)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecimaCompare)->Unit(benchmark::kMillisecond);
 
-// Prints each decima operation's time as a ratio to its peer.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median") times_.emplace_back(r.benchmark_name(), r.GetAdjustedRealTime());
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto find = [this](const std::string& prefix) {
-      for (const auto& [name, t] : times_)
-        if (name.rfind(prefix, 0) == 0) return t;
-      return 0.0;
-    };
-    auto line = [&](const char* what, const char* ours, const char* peer) {
-      double a = find(ours), b = find(peer);
-      if (a > 0 && b > 0) std::printf("  %-32s %.2f\n", what, a / b);
-    };
-    std::printf("\nratio to the peer:\n");
-    line("formatScientific / snprintf", "DecimaFormatScientific", "PeerFormatSnprintf");
-    line("byte builder / snprintf", "DecimaFormatBuilder", "PeerFormatSnprintf");
-    line("scientificP / strtod", "DecimaParse", "PeerParseStrtod");
-    line("compare / Rational compare", "DecimaCompare", "PeerCompareRationals");
-  }
-
- private:
-  std::vector<std::pair<std::string, double>> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    std::printf("\nratio to the peer:\n");
+    t.line("formatScientific / snprintf", "DecimaFormatScientific", "PeerFormatSnprintf");
+    t.line("byte builder / snprintf", "DecimaFormatBuilder", "PeerFormatSnprintf");
+    t.line("scientificP / strtod", "DecimaParse", "PeerParseStrtod");
+    t.line("compare / Rational compare", "DecimaCompare", "PeerCompareRationals");
+  });
 }

@@ -4,6 +4,8 @@
 // rebuilds its tree with the clock paused. After the table the ratios of our time to the
 // peer's are printed.
 #include <benchmark/benchmark.h>
+
+#include "support/Times.hpp"
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -108,25 +110,6 @@ void stdRemoveAll(benchmark::State& state) {
   }
 }
 
-// Collects each run's time per iteration for the ratio summary.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // Times are in the benchmarks' unit, milliseconds.
-  void printRatio(const char* what, const std::string& ours, const std::string& peer) {
-    auto o = times_.find(ours), p = times_.find(peer);
-    if (o == times_.end() || p == times_.end()) return;
-    std::printf("%-30s foldera %9.3f ms, std::filesystem %9.3f ms: ratio %.2f\n", what, o->second,
-                p->second, o->second / p->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 BENCHMARK(folderaListDirectory)->Unit(benchmark::kMillisecond);
@@ -135,14 +118,16 @@ BENCHMARK(folderaRemoveDirectoryRecursive)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(stdRemoveAll)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("list 100000 entries", "folderaListDirectory", "stdDirectoryIterator");
-  reporter.printRatio("remove a tree of 10000 files", "folderaRemoveDirectoryRecursive/iterations:10",
-                      "stdRemoveAll/iterations:10");
+  int rc = strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    auto line = [&](const char* what, const char* ours, const char* peer) {
+      if (t[ours] > 0 && t[peer] > 0)
+        std::printf("%-30s foldera %9.3f ms, std::filesystem %9.3f ms: ratio %.2f\n", what, t[ours], t[peer],
+                    t.ratio(ours, peer));
+    };
+    line("list 100000 entries", "folderaListDirectory", "stdDirectoryIterator");
+    line("remove a tree of 10000 files", "folderaRemoveDirectoryRecursive/iterations:10", "stdRemoveAll/iterations:10");
+  });
   std::error_code ignored;
   fs::remove_all(benchRoot(), ignored);
-  benchmark::Shutdown();
-  return 0;
+  return rc;
 }

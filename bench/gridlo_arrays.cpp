@@ -3,6 +3,8 @@
 // (against std::vector<bool>), and freezing and thawing (against memcpy).
 #include <benchmark/benchmark.h>
 
+#include "support/Times.hpp"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -207,38 +209,17 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table and then each operation's time as a multiple of its peer's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const std::pair<const char*, const char*> pairs[] = {
-        {"BM_SumUnsafeAt", "BM_SumVectorIndex"},       {"BM_SumChecked", "BM_SumVectorAt"},
-        {"BM_GatherChecked", "BM_GatherVectorAt"},
-        {"BM_ReadWriteUnsafe", "BM_ReadWriteVector"},  {"BM_BoolSieveUnsafe", "BM_BoolSieveVectorBool"},
-        {"BM_BoolSieveChecked", "BM_BoolSieveVectorBool"}, {"BM_Freeze", "BM_Memcpy"},
-        {"BM_Thaw", "BM_Memcpy"},
-    };
-    for (const auto& [ours, peer] : pairs) {
-      auto a = times_.find(ours), b = times_.find(peer);
-      if (a != times_.end() && b != times_.end() && b->second > 0)
-        std::printf("%s / %s: %.2fx\n", ours, peer, a->second / b->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BM_SumUnsafeAt", "BM_SumVectorIndex"},           {"BM_SumChecked", "BM_SumVectorAt"},
+        {"BM_GatherChecked", "BM_GatherVectorAt"},         {"BM_ReadWriteUnsafe", "BM_ReadWriteVector"},
+        {"BM_BoolSieveUnsafe", "BM_BoolSieveVectorBool"}, {"BM_BoolSieveChecked", "BM_BoolSieveVectorBool"},
+        {"BM_Freeze", "BM_Memcpy"},                        {"BM_Thaw", "BM_Memcpy"},
+    };
+    for (const auto& [ours, peer] : pairs)
+      if (double r = t.ratio(ours, peer); r > 0) std::printf("%s / %s: %.2fx\n", ours, peer, r);
+  });
 }

@@ -4,6 +4,11 @@
 // summary prints the ratio of our time to the peer's.
 #include <benchmark/benchmark.h>
 
+#include "support/CountAllocations.hpp"
+#include "support/Times.hpp"
+
+using strata_bench::allocations;
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -14,20 +19,6 @@
 #include <vector>
 
 #include <horolo/Data/Time/Calendar.hpp>
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions (malloc-backed on both sides).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -122,23 +113,6 @@ void chronoToOrdinalDate(benchmark::State& state) {
   reportAllocations(state, before);
 }
 
-// Collects each run's time per iteration for the ratio summary.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void printRatio(const char* what, const std::string& ours, const std::string& peer) {
-    if (!times_.count(ours) || !times_.count(peer)) return;
-    double o = times_[ours] / kDates, p = times_[peer] / kDates;
-    std::printf("%-16s horolo %6.2f ns, std::chrono %6.2f ns a conversion: ratio %.2f\n", what, o, p, o / p);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 BENCHMARK(horoloToGregorian);
@@ -149,12 +123,14 @@ BENCHMARK(horoloToOrdinalDate);
 BENCHMARK(chronoToOrdinalDate);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("toGregorian", "horoloToGregorian", "chronoToYearMonthDay");
-  reporter.printRatio("fromGregorian", "horoloFromGregorian", "chronoFromYearMonthDay");
-  reporter.printRatio("toOrdinalDate", "horoloToOrdinalDate", "chronoToOrdinalDate");
-  benchmark::Shutdown();
-  return 0;
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    auto line = [&](const char* what, const char* ours, const char* peer) {
+      if (t.ratio(ours, peer) > 0)
+        std::printf("%-16s horolo %6.2f ns, std::chrono %6.2f ns a conversion: ratio %.2f\n", what, t[ours] / kDates,
+                    t[peer] / kDates, t.ratio(ours, peer));
+    };
+    line("toGregorian", "horoloToGregorian", "chronoToYearMonthDay");
+    line("fromGregorian", "horoloFromGregorian", "chronoFromYearMonthDay");
+    line("toOrdinalDate", "horoloToOrdinalDate", "chronoToOrdinalDate");
+  });
 }

@@ -7,6 +7,11 @@
 // printed.
 #include <benchmark/benchmark.h>
 
+#include "support/CountAllocations.hpp"
+#include "support/Times.hpp"
+
+using strata_bench::allocations;
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -20,8 +25,6 @@
 #include <horolo/Data/Time/Clock.hpp>
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 template <class F>
 void measure(benchmark::State& state, F&& f) {
@@ -76,41 +79,16 @@ BENCHMARK(BM_AddUTCTime);
 BENCHMARK(BM_DiffUTCTime);
 BENCHMARK(BM_ChronoAdd);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto& t = reporter.times;
-  if (t.count("BM_ClockGettime")) {
-    double base = t["BM_ClockGettime"];
-    std::printf("\nTime ratios (to clock_gettime):\n");
-    for (const char* name : {"BM_SystemClockNow", "BM_GetCurrentTime", "BM_GetPOSIXTime"})
-      if (t.count(name)) std::printf("  %-20s %5.2fx\n", name + 3, t[name] / base);
-  }
-  if (t.count("BM_ChronoAdd") && t.count("BM_AddUTCTime"))
-    std::printf("  %-20s %5.2fx of a std::chrono addition\n", "AddUTCTime", t["BM_AddUTCTime"] / t["BM_ChronoAdd"]);
-  benchmark::Shutdown();
-  return 0;
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    if (double base = t["BM_ClockGettime"]; base > 0) {
+      std::printf("\nTime ratios (to clock_gettime):\n");
+      for (const char* name : {"BM_SystemClockNow", "BM_GetCurrentTime", "BM_GetPOSIXTime"})
+        if (t[name] > 0) std::printf("  %-20s %5.2fx\n", name + 3, t[name] / base);
+    }
+    if (double r = t.ratio("BM_AddUTCTime", "BM_ChronoAdd"); r > 0)
+      std::printf("  %-20s %5.2fx of a std::chrono addition\n", "AddUTCTime", r);
+  });
 }

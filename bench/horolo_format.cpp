@@ -4,6 +4,8 @@
 // ratio of our time to the C calls' time.
 #include <benchmark/benchmark.h>
 
+#include "support/Times.hpp"
+
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -75,22 +77,6 @@ void cParse(benchmark::State& state) {
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void printRatio(const char* what, const std::string& ours, const std::string& peer) {
-    if (!times_.count(ours) || !times_.count(peer)) return;
-    double o = times_[ours] / kValues, p = times_[peer] / kValues;
-    std::printf("%-12s horolo %8.1f ns, C library %8.1f ns a value: ratio %.2f\n", what, o, p, o / p);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 BENCHMARK(horoloFormat);
@@ -99,11 +85,13 @@ BENCHMARK(horoloParse);
 BENCHMARK(cParse);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("formatTime", "horoloFormat", "cFormat");
-  reporter.printRatio("parseTimeM", "horoloParse", "cParse");
-  benchmark::Shutdown();
-  return 0;
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    auto line = [&](const char* what, const char* ours, const char* peer) {
+      if (t.ratio(ours, peer) > 0)
+        std::printf("%-12s horolo %8.1f ns, C library %8.1f ns a value: ratio %.2f\n", what, t[ours] / kValues,
+                    t[peer] / kValues, t.ratio(ours, peer));
+    };
+    line("formatTime", "horoloFormat", "cFormat");
+    line("parseTimeM", "horoloParse", "cParse");
+  });
 }

@@ -7,6 +7,11 @@
 // the ratios to the C calls are printed.
 #include <benchmark/benchmark.h>
 
+#include "support/CountAllocations.hpp"
+#include "support/Times.hpp"
+
+using strata_bench::allocations;
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +26,6 @@
 #include <horolo/Data/Time/Format/ISO8601.hpp>
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 template <class F>
 void measure(benchmark::State& state, F&& f) {
@@ -99,27 +102,7 @@ BENCHMARK(BM_Iso8601Show);
 BENCHMARK(BM_StrptimeTimegm);
 BENCHMARK(BM_Iso8601ParseM);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 int main(int argc, char** argv) {
   // Both sides check their first texts agree before anything is timed.
@@ -127,15 +110,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "iso8601Show and strftime disagree\n");
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto& t = reporter.times;
-  std::printf("\nTime ratios:\n");
-  if (t.count("BM_GmtimeStrftime") && t.count("BM_Iso8601Show"))
-    std::printf("  %-16s %5.2fx of gmtime_r + strftime\n", "iso8601Show", t["BM_Iso8601Show"] / t["BM_GmtimeStrftime"]);
-  if (t.count("BM_StrptimeTimegm") && t.count("BM_Iso8601ParseM"))
-    std::printf("  %-16s %5.2fx of strptime + timegm\n", "iso8601ParseM", t["BM_Iso8601ParseM"] / t["BM_StrptimeTimegm"]);
-  benchmark::Shutdown();
-  return 0;
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    std::printf("\nTime ratios:\n");
+    if (double r = t.ratio("BM_Iso8601Show", "BM_GmtimeStrftime"); r > 0)
+      std::printf("  %-16s %5.2fx of gmtime_r + strftime\n", "iso8601Show", r);
+    if (double r = t.ratio("BM_Iso8601ParseM", "BM_StrptimeTimegm"); r > 0)
+      std::printf("  %-16s %5.2fx of strptime + timegm\n", "iso8601ParseM", r);
+  });
 }

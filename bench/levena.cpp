@@ -4,6 +4,8 @@
 // first, over an alphabet of eight letters).
 #include <benchmark/benchmark.h>
 
+#include "support/Times.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -72,33 +74,14 @@ BENCHMARK(BM_Matrix)->Arg(16)->Arg(64)->Arg(256);
 BENCHMARK(BM_Rows)->Arg(16)->Arg(64)->Arg(256);
 BENCHMARK(BM_PlainTwoRow)->Arg(16)->Arg(64)->Arg(256);
 
-// Prints the usual table and then each form's time as a multiple of the plain programme's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* len : {"16", "64", "256"})
-      for (const char* ours : {"BM_Bits", "BM_Matrix", "BM_Rows"}) {
-        const std::string a = std::string(ours) + "/" + len, b = std::string("BM_PlainTwoRow/") + len;
-        auto x = times_.find(a), y = times_.find(b);
-        if (x != times_.end() && y != times_.end() && y->second > 0)
-          std::printf("%s / %s: %.2fx\n", a.c_str(), b.c_str(), x->second / y->second);
-      }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    for (const char* len : {"16", "64", "256"})
+      for (const char* ours : {"BM_Bits", "BM_Matrix", "BM_Rows"}) {
+        const std::string a = std::string(ours) + "/" + len, b = std::string("BM_PlainTwoRow/") + len;
+        if (double r = t.ratio(a, b); r > 0) std::printf("%s / %s: %.2fx\n", a.c_str(), b.c_str(), r);
+      }
+  });
 }

@@ -3,6 +3,8 @@
 // walked, so the time includes producing all the chunks.
 #include <benchmark/benchmark.h>
 
+#include "support/Times.hpp"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -125,33 +127,13 @@ BENCHMARK(BuilderPrimMapFixedRuntimePrim)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuilderConcatOfWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuilderRunOfPrebuiltWords)->Unit(benchmark::kMillisecond);
 
-// Prints every benchmark's time as a ratio to the hand loop into a fresh vector.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-        times_.emplace_back(r.benchmark_name(), r.GetAdjustedRealTime());
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
+int main(int argc, char** argv) {
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
     double base = 0;
-    for (const auto& [name, t] : times_)
-      if (name.rfind("HandLoopMemcpy", 0) == 0 && name.find("Warm") == std::string::npos) base = t;
+    for (const auto& [name, time] : t.entries())
+      if (name.rfind("HandLoopMemcpy", 0) == 0 && name.find("Warm") == std::string::npos) base = time;
     if (base <= 0) return;
     std::printf("\nratio to HandLoopMemcpy (lower is faster):\n");
-    for (const auto& [name, t] : times_) std::printf("  %-45s %.2f\n", name.c_str(), t / base);
-  }
-
- private:
-  std::vector<std::pair<std::string, double>> times_;
-};
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+    for (const auto& [name, time] : t.entries()) std::printf("  %-45s %.2f\n", name.c_str(), time / base);
+  });
 }

@@ -7,6 +7,11 @@
 // GMP's allocator) is counted and reported per operation. After the run the ratios of the
 // GMP times to the Integer times are printed.
 #include <benchmark/benchmark.h>
+
+#include "support/CountAllocations.hpp"
+#include "support/Times.hpp"
+
+using strata_bench::allocations;
 #include <gmpxx.h>
 
 #include <atomic>
@@ -25,8 +30,6 @@ using platform::Integer;
 __extension__ typedef __int128 I128;
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 void* countedAlloc(std::size_t n) {
   allocations.fetch_add(1, std::memory_order_relaxed);
@@ -207,45 +210,19 @@ BENCHMARK(BM_DivMod_Int128);
 BENCHMARK(BM_DivMod_MpzClass);
 BENCHMARK(BM_DivMod_MpzReused);
 
-// Keeps the time per operation of every run so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
-
-// Replacing the global allocation functions counts every operator new of the program.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 int main(int argc, char** argv) {
   mp_set_memory_functions(countedAlloc, countedRealloc, countedFree);
   operands();
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nTime ratios (peer / Integer):\n");
-  for (const char* op : {"Add", "Mul", "DivMod"}) {
-    auto& t = reporter.times;
-    std::string base = std::string("BM_") + op + "_";
-    if (!t.count(base + "Integer")) continue;
-    double ours = t[base + "Integer"];
-    std::printf("  %-7s mpz_class fresh %6.1fx   mpz reused %6.1fx   __int128 %5.2fx\n", op,
-                t[base + "MpzClass"] / ours, t[base + "MpzReused"] / ours, t[base + "Int128"] / ours);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    std::printf("\nTime ratios (peer / Integer):\n");
+    for (const char* op : {"Add", "Mul", "DivMod"}) {
+      std::string base = std::string("BM_") + op + "_";
+      double ours = t[base + "Integer"];
+      if (ours <= 0) continue;
+      std::printf("  %-7s mpz_class fresh %6.1fx   mpz reused %6.1fx   __int128 %5.2fx\n", op, t[base + "MpzClass"] / ours,
+                  t[base + "MpzReused"] / ours, t[base + "Int128"] / ours);
+    }
+  });
 }

@@ -2,6 +2,8 @@
 // of values guarded by a std::mutex.
 #include <benchmark/benchmark.h>
 
+#include "support/Times.hpp"
+
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -49,32 +51,11 @@ void BM_AtomicModifyIORef(benchmark::State& state) {
 }
 BENCHMARK(BM_AtomicModifyIORef);
 
-// Prints the usual table and then each transaction's time as a multiple of the peer's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto peer = times_.find("BM_MutexGuardedPair");
-    if (peer == times_.end() || peer->second <= 0) return;
-    for (const char* name : {"BM_AtomicallyReadWrite", "BM_AtomicallyReadWriteAsValue"}) {
-      auto it = times_.find(name);
-      if (it != times_.end()) std::printf("%s / BM_MutexGuardedPair: %.1fx\n", name, it->second / peer->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    for (const char* name : {"BM_AtomicallyReadWrite", "BM_AtomicallyReadWriteAsValue"})
+      if (double r = t.ratio(name, "BM_MutexGuardedPair"); r > 0) std::printf("%s / BM_MutexGuardedPair: %.1fx\n", name, r);
+  });
 }

@@ -3,6 +3,8 @@
 // the values into a reserved vector.
 #include <benchmark/benchmark.h>
 
+#include "support/Times.hpp"
+
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -55,30 +57,10 @@ void BM_HandLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_HandLoop)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table and then traverse's time as a multiple of the hand loop's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto peer = times_.find("BM_HandLoop");
-    auto ours = times_.find("BM_TraverseMaybe");
-    if (peer == times_.end() || ours == times_.end() || peer->second <= 0) return;
-    std::printf("BM_TraverseMaybe / BM_HandLoop: %.2fx\n", ours->second / peer->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    if (double r = t.ratio("BM_TraverseMaybe", "BM_HandLoop"); r > 0) std::printf("BM_TraverseMaybe / BM_HandLoop: %.2fx\n", r);
+  });
 }

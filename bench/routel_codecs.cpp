@@ -4,6 +4,9 @@
 // peer a std::string or std::u32string out of one reused iconv descriptor and buffer).
 #include <benchmark/benchmark.h>
 
+#include "support/Iconv.hpp"
+#include "support/Times.hpp"
+
 #include <iconv.h>
 
 #include <cstdio>
@@ -78,29 +81,7 @@ const PosixString& encodedText() {
   return e;
 }
 
-// One iconv descriptor and a reusable output buffer.
-class Iconv {
- public:
-  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open");
-  }
-  ~Iconv() { iconv_close(cd_); }
-  // Converts n bytes; the result stays in the buffer.
-  std::size_t convert(const char* in, std::size_t n, std::size_t maxOut) {
-    if (buf_.size() < maxOut) buf_.resize(maxOut);
-    char* src = const_cast<char*>(in);
-    char* dst = buf_.data();
-    std::size_t inLeft = n, outLeft = buf_.size();
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd_, &src, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1)) throw std::runtime_error("iconv");
-    return buf_.size() - outLeft;
-  }
-  const char* data() const { return buf_.data(); }
-
- private:
-  iconv_t cd_;
-  std::vector<char> buf_;
-};
+using strata_bench::Iconv;
 
 void BM_EncodeNames(benchmark::State& state) {
   for (auto _ : state)
@@ -165,32 +146,11 @@ void BM_DecodeTextIconv(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeTextIconv)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table and then each of our times as a multiple of iconv's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* name : {"BM_EncodeNames", "BM_DecodeNames", "BM_EncodeText", "BM_DecodeText"}) {
-      auto ours = times_.find(name);
-      auto peer = times_.find(std::string(name) + "Iconv");
-      if (ours != times_.end() && peer != times_.end() && peer->second > 0)
-        std::printf("%s / %sIconv: %.2fx\n", name, name, ours->second / peer->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    for (const char* name : {"BM_EncodeNames", "BM_DecodeNames", "BM_EncodeText", "BM_DecodeText"})
+      if (double r = t.ratio(name, std::string(name) + "Iconv"); r > 0) std::printf("%s / %sIconv: %.2fx\n", name, name, r);
+  });
 }

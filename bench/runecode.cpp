@@ -3,6 +3,9 @@
 // the same run. Decoders produce a fresh character string, encoders a fresh byte string.
 #include <benchmark/benchmark.h>
 
+#include "support/Iconv.hpp"
+#include "support/Times.hpp"
+
 #include <iconv.h>
 
 #include <cstdio>
@@ -95,27 +98,7 @@ std::string encodeLoop(const String& s) {
   return out;
 }
 
-class Iconv {
- public:
-  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open");
-  }
-  ~Iconv() { iconv_close(cd_); }
-  std::size_t convert(const char* in, std::size_t n, std::size_t maxOut) {
-    if (buf_.size() < maxOut) buf_.resize(maxOut);
-    char* src = const_cast<char*>(in);
-    char* dst = buf_.data();
-    std::size_t inLeft = n, outLeft = buf_.size();
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd_, &src, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1)) throw std::runtime_error("iconv");
-    return buf_.size() - outLeft;
-  }
-  const char* data() const { return buf_.data(); }
-
- private:
-  iconv_t cd_;
-  std::vector<char> buf_;
-};
+using strata_bench::Iconv;
 
 void BM_Decode(benchmark::State& state) {
   const ByteString& e = encoded();
@@ -188,34 +171,14 @@ void BM_EncodeIconv(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeIconv)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then each of our times as a multiple of the peers'.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const std::pair<const char*, const char*> pairs[] = {
-        {"BM_Decode", "BM_DecodeLoop"}, {"BM_Decode", "BM_DecodeIconv"}, {"BM_Length", "BM_LengthLoop"},
-        {"BM_LengthLazy", "BM_LengthLoop"}, {"BM_Encode", "BM_EncodeLoop"}, {"BM_Encode", "BM_EncodeIconv"}};
-    for (auto [ours, peer] : pairs) {
-      auto a = times_.find(ours), b = times_.find(peer);
-      if (a != times_.end() && b != times_.end() && b->second > 0)
-        std::printf("%s / %s: %.2fx\n", ours, peer, a->second / b->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BM_Decode", "BM_DecodeLoop"}, {"BM_Decode", "BM_DecodeIconv"}, {"BM_Length", "BM_LengthLoop"},
+        {"BM_LengthLazy", "BM_LengthLoop"}, {"BM_Encode", "BM_EncodeLoop"}, {"BM_Encode", "BM_EncodeIconv"}};
+    for (auto [ours, peer] : pairs)
+      if (double r = t.ratio(ours, peer); r > 0) std::printf("%s / %s: %.2fx\n", ours, peer, r);
+  });
 }

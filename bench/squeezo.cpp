@@ -3,6 +3,8 @@
 // uncompress on the same bytes at the same level, in one run.
 #include <benchmark/benchmark.h>
 
+#include "support/Times.hpp"
+
 #include <cstdio>
 #include <random>
 #include <string>
@@ -78,39 +80,12 @@ BENCHMARK(SqueezoCompress)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerUncompress)->Unit(benchmark::kMillisecond);
 BENCHMARK(SqueezoDecompress)->Unit(benchmark::kMillisecond);
 
-// Prints each front end's time as a ratio to the raw C call.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-        times_.emplace_back(r.benchmark_name(), r.GetAdjustedRealTime());
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto find = [this](const std::string& prefix) {
-      for (const auto& [name, t] : times_)
-        if (name.rfind(prefix, 0) == 0) return t;
-      return 0.0;
-    };
-    double pc = find("PeerCompress2"), sc = find("SqueezoCompress"), pu = find("PeerUncompress"),
-           sd = find("SqueezoDecompress");
-    std::printf("\nratio to the raw zlib call:\n");
-    if (pc > 0 && sc > 0) std::printf("  compress    %.2f\n", sc / pc);
-    if (pu > 0 && sd > 0) std::printf("  decompress  %.2f\n", sd / pu);
-  }
-
- private:
-  std::vector<std::pair<std::string, double>> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    std::printf("\nratio to the raw zlib call:\n");
+    t.line("compress", "SqueezoCompress", "PeerCompress2");
+    t.line("decompress", "SqueezoDecompress", "PeerUncompress");
+  });
 }

@@ -3,6 +3,8 @@
 // actions against two std::threads joined.
 #include <benchmark/benchmark.h>
 
+#include "support/Times.hpp"
+
 #include <cstdio>
 #include <future>
 #include <map>
@@ -69,35 +71,14 @@ void BM_TwoStdThreadsJoined(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoStdThreadsJoined)->UseRealTime();
 
-// Prints the usual table and then each tasklet operation's time as a multiple of its peer's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const std::pair<const char*, const char*> pairs[] = {{"BM_AsyncWait", "BM_StdAsyncGet"},
-                                                         {"BM_AsyncWait", "BM_StdThreadJoin"},
-                                                         {"BM_Concurrently", "BM_TwoStdThreadsJoined"}};
-    for (auto [ours, peer] : pairs) {
-      auto o = times_.find(std::string(ours) + "/real_time");
-      auto p = times_.find(std::string(peer) + "/real_time");
-      if (o == times_.end() || p == times_.end() || p->second <= 0) continue;
-      std::printf("%s / %s: %.2fx\n", ours, peer, o->second / p->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BM_AsyncWait", "BM_StdAsyncGet"}, {"BM_AsyncWait", "BM_StdThreadJoin"}, {"BM_Concurrently", "BM_TwoStdThreadsJoined"}};
+    for (auto [ours, peer] : pairs)
+      if (double r = t.ratio(std::string(ours) + "/real_time", std::string(peer) + "/real_time"); r > 0)
+        std::printf("%s / %s: %.2fx\n", ours, peer, r);
+  });
 }

@@ -14,6 +14,8 @@
 // set insert and member against the map's insert and lookup. After the run the ratio of each peer's time to the trie's is printed.
 #include <benchmark/benchmark.h>
 
+#include "support/Times.hpp"
+
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -321,29 +323,6 @@ void setMember(benchmark::State& st) {
 
 // ---- Registration and ratios ---------------------------------------------------------------
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void printRatios() const {
-    std::printf("\nRatio of each peer's time to the trie's (above 1: the trie is faster)\n");
-    for (const auto& [name, t] : times_) {
-      const auto slash = name.find('/');
-      const std::string op = name.substr(0, slash), rest = name.substr(slash);
-      const auto dot = op.rfind('.');
-      if (dot == std::string::npos || op.substr(dot + 1) == "trie") continue;
-      auto it = times_.find(op.substr(0, dot) + ".trie" + rest);
-      if (it != times_.end()) std::printf("  %-40s %8.2f\n", name.c_str(), t / it->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 template <class K>
 void registerAll(const char* kname) {
   const std::vector<long> sizes{1000, 100000, 1000000};
@@ -389,12 +368,21 @@ void registerAll(const char* kname) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (!HAVE_ABSL) std::printf("absl::flat_hash_map not available: its rows are skipped\n");
-  registerAll<std::int64_t>("int64");
-  registerAll<Str>("str24");
-  RatioReporter rep;
-  benchmark::RunSpecifiedBenchmarks(&rep);
-  rep.printRatios();
-  benchmark::Shutdown();
+  return strata_bench::run(
+      argc, argv,
+      [](const strata_bench::Times& t) {
+        std::printf("\nRatio of each peer's time to the trie's (above 1: the trie is faster)\n");
+        for (const auto& [name, time] : t.entries()) {
+          const auto slash = name.find('/');
+          const std::string op = name.substr(0, slash), rest = name.substr(slash);
+          const auto dot = op.rfind('.');
+          if (dot == std::string::npos || op.substr(dot + 1) == "trie") continue;
+          if (double trie = t[op.substr(0, dot) + ".trie" + rest]; trie > 0) std::printf("  %-40s %8.2f\n", name.c_str(), time / trie);
+        }
+      },
+      [] {
+        if (!HAVE_ABSL) std::printf("absl::flat_hash_map not available: its rows are skipped\n");
+        registerAll<std::int64_t>("int64");
+        registerAll<Str>("str24");
+      });
 }
