@@ -94,20 +94,26 @@ struct TraversableWithIndex<platform::MapTag<K>>
 using TreePath = std::vector<Int>;
 
 namespace detail {
-// Visits (path, label) in pre-order while visit returns true.
+// Visits (path, label) in pre-order while visit returns true. One path is kept and
+// extended and shortened on the way, so a visit costs O(1) beyond what visit does with it.
 template <class A, class V>
 void iwalkTree(const platform::Tree<A>& t, V& visit) {
-  std::vector<std::pair<const platform::Tree<A>*, TreePath>> stack;
-  stack.emplace_back(&t, TreePath());
+  std::vector<std::pair<const platform::Tree<A>*, std::size_t>> stack;
+  TreePath path;
+  if (!visit(static_cast<const TreePath&>(path), t.rootLabel)) return;
+  stack.emplace_back(&t, 0);
   while (!stack.empty()) {
-    auto [node, path] = std::move(stack.back());
-    stack.pop_back();
-    if (!visit(static_cast<const TreePath&>(path), node->rootLabel)) return;
-    for (std::size_t k = node->subForest.size(); k-- > 0;) {
-      TreePath child = path;
-      child.push_back(static_cast<Int>(k));
-      stack.emplace_back(&node->subForest[k], std::move(child));
+    auto& [node, next] = stack.back();
+    if (next == node->subForest.size()) {
+      stack.pop_back();
+      if (!path.empty()) path.pop_back();
+      continue;
     }
+    const std::size_t k = next++;
+    const platform::Tree<A>* child = &node->subForest[k];
+    path.push_back(static_cast<Int>(k));
+    if (!visit(static_cast<const TreePath&>(path), child->rootLabel)) return;
+    stack.emplace_back(child, 0);
   }
 }
 // Rebuilds the shape of t bottom-up; label(path, node) gives each new label, called in
@@ -117,27 +123,27 @@ platform::Tree<B> rebuildTree(const platform::Tree<A>& t, L&& label) {
   struct Frame {
     const platform::Tree<A>* node;
     std::size_t next;
-    TreePath path;
     std::optional<B> label;
     std::vector<platform::Tree<B>> done;
   };
+  TreePath path;
   std::vector<Frame> stack;
-  stack.push_back(Frame{&t, 0, TreePath(), std::nullopt, {}});
-  stack.back().label.emplace(label(stack.back().path, t));
+  stack.push_back(Frame{&t, 0, std::nullopt, {}});
+  stack.back().label.emplace(label(static_cast<const TreePath&>(path), t));
   while (true) {
     Frame& top = stack.back();
     if (top.next < top.node->subForest.size()) {
       std::size_t k = top.next++;
-      TreePath path = top.path;
-      path.push_back(static_cast<Int>(k));
       const platform::Tree<A>* child = &top.node->subForest[k];
-      stack.push_back(Frame{child, 0, std::move(path), std::nullopt, {}});
-      stack.back().label.emplace(label(stack.back().path, *child));
+      path.push_back(static_cast<Int>(k));
+      stack.push_back(Frame{child, 0, std::nullopt, {}});
+      stack.back().label.emplace(label(static_cast<const TreePath&>(path), *child));
       continue;
     }
     platform::Tree<B> built(std::move(*top.label), std::move(top.done));
     stack.pop_back();
     if (stack.empty()) return built;
+    path.pop_back();
     stack.back().done.push_back(std::move(built));
   }
 }
@@ -174,24 +180,24 @@ struct FoldableWithIndex<platform::TreeTag>
 template <>
 struct TraversableWithIndex<platform::TreeTag>
     : TraversableWithIndexBase<platform::TreeTag, TreePath, TraversableWithIndex<platform::TreeTag>> {
-  // The node actions combined in pre-order, then the results put back into the shape.
+  // The node actions made in pre-order and combined in that order, then the results put
+  // back into the shape.
   template <class G, class Fn, class A>
   static auto itraverse(Fn&& f, const platform::Tree<A>& t) {
-    using B = platform::elemOf<platform::ResultOf<Fn&, const TreePath&, const A&>>;
-    std::vector<std::pair<TreePath, const A*>> nodes;
-    auto collect = [&nodes](const TreePath& p, const A& a) {
-      nodes.emplace_back(p, &a);
+    using GB = platform::ResultOf<Fn&, const TreePath&, const A&>;
+    using B = platform::elemOf<GB>;
+    std::vector<GB> actions;
+    auto collect = [&](const TreePath& p, const A& a) {
+      actions.push_back(f(p, a));
       return true;
     };
     detail::iwalkTree(t, collect);
-    auto step = [&f](const std::pair<TreePath, const A*>& n) { return f(n.first, *n.second); };
-    auto results = platform::detail::traverseRange<G>(step, nodes.begin(), nodes.end(), nodes.size());
     return platform::Functor<G>::fmap(
         [shape = std::make_shared<const platform::Tree<A>>(t)](const std::vector<B>& labels) {
           std::size_t next = 0;
           return detail::rebuildTree<B>(*shape, [&](const TreePath&, const platform::Tree<A>&) { return labels[next++]; });
         },
-        std::move(results));
+        platform::detail::traverseRange<G>(platform::identity, actions.begin(), actions.end(), actions.size()));
   }
 };
 
