@@ -66,6 +66,13 @@ using platform::detail::DefaultSlot;
 
 template <class I, class A>
 using Pairs = std::vector<std::pair<I, A>>;
+
+// The right fold on demand over gathered pairs: rest() folds the pairs after k.
+template <class Xs, class Fn, class B>
+B ifoldrLazyFrom(const Xs& xs, std::size_t k, Fn& f, const B& z) {
+  if (k == xs.size()) return z;
+  return f(xs[k].first, xs[k].second, [&xs, k, &f, &z]() { return ifoldrLazyFrom(xs, k + 1, f, z); });
+}
 }  // namespace detail
 
 // ---- Helper types --------------------------------------------------------------------
@@ -270,8 +277,7 @@ struct FoldableWithIndexBase {
   template <class Fn, class B, class TA>
   static B ifoldrLazy(Fn&& f, B z, const TA& t) {
     auto xs = gathered(t);
-    for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, xs[k].second, [&z]() -> const B& { return z; });
-    return z;
+    return detail::ifoldrLazyFrom(xs, 0, f, z);
   }
 
   // The (index, element) pairs in visiting order, through ifoldMap and the platform's
