@@ -52,38 +52,57 @@ auto ifind(P&& p, const TA& t) {
   });
   return hit;
 }
-// The (index, element) pairs in visiting order, through the instance's ifoldr.
-template <class TA>
-auto itoList(const TA& t) {
-  using I = IndexOf<platform::tagOf<TA>>;
-  using A = platform::elemOf<TA>;
-  auto out = ifoldr(
-      [](const I& i, const A& a, std::vector<std::pair<I, A>> acc) {
-        acc.emplace_back(i, a);
-        return acc;
-      },
-      std::vector<std::pair<I, A>>(), t);
-  return std::vector<std::pair<I, A>>(out.rbegin(), out.rend());
-}
-
 namespace detail {
 template <class G, class Fn, class TA>
 using EffectTag = ITraverseTag<G, Fn, TA>;
+
+// ifoldMap of the element actions, each wrapped in the monoid W (Traversed or Sequenced)
+// over the computation type Tag with its result held lazily.
+template <class Tag, template <class, class> class W, class Fn, class TA>
+auto combineActions(Fn& f, const TA& t) {
+  using I = IndexOf<platform::tagOf<TA>>;
+  using A = platform::elemOf<TA>;
+  using B = platform::elemOf<platform::ResultOf<Fn&, const I&, const A&>>;
+  return ifoldMap(
+      [&f](const I& i, const A& a) {
+        return W<Tag, B>{platform::Functor<Tag>::fmap([](const B& b) { return platform::Lazy<B>::ready(b); }, f(i, a))};
+      },
+      t);
 }
+// The pairs in visiting order, through the instance's ifoldl or its ifoldr.
+template <bool ThroughLeftFold, class TA>
+auto pairsThrough(const TA& t) {
+  using I = IndexOf<platform::tagOf<TA>>;
+  using A = platform::elemOf<TA>;
+  using Ps = std::vector<std::pair<I, A>>;
+  if constexpr (ThroughLeftFold) {
+    return ifoldl([](const I& i, Ps acc, const A& a) { acc.emplace_back(i, a); return acc; }, Ps(), t);
+  } else {
+    Ps back = ifoldr([](const I& i, const A& a, Ps acc) { acc.emplace_back(i, a); return acc; }, Ps(), t);
+    return Ps(back.rbegin(), back.rend());
+  }
+}
+// return_(z) bound through step(pair, acc) for each pair of xs, from the first pair or
+// from the last.
+template <class Tag, class Step, class B, class Xs>
+auto chainM(Step step, B z, const Xs& xs, bool fromLast) {
+  using MB = decltype(platform::Monad<Tag>::return_(z));
+  auto shared = std::make_shared<Step>(std::move(step));
+  MB acc = platform::Monad<Tag>::return_(std::move(z));
+  for (std::size_t n = 0; n < xs.size(); ++n) {
+    const auto& p = xs[fromLast ? xs.size() - 1 - n : n];
+    acc = platform::Monad<Tag>::bind(std::move(acc), [shared, p](const B& b) -> MB { return (*shared)(p, b); });
+  }
+  return acc;
+}
+}  // namespace detail
 
 // Runs f(i, a) for every element in visiting order and yields Unit: the actions combined
 // by `*>` in the Traversed monoid, the result replaced by Unit.
 template <class G = void, class Fn, class TA>
 auto itraverse_(Fn&& f, const TA& t) {
   using Tag = detail::EffectTag<G, Fn, TA>;
-  using I = IndexOf<platform::tagOf<TA>>;
-  using A = platform::elemOf<TA>;
-  using B = platform::elemOf<platform::ResultOf<Fn&, const I&, const A&>>;
-  auto combined = ifoldMap(
-      [&f](const I& i, const A& a) {
-        return Traversed<Tag, B>{platform::Functor<Tag>::fmap([](const B& b) { return platform::Lazy<B>::ready(b); }, f(i, a))};
-      },
-      t);
+  auto combined = detail::combineActions<Tag, Traversed>(f, t);
   return platform::Functor<Tag>::replace(Unit{}, std::move(combined.getTraversed));
 }
 template <class G = void, class TA, class Fn>
@@ -94,14 +113,7 @@ auto ifor_(const TA& t, Fn&& f) {
 template <class M = void, class Fn, class TA>
 auto imapM_(Fn&& f, const TA& t) {
   using Tag = detail::EffectTag<M, Fn, TA>;
-  using I = IndexOf<platform::tagOf<TA>>;
-  using A = platform::elemOf<TA>;
-  using B = platform::elemOf<platform::ResultOf<Fn&, const I&, const A&>>;
-  auto combined = ifoldMap(
-      [&f](const I& i, const A& a) {
-        return Sequenced<Tag, B>{platform::Functor<Tag>::fmap([](const B& b) { return platform::Lazy<B>::ready(b); }, f(i, a))};
-      },
-      t);
+  auto combined = detail::combineActions<Tag, Sequenced>(f, t);
   return platform::Monad<Tag>::bind(std::move(combined.getSequenced),
                                     [](const auto&) { return platform::Monad<Tag>::return_(Unit{}); });
 }
@@ -121,45 +133,27 @@ using FoldLMTag = std::conditional_t<
     platform::tagOf<platform::ResultOf<Fn&, const IndexOf<platform::tagOf<TA>>&, const B&, const platform::elemOf<TA>&>>, M>;
 }  // namespace detail
 
-// The final accumulator of f(i, a, acc) run from the last element to the first.
+// The final accumulator of f(i, a, acc) run from the last element to the first (the pairs
+// taken through the instance's ifoldl).
 template <class M = void, class Fn, class B, class TA>
 auto ifoldrM(Fn&& f, B z, const TA& t) {
   using Tag = detail::FoldMTag<M, Fn, B, TA>;
-  using I = IndexOf<platform::tagOf<TA>>;
-  using A = platform::elemOf<TA>;
-  // The pairs in order through ifoldl, then the chain run from the last.
-  auto xs = ifoldl(
-      [](const I& i, std::vector<std::pair<I, A>> acc, const A& a) {
-        acc.emplace_back(i, a);
-        return acc;
-      },
-      std::vector<std::pair<I, A>>(), t);
-  using MB = decltype(platform::Monad<Tag>::return_(z));
-  auto step = std::make_shared<std::decay_t<Fn>>(std::forward<Fn>(f));
-  MB acc = platform::Monad<Tag>::return_(std::move(z));
-  for (std::size_t k = xs.size(); k-- > 0;)
-    acc = platform::Monad<Tag>::bind(std::move(acc), [step, p = xs[k]](const B& b) -> MB { return (*step)(p.first, p.second, b); });
-  return acc;
+  auto step = [f = std::decay_t<Fn>(std::forward<Fn>(f))](const auto& p, const B& b) { return f(p.first, p.second, b); };
+  return detail::chainM<Tag>(std::move(step), std::move(z), detail::pairsThrough<true>(t), true);
 }
-// The final accumulator of f(i, acc, a) run from the first element to the last.
+// The final accumulator of f(i, acc, a) run from the first element to the last (the pairs
+// taken through the instance's ifoldr).
 template <class M = void, class Fn, class B, class TA>
 auto ifoldlM(Fn&& f, B z, const TA& t) {
   using Tag = detail::FoldLMTag<M, Fn, B, TA>;
-  using I = IndexOf<platform::tagOf<TA>>;
-  using A = platform::elemOf<TA>;
-  // The pairs gathered from the last through ifoldr, then the chain run from the first.
-  auto xs = ifoldr(
-      [](const I& i, const A& a, std::vector<std::pair<I, A>> acc) {
-        acc.emplace_back(i, a);
-        return acc;
-      },
-      std::vector<std::pair<I, A>>(), t);
-  using MB = decltype(platform::Monad<Tag>::return_(z));
-  auto step = std::make_shared<std::decay_t<Fn>>(std::forward<Fn>(f));
-  MB acc = platform::Monad<Tag>::return_(std::move(z));
-  for (std::size_t k = xs.size(); k-- > 0;)
-    acc = platform::Monad<Tag>::bind(std::move(acc), [step, p = xs[k]](const B& b) -> MB { return (*step)(p.first, b, p.second); });
-  return acc;
+  auto step = [f = std::decay_t<Fn>(std::forward<Fn>(f))](const auto& p, const B& b) { return f(p.first, b, p.second); };
+  return detail::chainM<Tag>(std::move(step), std::move(z), detail::pairsThrough<false>(t), false);
+}
+
+// The (index, element) pairs in visiting order, through the instance's ifoldr.
+template <class TA>
+auto itoList(const TA& t) {
+  return detail::pairsThrough<false>(t);
 }
 
 }  // namespace ordix
