@@ -53,6 +53,70 @@ template <class L, class R>
 struct RightIndex {
   Either<L, R> operator()(const R& j) const { return Either<L, R>::right(j); }
 };
+
+// The composition's operations over the raw F-container x of G-containers, shared by
+// Compose and the generic Comp1: q sees the pair (outer index, inner index).
+template <class F, class G, class A, class Fn>
+auto imapComposed(Fn&& q, const platform::Apply<F, platform::Apply<G, A>>& x) {
+  using I = IndexOf<F>;
+  using J = IndexOf<G>;
+  auto qs = shareFn(std::forward<Fn>(q));
+  return FunctorWithIndex<F>::imap(
+      [qs](const I& i, const platform::Apply<G, A>& y) {
+        return FunctorWithIndex<G>::imap([qs, i](const J& j, const A& a) { return (*qs)(std::pair<I, J>(i, j), a); }, y);
+      },
+      x);
+}
+template <class F, class G, class A, class Fn>
+auto ifoldMapComposed(Fn& q, const platform::Apply<F, platform::Apply<G, A>>& x) {
+  using I = IndexOf<F>;
+  using J = IndexOf<G>;
+  using M = platform::ResultOf<Fn&, const std::pair<I, J>&, const A&>;
+  return FoldableWithIndex<F>::ifoldMap(
+      [&q](const I& i, const platform::Apply<G, A>& y) {
+        return FoldableWithIndex<G>::ifoldMap([&q, &i](const J& j, const A& a) -> M { return q(std::pair<I, J>(i, j), a); }, y);
+      },
+      x);
+}
+template <class H, class F, class G, class A, class Fn>
+auto itraverseComposed(Fn& q, const platform::Apply<F, platform::Apply<G, A>>& x) {
+  using I = IndexOf<F>;
+  using J = IndexOf<G>;
+  return TraversableWithIndex<F>::template itraverse<H>(
+      [&q](const I& i, const platform::Apply<G, A>& y) {
+        return TraversableWithIndex<G>::template itraverse<H>(
+            [&q, &i](const J& j, const A& a) { return q(std::pair<I, J>(i, j), a); }, y);
+      },
+      x);
+}
+// The two-part operations over a first part y (indices Left) and a second part z
+// (indices Right), shared by functor::Product and the generic Times: y's work first.
+template <class F, class G, class A, class Fn, class Y, class Z>
+auto imapBoth(Fn&& q, const Y& y, const Z& z) {
+  using I = IndexOf<F>;
+  using J = IndexOf<G>;
+  auto qs = shareFn(std::forward<Fn>(q));
+  auto first = FunctorWithIndex<F>::imap(reindexed(qs, LeftIndex<I, J>{}), y);
+  auto second = FunctorWithIndex<G>::imap(reindexed(qs, RightIndex<I, J>{}), z);
+  return std::pair<decltype(first), decltype(second)>(std::move(first), std::move(second));
+}
+template <class F, class G, class A, class Fn, class Y, class Z>
+auto ifoldMapBoth(Fn& q, const Y& y, const Z& z) {
+  using I = IndexOf<F>;
+  using J = IndexOf<G>;
+  using M = platform::ResultOf<Fn&, const Either<I, J>&, const A&>;
+  M left = FoldableWithIndex<F>::ifoldMap([&q](const I& i, const A& a) -> M { return q(Either<I, J>::left(i), a); }, y);
+  M right = FoldableWithIndex<G>::ifoldMap([&q](const J& j, const A& a) -> M { return q(Either<I, J>::right(j), a); }, z);
+  return platform::Semigroup<M>::sappend(left, right);
+}
+template <class H, class F, class G, class A, class Fn, class Y, class Z, class Build>
+auto itraverseBoth(Fn& q, const Y& y, const Z& z, Build build) {
+  using I = IndexOf<F>;
+  using J = IndexOf<G>;
+  auto left = TraversableWithIndex<F>::template itraverse<H>([&q](const I& i, const A& a) { return q(Either<I, J>::left(i), a); }, y);
+  auto right = TraversableWithIndex<G>::template itraverse<H>([&q](const J& j, const A& a) { return q(Either<I, J>::right(j), a); }, z);
+  return platform::Applicative<H>::liftA2(build, std::move(left), std::move(right));
+}
 }  // namespace detail
 
 // ---- Compose ---------------------------------------------------------------------------
@@ -66,12 +130,7 @@ struct FunctorWithIndex<platform::ComposeTag<F, G>>
   template <class Fn, class A>
   static auto imap(Fn&& q, const platform::Compose<F, G, A>& c) {
     using B = platform::ResultOf<Fn&, const std::pair<I, J>&, const A&>;
-    auto qs = detail::shareFn(std::forward<Fn>(q));
-    return platform::Compose<F, G, B>{FunctorWithIndex<F>::imap(
-        [qs](const I& i, const platform::Apply<G, A>& y) {
-          return FunctorWithIndex<G>::imap([qs, i](const J& j, const A& a) { return (*qs)(std::pair<I, J>(i, j), a); }, y);
-        },
-        c.getCompose)};
+    return platform::Compose<F, G, B>{detail::imapComposed<F, G, A>(std::forward<Fn>(q), c.getCompose)};
   }
 };
 template <class F, class G>
@@ -82,11 +141,7 @@ struct FoldableWithIndex<platform::ComposeTag<F, G>>
   using J = IndexOf<G>;
   template <class Fn, class A>
   static auto ifoldMap(Fn&& q, const platform::Compose<F, G, A>& c) {
-    return FoldableWithIndex<F>::ifoldMap(
-        [&q](const I& i, const platform::Apply<G, A>& y) {
-          return FoldableWithIndex<G>::ifoldMap([&q, &i](const J& j, const A& a) { return q(std::pair<I, J>(i, j), a); }, y);
-        },
-        c.getCompose);
+    return detail::ifoldMapComposed<F, G, A>(q, c.getCompose);
   }
 };
 template <class F, class G>
@@ -100,12 +155,7 @@ struct TraversableWithIndex<platform::ComposeTag<F, G>>
     using B = platform::elemOf<platform::ResultOf<Fn&, const std::pair<I, J>&, const A&>>;
     return platform::Functor<H>::fmap(
         [](auto&& x) { return platform::Compose<F, G, B>{std::forward<decltype(x)>(x)}; },
-        TraversableWithIndex<F>::template itraverse<H>(
-            [&q](const I& i, const platform::Apply<G, A>& y) {
-              return TraversableWithIndex<G>::template itraverse<H>(
-                  [&q, &i](const J& j, const A& a) { return q(std::pair<I, J>(i, j), a); }, y);
-            },
-            c.getCompose));
+        detail::itraverseComposed<H, F, G, A>(q, c.getCompose));
   }
 };
 
@@ -169,10 +219,8 @@ struct FunctorWithIndex<platform::ProductTag<F, G>>
   template <class Fn, class A>
   static auto imap(Fn&& q, const platform::functor::Product<F, G, A>& p) {
     using B = platform::ResultOf<Fn&, const Either<I, J>&, const A&>;
-    auto qs = detail::shareFn(std::forward<Fn>(q));
-    auto first = FunctorWithIndex<F>::imap(detail::reindexed(qs, detail::LeftIndex<I, J>{}), p.first);
-    auto second = FunctorWithIndex<G>::imap(detail::reindexed(qs, detail::RightIndex<I, J>{}), p.second);
-    return platform::functor::Product<F, G, B>{std::move(first), std::move(second)};
+    auto both = detail::imapBoth<F, G, A>(std::forward<Fn>(q), p.first, p.second);
+    return platform::functor::Product<F, G, B>{std::move(both.first), std::move(both.second)};
   }
 };
 template <class F, class G>
@@ -183,10 +231,7 @@ struct FoldableWithIndex<platform::ProductTag<F, G>>
   using J = IndexOf<G>;
   template <class Fn, class A>
   static auto ifoldMap(Fn&& q, const platform::functor::Product<F, G, A>& p) {
-    using M = platform::ResultOf<Fn&, const Either<I, J>&, const A&>;
-    M left = FoldableWithIndex<F>::ifoldMap([&q](const I& i, const A& a) { return q(Either<I, J>::left(i), a); }, p.first);
-    M right = FoldableWithIndex<G>::ifoldMap([&q](const J& j, const A& a) { return q(Either<I, J>::right(j), a); }, p.second);
-    return platform::Semigroup<M>::sappend(left, right);
+    return detail::ifoldMapBoth<F, G, A>(q, p.first, p.second);
   }
 };
 template <class F, class G>
@@ -198,15 +243,9 @@ struct TraversableWithIndex<platform::ProductTag<F, G>>
   template <class H, class Fn, class A>
   static auto itraverse(Fn&& q, const platform::functor::Product<F, G, A>& p) {
     using B = platform::elemOf<platform::ResultOf<Fn&, const Either<I, J>&, const A&>>;
-    auto left = TraversableWithIndex<F>::template itraverse<H>(
-        [&q](const I& i, const A& a) { return q(Either<I, J>::left(i), a); }, p.first);
-    auto right = TraversableWithIndex<G>::template itraverse<H>(
-        [&q](const J& j, const A& a) { return q(Either<I, J>::right(j), a); }, p.second);
-    return platform::Applicative<H>::liftA2(
-        [](auto&& x, auto&& y) {
-          return platform::functor::Product<F, G, B>{std::forward<decltype(x)>(x), std::forward<decltype(y)>(y)};
-        },
-        std::move(left), std::move(right));
+    return detail::itraverseBoth<H, F, G, A>(q, p.first, p.second, [](auto&& x, auto&& y) {
+      return platform::functor::Product<F, G, B>{std::forward<decltype(x)>(x), std::forward<decltype(y)>(y)};
+    });
   }
 };
 
