@@ -6,6 +6,7 @@
 #include <contexo/Control/Comonad/Trans/Class.hpp>
 #include <contexo/Control/Comonad/Trans/Env.hpp>
 #include <contexo/Control/Comonad/Trans/Store.hpp>
+#include <contexo/Control/Comonad/Trans/Traced.hpp>
 #include <contexo/Data/Functor/Composition.hpp>
 
 namespace contexo {

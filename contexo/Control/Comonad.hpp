@@ -1,12 +1,12 @@
 #pragma once
 // Comonads over type-constructor tags (see platform/Data/Kind.hpp).
 //
-// `Comonad<W>`: members in this order: `Functor` (the platform's `Functor<W>`, the
+// `Comonad<W>`: members in this order: `FunctorClass` (the platform's `Functor<W>`, the
 // superclass), `extract(w)`, `duplicate(w)`, `extend(f, w)`. Defaults: `duplicate` is
 // `extend` of the identity; `extend f` is `fmap f` over `duplicate`. An instance gives
 // `extract` and at least one of `duplicate` and `extend` (neither does not compile).
 //
-// `ComonadApply<W>`: members `Comonad` (the superclass), `wap` (`<@>`: a structure of
+// `ComonadApply<W>`: members `ComonadClass` (the superclass), `wap` (`<@>`: a structure of
 // functions and one of arguments combined position by position), `wthenR` (`@>`),
 // `wthenL` (`<@`). Defaults: `wap` is the type's `Applicative` `ap`; `wthenR`/`wthenL` are
 // written through `fmap` and `wap`, so the type's own versions are never called.
@@ -54,7 +54,7 @@ struct Comonad {};
 template <class W, class Self>
 struct ComonadBase {
   static constexpr bool isInstance = true;
-  using Functor = platform::Functor<W>;
+  using FunctorClass = platform::Functor<W>;  // slot 0
   template <class WA>
   static auto duplicate(const WA& w, platform::detail::DefaultSlot = {}) {
     static_assert(!requires { Self::extend(detail::Copy{}, w, platform::detail::DefaultSlot{}); },
@@ -76,7 +76,7 @@ struct ComonadApply {};
 template <class W, class Self>
 struct ComonadApplyBase {
   static constexpr bool isInstance = true;
-  using Comonad = contexo::Comonad<W>;
+  using ComonadClass = contexo::Comonad<W>;  // slot 0
   template <class WF, class WA>
   static auto wap(const WF& fs, const WA& xs, platform::detail::DefaultSlot = {}) {
     return platform::Applicative<W>::ap(fs, xs);

@@ -5,7 +5,7 @@
 //
 // The implementation for a tag is the specialisation `Distributive<G>`; it inherits
 // `DistributiveBase<G, Self>` and its members are, in this order:
-//   `Functor`      the platform's `Functor<G>` implementation (the superclass);
+//   `FunctorClass` the platform's `Functor<G>` implementation (the superclass);
 //   `distribute<F>(x)`      f (g a) -> g (f a), over the functor tag F;
 //   `collect<F>(h, x)`      (a -> g b), f a -> g (f b);
 //   `distributeM<M>(c)`     m (g a) -> g (m a), over the monad tag M;
@@ -50,7 +50,7 @@ struct Distributive {};
 template <class G, class Self>
 struct DistributiveBase {
   static constexpr bool isInstance = true;
-  using Functor = platform::Functor<G>;
+  using FunctorClass = platform::Functor<G>;  // slot 0
 
   template <class F, class FGA>
   static auto distribute(const FGA& x, platform::detail::DefaultSlot = {}) {
@@ -66,7 +66,7 @@ struct DistributiveBase {
   static auto distributeM(const MGA& c) {
     using GA = platform::elemOf<MGA>;
     auto spread = Self::template distribute<platform::WrappedMonadTag<M>>(platform::WrappedMonad<M, GA>{c});
-    return Functor::fmap([](const auto& w) { return w.unwrapMonad; }, spread);
+    return FunctorClass::fmap([](const auto& w) { return w.unwrapMonad; }, spread);
   }
   template <class M, class H, class MA>
   static auto collectM(H&& h, const MA& c) {
