@@ -7,6 +7,9 @@
 #include <contexo/Control/Comonad/Trans/Env.hpp>
 #include <contexo/Control/Comonad/Trans/Store.hpp>
 #include <contexo/Control/Comonad/Trans/Traced.hpp>
+#include <contexo/Control/Comonad/Env/Class.hpp>
+#include <contexo/Control/Comonad/Store/Class.hpp>
+#include <contexo/Control/Comonad/Traced/Class.hpp>
 #include <contexo/Data/Functor/Composition.hpp>
 
 namespace contexo {
