@@ -361,3 +361,5 @@ struct Comonad<platform::SumTag<F, G>> : ComonadBase<platform::SumTag<F, G>, Com
 };
 
 }  // namespace contexo
+
+#include <contexo/Control/Comonad/Cokleisli.hpp>
