@@ -2,6 +2,7 @@
 // header; this file checks once that the header stands alone and that the constant
 // implementations are complete.
 #include <spreadly/Data/Distributive.hpp>
+#include <spreadly/Data/Distributive/Generic.hpp>
 
 namespace spreadly {
 static_assert(DistributiveInstance<platform::IdentityTag>);
@@ -9,4 +10,9 @@ static_assert(DistributiveInstance<platform::ProxyTag>);
 static_assert(DistributiveInstance<platform::ComplexTag>);
 static_assert(DistributiveInstance<platform::FunctionTag<int>>);
 static_assert(!DistributiveInstance<platform::VectorTag>);
+}  // namespace spreadly
+
+namespace spreadly {
+static_assert(DistributiveInstance<platform::Par1Tag>);
+static_assert(DistributiveInstance<platform::TimesTag<platform::Par1Tag, platform::U1Tag>>);
 }  // namespace spreadly
