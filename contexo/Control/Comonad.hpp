@@ -15,9 +15,9 @@
 // `=>=` `cokleisliThen(f, g)` (f first), `=<=` `cokleisliAfter(f, g)` (g first), `liftW`,
 // `liftW2`, `liftW3`, `<@@>` `wapFlipped(a, fs)`, `coproduct(l, r, sum)`.
 //
-// Instances: `Identity`, `Tagged`, `NonEmpty`, pairs (over the second component),
+// Instances: `Identity`, `Tagged`, `NonEmpty`, `Tree`, pairs (over the second component),
 // functions from a monoid, `IdentityT` over a comonad, and the functor `Sum` of two
-// comonads; `ComonadApply` for `Identity`, `NonEmpty`, pairs (with a semigroup first
+// comonads; `ComonadApply` for `Identity`, `NonEmpty`, `Tree`, pairs (with a semigroup first
 // component), functions from a monoid and `IdentityT`.
 #include <functional>
 #include <type_traits>
@@ -35,6 +35,7 @@
 #include <platform/Data/List/NonEmpty.hpp>
 #include <platform/Data/Monoid.hpp>
 #include <platform/Data/Semigroup.hpp>
+#include <platform/Data/Tree.hpp>
 
 namespace contexo {
 
@@ -248,6 +249,49 @@ struct ComonadApply<platform::NonEmptyTag> : ComonadApplyBase<platform::NonEmpty
       for (std::size_t j = 0; j < xs.size(); ++j) all.push_back(fs[i](xs[j]));
     B first = std::move(all.front());
     return platform::NonEmpty<B>(std::move(first), std::vector<B>(std::make_move_iterator(all.begin() + 1), std::make_move_iterator(all.end())));
+  }
+};
+
+// ---- Tree: every node relabelled with the subtree rooted at it ----
+template <>
+struct Comonad<platform::TreeTag> : ComonadBase<platform::TreeTag, Comonad<platform::TreeTag>> {
+  template <class A>
+  static const A& extract(const platform::Tree<A>& t) {
+    return t.rootLabel;
+  }
+  // f applied to every subtree, built bottom-up with an explicit stack so any depth is safe.
+  template <class Fn, class A>
+  static auto extend(Fn&& f, const platform::Tree<A>& t) {
+    using B = platform::ResultOf<Fn&, const platform::Tree<A>&>;
+    struct Frame {
+      const platform::Tree<A>* source;
+      std::vector<platform::Tree<B>> done;
+    };
+    std::vector<Frame> stack;
+    stack.push_back(Frame{&t, {}});
+    for (;;) {
+      Frame& top = stack.back();
+      if (top.done.size() < top.source->subForest.size()) {
+        const platform::Tree<A>* child = &top.source->subForest[top.done.size()];
+        stack.push_back(Frame{child, {}});
+        continue;
+      }
+      platform::Tree<B> built(f(*top.source), std::move(top.done));
+      stack.pop_back();
+      if (stack.empty()) return built;
+      stack.back().done.push_back(std::move(built));
+    }
+  }
+};
+template <>
+struct ComonadApply<platform::TreeTag> : ComonadApplyBase<platform::TreeTag, ComonadApply<platform::TreeTag>> {
+  template <class TA, class TB>
+  static auto wthenR(const TA& a, const TB& b) {
+    return platform::Applicative<platform::TreeTag>::thenR(a, b);
+  }
+  template <class TA, class TB>
+  static auto wthenL(const TA& a, const TB& b) {
+    return platform::Applicative<platform::TreeTag>::thenL(a, b);
   }
 };
 

@@ -133,3 +133,30 @@ TEST(Composition, ComposeRoundTrip) {
   auto c = contexo::compose<platform::VectorTag, platform::MaybeTag>(nested);
   EXPECT_EQ(contexo::decompose(c), nested);
 }
+
+TEST(Comonad, TreeRelabelsEachNodeWithItsSubtree) {
+  using T = platform::Tree<int>;
+  const T leaf(2);
+  const T node(1, {leaf});
+  EXPECT_EQ(contexo::extract(leaf), 2);
+  auto dl = contexo::duplicate(leaf);
+  EXPECT_EQ(dl.rootLabel.rootLabel, 2);
+  EXPECT_TRUE(dl.subForest.empty());
+  auto dn = contexo::duplicate(node);
+  EXPECT_EQ(dn.rootLabel.rootLabel, 1);
+  ASSERT_EQ(dn.subForest.size(), 1u);
+  EXPECT_EQ(dn.subForest[0].rootLabel.rootLabel, 2);
+  EXPECT_TRUE(dn.subForest[0].rootLabel.subForest.empty());
+  auto sizes = contexo::extend([](const T& t) { return static_cast<int>(platform::length(t)); }, T(0, {T(1, {T(2)}), T(3)}));
+  EXPECT_EQ(sizes.rootLabel, 4);
+  EXPECT_EQ(sizes.subForest[0].rootLabel, 2);
+  EXPECT_EQ(sizes.subForest[1].rootLabel, 1);
+  // A deep chain is built without recursion.
+  T deep(0);
+  for (int i = 1; i < 100000; ++i) {
+    std::vector<T> child;
+    child.push_back(std::move(deep));
+    deep = T(i, std::move(child));
+  }
+  EXPECT_EQ(contexo::extend([](const T& t) { return t.rootLabel; }, deep).rootLabel, 99999);
+}
