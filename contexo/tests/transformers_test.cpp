@@ -106,3 +106,27 @@ TEST(StoreT, PositionsCombineLeftFirst) {
   auto p = platform::Applicative<contexo::StoreTTag<S, platform::IdentityTag>>::pure(1);
   EXPECT_EQ(contexo::pos(p), "");
 }
+
+TEST(EnvT, Reflection) {
+  using W = contexo::EnvT<int, platform::VectorTag, int>;
+  using D = platform::Data<W>;
+  const W w{10, {1, 2}};
+  EXPECT_EQ(platform::showConstr(D::toConstr(w)), "EnvT");
+  EXPECT_EQ(D::dataTypeOf().name(), "Control.Comonad.Trans.Env.EnvT");
+  EXPECT_EQ(D::toConstr(w).index(), 1);
+  auto parts = D::gmapQ<int>(w, [](const auto& c) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(c)>, int>) return c;
+    else return static_cast<int>(c.size());
+  });
+  EXPECT_EQ(parts, (std::vector<int>{10, 2}));
+  EXPECT_EQ(D::gmapQi<int>(0, w, [](const auto& c) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(c)>, int>) return c;
+    else return -1;
+  }), 10);
+  try {
+    D::gmapQi<int>(2, w, [](const auto&) { return 0; });
+    FAIL() << "gmapQi 2 succeeded";
+  } catch (const platform::ErrorCall& e) {
+    EXPECT_EQ(platform::toUtf8(e.message()), "Maybe.fromJust: Nothing");
+  }
+}

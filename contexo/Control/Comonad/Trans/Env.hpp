@@ -6,13 +6,17 @@
 // Foldable (foldMap over the underlying value alone; the environment is never visited),
 // Traversable, Applicative (environments combined by E's monoid, the first argument's on the
 // left), Comonad, ComonadApply (environments combined by E's semigroup), ComonadTrans
-// (`lower` is `lowerEnvT`) and ComonadHoist.
+// (`lower` is `lowerEnvT`), ComonadHoist, and Data (one prefix constructor "EnvT" of the
+// datatype "Control.Comonad.Trans.Env.EnvT", children the environment then the underlying
+// value).
 #include <type_traits>
 #include <utility>
 
 #include <contexo/Control/Comonad.hpp>
 #include <contexo/Control/Comonad/Hoist/Class.hpp>
 #include <contexo/Control/Comonad/Trans/Class.hpp>
+#include <platform/Control/Exception.hpp>
+#include <platform/Data/Data.hpp>
 #include <platform/Data/Foldable.hpp>
 #include <platform/Data/Functor/Identity.hpp>
 #include <platform/Data/Traversable.hpp>
@@ -41,6 +45,10 @@ struct platform::TagOf<contexo::EnvT<E, W, A>> {
 };
 
 namespace contexo {
+
+// The reflection descriptions, built once on first use.
+const platform::DataType& envTDataType();
+const platform::Constr& envTConstr();
 
 template <class E, class A>
 Env<std::decay_t<E>, std::decay_t<A>> env(E&& e, A&& x) {
@@ -152,6 +160,38 @@ struct Traversable<contexo::EnvTTag<E, W>> : TraversableBase<contexo::EnvTTag<E,
     auto inner = Traversable<W>::template traverse<G>(std::forward<Fn>(f), w.underlying);
     using WB = elemOf<decltype(inner)>;
     return Functor<G>::fmap([e = w.environment](const WB& x) { return contexo::EnvT<E, W, elemOf<WB>>{e, x}; }, inner);
+  }
+};
+
+// Two children: the environment, then the underlying value.
+template <HasData E, class W, class A>
+  requires HasData<Apply<W, A>>
+struct Data<contexo::EnvT<E, W, A>> : DataAlgebraic<contexo::EnvT<E, W, A>, Data<contexo::EnvT<E, W, A>>> {
+  using T = contexo::EnvT<E, W, A>;
+  using WA = Apply<W, A>;
+  static const DataType& dataTypeOf() { return contexo::envTDataType(); }
+  static Constr toConstr(const T&) { return contexo::envTConstr(); }
+  static int constrIndex(const T&) { return 1; }
+  template <class G>
+  static void visit(const T& x, G&& g) {
+    g([](const E& e, const WA& w) { return T{e, w}; }, x.environment, x.underlying);
+  }
+  // Index 1 builds the value from its two children, the environment first; another index
+  // stops with "gunfold".
+  template <class K>
+  static T gunfold(const Constr& c, K&& k) {
+    if (c.index() != 1) error("gunfold");
+    E e = k(std::type_identity<E>{});
+    WA w = k(std::type_identity<WA>{});
+    return T{std::move(e), std::move(w)};
+  }
+  // Child 0 is the environment, child 1 the underlying value; any other index stops as
+  // taking an absent optional value does.
+  template <class U, class F>
+  static U gmapQi(std::size_t i, const T& x, F&& f) {
+    if (i == 0) return f(x.environment);
+    if (i == 1) return f(x.underlying);
+    error(texts::fromJustNothing);
   }
 };
 
