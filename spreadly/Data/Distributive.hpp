@@ -20,8 +20,9 @@
 // and F/M from the input's own tag; the explicit forms take the tags first.
 //
 // Implementations here: `Identity`, `Proxy`, `Tagged`, functions from a fixed environment,
-// `ReaderT`, `IdentityT`, `Compose`, the functor `Product`, `Backwards`, `Reverse`, `Complex`
-// and `WrappedMonad`. Evaluation is eager: the parts of a result are computed when the
+// `ReaderT`, `IdentityT`, `Compose`, the functor `Product`, `Backwards`, `Reverse`, `Complex`,
+// `WrappedMonad` and the single-value wrappers `Dual`, `Sum`, `Product`, `Min`, `Max`,
+// `First`, `Last` (the semigroup ones). Evaluation is eager: the parts of a result are computed when the
 // operation runs (the suite's rule), and nothing is looked at that the result does not use.
 #include <functional>
 #include <type_traits>
@@ -39,6 +40,7 @@
 #include <platform/Data/Functor/Identity.hpp>
 #include <platform/Data/Functor/Product.hpp>
 #include <platform/Data/Functor/Reverse.hpp>
+#include <platform/Data/Functor/Wrappers.hpp>
 #include <platform/Data/Kind.hpp>
 #include <platform/Data/Proxy.hpp>
 
@@ -160,6 +162,65 @@ struct UnwrapTagged {
 template <>
 struct Distributive<platform::IdentityTag>
     : detail::SingleValue<platform::IdentityTag, detail::WrapIdentity, detail::UnwrapIdentity> {};
+
+namespace detail {
+// Wrapping into and out of a one-field wrapper template W.
+template <template <class> class W>
+struct WrapInto {
+  template <class A>
+  auto operator()(A&& a) const {
+    return W<std::decay_t<A>>{std::forward<A>(a)};
+  }
+};
+template <template <class> class W, class G, class Get>
+struct Wrapper : SingleValue<G, WrapInto<W>, Get> {};
+struct GetDual {
+  template <class A>
+  const A& operator()(const platform::Dual<A>& w) const { return w.getDual; }
+};
+struct GetSum {
+  template <class A>
+  const A& operator()(const platform::monoid::Sum<A>& w) const { return w.getSum; }
+};
+struct GetProduct {
+  template <class A>
+  const A& operator()(const platform::monoid::Product<A>& w) const { return w.getProduct; }
+};
+struct GetMin {
+  template <class A>
+  const A& operator()(const platform::Min<A>& w) const { return w.getMin; }
+};
+struct GetMax {
+  template <class A>
+  const A& operator()(const platform::Max<A>& w) const { return w.getMax; }
+};
+struct GetFirst {
+  template <class A>
+  const A& operator()(const platform::semigroup::First<A>& w) const { return w.getFirst; }
+};
+struct GetLast {
+  template <class A>
+  const A& operator()(const platform::semigroup::Last<A>& w) const { return w.getLast; }
+};
+}  // namespace detail
+
+template <>
+struct Distributive<platform::DualTag> : detail::Wrapper<platform::Dual, platform::DualTag, detail::GetDual> {};
+template <>
+struct Distributive<platform::monoid::SumTag> : detail::Wrapper<platform::monoid::Sum, platform::monoid::SumTag, detail::GetSum> {};
+template <>
+struct Distributive<platform::monoid::ProductTag>
+    : detail::Wrapper<platform::monoid::Product, platform::monoid::ProductTag, detail::GetProduct> {};
+template <>
+struct Distributive<platform::MinTag> : detail::Wrapper<platform::Min, platform::MinTag, detail::GetMin> {};
+template <>
+struct Distributive<platform::MaxTag> : detail::Wrapper<platform::Max, platform::MaxTag, detail::GetMax> {};
+template <>
+struct Distributive<platform::semigroup::FirstTag>
+    : detail::Wrapper<platform::semigroup::First, platform::semigroup::FirstTag, detail::GetFirst> {};
+template <>
+struct Distributive<platform::semigroup::LastTag>
+    : detail::Wrapper<platform::semigroup::Last, platform::semigroup::LastTag, detail::GetLast> {};
 
 template <class S>
 struct Distributive<labelo::TaggedTag<S>>

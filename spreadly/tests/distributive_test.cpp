@@ -131,3 +131,14 @@ TEST(Distribute, FunctionsDistributeMAndComapM) {
   auto cm = spreadly::collectM([](int k) { return Fn([k](int e) { return k + e; }); }, std::optional<int>(2));
   EXPECT_EQ(cm(3), std::optional<int>(5));
 }
+
+TEST(Distribute, MonoidAndSemigroupWrappers) {
+  EXPECT_EQ(spreadly::distribute(std::vector<platform::Dual<int>>{{1}, {2}}).getDual, (V{1, 2}));
+  EXPECT_EQ(spreadly::distribute(std::vector<platform::monoid::Sum<int>>{{3}}).getSum, (V{3}));
+  EXPECT_EQ(spreadly::distribute(std::vector<platform::monoid::Product<int>>{{4}, {5}}).getProduct, (V{4, 5}));
+  EXPECT_EQ(spreadly::distribute(std::vector<platform::Min<int>>{{6}}).getMin, (V{6}));
+  EXPECT_EQ(spreadly::distribute(std::vector<platform::Max<int>>{{7}}).getMax, (V{7}));
+  EXPECT_EQ(spreadly::distribute(std::vector<platform::semigroup::First<int>>{{8}, {9}}).getFirst, (V{8, 9}));
+  auto last = spreadly::collect([](int k) { return platform::semigroup::Last<int>{k * 2}; }, V{1, 2});
+  EXPECT_EQ(last.getLast, (V{2, 4}));
+}
