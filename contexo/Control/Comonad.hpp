@@ -15,7 +15,7 @@
 // `=>=` `cokleisliThen(f, g)` (f first), `=<=` `cokleisliAfter(f, g)` (g first), `liftW`,
 // `liftW2`, `liftW3`, `<@@>` `wapFlipped(a, fs)`, `coproduct(l, r, sum)`.
 //
-// Instances: `Identity`, `Tagged`, `NonEmpty`, `Tree`, pairs (over the second component),
+// Instances: `Identity`, `Tagged`, `NonEmpty`, `Tree`, pairs (over the second component), `Arg`,
 // functions from a monoid, `IdentityT` over a comonad, and the functor `Sum` of two
 // comonads; `ComonadApply` for `Identity`, `NonEmpty`, `Tree`, pairs (with a semigroup first
 // component), functions from a monoid and `IdentityT`.
@@ -31,6 +31,7 @@
 #include <platform/Control/Monad/Trans/Identity.hpp>
 #include <platform/Data/Functor/Identity.hpp>
 #include <platform/Data/Functor/Sum.hpp>
+#include <platform/Data/Functor/Wrappers.hpp>
 #include <platform/Data/Kind.hpp>
 #include <platform/Data/List/NonEmpty.hpp>
 #include <platform/Data/Monoid.hpp>
@@ -324,6 +325,23 @@ struct ComonadApply<platform::PairTag<E>> : ComonadApplyBase<platform::PairTag<E
   template <class A, class B>
   static std::pair<E, A> wthenL(const std::pair<E, A>& a, const std::pair<E, B>& b) {
     return {platform::Semigroup<E>::sappend(a.first, b.first), a.second};
+  }
+};
+
+// ---- Arg: the key stays, the payload is the focus ----
+template <class E>
+struct Comonad<platform::ArgTag<E>> : ComonadBase<platform::ArgTag<E>, Comonad<platform::ArgTag<E>>> {
+  template <class A>
+  static const A& extract(const platform::Arg<E, A>& a) {
+    return a.payload;
+  }
+  template <class A>
+  static auto duplicate(const platform::Arg<E, A>& a) {
+    return platform::Arg<E, platform::Arg<E, A>>{a.key, a};
+  }
+  template <class Fn, class A>
+  static auto extend(Fn&& f, const platform::Arg<E, A>& a) {
+    return platform::Arg<E, platform::ResultOf<Fn&, const platform::Arg<E, A>&>>{a.key, f(a)};
   }
 };
 

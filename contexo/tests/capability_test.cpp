@@ -28,6 +28,7 @@ TEST(ComonadEnv, DirectAndLifted) {
   const std::pair<S, int> p{"abc", 1};
   EXPECT_EQ(contexo::ask(p), "abc");
   EXPECT_EQ(contexo::asks([](const S& e) { return e.size(); }, p), 3u);
+  EXPECT_EQ(contexo::ask(platform::Arg<S, int>{"key", 1}), "key");
   // A store over the pair comonad: the pair's first component whatever the position.
   using PT = platform::PairTag<S>;
   const contexo::StoreT<int, PT, int> st{{"env", [](int s) { return s; }}, 42};

@@ -160,3 +160,14 @@ TEST(Comonad, TreeRelabelsEachNodeWithItsSubtree) {
   }
   EXPECT_EQ(contexo::extend([](const T& t) { return t.rootLabel; }, deep).rootLabel, 99999);
 }
+
+TEST(Comonad, ArgKeepsItsKey) {
+  const platform::Arg<char, int> a{'k', 5};
+  EXPECT_EQ(contexo::extract(a), 5);
+  auto d = contexo::duplicate(a);
+  EXPECT_EQ(d.key, 'k');
+  EXPECT_EQ(d.payload.payload, 5);
+  auto e = contexo::extend([](const platform::Arg<char, int>& x) { return x.payload * 2 + (x.key == 'k'); }, a);
+  EXPECT_EQ(e.key, 'k');
+  EXPECT_EQ(e.payload, 11);
+}

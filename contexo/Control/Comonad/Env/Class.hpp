@@ -1,7 +1,8 @@
 #pragma once
 // `ComonadEnv<W>`: a comonad that carries an environment. Members in order: `ComonadClass`
 // (the superclass), `ask(w)`; `Env` names the environment type. `asks(f, w)` applies f to
-// `ask`. Instances: `EnvT` (its own environment), pairs (the first component), and the lifting
+// `ask`. Instances: `EnvT` (its own environment), pairs (the first component), `Arg` (the key),
+// and the lifting
 // instances on `StoreT`, `TracedT` and `IdentityT`, which ask the lowered structure.
 #include <utility>
 
@@ -43,6 +44,14 @@ struct ComonadEnv<platform::PairTag<E>> : ComonadEnvBase<platform::PairTag<E>, E
   template <class A>
   static const E& ask(const std::pair<E, A>& p) {
     return p.first;
+  }
+};
+
+template <class E>
+struct ComonadEnv<platform::ArgTag<E>> : ComonadEnvBase<platform::ArgTag<E>, E> {
+  template <class A>
+  static const E& ask(const platform::Arg<E, A>& a) {
+    return a.key;
   }
 };
 
