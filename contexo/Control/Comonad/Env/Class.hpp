@@ -2,8 +2,8 @@
 // `ComonadEnv<W>`: a comonad that carries an environment. Members in order: `ComonadClass`
 // (the superclass), `ask(w)`; `Env` names the environment type. `asks(f, w)` applies f to
 // `ask`. Instances: `EnvT` (its own environment), pairs (the first component), `Arg` (the key),
-// and the lifting
-// instances on `StoreT`, `TracedT` and `IdentityT`, which ask the lowered structure.
+// and the lifting instances on `StoreT`, `TracedT` and `IdentityT`, which ask the lowered
+// structure.
 #include <utility>
 
 #include <contexo/Control/Comonad.hpp>
