@@ -1,0 +1,132 @@
+// The environment and store transformers: their functions and instances.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <contexo/Control/Comonad/Trans/Env.hpp>
+#include <contexo/Control/Comonad/Trans/Store.hpp>
+
+using platform::Identity;
+using platform::NonEmpty;
+using S = std::string;
+
+TEST(EnvT, Functions) {
+  auto w = contexo::env(S("a"), 5);
+  EXPECT_EQ(contexo::runEnv(w), (std::pair<S, int>{"a", 5}));
+  const contexo::EnvT<int, platform::VectorTag, int> v{1, {2, 3}};
+  EXPECT_EQ(contexo::runEnvT(v), (std::pair<int, std::vector<int>>{1, {2, 3}}));
+  auto l = contexo::local([](int e) { return S(static_cast<std::size_t>(e), 'x'); }, v);
+  EXPECT_EQ(contexo::ask(l), "x");
+  EXPECT_EQ(contexo::lowerEnvT(l), contexo::lowerEnvT(v));
+  EXPECT_EQ(contexo::asks([](const S& e) { return e.size(); }, contexo::env(S("ab"), 0)), 2u);
+}
+
+TEST(EnvT, ApplicativeAndComonadApplyCombineLeftFirst) {
+  using Fn = std::function<int(int)>;
+  auto f = contexo::env(S("a"), Fn([](int x) { return x * 2; }));
+  auto r = platform::Applicative<platform::tagOf<decltype(f)>>::ap(f, contexo::env(S("b"), 3));
+  EXPECT_EQ(contexo::runEnv(r), (std::pair<S, int>{"ab", 6}));
+  auto p = platform::Applicative<contexo::EnvTTag<S, platform::IdentityTag>>::pure(1);
+  EXPECT_EQ(contexo::ask(p), "");
+  // A semigroup without a monoid is enough for <@>.
+  using Mx = platform::Max<int>;
+  const contexo::EnvT<Mx, platform::IdentityTag, Fn> g{Mx{1}, Identity<Fn>{[](int x) { return x + 1; }}};
+  auto q = contexo::wap(g, contexo::EnvT<Mx, platform::IdentityTag, int>{Mx{7}, Identity<int>{4}});
+  EXPECT_EQ(contexo::ask(q).getMax, 7);
+  EXPECT_EQ(contexo::extract(q), 5);
+}
+
+TEST(EnvT, ComonadKeepsTheEnvironment) {
+  const contexo::EnvT<S, platform::NonEmptyTag, int> w{"e", NonEmpty<int>(1, {2, 3})};
+  EXPECT_EQ(contexo::extract(w), 1);
+  auto d = contexo::duplicate(w);
+  for (std::size_t i = 0; i < d.underlying.size(); ++i) EXPECT_EQ(d.underlying[i].environment, "e");
+  EXPECT_EQ(contexo::extract(d).underlying.size(), 3u);
+  auto sizes = contexo::extend([](const auto& x) { return static_cast<int>(x.underlying.size()); }, w);
+  EXPECT_EQ(sizes.environment, "e");
+  EXPECT_EQ(sizes.underlying.head, 3);
+  EXPECT_EQ(sizes.underlying.tail, (std::vector<int>{2, 1}));
+  EXPECT_EQ(contexo::lower(w).head, 1);
+}
+
+TEST(EnvT, FoldsIgnoreTheEnvironment) {
+  const contexo::EnvT<int, platform::VectorTag, int> w{10, {1, 2, 3}};
+  EXPECT_EQ(platform::foldr([](int x, int acc) { return x + acc; }, 0, w), 6);
+  using Fold = platform::Foldable<contexo::EnvTTag<int, platform::VectorTag>>;
+  EXPECT_EQ(Fold::foldMap([](int x) { return std::vector<int>{x}; }, w), (std::vector<int>{1, 2, 3}));
+  auto t = platform::traverse([](int x) { return std::optional<int>(x + 1); }, w);
+  ASSERT_TRUE(t.has_value());
+  EXPECT_EQ(t->environment, 10);
+  EXPECT_EQ(t->underlying, (std::vector<int>{2, 3, 4}));
+  auto none = platform::traverse([](int x) { return x == 2 ? std::nullopt : std::optional<int>(x); }, w);
+  EXPECT_FALSE(none.has_value());
+}
+
+TEST(StoreT, ReadingAndMoving) {
+  auto f = [](int s) { return s * s; };
+  auto st = contexo::store(f, 7);
+  EXPECT_EQ(contexo::runStore(st).second, 7);
+  EXPECT_EQ(contexo::pos(st), 7);
+  EXPECT_EQ(contexo::extract(st), 49);
+  EXPECT_EQ(contexo::peek(3, st), 9);
+  EXPECT_EQ(contexo::extract(contexo::seek(2, st)), contexo::peek(2, st));
+  EXPECT_EQ(contexo::pos(contexo::seeks([](int s) { return s + 1; }, st)), 8);
+  EXPECT_EQ(contexo::peeks([](int s) { return s + 1; }, st), 64);
+  auto ex = contexo::experiment([](int s) { return std::vector<int>{s - 1, s + 1}; }, contexo::store(f, 10));
+  EXPECT_EQ(ex, (std::vector<int>{81, 121}));
+  auto m = platform::fmap([](int x) { return x + 1; }, contexo::store(f, 3));
+  EXPECT_EQ(contexo::extract(m), 10);
+  EXPECT_EQ(contexo::pos(m), 3);
+  EXPECT_EQ(contexo::lower(contexo::store(f, 2)).runIdentity, 4);
+}
+
+TEST(StoreT, DuplicateAndExtendRefocus) {
+  auto f = [](int s) { return s * 10; };
+  auto st = contexo::store(f, 0);
+  auto d = contexo::duplicate(st);
+  EXPECT_EQ(contexo::pos(contexo::extract(d)), 0);
+  EXPECT_EQ(contexo::extract(contexo::peek(4, d)), 40);
+  auto e = contexo::extend([](const contexo::Store<int, int>& x) { return contexo::peek(1, x); }, st);
+  EXPECT_EQ(contexo::extract(e), 10);
+}
+
+TEST(StoreT, PositionsCombineLeftFirst) {
+  using Fn = std::function<int(int)>;
+  auto fs = contexo::store([](S t) { return Fn([t](int x) { return x + static_cast<int>(t.size()); }); }, S("a"));
+  auto xs = contexo::store([](S t) { return static_cast<int>(t.size()) * 100; }, S("b"));
+  auto r = platform::Applicative<contexo::StoreTTag<S, platform::IdentityTag>>::ap(fs, xs);
+  EXPECT_EQ(contexo::pos(r), "ab");
+  EXPECT_EQ(contexo::peek(S("xyz"), r), 303);
+  auto w = contexo::wap(fs, xs);
+  EXPECT_EQ(contexo::pos(w), "ab");
+  EXPECT_EQ(contexo::extract(w), 202);
+  auto p = platform::Applicative<contexo::StoreTTag<S, platform::IdentityTag>>::pure(1);
+  EXPECT_EQ(contexo::pos(p), "");
+}
+
+TEST(EnvT, Reflection) {
+  using W = contexo::EnvT<int, platform::VectorTag, int>;
+  using D = platform::Data<W>;
+  const W w{10, {1, 2}};
+  EXPECT_EQ(platform::showConstr(D::toConstr(w)), "EnvT");
+  EXPECT_EQ(D::dataTypeOf().name(), "Control.Comonad.Trans.Env.EnvT");
+  EXPECT_EQ(D::toConstr(w).index(), 1);
+  auto parts = D::gmapQ<int>(w, [](const auto& c) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(c)>, int>) return c;
+    else return static_cast<int>(c.size());
+  });
+  EXPECT_EQ(parts, (std::vector<int>{10, 2}));
+  EXPECT_EQ(D::gmapQi<int>(0, w, [](const auto& c) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(c)>, int>) return c;
+    else return -1;
+  }), 10);
+  try {
+    D::gmapQi<int>(2, w, [](const auto&) { return 0; });
+    FAIL() << "gmapQi 2 succeeded";
+  } catch (const platform::ErrorCall& e) {
+    EXPECT_EQ(platform::toUtf8(e.message()), "Maybe.fromJust: Nothing");
+  }
+}
