@@ -271,3 +271,53 @@ TEST_F(InfixFixture, RightAssociativeAndMixedChains) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Builders, DeclarationsInTheirFixedForms) {
+  Table t;
+  std::vector<String> log;
+  auto logged = [&](const char32_t* what, Type ty) {
+    return Q<Type>([&log, what, ty](P::QContext&) {
+      log.push_back(what);
+      return ty;
+    });
+  };
+  Q<Cxt> noCxt = Q<Cxt>::pure({});
+  Q<Con> mk = Q<Con>::pure(P::NormalC{n(U"MkT"), {}});
+  Dec plain = t.run(dataDCompat(noCxt, n(U"T"), {pv(U"a")}, {mk}, {}));
+  EXPECT_EQ(plain, Dec(P::DataD{{}, n(U"T"), {pv(U"a")}, std::nullopt, {P::NormalC{n(U"MkT"), {}}}, {}}));
+  Dec derived = t.run(newtypeDCompat(noCxt, n(U"N"), {}, mk, {n(U"Eq"), n(U"Ord")}));
+  std::vector<P::DerivClause> clauses{P::DerivClause{std::nullopt, {con(U"Eq"), con(U"Ord")}}};
+  EXPECT_EQ(derived.as<P::NewtypeD>()->deriving, clauses);
+  Dec inst = t.run(tySynInstDCompat(n(U"F"), std::nullopt, {logged(U"x", var(U"x")), logged(U"y", con(U"Int"))},
+                                    logged(U"rhs", con(U"Bool"))));
+  EXPECT_EQ(inst, Dec(P::TySynInstD{P::TySynEqn{std::nullopt, app(con(U"F"), var(U"x"), con(U"Int")), con(U"Bool")}}));
+  EXPECT_EQ(log, (std::vector<String>{U"x", U"y", U"rhs"}));
+  auto line = pragLineDCompat(7, U"gen.hs");
+  ASSERT_TRUE(line);
+  EXPECT_EQ(t.run(*line), Dec(P::PragmaD{P::LineP{7, U"gen.hs"}}));
+}
+
+TEST(Binders, EliminatorsAndMonadicKindMap) {
+  TyVarBndrUnit k = kindedTVReq(n(U"a"), var(U"k"));
+  EXPECT_EQ(elimTV([](const Name&) { return 0; }, [](const Name&, const Type&) { return 1; }, k), 1);
+  EXPECT_EQ(elimTVFlag([](const Name&, Unit) { return 0; }, [](const Name&, Unit, const Type&) { return 1; }, pv(U"a")),
+            0);
+  EXPECT_EQ(tvFlag(ps(U"a")), Specificity::SpecifiedSpec);
+  Table t;
+  int runs = 0;
+  auto action = [&](const Type&) {
+    return Q<Type>([&runs](P::QContext&) {
+      ++runs;
+      return Type(P::StarT{});
+    });
+  };
+  EXPECT_EQ(t.run(mapMTVKind<Q<TyVarBndrUnit>>(action, pv(U"a"))), pv(U"a"));
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(t.run(mapMTVKind<Q<TyVarBndrUnit>>(action, k)), kindedTVReq(n(U"a"), star()));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(mapTVName([](const Name&) { return n(U"b"); }, k), kindedTVReq(n(U"b"), var(U"k")));
+}
+
+}  // namespace

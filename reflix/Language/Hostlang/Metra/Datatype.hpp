@@ -214,6 +214,20 @@ Type quantifyType(const Type& t);
 
 Q<Type> resolveInfixT(Type t);
 
+// ---- declaration builders ----
+
+// A data declaration without kind signature; runs the context, then the constructors. No
+// class names give no deriving clause, else one clause without strategy deriving them.
+Q<Dec> dataDCompat(Q<Cxt> context, Name name, std::vector<TyVarBndrUnit> binders, std::vector<Q<Con>> cons,
+                   std::vector<Name> derive);
+Q<Dec> newtypeDCompat(Q<Cxt> context, Name name, std::vector<TyVarBndrUnit> binders, Q<Con> con,
+                      std::vector<Name> derive);
+// A type family instance: binders (when given), then the arguments, then the right-hand side.
+Q<Dec> tySynInstDCompat(Name family, Maybe<std::vector<Q<TyVarBndrUnit>>> binders, std::vector<Q<Type>> args,
+                        Q<Type> rhs);
+// A line pragma; always present.
+Maybe<Q<Dec>> pragLineDCompat(platform::Int line, String file);
+
 // ---- predicates and fixity ----
 
 Type arrowKCompat(Type a, Type b);
