@@ -14,7 +14,7 @@ TEST(Model, PrintedFormsOfTheEnumerationsAndVariants) {
   EXPECT_EQ(shown(DatatypeVariant::Newtype, 11), U"Newtype");
   EXPECT_EQ(shown(RecordConstructor({}), 11), U"(RecordConstructor [])");
   EXPECT_EQ(shown(RecordConstructor({n(U"x"), n(U"y")})), U"RecordConstructor [x,y]");
-  EXPECT_EQ(shown(InfixConstructor, 11), U"InfixConstructor");
+  EXPECT_EQ(shown(ConstructorVariant(InfixConstructor), 11), U"InfixConstructor");
   String list;
   std::vector<DatatypeVariant> vs{DatatypeVariant::Datatype, DatatypeVariant::TypeData};
   P::Show<DatatypeVariant>::showList(std::span<const DatatypeVariant>(vs), list);
@@ -43,7 +43,7 @@ TEST(Model, PrintedFormsOfTheRecords) {
 }
 
 TEST(Model, OrderingFollowsDeclarationOrder) {
-  EXPECT_LT(InfixConstructor, RecordConstructor({}));
+  EXPECT_LT(ConstructorVariant(InfixConstructor), RecordConstructor({}));
   EXPECT_LT(RecordConstructor({n(U"a")}), RecordConstructor({n(U"a"), n(U"b")}));
   EXPECT_EQ(RecordConstructor({n(U"a")}), RecordConstructor({n(U"a")}));
   EXPECT_GT((FieldStrictness{Unpackedness::Unpack, Strictness::Lazy}),

@@ -28,6 +28,7 @@
 #include <variant>
 #include <vector>
 
+#include <platform/Data/FieldAnnotations.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/Ratio.hpp>
 #include <platform/Data/String.hpp>
@@ -205,9 +206,8 @@ class TyLit {
 enum class Specificity : std::uint8_t { SpecifiedSpec, InferredSpec };
 inline constexpr Specificity SpecifiedSpec = Specificity::SpecifiedSpec;
 inline constexpr Specificity InferredSpec = Specificity::InferredSpec;
-// The unpacking and strictness annotations written on a constructor field.
-enum class SourceUnpackedness : std::uint8_t { NoSourceUnpackedness, SourceNoUnpack, SourceUnpack };
-enum class SourceStrictness : std::uint8_t { NoSourceStrictness, SourceLazy, SourceStrict };
+// The unpacking and strictness annotations written on a constructor field are
+// `SourceUnpackedness` and `SourceStrictness` (Data/FieldAnnotations.hpp).
 // The strategy of a deriving clause.
 enum class DerivStrategy : std::uint8_t { StockStrategy, AnyclassStrategy, NewtypeStrategy };
 // The direction of a fixity: left-, right- or non-associative.

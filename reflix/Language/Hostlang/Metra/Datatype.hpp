@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Data/Declare.hpp>
 #include <platform/Data/Maybe.hpp>
 #include <platform/Language/Reflect/Q.hpp>
 #include <platform/Language/Reflect/Reify.hpp>
@@ -63,8 +64,14 @@ struct ConstructorVariant {
   friend bool operator==(const ConstructorVariant&, const ConstructorVariant&) = default;
   friend std::strong_ordering operator<=>(const ConstructorVariant& a, const ConstructorVariant& b);
 };
-inline const ConstructorVariant NormalConstructor{ConstructorVariant::Tag::NormalConstructor, {}};
-inline const ConstructorVariant InfixConstructor{ConstructorVariant::Tag::InfixConstructor, {}};
+// The two field-less variants, as constants that convert to a `ConstructorVariant` (plain
+// constants, so that loading the library runs no code).
+template <ConstructorVariant::Tag T>
+struct NullaryVariant {
+  operator ConstructorVariant() const { return {T, {}}; }
+};
+inline constexpr NullaryVariant<ConstructorVariant::Tag::NormalConstructor> NormalConstructor{};
+inline constexpr NullaryVariant<ConstructorVariant::Tag::InfixConstructor> InfixConstructor{};
 inline ConstructorVariant RecordConstructor(std::vector<Name> names) {
   return {ConstructorVariant::Tag::RecordConstructor, std::move(names)};
 }
@@ -293,6 +300,34 @@ struct Show<reflix::DatatypeInfo> : ShowDefaults<reflix::DatatypeInfo> {
 template <>
 struct Read<reflix::DatatypeVariant> : ReadDefaults<reflix::DatatypeVariant> {
   static ReadPrec<reflix::DatatypeVariant> readPrec();
+};
+
+// The one type declaration of the enumerations and of the field annotations: their data
+// descriptors, type representations and generic representations come from it.
+template <>
+struct Declare<reflix::Unpackedness> {
+  static constexpr auto value =
+      decl::enumeration<reflix::Unpackedness>("Unpackedness", "Language.Hostlang.Metra.Datatype", "reflix",
+                                              "UnspecifiedUnpackedness", "NoUnpack", "Unpack");
+};
+template <>
+struct Declare<reflix::Strictness> {
+  static constexpr auto value = decl::enumeration<reflix::Strictness>(
+      "Strictness", "Language.Hostlang.Metra.Datatype", "reflix", "UnspecifiedStrictness", "Lazy", "Strict");
+};
+template <>
+struct Declare<reflix::DatatypeVariant> {
+  static constexpr auto value =
+      decl::enumeration<reflix::DatatypeVariant>("DatatypeVariant", "Language.Hostlang.Metra.Datatype", "reflix",
+                                                 "Datatype", "Newtype", "DataInstance", "NewtypeInstance", "TypeData");
+};
+template <>
+struct Declare<reflix::FieldStrictness> {
+  static constexpr auto value = decl::dataType<reflix::FieldStrictness>(
+      "FieldStrictness", "Language.Hostlang.Metra.Datatype", "reflix",
+      decl::product<reflix::FieldStrictness>(
+          "FieldStrictness", decl::field<&reflix::FieldStrictness::fieldUnpackedness>("fieldUnpackedness"),
+          decl::field<&reflix::FieldStrictness::fieldStrictness>("fieldStrictness")));
 };
 
 }  // namespace platform
