@@ -320,3 +320,42 @@ TEST(Normalize, ReifiedInstanceConstructorVariablesAreRepaired) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Normalize, GadtKindVariablesAreMatchedThroughTheKinds) {
+  Table t;
+  // data T (a :: k) where C :: forall j (x :: j). Proxy j -> x' -> T x
+  std::vector<TyVarBndrUnit> vars{pv(U"k"), kindedTVReq(n(U"a"), var(U"k"))};
+  std::vector<Type> inst{sig(var(U"a"), var(U"k"))};
+  Con c = P::ForallC{{ps(U"j"), kindedTVSpecified(n(U"x"), var(U"j"))}, {},
+                     P::GadtC{{n(U"C")}, {field(app(con(U"Proxy"), var(U"j"))), field(var(U"x"))},
+                              app(con(U"T"), var(U"x"))}};
+  auto r = t.run(normalizeCon(n(U"T"), vars, inst, star(), c));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_TRUE(r[0].constructorVars.empty());
+  EXPECT_TRUE(r[0].constructorContext.empty());
+  EXPECT_EQ(r[0].constructorFields, (std::vector<Type>{app(con(U"Proxy"), var(U"k")), var(U"a")}));
+}
+
+TEST(Normalize, GadtResultWithAKindSignatureMatchesTheReturnKind) {
+  Table t;
+  // data P :: Type -> Type where MkP :: forall r. Int -> (P Int :: r)
+  DatatypeInfo d = t.run(normalizeDec(P::DataD{
+      {}, n(U"P"), {}, arrow(star(), star()),
+      {P::ForallC{{ps(U"r")}, {}, P::GadtC{{n(U"MkP")}, {field(con(U"Int"))}, sig(app(con(U"P"), con(U"Int")), var(U"r"))}}},
+      {}}));
+  ASSERT_EQ(d.datatypeCons.size(), 1u);
+  const ConstructorInfo& c = d.datatypeCons[0];
+  // The fresh parameter is fixed to Int; the return kind is not a variable, so r stays the
+  // constructor's own.
+  ASSERT_EQ(c.constructorVars.size(), 1u);
+  EXPECT_EQ(tvName(c.constructorVars[0]).occName(), U"r");
+  ASSERT_EQ(c.constructorContext.size(), 1u);
+  auto sides = asEqualPred(c.constructorContext[0]);
+  ASSERT_TRUE(sides);
+  EXPECT_EQ(sides->second, con(U"Int"));
+  EXPECT_EQ(c.constructorFields, std::vector<Type>{con(U"Int")});
+}
+
+}  // namespace
