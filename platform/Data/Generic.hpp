@@ -38,6 +38,7 @@
 
 #include <platform/Data/Char.hpp>
 #include <platform/Data/Declare.hpp>
+#include <platform/Data/FieldAnnotations.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Text/Show.hpp>
 
@@ -61,8 +62,6 @@ struct FixityI {
 };
 inline constexpr FixityI PrefixI{};
 constexpr FixityI InfixI(Associativity a, int p) { return FixityI{true, Fixity{a, p}}; }
-enum class SourceUnpackedness { NoSourceUnpackedness, SourceNoUnpack, SourceUnpack };
-enum class SourceStrictness { NoSourceStrictness, SourceLazy, SourceStrict };
 enum class DecidedStrictness { DecidedLazy, DecidedStrict, DecidedUnpack };
 
 template <FixedName Name, FixedName Module, FixedName Package, bool IsNewtype = false>

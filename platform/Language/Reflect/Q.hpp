@@ -35,10 +35,16 @@
 
 namespace platform {
 
-// What a quotation computation runs over.
+class Declarations;
+
+// What a quotation computation runs over: the fresh-name counter and, optionally, a table
+// of declarations that the look-ups of Reify.hpp consult.
 class QContext {
  public:
   QContext() = default;
+  explicit QContext(std::shared_ptr<const Declarations> declarations) : declarations_(std::move(declarations)) {}
+  // The declaration table, or null when the context has none.
+  const Declarations* declarations() const noexcept { return declarations_.get(); }
   QContext(const QContext&) = delete;
   QContext& operator=(const QContext&) = delete;
 
@@ -47,6 +53,7 @@ class QContext {
 
  private:
   std::atomic<std::uint64_t> counter_{0};
+  std::shared_ptr<const Declarations> declarations_;
 };
 
 // The process-wide context that `runQ` uses when it is given none.

@@ -81,6 +81,24 @@ void showLeaf(int, const std::vector<std::uint8_t>& bytes, String& out) {
 
 void showLeaf(int, const Name& n, String& out) { showName(n, out); }
 
+void showLeaf(int, bool b, String& out) { appendDigits(b ? "True" : "False", out); }
+void showLeaf(int, Unit, String& out) { appendDigits("()", out); }
+void showLeaf(int, Specificity s, String& out) {
+  appendDigits(s == Specificity::SpecifiedSpec ? "SpecifiedSpec" : "InferredSpec", out);
+}
+void showLeaf(int, SourceUnpackedness s, String& out) {
+  static constexpr std::string_view texts[] = {"NoSourceUnpackedness", "SourceNoUnpack", "SourceUnpack"};
+  appendDigits(texts[static_cast<int>(s)], out);
+}
+void showLeaf(int, SourceStrictness s, String& out) {
+  static constexpr std::string_view texts[] = {"NoSourceStrictness", "SourceLazy", "SourceStrict"};
+  appendDigits(texts[static_cast<int>(s)], out);
+}
+void showLeaf(int, DerivStrategy s, String& out) {
+  static constexpr std::string_view texts[] = {"StockStrategy", "AnyclassStrategy", "NewtypeStrategy"};
+  appendDigits(texts[static_cast<int>(s)], out);
+}
+
 namespace {
 // The derived form of a plain-valued alternative: "Con field", parenthesised above 10.
 template <class Alt>

@@ -28,9 +28,11 @@
 #include <variant>
 #include <vector>
 
+#include <platform/Data/FieldAnnotations.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/Ratio.hpp>
 #include <platform/Data/String.hpp>
+#include <platform/Data/Unit.hpp>
 #include <platform/Language/Reflect/Name.hpp>
 #include <platform/Numeric/Integer.hpp>
 #include <platform/Text/Show.hpp>
@@ -198,6 +200,19 @@ class TyLit {
   Variant v_;
 };
 
+// ---- plain enumerations of the tree ------------------------------------------------------
+
+// The flag of a `forall` binder: written by the user, or inferred.
+enum class Specificity : std::uint8_t { SpecifiedSpec, InferredSpec };
+inline constexpr Specificity SpecifiedSpec = Specificity::SpecifiedSpec;
+inline constexpr Specificity InferredSpec = Specificity::InferredSpec;
+// The unpacking and strictness annotations written on a constructor field are
+// `SourceUnpackedness` and `SourceStrictness` (Data/FieldAnnotations.hpp).
+// The strategy of a deriving clause.
+enum class DerivStrategy : std::uint8_t { StockStrategy, AnyclassStrategy, NewtypeStrategy };
+// The direction of a fixity: left-, right- or non-associative.
+using FixityDirection = Associativity;
+
 // ---- the categories with sub-trees ---------------------------------------------------------
 
 // Alternatives, in constructor order.
@@ -229,10 +244,56 @@ struct TupleT;
 struct LitT;
 struct PromotedConsT;
 struct PromotedNilT;
-using TypeVariant = std::variant<ConT, VarT, AppT, ArrowT, ListT, TupleT, LitT, PromotedConsT, PromotedNilT>;
+struct ForallT;
+struct ForallVisT;
+struct AppKindT;
+struct SigT;
+struct PromotedT;
+struct InfixT;
+struct UInfixT;
+struct PromotedInfixT;
+struct PromotedUInfixT;
+struct ParensT;
+struct EqualityT;
+struct StarT;
+struct ImplicitParamT;
+using TypeVariant = std::variant<ConT, VarT, AppT, ArrowT, ListT, TupleT, LitT, PromotedConsT, PromotedNilT, ForallT,
+                                 ForallVisT, AppKindT, SigT, PromotedT, InfixT, UInfixT, PromotedInfixT,
+                                 PromotedUInfixT, ParensT, EqualityT, StarT, ImplicitParamT>;
 
 struct SigD;
-using DecVariant = std::variant<SigD>;
+struct DataD;
+struct NewtypeD;
+struct TypeDataD;
+struct DataInstD;
+struct NewtypeInstD;
+struct TySynD;
+struct ClassD;
+struct DataFamilyD;
+struct OpenTypeFamilyD;
+struct TySynInstD;
+struct PragmaD;
+using DecVariant = std::variant<SigD, DataD, NewtypeD, TypeDataD, DataInstD, NewtypeInstD, TySynD, ClassD, DataFamilyD,
+                                OpenTypeFamilyD, TySynInstD, PragmaD>;
+
+struct NormalC;
+struct RecC;
+struct InfixC;
+struct ForallC;
+struct GadtC;
+struct RecGadtC;
+using ConVariant = std::variant<NormalC, RecC, InfixC, ForallC, GadtC, RecGadtC>;
+
+struct ClassI;
+struct TyConI;
+struct FamilyI;
+struct PrimTyConI;
+struct DataConI;
+struct PatSynI;
+struct VarI;
+struct ClassOpI;
+struct TyVarI;
+using InfoVariant = std::variant<ClassI, TyConI, FamilyI, PrimTyConI, DataConI, PatSynI, VarI, ClassOpI, TyVarI>;
 
 // The handle of one category. `Alt` structs name their category as `category`.
 template <class Self, class V>
@@ -271,6 +332,43 @@ class Type : public SyntaxOf<Type, TypeVariant> {
 };
 class Dec : public SyntaxOf<Dec, DecVariant> {
   using SyntaxOf::SyntaxOf;
+};
+// A data constructor of a declaration.
+class Con : public SyntaxOf<Con, ConVariant> {
+  using SyntaxOf::SyntaxOf;
+};
+// What the declaration table knows about a name (see Reify.hpp).
+class Info : public SyntaxOf<Info, InfoVariant> {
+  using SyntaxOf::SyntaxOf;
+};
+
+// ---- type-variable binders ----
+//
+// A binder carries a flag: `Specificity` for the binders of a `forall` type, `Unit` for the
+// binders of declarations (every declaration binder is required).
+template <class Flag>
+class TyVarBndr;
+template <class Flag>
+struct PlainTV {
+  using category = TyVarBndr<Flag>;
+  Name name;
+  Flag flag;
+  PLATFORM_SYNTAX_NODE(PlainTV, name, flag)
+};
+template <class Flag>
+struct KindedTV {
+  using category = TyVarBndr<Flag>;
+  Name name;
+  Flag flag;
+  Type kind;
+  PLATFORM_SYNTAX_NODE(KindedTV, name, flag, kind)
+};
+template <class Flag>
+class TyVarBndr : public SyntaxOf<TyVarBndr<Flag>, std::variant<PlainTV<Flag>, KindedTV<Flag>>> {
+  using Base = SyntaxOf<TyVarBndr<Flag>, std::variant<PlainTV<Flag>, KindedTV<Flag>>>;
+
+ public:
+  using Base::Base;
 };
 
 // ---- expressions ----
@@ -413,7 +511,176 @@ struct PromotedNilT {
   PLATFORM_SYNTAX_NODE(PromotedNilT)
 };
 
+// An explicitly quantified type: forall binders. context => body.
+struct ForallT {
+  using category = Type;
+  std::vector<TyVarBndr<Specificity>> binders;
+  std::vector<Type> context;
+  Type body;
+  PLATFORM_SYNTAX_NODE(ForallT, binders, context, body)
+};
+// A visible dependent quantifier: forall binders -> body.
+struct ForallVisT {
+  using category = Type;
+  std::vector<TyVarBndr<Unit>> binders;
+  Type body;
+  PLATFORM_SYNTAX_NODE(ForallVisT, binders, body)
+};
+// An explicit kind application: type @kind.
+struct AppKindT {
+  using category = Type;
+  Type type;
+  Type kind;
+  PLATFORM_SYNTAX_NODE(AppKindT, type, kind)
+};
+// A type with a kind signature: (type :: kind).
+struct SigT {
+  using category = Type;
+  Type type;
+  Type kind;
+  PLATFORM_SYNTAX_NODE(SigT, type, kind)
+};
+// A promoted data constructor.
+struct PromotedT {
+  using category = Type;
+  Name name;
+  PLATFORM_SYNTAX_NODE(PromotedT, name)
+};
+// A resolved infix application of a type operator.
+struct InfixT {
+  using category = Type;
+  Type left;
+  Name op;
+  Type right;
+  PLATFORM_SYNTAX_NODE(InfixT, left, op, right)
+};
+// An infix application whose association is not known yet (a chain still to resolve).
+struct UInfixT {
+  using category = Type;
+  Type left;
+  Name op;
+  Type right;
+  PLATFORM_SYNTAX_NODE(UInfixT, left, op, right)
+};
+// The same two forms with a promoted operator.
+struct PromotedInfixT {
+  using category = Type;
+  Type left;
+  Name op;
+  Type right;
+  PLATFORM_SYNTAX_NODE(PromotedInfixT, left, op, right)
+};
+struct PromotedUInfixT {
+  using category = Type;
+  Type left;
+  Name op;
+  Type right;
+  PLATFORM_SYNTAX_NODE(PromotedUInfixT, left, op, right)
+};
+// Parentheses written in the source.
+struct ParensT {
+  using category = Type;
+  Type type;
+  PLATFORM_SYNTAX_NODE(ParensT, type)
+};
+// The equality constraint constructor: AppT (AppT EqualityT a) b is a ~ b.
+struct EqualityT {
+  using category = Type;
+  PLATFORM_SYNTAX_NODE(EqualityT)
+};
+// The kind of ordinary types.
+struct StarT {
+  using category = Type;
+  PLATFORM_SYNTAX_NODE(StarT)
+};
+// An implicit-parameter constraint: ?name :: type.
+struct ImplicitParamT {
+  using category = Type;
+  String name;
+  Type type;
+  PLATFORM_SYNTAX_NODE(ImplicitParamT, name, type)
+};
+
+// ---- data constructors ----
+
+// The source annotations of a field: unpacking, then strictness.
+struct Bang {
+  SourceUnpackedness unpackedness;
+  SourceStrictness strictness;
+  PLATFORM_SYNTAX_NODE(Bang, unpackedness, strictness)
+};
+using BangType = std::pair<Bang, Type>;
+using VarBangType = std::tuple<Name, Bang, Type>;
+
+struct NormalC {
+  using category = Con;
+  Name name;
+  std::vector<BangType> fields_;
+  PLATFORM_SYNTAX_NODE(NormalC, name, fields_)
+};
+struct RecC {
+  using category = Con;
+  Name name;
+  std::vector<VarBangType> fields_;
+  PLATFORM_SYNTAX_NODE(RecC, name, fields_)
+};
+struct InfixC {
+  using category = Con;
+  BangType left;
+  Name name;
+  BangType right;
+  PLATFORM_SYNTAX_NODE(InfixC, left, name, right)
+};
+// A constructor under a quantifier with a context.
+struct ForallC {
+  using category = Con;
+  std::vector<TyVarBndr<Specificity>> binders;
+  std::vector<Type> context;
+  Con con;
+  PLATFORM_SYNTAX_NODE(ForallC, binders, context, con)
+};
+// GADT-style constructors: several names may share one signature.
+struct GadtC {
+  using category = Con;
+  std::vector<Name> names;
+  std::vector<BangType> fields_;
+  Type result;
+  PLATFORM_SYNTAX_NODE(GadtC, names, fields_, result)
+};
+struct RecGadtC {
+  using category = Con;
+  std::vector<Name> names;
+  std::vector<VarBangType> fields_;
+  Type result;
+  PLATFORM_SYNTAX_NODE(RecGadtC, names, fields_, result)
+};
+
 // ---- declarations ----
+
+// A deriving clause: an optional strategy and the derived classes.
+struct DerivClause {
+  std::optional<DerivStrategy> strategy;
+  std::vector<Type> predicates;
+  PLATFORM_SYNTAX_NODE(DerivClause, strategy, predicates)
+};
+// One equation of a type family instance: optional explicit binders, left and right sides.
+struct TySynEqn {
+  std::optional<std::vector<TyVarBndr<Unit>>> binders;
+  Type lhs;
+  Type rhs;
+  PLATFORM_SYNTAX_NODE(TySynEqn, binders, lhs, rhs)
+};
+// A line pragma: the line number and file name of the code that follows.
+struct LineP {
+  Int line;
+  String file;
+  PLATFORM_SYNTAX_NODE(LineP, line, file)
+};
+// The fixity of an operator is the platform's `Fixity` (Text/Show.hpp): its direction
+// (`FixityDirection`) and precedence. A name without a fixity declaration has the default
+// fixity, left-associative at the highest precedence.
+inline constexpr int maxPrecedence = 9;
+inline constexpr Fixity defaultFixity() { return Fixity{FixityDirection::LeftAssociative, maxPrecedence}; }
 
 // A type signature declaration.
 struct SigD {
@@ -421,6 +688,164 @@ struct SigD {
   Name name;
   Type type;
   PLATFORM_SYNTAX_NODE(SigD, name, type)
+};
+struct DataD {
+  using category = Dec;
+  std::vector<Type> context;
+  Name name;
+  std::vector<TyVarBndr<Unit>> binders;
+  std::optional<Type> kind;
+  std::vector<Con> cons;
+  std::vector<DerivClause> deriving;
+  PLATFORM_SYNTAX_NODE(DataD, context, name, binders, kind, cons, deriving)
+};
+struct NewtypeD {
+  using category = Dec;
+  std::vector<Type> context;
+  Name name;
+  std::vector<TyVarBndr<Unit>> binders;
+  std::optional<Type> kind;
+  Con con;
+  std::vector<DerivClause> deriving;
+  PLATFORM_SYNTAX_NODE(NewtypeD, context, name, binders, kind, con, deriving)
+};
+// A data declaration whose constructors live at the type level only.
+struct TypeDataD {
+  using category = Dec;
+  Name name;
+  std::vector<TyVarBndr<Unit>> binders;
+  std::optional<Type> kind;
+  std::vector<Con> cons;
+  PLATFORM_SYNTAX_NODE(TypeDataD, name, binders, kind, cons)
+};
+// An instance of a data family: context, optional explicit binders, the instance head
+// (the family applied to its arguments), optional kind, constructors, deriving clauses.
+struct DataInstD {
+  using category = Dec;
+  std::vector<Type> context;
+  std::optional<std::vector<TyVarBndr<Unit>>> binders;
+  Type head;
+  std::optional<Type> kind;
+  std::vector<Con> cons;
+  std::vector<DerivClause> deriving;
+  PLATFORM_SYNTAX_NODE(DataInstD, context, binders, head, kind, cons, deriving)
+};
+struct NewtypeInstD {
+  using category = Dec;
+  std::vector<Type> context;
+  std::optional<std::vector<TyVarBndr<Unit>>> binders;
+  Type head;
+  std::optional<Type> kind;
+  Con con;
+  std::vector<DerivClause> deriving;
+  PLATFORM_SYNTAX_NODE(NewtypeInstD, context, binders, head, kind, con, deriving)
+};
+// A type synonym: name, binders, right-hand side.
+struct TySynD {
+  using category = Dec;
+  Name name;
+  std::vector<TyVarBndr<Unit>> binders;
+  Type rhs;
+  PLATFORM_SYNTAX_NODE(TySynD, name, binders, rhs)
+};
+struct ClassD {
+  using category = Dec;
+  std::vector<Type> context;
+  Name name;
+  std::vector<TyVarBndr<Unit>> binders;
+  std::vector<Dec> decs;
+  PLATFORM_SYNTAX_NODE(ClassD, context, name, binders, decs)
+};
+struct DataFamilyD {
+  using category = Dec;
+  Name name;
+  std::vector<TyVarBndr<Unit>> binders;
+  std::optional<Type> kind;
+  PLATFORM_SYNTAX_NODE(DataFamilyD, name, binders, kind)
+};
+struct OpenTypeFamilyD {
+  using category = Dec;
+  Name name;
+  std::vector<TyVarBndr<Unit>> binders;
+  std::optional<Type> kind;
+  PLATFORM_SYNTAX_NODE(OpenTypeFamilyD, name, binders, kind)
+};
+struct TySynInstD {
+  using category = Dec;
+  TySynEqn equation;
+  PLATFORM_SYNTAX_NODE(TySynInstD, equation)
+};
+struct PragmaD {
+  using category = Dec;
+  LineP pragma;
+  PLATFORM_SYNTAX_NODE(PragmaD, pragma)
+};
+
+// ---- what is known about a name ----
+
+// A class with its declaration and instances.
+struct ClassI {
+  using category = Info;
+  Dec dec;
+  std::vector<Dec> instances;
+  PLATFORM_SYNTAX_NODE(ClassI, dec, instances)
+};
+// A type constructor (data type, newtype, synonym) with its declaration.
+struct TyConI {
+  using category = Info;
+  Dec dec;
+  PLATFORM_SYNTAX_NODE(TyConI, dec)
+};
+// A family with its declaration and instances.
+struct FamilyI {
+  using category = Info;
+  Dec dec;
+  std::vector<Dec> instances;
+  PLATFORM_SYNTAX_NODE(FamilyI, dec, instances)
+};
+// A primitive type constructor: name, arity, whether it is unlifted.
+struct PrimTyConI {
+  using category = Info;
+  Name name;
+  Int arity;
+  bool unlifted;
+  PLATFORM_SYNTAX_NODE(PrimTyConI, name, arity, unlifted)
+};
+// A data constructor: name, type, parent type constructor.
+struct DataConI {
+  using category = Info;
+  Name name;
+  Type type;
+  Name parent;
+  PLATFORM_SYNTAX_NODE(DataConI, name, type, parent)
+};
+struct PatSynI {
+  using category = Info;
+  Name name;
+  Type type;
+  PLATFORM_SYNTAX_NODE(PatSynI, name, type)
+};
+// A value (a function, a record selector): name, type, optional declaration.
+struct VarI {
+  using category = Info;
+  Name name;
+  Type type;
+  std::optional<Dec> dec;
+  PLATFORM_SYNTAX_NODE(VarI, name, type, dec)
+};
+// A class method: name, type, class.
+struct ClassOpI {
+  using category = Info;
+  Name name;
+  Type type;
+  Name cls;
+  PLATFORM_SYNTAX_NODE(ClassOpI, name, type, cls)
+};
+struct TyVarI {
+  using category = Info;
+  Name name;
+  Type type;
+  PLATFORM_SYNTAX_NODE(TyVarI, name, type)
 };
 
 // ---- the node and the generic walks over fields ---------------------------------------------
@@ -438,12 +863,6 @@ concept OptionalField = requires(const F& f) {
 };
 template <class F>
 concept TreeElement = IsHandle<F>::value || (OptionalField<F> && IsHandle<typename F::value_type>::value);
-template <class F>
-concept TreeSequence = requires(const F& f) {
-  typename F::value_type;
-  f.begin();
-  f.size();
-} && TreeElement<typename F::value_type>;
 
 // Printed forms of the fields that hold no sub-tree, at a precedence.
 void showLeaf(int precedence, const Name& n, String& out);
@@ -455,6 +874,32 @@ void showLeaf(int precedence, Int i, String& out);
 void showLeaf(int precedence, Char c, String& out);
 void showLeaf(int precedence, const String& s, String& out);
 void showLeaf(int precedence, const std::vector<std::uint8_t>& bytes, String& out);
+void showLeaf(int precedence, bool b, String& out);
+void showLeaf(int precedence, Unit u, String& out);
+void showLeaf(int precedence, Specificity s, String& out);
+void showLeaf(int precedence, SourceUnpackedness s, String& out);
+void showLeaf(int precedence, SourceStrictness s, String& out);
+void showLeaf(int precedence, DerivStrategy s, String& out);
+
+template <class F>
+struct IsVector : std::false_type {};
+template <class X, class A>
+struct IsVector<std::vector<X, A>> : std::bool_constant<!std::is_same_v<X, std::uint8_t>> {};
+template <class F>
+struct IsTupleLike : std::false_type {};
+template <class X, class Y>
+struct IsTupleLike<std::pair<X, Y>> : std::true_type {};
+template <class... X>
+struct IsTupleLike<std::tuple<X...>> : std::true_type {};
+// A plain record of the tree that is not a node of its own (a deriving clause, a fixity):
+// it has the node header but no category, and its fields are walked in place.
+template <class F>
+concept ProductField = !IsHandle<F>::value && requires(const F& f) {
+  F::conName;
+  f.fields();
+};
+template <class F>
+concept TreeSequence = IsVector<F>::value;
 
 inline void appendText(std::vector<ShowTask>& out, std::u32string_view text) {
   if (!out.empty() && !out.back().node) {
@@ -486,6 +931,22 @@ void fieldTasks(int precedence, const F& f, std::vector<ShowTask>& out) {
       fieldTasks(0, x, out);
     }
     appendText(out, U"]");
+  } else if constexpr (IsTupleLike<F>::value) {
+    appendText(out, U"(");
+    bool first = true;
+    std::apply(
+        [&](const auto&... x) {
+          ((appendText(out, first ? U"" : U","), first = false, fieldTasks(0, x, out)), ...);
+        },
+        f);
+    appendText(out, U")");
+  } else if constexpr (ProductField<F>) {
+    auto fs = f.fields();
+    constexpr bool hasFields = std::tuple_size_v<decltype(fs)> > 0;
+    if (hasFields && precedence > 10) appendText(out, U"(");
+    appendText(out, ascii(F::conName));
+    std::apply([&](const auto&... x) { ((appendText(out, U" "), fieldTasks(11, x, out)), ...); }, fs);
+    if (hasFields && precedence > 10) appendText(out, U")");
   } else {
     String text;
     showLeaf(precedence, f, text);
@@ -503,6 +964,10 @@ void releaseField(F& f, std::vector<std::shared_ptr<SyntaxNode>>& out) noexcept 
     if (f) releaseField(*f, out);
   } else if constexpr (TreeSequence<F>) {
     for (auto& x : f) releaseField(x, out);
+  } else if constexpr (IsTupleLike<F>::value) {
+    std::apply([&](auto&... x) { (releaseField(x, out), ...); }, f);
+  } else if constexpr (ProductField<F>) {
+    std::apply([&](auto&... x) { (releaseField(x, out), ...); }, f.fields());
   }
 }
 
@@ -519,6 +984,19 @@ bool shallowFieldEqual(const F& a, const F& b, PendingPairs& pending) {
     for (std::size_t i = 0; i < a.size(); ++i)
       if (!shallowFieldEqual(a[i], b[i], pending)) return false;
     return true;
+  } else if constexpr (IsTupleLike<F>::value) {
+    return std::apply(
+        [&](const auto&... x) {
+          return std::apply([&](const auto&... y) { return (shallowFieldEqual(x, y, pending) && ...); }, b);
+        },
+        a);
+  } else if constexpr (ProductField<F>) {
+    return std::apply(
+        [&](const auto&... x) {
+          return std::apply([&](const auto&... y) { return (shallowFieldEqual(x, y, pending) && ...); },
+                            b.fields());
+        },
+        a.fields());
   } else {
     return a == b;
   }
