@@ -68,53 +68,10 @@ using platform::detail::DefaultSlot;
 template <class I, class A>
 using Pairs = std::vector<std::pair<I, A>>;
 
-// A monoid that gathers values in O(1) per combination: a tree of shared nodes, flattened
-// in order with an explicit stack and destroyed with a loop, so chains of any length are
-// safe.
+// The platform's gathering monoid: O(1) per combination, flattened in order and destroyed
+// with loops.
 template <class T>
-struct Rope {
-  struct Node {
-    std::vector<T> items;
-    std::shared_ptr<const Node> left, right;
-    Node(std::vector<T> xs, std::shared_ptr<const Node> l, std::shared_ptr<const Node> r)
-        : items(std::move(xs)), left(std::move(l)), right(std::move(r)) {}
-    Node(const Node&) = delete;
-    Node& operator=(const Node&) = delete;
-    ~Node() {
-      std::vector<std::shared_ptr<const Node>> pending;
-      if (left) pending.push_back(std::move(left));
-      if (right) pending.push_back(std::move(right));
-      while (!pending.empty()) {
-        std::shared_ptr<const Node> n = std::move(pending.back());
-        pending.pop_back();
-        if (n.use_count() == 1) {
-          Node& owned = const_cast<Node&>(*n);
-          if (owned.left) pending.push_back(std::move(owned.left));
-          if (owned.right) pending.push_back(std::move(owned.right));
-        }
-      }
-    }
-  };
-  std::shared_ptr<const Node> node;
-  static Rope one(T x) {
-    std::vector<T> items;
-    items.push_back(std::move(x));
-    return {std::make_shared<const Node>(std::move(items), nullptr, nullptr)};
-  }
-  std::vector<T> flatten() const {
-    std::vector<T> out;
-    std::vector<const Node*> stack;
-    if (node) stack.push_back(node.get());
-    while (!stack.empty()) {
-      const Node* n = stack.back();
-      stack.pop_back();
-      out.insert(out.end(), n->items.begin(), n->items.end());
-      if (n->right) stack.push_back(n->right.get());
-      if (n->left) stack.push_back(n->left.get());
-    }
-    return out;
-  }
-};
+using Rope = platform::detail::Collect<T>;
 
 // The right fold on demand over gathered pairs: rest() folds the pairs after k.
 template <class Xs, class Fn, class B>
@@ -531,20 +488,6 @@ auto ifoldrMap1Prime(First&& first, Step&& step, const TA& t) {
 
 // ---- Class instances of the helper types -------------------------------------------------
 namespace platform {
-
-template <class T>
-struct Semigroup<ordix::detail::Rope<T>> : SemigroupBase<ordix::detail::Rope<T>, Semigroup<ordix::detail::Rope<T>>> {
-  static ordix::detail::Rope<T> sappend(const ordix::detail::Rope<T>& a, const ordix::detail::Rope<T>& b) {
-    if (!a.node) return b;
-    if (!b.node) return a;
-    using N = typename ordix::detail::Rope<T>::Node;
-    return {std::make_shared<const N>(std::vector<T>(), a.node, b.node)};
-  }
-};
-template <class T>
-struct Monoid<ordix::detail::Rope<T>> : MonoidBase<ordix::detail::Rope<T>, Monoid<ordix::detail::Rope<T>>> {
-  static ordix::detail::Rope<T> mempty() { return {}; }
-};
 
 template <class G, class A>
 struct TagOf<ordix::Indexing<G, A>> {

@@ -31,16 +31,38 @@ struct Foldable {};
 
 namespace detail {
 // A monoid that gathers elements in O(1) per combination (a rope), flattened at the end
-// with an explicit stack, so that the default right fold over foldMap is linear and free
-// of recursion.
+// with an explicit stack and destroyed with a loop, so that the default right fold over
+// foldMap is linear and free of recursion, and chains of any length are safe.
 template <class A>
 struct Collect {
   struct Node {
     std::vector<A> items;
     std::shared_ptr<const Node> left, right;
+    Node(std::vector<A> xs, std::shared_ptr<const Node> l, std::shared_ptr<const Node> r)
+        : items(std::move(xs)), left(std::move(l)), right(std::move(r)) {}
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    ~Node() {
+      std::vector<std::shared_ptr<const Node>> pending;
+      if (left) pending.push_back(std::move(left));
+      if (right) pending.push_back(std::move(right));
+      while (!pending.empty()) {
+        std::shared_ptr<const Node> n = std::move(pending.back());
+        pending.pop_back();
+        if (n.use_count() == 1) {
+          Node& owned = const_cast<Node&>(*n);
+          if (owned.left) pending.push_back(std::move(owned.left));
+          if (owned.right) pending.push_back(std::move(owned.right));
+        }
+      }
+    }
   };
   std::shared_ptr<const Node> node;
-  static Collect one(const A& a) { return {std::make_shared<const Node>(Node{{a}, nullptr, nullptr})}; }
+  static Collect one(A a) {
+    std::vector<A> items;
+    items.push_back(std::move(a));
+    return {std::make_shared<const Node>(std::move(items), nullptr, nullptr)};
+  }
   std::vector<A> flatten() const {
     std::vector<A> out;
     std::vector<const Node*> stack;
@@ -62,7 +84,7 @@ struct Semigroup<detail::Collect<A>> : SemigroupBase<detail::Collect<A>, Semigro
     if (!a.node) return b;
     if (!b.node) return a;
     using N = typename detail::Collect<A>::Node;
-    return {std::make_shared<const N>(N{{}, a.node, b.node})};
+    return {std::make_shared<const N>(std::vector<A>(), a.node, b.node)};
   }
 };
 template <class A>

@@ -402,3 +402,20 @@ TEST(FuncoreLifted, RelationsSeeTheFirstStructuresElementFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// The gathering monoid behind the default folds: a left-nested chain of a million
+// combinations flattens in order and is destroyed without recursion.
+TEST(FoldableDefaults, LongGatheredChainsFlattenAndFreeWithoutRecursion) {
+  using C = detail::Collect<int>;
+  C acc;
+  constexpr int n = 1'000'000;
+  for (int i = 0; i < n; ++i) acc = Semigroup<C>::sappend(acc, C::one(i));
+  std::vector<int> xs = acc.flatten();
+  ASSERT_EQ(xs.size(), static_cast<std::size_t>(n));
+  EXPECT_EQ(xs.front(), 0);
+  EXPECT_EQ(xs.back(), n - 1);
+}
+
+}  // namespace
