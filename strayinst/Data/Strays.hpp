@@ -557,3 +557,6 @@ struct Read1<strayinst::Comp1Tag<F, G>> : Read1Defaults<strayinst::Comp1Tag<F, G
 };
 
 }  // namespace platform
+
+// The module's other instances: singleton types, pairs, functor composition.
+#include <strayinst/Data/Strays/Instances.hpp>

@@ -6,7 +6,7 @@
 
 #include <platform/Data/Functor/Identity.hpp>
 #include <platform/Data/List.hpp>
-#include <strayinst/Data/Strays/Instances.hpp>
+#include <strayinst/Data/Strays.hpp>
 #include <strayinst/Data/Strays/Prelude.hpp>
 
 namespace {
@@ -50,6 +50,20 @@ TEST(ComposeClasses, EveryOperationIsTheUnderlyingOne) {
   EXPECT_EQ(Enum<C>::enumFrom(wrap(0)).take(3).toVector().back().getCompose, 2);
   EXPECT_EQ(Bounded<C>::maxBound().getCompose, std::numeric_limits<Int>::max());
   EXPECT_EQ(Bounded<C>::minBound().getCompose, std::numeric_limits<Int>::min());
+}
+
+TEST(Singletons, AllValuesOfOneTypeAreEqual) {
+  SNat<3> a, b;
+  EXPECT_TRUE(Eq<SNat<3>>::eq(a, b));
+  EXPECT_FALSE(Eq<SNat<3>>::ne(a, b));
+  EXPECT_EQ(Ord<SNat<3>>::compare(a, b), Ordering::EQ);
+  EXPECT_FALSE(Ord<SNat<3>>::lt(a, b));
+  EXPECT_TRUE(Ord<SNat<3>>::ge(a, b));
+  EXPECT_EQ(&Ord<SNat<3>>::max(a, b), &b);
+  EXPECT_EQ(&Ord<SNat<3>>::min(a, b), &a);
+  EXPECT_EQ(Ord<SChar<U'x'>>::compare({}, {}), Ordering::EQ);
+  EXPECT_TRUE(Eq<SSymbol<"sym">>::eq({}, {}));
+  EXPECT_TRUE(Ord<SSymbol<"sym">>::le({}, {}));
 }
 
 TEST(ComplexParts, SelectEachPart) {

@@ -1,5 +1,9 @@
 #pragma once
-// Value recursion for pairs and the number and enumeration classes of functor composition.
+// Equality and ordering of the singleton types, value recursion for pairs, and the number and
+// enumeration classes of functor composition.
+//  - `SChar`, `SNat`, `SSymbol`: all values of one type are equal (== true, compare EQ, < and
+//    > false, <= and >= true), without looking at them; `max` gives its second argument and
+//    `min` its first.
 //  - `MonadFix` for pairs whose first component is a monoid: `mfix(f)` calls f once with a
 //    handle to the result's second component (readable on demand once f has returned, for
 //    example from the tail of an on-demand list) and gives f's pair.
@@ -13,8 +17,42 @@
 #include <platform/Data/Enum.hpp>
 #include <platform/Data/Functor/Compose.hpp>
 #include <platform/Data/Monoid.hpp>
+#include <platform/Data/OrdClass.hpp>
+#include <platform/Data/TypeLits.hpp>
+
+namespace strayinst::detail {
+// The instances shared by the singleton types.
+template <class T>
+struct SingletonEq : platform::EqBase<T, SingletonEq<T>> {
+  static bool eq(const T&, const T&) { return true; }
+  static bool ne(const T&, const T&) { return false; }
+};
+template <class T>
+struct SingletonOrd : platform::OrdBase<T, SingletonOrd<T>> {
+  static platform::Ordering compare(const T&, const T&) { return platform::Ordering::EQ; }
+  static bool lt(const T&, const T&) { return false; }
+  static bool le(const T&, const T&) { return true; }
+  static bool gt(const T&, const T&) { return false; }
+  static bool ge(const T&, const T&) { return true; }
+  static const T& max(const T&, const T& y) { return y; }
+  static const T& min(const T& x, const T&) { return x; }
+};
+}  // namespace strayinst::detail
 
 namespace platform {
+
+template <Char C>
+struct Eq<SChar<C>> : strayinst::detail::SingletonEq<SChar<C>> {};
+template <Char C>
+struct Ord<SChar<C>> : strayinst::detail::SingletonOrd<SChar<C>> {};
+template <std::uint64_t N>
+struct Eq<SNat<N>> : strayinst::detail::SingletonEq<SNat<N>> {};
+template <std::uint64_t N>
+struct Ord<SNat<N>> : strayinst::detail::SingletonOrd<SNat<N>> {};
+template <FixedName S>
+struct Eq<SSymbol<S>> : strayinst::detail::SingletonEq<SSymbol<S>> {};
+template <FixedName S>
+struct Ord<SSymbol<S>> : strayinst::detail::SingletonOrd<SSymbol<S>> {};
 
 template <class X>
   requires MonoidInstance<X>
