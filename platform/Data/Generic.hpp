@@ -40,6 +40,7 @@
 #include <platform/Data/Declare.hpp>
 #include <platform/Data/FieldAnnotations.hpp>
 #include <platform/Data/Int.hpp>
+#include <platform/Data/Kind.hpp>
 #include <platform/Text/Show.hpp>
 
 namespace platform {
@@ -449,5 +450,23 @@ struct GenericDeclared
 
 template <Declared T>
 struct Generic<T> : GenericDeclared<T> {};
+
+// The one-parameter representation of a type constructor (a tag F): a specialisation gives
+// `template <class A> using Rep1 = …` (the representation of `Apply<F, A>`, with the
+// parameter as `Par1<A>`, a constructor applied to it as `Rec1<…>` and a composition as
+// `Comp1<…>`), `template <class A> static Rep1<A> from1(const Apply<F, A>&)` and
+// `template <class A> static Apply<F, A> to1(const Rep1<A>&)`, exact inverses.
+template <class F>
+struct Generic1 {};
+template <class F, class A>
+using Rep1 = typename Generic1<F>::template Rep1<A>;
+template <class FA>
+auto from1(const FA& x) {
+  return Generic1<tagOf<FA>>::template from1<elemOf<FA>>(x);
+}
+template <class F, class A>
+Apply<F, A> to1(const Rep1<F, A>& r) {
+  return Generic1<F>::template to1<A>(r);
+}
 
 }  // namespace platform

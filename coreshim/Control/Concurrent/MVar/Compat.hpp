@@ -1,0 +1,3 @@
+#pragma once
+// The platform's own operations serve unchanged; nothing is added here.
+#include <platform/Control/Concurrent/MVar.hpp>

@@ -1,0 +1,2 @@
+#pragma once
+// The platform has nothing of its own here and nothing is added.

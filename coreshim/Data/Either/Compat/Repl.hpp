@@ -1,0 +1,3 @@
+#pragma once
+// The same names as the module without the Repl suffix.
+#include <coreshim/Data/Either/Compat.hpp>
