@@ -18,7 +18,7 @@
 // effects, comparison, hashing, printing, reading, deep evaluation). The classes over the
 // right parameter alone (`TheseTag<A>`: Functor, Foldable, Traversable, Applicative, Monad)
 // act on the right value and leave the left value alone or accumulate it with A's
-// semigroup. Printed form: "This x", "That y", "These x y", fields at precedence 11,
+// semigroup. `regroup`'s `Swap` and `Assoc` exchange and regroup the two sides. Printed form: "This x", "That y", "These x y", fields at precedence 11,
 // parenthesised above 10. Binary form: the constructor number as an 8-byte big-endian
 // integer, then the left field, then the right field; an unknown number fails "Invalid
 // These index".
@@ -51,6 +51,8 @@
 #include <platform/Data/Typeable.hpp>
 #include <platform/Text/Read.hpp>
 #include <platform/Text/Show.hpp>
+#include <regroup/Data/Bifunctor/Assoc.hpp>
+#include <regroup/Data/Bifunctor/Swap.hpp>
 #include <serix/Data/Binary/Class.hpp>
 
 namespace bothy {
@@ -939,6 +941,59 @@ struct Typeable<bothy::These<A, B>> {
 };
 
 }  // namespace platform
+
+namespace regroup {
+
+// This x <-> That x; These x y -> These y x.
+template <>
+struct Swap<bothy::These2Tag> {
+  template <class A, class B>
+  static bothy::These<B, A> swap(const bothy::These<A, B>& t) {
+    using R = bothy::These<B, A>;
+    if (t.isThis()) return R::mkThat(*t.here());
+    if (t.isThat()) return R::mkThis(*t.there());
+    return R(*t.there(), *t.here());
+  }
+};
+
+// These (These a b) c <-> These a (These b c), every shape of the inner and outer value.
+template <>
+struct Assoc<bothy::These2Tag> : AssocBase<bothy::These2Tag> {
+  template <class A, class B, class C>
+  static bothy::These<A, bothy::These<B, C>> assoc(const bothy::These<bothy::These<A, B>, C>& t) {
+    using Inner = bothy::These<B, C>;
+    using R = bothy::These<A, Inner>;
+    if (t.isThat()) return R::mkThat(Inner::mkThat(*t.there()));
+    const auto& ab = *t.here();
+    if (t.isThis()) {
+      if (ab.isThis()) return R::mkThis(*ab.here());
+      if (ab.isThat()) return R::mkThat(Inner::mkThis(*ab.there()));
+      return R(*ab.here(), Inner::mkThis(*ab.there()));
+    }
+    const C& c = *t.there();
+    if (ab.isThis()) return R(*ab.here(), Inner::mkThat(c));
+    if (ab.isThat()) return R::mkThat(Inner(*ab.there(), c));
+    return R(*ab.here(), Inner(*ab.there(), c));
+  }
+  template <class A, class B, class C>
+  static bothy::These<bothy::These<A, B>, C> unassoc(const bothy::These<A, bothy::These<B, C>>& t) {
+    using Inner = bothy::These<A, B>;
+    using R = bothy::These<Inner, C>;
+    if (t.isThis()) return R::mkThis(Inner::mkThis(*t.here()));
+    const auto& bc = *t.there();
+    if (t.isThat()) {
+      if (bc.isThis()) return R::mkThis(Inner::mkThat(*bc.here()));
+      if (bc.isThat()) return R::mkThat(*bc.there());
+      return R(Inner::mkThat(*bc.here()), *bc.there());
+    }
+    const A& a = *t.here();
+    if (bc.isThis()) return R::mkThis(Inner(a, *bc.here()));
+    if (bc.isThat()) return R(Inner::mkThis(a), *bc.there());
+    return R(Inner(a, *bc.here()), *bc.there());
+  }
+};
+
+}  // namespace regroup
 
 namespace serix {
 

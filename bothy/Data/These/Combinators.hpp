@@ -138,4 +138,17 @@ auto bitraverseThese(F&& f, G&& g, const These<A, B>& t) {
   return platform::Bitraversable<These2Tag>::bitraverse<H>(std::forward<F>(f), std::forward<G>(g), t);
 }
 
+template <class A, class B>
+auto swapThese(const These<A, B>& t) {
+  return regroup::Swap<These2Tag>::swap(t);
+}
+template <class A, class B, class C>
+auto assocThese(const These<These<A, B>, C>& t) {
+  return regroup::Assoc<These2Tag>::assoc(t);
+}
+template <class A, class B, class C>
+auto unassocThese(const These<A, These<B, C>>& t) {
+  return regroup::Assoc<These2Tag>::unassoc(t);
+}
+
 }  // namespace bothy
