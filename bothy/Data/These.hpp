@@ -22,11 +22,13 @@
 // parenthesised above 10. Binary form: the constructor number as an 8-byte big-endian
 // integer, then the left field, then the right field; an unknown number fails "Invalid
 // These index".
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -654,14 +656,14 @@ struct Bitraversable<bothy::These2Tag> {
 
 namespace detail {
 // The fields of two values with the same constructor, left values first.
-template <class EqL, class EqR, class A, class B, class C, class D>
-bool theseFieldsEq(EqL&& eqL, EqR&& eqR, const bothy::These<A, B>& a, const bothy::These<C, D>& b) {
+template <class EqL, class EqR, class T, class U>
+bool theseFieldsEq(EqL&& eqL, EqR&& eqR, const T& a, const U& b) {
   if (a.index() != b.index()) return false;
   if (a.here() && !eqL(*a.here(), *b.here())) return false;
   return !a.there() || eqR(*a.there(), *b.there());
 }
-template <class CmpL, class CmpR, class A, class B, class C, class D>
-Ordering theseCompare(CmpL&& cmpL, CmpR&& cmpR, const bothy::These<A, B>& a, const bothy::These<C, D>& b) {
+template <class CmpL, class CmpR, class T, class U>
+Ordering theseCompare(CmpL&& cmpL, CmpR&& cmpR, const T& a, const U& b) {
   if (a.index() != b.index()) return a.index() < b.index() ? Ordering::LT : Ordering::GT;
   if (a.here()) {
     Ordering o = cmpL(*a.here(), *b.here());
@@ -728,11 +730,14 @@ struct Ord2<bothy::These2Tag> {
 // ---- Printing and reading ----
 
 namespace detail {
-// "This x", "That y" or "These x y" with the fields printed by the given printers at
-// precedence 11, parenthesised above 10.
-template <class A, class B, class PA, class PB>
-void showTheseWith(PA&& pa, PB&& pb, int d, const bothy::These<A, B>& t, String& out) {
-  static constexpr std::string_view names[] = {"This", "That", "These"};
+// The three constructor names of an inclusive-or type, in constructor order.
+using TheseNames = std::array<std::string_view, 3>;
+inline constexpr TheseNames theseNames{"This", "That", "These"};
+
+// "This x", "That y" or "These x y" (under the given names) with the fields printed by the
+// given printers at precedence 11, parenthesised above 10.
+template <class T, class PA, class PB>
+void showTheseWith(const TheseNames& names, PA&& pa, PB&& pb, int d, const T& t, String& out) {
   showParen(d > 10, out, [&] {
     showString(names[t.index()], out);
     if (t.here()) {
@@ -745,12 +750,13 @@ void showTheseWith(PA&& pa, PB&& pb, int d, const bothy::These<A, B>& t, String&
     }
   });
 }
-template <class A, class B>
-ReadPrec<bothy::These<A, B>> readTheseWith(const ReadPrec<A>& ra, const ReadPrec<B>& rb) {
-  using T = bothy::These<A, B>;
-  return readprec::alt(readprec::constructor("This", [](const A& x) { return T::mkThis(x); }, ra),
-                       readprec::alt(readprec::constructor("That", [](const B& y) { return T::mkThat(y); }, rb),
-                                     readprec::constructor("These", [](const A& x, const B& y) { return T(x, y); }, ra, rb)));
+// The three constructors in order, each its name and its fields at precedence 11, in any
+// parentheses; the bare form only at precedence 10 or below. T gives mkThis, mkThat, mkThese.
+template <class T, class A, class B>
+ReadPrec<T> readTheseWith(const TheseNames& names, const ReadPrec<A>& ra, const ReadPrec<B>& rb) {
+  return readprec::alt(readprec::constructor(names[0], [](const A& x) { return T::mkThis(x); }, ra),
+                       readprec::alt(readprec::constructor(names[1], [](const B& y) { return T::mkThat(y); }, rb),
+                                     readprec::constructor(names[2], [](const A& x, const B& y) { return T::mkThese(x, y); }, ra, rb)));
 }
 template <class T>
 struct ShowsBy {
@@ -761,12 +767,12 @@ struct ShowsBy {
 template <Showable A, Showable B>
 struct Show<bothy::These<A, B>> : ShowDefaults<bothy::These<A, B>> {
   static void showsPrec(int d, const bothy::These<A, B>& t, String& out) {
-    detail::showTheseWith(detail::ShowsBy<A>{}, detail::ShowsBy<B>{}, d, t, out);
+    detail::showTheseWith(detail::theseNames, detail::ShowsBy<A>{}, detail::ShowsBy<B>{}, d, t, out);
   }
 };
 template <Readable A, Readable B>
 struct Read<bothy::These<A, B>> : ReadDefaults<bothy::These<A, B>> {
-  static ReadPrec<bothy::These<A, B>> readPrec() { return detail::readTheseWith(Read<A>::readPrec(), Read<B>::readPrec()); }
+  static ReadPrec<bothy::These<A, B>> readPrec() { return detail::readTheseWith<bothy::These<A, B>>(detail::theseNames, Read<A>::readPrec(), Read<B>::readPrec()); }
 };
 
 template <class A>
@@ -774,7 +780,7 @@ struct Show1<bothy::TheseTag<A>> {
   template <class B>
   static void liftShowsPrec(const ShowsPrecFn<B>& sp, const ShowListFn<B>&, int d, const bothy::These<A, B>& t,
                             String& out) {
-    detail::showTheseWith(detail::ShowsBy<A>{}, sp, d, t, out);
+    detail::showTheseWith(detail::theseNames, detail::ShowsBy<A>{}, sp, d, t, out);
   }
   // The list syntax, each element at precedence 0.
   template <class B>
@@ -788,7 +794,7 @@ struct Show2<bothy::These2Tag> {
   template <class A, class B>
   static void liftShowsPrec2(const ShowsPrecFn<A>& sp1, const ShowListFn<A>&, const ShowsPrecFn<B>& sp2,
                              const ShowListFn<B>&, int d, const bothy::These<A, B>& t, String& out) {
-    detail::showTheseWith(sp1, sp2, d, t, out);
+    detail::showTheseWith(detail::theseNames, sp1, sp2, d, t, out);
   }
   template <class A, class B>
   static void liftShowList2(const ShowsPrecFn<A>& sp1, const ShowListFn<A>& sl1, const ShowsPrecFn<B>& sp2,
@@ -800,7 +806,7 @@ template <Readable A>
 struct Read1<bothy::TheseTag<A>> : Read1Defaults<bothy::TheseTag<A>> {
   template <class B>
   static ReadPrec<bothy::These<A, B>> liftReadPrec(const ReadPrec<B>& rp, const ReadPrec<std::vector<B>>&) {
-    return detail::readTheseWith(Read<A>::readPrec(), rp);
+    return detail::readTheseWith<bothy::These<A, B>>(detail::theseNames, Read<A>::readPrec(), rp);
   }
 };
 template <>
@@ -808,7 +814,7 @@ struct Read2<bothy::These2Tag> : Read2Defaults<bothy::These2Tag> {
   template <class A, class B>
   static ReadPrec<bothy::These<A, B>> liftReadPrec2(const ReadPrec<A>& rp1, const ReadPrec<std::vector<A>>&,
                                                    const ReadPrec<B>& rp2, const ReadPrec<std::vector<B>>&) {
-    return detail::readTheseWith(rp1, rp2);
+    return detail::readTheseWith<bothy::These<A, B>>(detail::theseNames, rp1, rp2);
   }
 };
 
