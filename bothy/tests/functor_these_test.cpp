@@ -151,7 +151,11 @@ TEST(These1Reflection, DataAndGeneric) {
 
   using G = platform::Generic<LM>;
   for (const LM& t : {LM::mkThis({1}), LM::mkThat(M(2)), LM(V{3}, M(4))}) EXPECT_EQ(G::to(G::from(t)), t);
-  EXPECT_TRUE(G::from(LM(V{3}, M(4))).unM1.isR1());
+  // This1 alone on the left; These1 is the right alternative inside the right one.
+  auto rep = G::from(LM(V{3}, M(4)));
+  ASSERT_FALSE(rep.unM1.isL1());
+  EXPECT_FALSE(rep.unM1.r1().isL1());
+  EXPECT_TRUE(G::from(LM::mkThat(M(1))).unM1.r1().isL1());
   EXPECT_EQ(bothy::these1TyCon().tyConName(), "These1");
   EXPECT_EQ(bothy::these1TyCon().tyConModule(), "Data.Functor.These");
   EXPECT_EQ(bothy::these1TyCon().tyConPackage(), "bothy");

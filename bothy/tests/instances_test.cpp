@@ -293,8 +293,9 @@ TEST(TheseReflection, DataGenericTypeable) {
 
   using G = platform::Generic<TI>;
   for (const TI& t : {TI::mkThis(1), TI::mkThat(2), TI(3, 4)}) EXPECT_EQ(G::to(G::from(t)), t);
-  auto rep = G::from(TI::mkThis(1));
-  EXPECT_TRUE(rep.unM1.isL1());
+  EXPECT_TRUE(G::from(TI::mkThis(1)).unM1.isL1());
+  EXPECT_TRUE(G::from(TI::mkThat(1)).unM1.r1().isL1());
+  EXPECT_FALSE(G::from(TI(1, 2)).unM1.r1().isL1());
 
   EXPECT_EQ(platform::toUtf8(platform::showTypeRep(platform::typeRep<TI>())), "These Int Int");
 }
