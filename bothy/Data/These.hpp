@@ -575,6 +575,62 @@ struct Bifunctor<bothy::These2Tag> : BifunctorBase<bothy::These2Tag, Bifunctor<b
   }
 };
 
+namespace detail {
+// f of the left value, g of the right value, or combine(f x, g y) with f run first: the
+// shape of every fold over both sides into one result.
+template <class M, class Combine, class F, class G, class T>
+M theseMapCombine(Combine&& combine, F&& f, G&& g, const T& t) {
+  if (!t.there()) return f(*t.here());
+  if (!t.here()) return g(*t.there());
+  M x = f(*t.here());
+  return combine(x, g(*t.there()));
+}
+
+// The three constructors with their fields, for the generic view and data reflection of
+// an inclusive-or type T (with mkThis, mkThat, mkThese) whose sides hold A and B.
+template <class T, class A, class B>
+struct TheseShape {
+  static std::size_t conIndex(const T& t) noexcept { return t.index(); }
+  template <std::size_t I>
+  static auto fields(const T& t) {
+    if constexpr (I == 0) return std::make_tuple(*t.here());
+    else if constexpr (I == 1) return std::make_tuple(*t.there());
+    else return std::make_tuple(*t.here(), *t.there());
+  }
+  template <std::size_t I, class Tuple>
+  static T make(Tuple f) {
+    if constexpr (I == 0) return T::mkThis(std::move(std::get<0>(f)));
+    else if constexpr (I == 1) return T::mkThat(std::move(std::get<0>(f)));
+    else return T::mkThese(std::move(std::get<0>(f)), std::move(std::get<1>(f)));
+  }
+  static int constrIndex(const T& t) { return static_cast<int>(t.index()) + 1; }
+  template <class G>
+  static void visit(const T& t, G&& g) {
+    switch (t.index()) {
+      case 0:
+        g([](const A& x) { return T::mkThis(x); }, *t.here());
+        break;
+      case 1:
+        g([](const B& y) { return T::mkThat(y); }, *t.there());
+        break;
+      default:
+        g([](const A& x, const B& y) { return T::mkThese(x, y); }, *t.here(), *t.there());
+    }
+  }
+  // Index 1 builds the first constructor, 2 the second, any other the third (left field
+  // first); a constructor that is not algebraic stops with the platform's index error.
+  template <class K>
+  static T gunfold(const Constr& c, K&& k) {
+    int i = c.index();
+    if (i == 1) return T::mkThis(k(std::type_identity<A>{}));
+    if (i == 2) return T::mkThat(k(std::type_identity<B>{}));
+    A x = k(std::type_identity<A>{});
+    B y = k(std::type_identity<B>{});
+    return T::mkThese(std::move(x), std::move(y));
+  }
+};
+}  // namespace detail
+
 template <>
 struct Bifoldable<bothy::These2Tag> : BifoldableBase<bothy::These2Tag, Bifoldable<bothy::These2Tag>> {
   template <class A, class B>
@@ -584,16 +640,7 @@ struct Bifoldable<bothy::These2Tag> : BifoldableBase<bothy::These2Tag, Bifoldabl
   template <class F, class G, class A, class B>
   static auto bifoldMap(F&& f, G&& g, const bothy::These<A, B>& t) {
     using M = ResultOf<F&, const A&>;
-    switch (t.index()) {
-      case 0:
-        return M(f(*t.here()));
-      case 1:
-        return M(g(*t.there()));
-      default: {
-        M x = f(*t.here());
-        return M(Monoid<M>::mappend(x, g(*t.there())));
-      }
-    }
+    return detail::theseMapCombine<M>([](const M& x, const M& y) { return Monoid<M>::mappend(x, y); }, f, g, t);
   }
   template <class F, class G, class C, class A, class B>
   static C bifoldr(F&& f, G&& g, C z, const bothy::These<A, B>& t) {
@@ -614,16 +661,7 @@ struct Bifoldable1<bothy::These2Tag> : Bifoldable1Base<bothy::These2Tag, Bifolda
   template <class F, class G, class A, class B>
   static auto bifoldMap1(F&& f, G&& g, const bothy::These<A, B>& t) {
     using M = ResultOf<F&, const A&>;
-    switch (t.index()) {
-      case 0:
-        return M(f(*t.here()));
-      case 1:
-        return M(g(*t.there()));
-      default: {
-        M x = f(*t.here());
-        return M(Semigroup<M>::sappend(x, g(*t.there())));
-      }
-    }
+    return detail::theseMapCombine<M>([](const M& x, const M& y) { return Semigroup<M>::sappend(x, y); }, f, g, t);
   }
 };
 
@@ -891,52 +929,13 @@ struct Generic<bothy::These<A, B>>
     : GenericDecl<bothy::These<A, B>, Generic<bothy::These<A, B>>, MetaData<"These", "Data.These", "bothy">,
                   GenericCon<MetaCons<"This">, GenericField<MetaSel<"">, A>>,
                   GenericCon<MetaCons<"That">, GenericField<MetaSel<"">, B>>,
-                  GenericCon<MetaCons<"These">, GenericField<MetaSel<"">, A>, GenericField<MetaSel<"">, B>>> {
-  using T = bothy::These<A, B>;
-  static std::size_t conIndex(const T& t) noexcept { return t.index(); }
-  template <std::size_t I>
-  static auto fields(const T& t) {
-    if constexpr (I == 0) return std::make_tuple(*t.here());
-    else if constexpr (I == 1) return std::make_tuple(*t.there());
-    else return std::make_tuple(*t.here(), *t.there());
-  }
-  template <std::size_t I, class Tuple>
-  static T make(Tuple f) {
-    if constexpr (I == 0) return T::mkThis(std::move(std::get<0>(f)));
-    else if constexpr (I == 1) return T::mkThat(std::move(std::get<0>(f)));
-    else return T(std::move(std::get<0>(f)), std::move(std::get<1>(f)));
-  }
-};
+                  GenericCon<MetaCons<"These">, GenericField<MetaSel<"">, A>, GenericField<MetaSel<"">, B>>>,
+      detail::TheseShape<bothy::These<A, B>, A, B> {};
 
 template <HasData A, HasData B>
-struct Data<bothy::These<A, B>> : DataAlgebraic<bothy::These<A, B>, Data<bothy::These<A, B>>> {
-  using T = bothy::These<A, B>;
+struct Data<bothy::These<A, B>> : DataAlgebraic<bothy::These<A, B>, Data<bothy::These<A, B>>>,
+                                  detail::TheseShape<bothy::These<A, B>, A, B> {
   static const DataType& dataTypeOf() { return bothy::theseDataType(); }
-  static int constrIndex(const T& t) { return static_cast<int>(t.index()) + 1; }
-  template <class G>
-  static void visit(const T& t, G&& g) {
-    switch (t.index()) {
-      case 0:
-        g([](const A& x) { return T::mkThis(x); }, *t.here());
-        break;
-      case 1:
-        g([](const B& y) { return T::mkThat(y); }, *t.there());
-        break;
-      default:
-        g([](const A& x, const B& y) { return T(x, y); }, *t.here(), *t.there());
-    }
-  }
-  // Index 1 builds a This, 2 a That, any other a These (left value first); a constructor
-  // that is not algebraic stops with the platform's index error.
-  template <class K>
-  static T gunfold(const Constr& c, K&& k) {
-    int i = c.index();
-    if (i == 1) return T::mkThis(k(std::type_identity<A>{}));
-    if (i == 2) return T::mkThat(k(std::type_identity<B>{}));
-    A x = k(std::type_identity<A>{});
-    B y = k(std::type_identity<B>{});
-    return T(std::move(x), std::move(y));
-  }
 };
 
 template <HasTypeRep A, HasTypeRep B>

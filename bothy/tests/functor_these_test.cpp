@@ -7,11 +7,14 @@
 
 #include <platform/Control/Exception.hpp>
 #include <platform/Data/Generic.hpp>
+#include "support.hpp"
 #include <bothy/Data/Functor/These.hpp>
 
 using bothy::That1;
 using bothy::These1;
 using bothy::This1;
+using bothy_test::errorOf;
+using bothy_test::shown;
 using platform::Int;
 using platform::MaybeTag;
 using platform::NonEmpty;
@@ -24,21 +27,6 @@ using LM = These1<VectorTag, MaybeTag, Int>;
 using V = std::vector<Int>;
 using M = std::optional<Int>;
 
-template <class F>
-std::string errorOf(F&& f) {
-  try {
-    f();
-  } catch (const platform::ErrorCall& e) {
-    return platform::toUtf8(e.displayException());
-  }
-  return "<no error>";
-}
-template <class T>
-std::string shown(const T& x, int d = 0) {
-  String out;
-  platform::Show<T>::showsPrec(d, x, out);
-  return platform::toUtf8(out);
-}
 }  // namespace
 
 TEST(These1Basics, ConstructorsAndOrder) {

@@ -8,9 +8,12 @@
 
 #include <platform/Control/Exception.hpp>
 #include <platform/Data/Generic.hpp>
+#include "support.hpp"
 #include <bothy/Data/These.hpp>
 
 using bothy::These;
+using bothy_test::errorOf;
+using bothy_test::shown;
 using platform::Int;
 using platform::Ordering;
 using platform::String;
@@ -20,21 +23,6 @@ using V = std::vector<Int>;
 using TV = These<V, V>;
 using TI = These<Int, Int>;
 
-template <class F>
-std::string errorOf(F&& f) {
-  try {
-    f();
-  } catch (const platform::ErrorCall& e) {
-    return platform::toUtf8(e.displayException());
-  }
-  return "<no error>";
-}
-template <class T>
-std::string shown(const T& x, int d = 0) {
-  String out;
-  platform::Show<T>::showsPrec(d, x, out);
-  return platform::toUtf8(out);
-}
 }  // namespace
 
 TEST(TheseSemigroup, CombinationTable) {

@@ -227,10 +227,9 @@ struct Foldable<bothy::These1Tag<F, G>> : FoldableBase<bothy::These1Tag<F, G>, F
   template <class Fn, class A>
   static auto foldMap(Fn&& h, const bothy::These1<F, G, A>& t) {
     using M = ResultOf<Fn&, const A&>;
-    if (t.isThis()) return M(Foldable<F>::foldMap(h, *t.here()));
-    if (t.isThat()) return M(Foldable<G>::foldMap(h, *t.there()));
-    M x = Foldable<F>::foldMap(h, *t.here());
-    return M(Monoid<M>::mappend(x, Foldable<G>::foldMap(h, *t.there())));
+    return detail::theseMapCombine<M>([](const M& x, const M& y) { return Monoid<M>::mappend(x, y); },
+                                      [&h](const Apply<F, A>& x) { return Foldable<F>::foldMap(h, x); },
+                                      [&h](const Apply<G, A>& y) { return Foldable<G>::foldMap(h, y); }, t);
   }
   template <class A>
   static bool null(const bothy::These1<F, G, A>& t) {
@@ -245,10 +244,9 @@ struct Foldable1<bothy::These1Tag<F, G>> : Foldable1Base<bothy::These1Tag<F, G>,
   template <class Fn, class A>
   static auto foldMap1(Fn&& h, const bothy::These1<F, G, A>& t) {
     using M = ResultOf<Fn&, const A&>;
-    if (t.isThis()) return M(Foldable1<F>::foldMap1(h, *t.here()));
-    if (t.isThat()) return M(Foldable1<G>::foldMap1(h, *t.there()));
-    M x = Foldable1<F>::foldMap1(h, *t.here());
-    return M(Semigroup<M>::sappend(x, Foldable1<G>::foldMap1(h, *t.there())));
+    return detail::theseMapCombine<M>([](const M& x, const M& y) { return Semigroup<M>::sappend(x, y); },
+                                      [&h](const Apply<F, A>& x) { return Foldable1<F>::foldMap1(h, x); },
+                                      [&h](const Apply<G, A>& y) { return Foldable1<G>::foldMap1(h, y); }, t);
   }
   // The F side's elements folded from the right with g onto the G side's foldrMap1.
   template <class Fn, class Gn, class A>
@@ -311,54 +309,15 @@ struct Generic<bothy::These1<F, G, A>>
                   GenericCon<MetaCons<"This1">, GenericField<MetaSel<"">, Apply<F, A>>>,
                   GenericCon<MetaCons<"That1">, GenericField<MetaSel<"">, Apply<G, A>>>,
                   GenericCon<MetaCons<"These1">, GenericField<MetaSel<"">, Apply<F, A>>,
-                             GenericField<MetaSel<"">, Apply<G, A>>>> {
-  using T = bothy::These1<F, G, A>;
-  static std::size_t conIndex(const T& t) noexcept { return t.index(); }
-  template <std::size_t I>
-  static auto fields(const T& t) {
-    if constexpr (I == 0) return std::make_tuple(*t.here());
-    else if constexpr (I == 1) return std::make_tuple(*t.there());
-    else return std::make_tuple(*t.here(), *t.there());
-  }
-  template <std::size_t I, class Tuple>
-  static T make(Tuple f) {
-    if constexpr (I == 0) return T::mkThis(std::move(std::get<0>(f)));
-    else if constexpr (I == 1) return T::mkThat(std::move(std::get<0>(f)));
-    else return T(std::move(std::get<0>(f)), std::move(std::get<1>(f)));
-  }
-};
+                             GenericField<MetaSel<"">, Apply<G, A>>>>,
+      detail::TheseShape<bothy::These1<F, G, A>, Apply<F, A>, Apply<G, A>> {};
 
 template <class F, class G, class A>
   requires HasData<Apply<F, A>> && HasData<Apply<G, A>>
-struct Data<bothy::These1<F, G, A>> : DataAlgebraic<bothy::These1<F, G, A>, Data<bothy::These1<F, G, A>>> {
+struct Data<bothy::These1<F, G, A>> : DataAlgebraic<bothy::These1<F, G, A>, Data<bothy::These1<F, G, A>>>,
+                                      detail::TheseShape<bothy::These1<F, G, A>, Apply<F, A>, Apply<G, A>> {
   using T = bothy::These1<F, G, A>;
-  using FA = Apply<F, A>;
-  using GA = Apply<G, A>;
   static const DataType& dataTypeOf() { return bothy::these1DataType(); }
-  static int constrIndex(const T& t) { return static_cast<int>(t.index()) + 1; }
-  template <class V>
-  static void visit(const T& t, V&& g) {
-    switch (t.index()) {
-      case 0:
-        g([](const FA& x) { return T::mkThis(x); }, *t.here());
-        break;
-      case 1:
-        g([](const GA& y) { return T::mkThat(y); }, *t.there());
-        break;
-      default:
-        g([](const FA& x, const GA& y) { return T(x, y); }, *t.here(), *t.there());
-    }
-  }
-  // Index 1 builds a This1, 2 a That1, any other a These1.
-  template <class K>
-  static T gunfold(const Constr& c, K&& k) {
-    int i = c.index();
-    if (i == 1) return T::mkThis(k(std::type_identity<FA>{}));
-    if (i == 2) return T::mkThat(k(std::type_identity<GA>{}));
-    FA x = k(std::type_identity<FA>{});
-    GA y = k(std::type_identity<GA>{});
-    return T(std::move(x), std::move(y));
-  }
   // Field 0 is the first container, 1 the G container of a These1; any other stops as
   // taking an absent optional value does.
   template <class U, class Q>
