@@ -120,6 +120,27 @@ TEST(These1Traversal, FSideEffectsFirst) {
   EXPECT_EQ((platform::Functor<bothy::These1Tag<VectorTag, VectorTag>>::replace(Int(0), LL::mkThat({5, 6}))), LL::mkThat({0, 0}));
 }
 
+TEST(These1DeepEvaluation, FContainerFirst) {
+  using LL = These1<VectorTag, VectorTag, Int>;
+  std::vector<Int> seen;
+  platform::NFData1<bothy::These1Tag<VectorTag, VectorTag>>::liftRnf([&](const Int& x) { seen.push_back(x); },
+                                                                      LL(V{1, 2}, V{3}));
+  EXPECT_EQ(seen, (V{1, 2, 3}));
+  platform::rnf(LL(V{1}, V{2}));
+  // A failing element of the F side stops before the G side is reached.
+  seen.clear();
+  EXPECT_EQ(errorOf([&] {
+              platform::NFData1<bothy::These1Tag<VectorTag, VectorTag>>::liftRnf(
+                  [&](const Int& x) {
+                    if (x == 2) platform::error("bad element");
+                    seen.push_back(x);
+                  },
+                  LL(V{1, 2}, V{3}));
+            }),
+            "bad element");
+  EXPECT_EQ(seen, V{1});
+}
+
 TEST(These1Reflection, DataAndGeneric) {
   using LL = These1<VectorTag, VectorTag, Int>;
   using D = platform::Data<LL>;
