@@ -10,18 +10,20 @@
 // deduced). `These<A, B>::mkThis(x)`, `mkThat(y)` and `mkThese(x, y)` name the type
 // explicitly. In operation names the left side is Here and the right side There.
 //
-// Fields are held evaluated, as everywhere in the suite; the partitions over the platform's
-// `List` are the on-demand ones: they return at once, make one shared pass over their input
-// however many result lists are walked, and work on endless lists.
+// Fields are held evaluated, as everywhere in the suite (a function given to an operation
+// runs when the operation runs); the partitions over the platform's `List` are the
+// on-demand ones: they return at once, make one shared pass over their input however many
+// result lists are walked, and work on endless lists.
 //
 // Every capability treats the left value before the right one (folds, traversals and their
 // effects, comparison, hashing, printing, reading, deep evaluation). The classes over the
 // right parameter alone (`TheseTag<A>`: Functor, Foldable, Traversable, Applicative, Monad)
 // act on the right value and leave the left value alone or accumulate it with A's
-// semigroup. `regroup`'s `Swap` and `Assoc` exchange and regroup the two sides. Printed form: "This x", "That y", "These x y", fields at precedence 11,
-// parenthesised above 10. Binary form: the constructor number as an 8-byte big-endian
-// integer, then the left field, then the right field; an unknown number fails "Invalid
-// These index".
+// semigroup. `regroup`'s `Swap` and `Assoc` exchange and regroup the two sides.
+//
+// Printed form: "This x", "That y", "These x y", fields at precedence 11, parenthesised
+// above 10. Binary form: the constructor number as an 8-byte big-endian integer, then the
+// left field, then the right field; an unknown number fails "Invalid These index".
 #include <array>
 #include <concepts>
 #include <cstddef>
