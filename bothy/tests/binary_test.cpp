@@ -1,11 +1,13 @@
 // The fixed binary form of the inclusive-or value: golden bytes, failures, round trips.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include <platform/Data/ByteString/Lazy.hpp>
 #include <serix/Data/Binary/Get.hpp>
+#include <platform/Text/Read.hpp>
 #include <serix/Data/Binary/Put.hpp>
 #include <bothy/Data/These.hpp>
 
@@ -98,5 +100,38 @@ TEST(TheseBinary, RoundTripsInChunksAndNested) {
     ASSERT_TRUE(d.isDone());
     EXPECT_EQ(d.value(), v);
     EXPECT_EQ(d.offset(), static_cast<Int>(b.size()));
+  }
+}
+
+TEST(TheseBinary, GeneratedValuesRoundTripAndPrintBack) {
+  using C = These<Int, bool>;
+  using N = These<C, std::vector<Int>>;
+  const std::uint64_t seed = 20261219;
+  std::mt19937_64 rng(seed);
+  auto pickC = [&]() -> C {
+    Int x = static_cast<Int>(rng());
+    bool b = rng() & 1;
+    switch (rng() % 3) {
+      case 0:
+        return C::mkThis(x);
+      case 1:
+        return C::mkThat(b);
+      default:
+        return C(x, b);
+    }
+  };
+  for (int i = 0; i < 300; ++i) {
+    std::vector<Int> ys(rng() % 4);
+    for (auto& y : ys) y = static_cast<Int>(rng() % 2001) - 1000;
+    std::uint64_t shape = rng() % 3;
+    N v = shape == 0 ? N::mkThis(pickC()) : shape == 1 ? N::mkThat(ys) : N(pickC(), ys);
+    Bytes b = encode(v);
+    auto r = serix::runGetOrFail(serix::get<N>(), input(b));
+    ASSERT_TRUE(r.isRight()) << "seed " << seed << " case " << i;
+    EXPECT_EQ(std::get<2>(r.rightValue()), v) << "seed " << seed << " case " << i;
+    EXPECT_EQ(std::get<1>(r.rightValue()), static_cast<Int>(b.size()));
+    platform::String text;
+    platform::Show<N>::showsPrec(0, v, text);
+    EXPECT_EQ(platform::readMaybe<N>(text), v) << "seed " << seed << " case " << i;
   }
 }
