@@ -589,7 +589,12 @@ template <class... Ts>
   requires(sizeof...(Ts) >= 2 && sizeof...(Ts) <= 10)
 struct Binary<std::tuple<Ts...>> : BinaryDefaults<std::tuple<Ts...>> {
   static Put put(const std::tuple<Ts...>& t) {
-    return std::apply([](const Ts&... xs) { return putBuilder(platform::Builder::concat({Binary<Ts>::put(xs).builder()...})); }, t);
+    // Folded with mappend, so primitive fields fuse into one run of writes.
+    return std::apply([](const Ts&... xs) {
+      Put out;
+      ((out = serix::mappend(out, Binary<Ts>::put(xs))), ...);
+      return out;
+    }, t);
   }
   static Get<std::tuple<Ts...>> get() { return detail::getTupleFrom<0, Ts...>(); }
 };
