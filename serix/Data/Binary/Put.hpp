@@ -16,8 +16,10 @@
 //
 // Primitive writes (`putWord8` … `putDoublehost`, `putCharUtf8`) check the free space once
 // and store the whole field; a field never straddles buffers. A primitive write holds its
-// value inline and allocates nothing until it is composed; `mapM_` writes a sequence of
-// them with one bounds check per element and no node per element.
+// value inline and allocates nothing; `mappend` of runs of them (up to `maxFusedWrites`
+// writes) is again such a run, so a record written as the mappend of its fields' writes
+// costs no builder node; `mapM_` writes a sequence of runs with one bounds check per
+// field and no node per element. Other compositions (`then`, `bind`, builders) make nodes.
 //
 // Byte strings longer than 8160 bytes become output chunks of their own (no copy); shorter
 // ones are copied, across buffers when needed. Short byte strings are always copied.
@@ -87,13 +89,17 @@ struct PrimRun {
 
   PrimRun() noexcept {}
   // Copies only the writes that are set.
-  PrimRun(const PrimRun& o) noexcept : count(o.count) {
-    for (std::size_t i = 0; i < count; ++i) slot[i] = o.slot[i];
-  }
+  PrimRun(const PrimRun& o) noexcept : count(o.count) { copyFrom(o, 0); }
   PrimRun& operator=(const PrimRun& o) noexcept {
     count = o.count;
-    for (std::size_t i = 0; i < count; ++i) slot[i] = o.slot[i];
+    copyFrom(o, 0);
     return *this;
+  }
+  // Appends o's writes, which must fit.
+  void append(const PrimRun& o) noexcept {
+    std::size_t at = count;
+    count = static_cast<std::uint8_t>(count + o.count);
+    copyFrom(o, at);
   }
   const PrimWrite* begin() const noexcept { return slot; }
   const PrimWrite* end() const noexcept { return slot + count; }
@@ -103,6 +109,17 @@ struct PrimRun {
     return n;
   }
   platform::Builder toBuilder() const;
+
+ private:
+  void copyFrom(const PrimRun& o, std::size_t at) noexcept {
+    for (std::size_t i = 0; i < o.count; ++i) {
+      PrimWrite& d = slot[at + i];
+      const PrimWrite& w = o.slot[i];
+      d.width = w.width;
+      d.store = w.store;
+      d.bits = w.bits;
+    }
+  }
 };
 }  // namespace detail
 
@@ -137,7 +154,7 @@ class PutM<Unit> {
   static PutM fused(const detail::PrimRun& a, const detail::PrimRun& b) noexcept {
     PutM m;
     m.prims_ = a;
-    for (const detail::PrimWrite& w : b) m.prims_.slot[m.prims_.count++] = w;
+    m.prims_.append(b);
     return m;
   }
   PairS<Unit> unPut() const { return PairS<Unit>{Unit{}, builder()}; }
