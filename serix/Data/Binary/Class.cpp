@@ -18,18 +18,12 @@ namespace detail {
 String noBytesCountMessage(Int n) {
   return ascii("list count " + std::to_string(n) + " out of range for elements of no bytes");
 }
-void checkCodePoint(Char c) {
-  if (c > maxCodePoint) platform::error(String(badCodePoint));
-}
+void badCodePointError() { platform::error(String(badCodePoint)); }
 void checkCodePoints(const Char* p, std::size_t n) {
   // The largest first (a loop the compiler vectorises), the failing one only if needed.
   Char high = 0;
   for (std::size_t i = 0; i < n; ++i) high = p[i] > high ? p[i] : high;
   if (high > maxCodePoint) platform::error(String(badCodePoint));
-}
-Put putCharChecked(Char c) {
-  checkCodePoint(c);
-  return putCharUtf8(c);
 }
 }  // namespace detail
 

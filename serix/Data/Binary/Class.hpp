@@ -278,9 +278,15 @@ struct PackedChars {
   }
 };
 // Raises ErrorCall for a character above U+10FFFF.
-void checkCodePoint(Char c);
+[[noreturn]] void badCodePointError();
+inline void checkCodePoint(Char c) {
+  if (c > 0x10FFFF) badCodePointError();
+}
 void checkCodePoints(const Char* p, std::size_t n);
-Put putCharChecked(Char c);
+inline Put putCharChecked(Char c) {
+  checkCodePoint(c);
+  return putCharUtf8(c);
+}
 }  // namespace detail
 
 // ---- Scalars ----

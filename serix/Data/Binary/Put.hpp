@@ -294,11 +294,12 @@ platform::List<platform::Builder> mapBlocks(F f, std::shared_ptr<const std::vect
     if (from >= v.size()) return platform::List<platform::Builder>();
     std::size_t to = v.size() - from < mapBlock ? v.size() : from + mapBlock;
     std::vector<PrimWrite> ws;
-    ws.reserve(2 * (to - from));
     std::vector<platform::Builder> others;
     for (std::size_t i = from; i < to; ++i) {
       Put p = f(v[i]);
       if (others.empty() && p.prims()) {
+        // Room for as many writes per element as the first one has.
+        if (i == from) ws.reserve((to - from) * p.prims()->count);
         ws.insert(ws.end(), p.prims()->begin(), p.prims()->end());
         continue;
       }
