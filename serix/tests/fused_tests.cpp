@@ -133,7 +133,7 @@ void expectSame(const Decoder<A>& got, const Decoder<A>& want) {
 TEST(FusedGet, SameOutcomeAsMonadicReadsAtEverySplit) {
   Bytes one = runPut(fusedLeft(records()[1])).unpack();
   Bytes two = one;
-  Bytes next = runPut(fusedLeft(records()[5])).unpack();
+  Bytes next = runPut(fusedLeft(records()[3])).unpack();
   two.insert(two.end(), next.begin(), next.end());
   Bytes badChar = one;
   badChar[12] = 0xF7;  // a lead byte of a four-byte form above U+10FFFF
