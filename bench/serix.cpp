@@ -302,17 +302,16 @@ struct serix::Binary<Rec> : serix::BinaryDefaults<Rec> {
     return mappend(mappend(mappend(putInt(r.id), putInt32be(r.qty)), mappend(serix::put(r.code), putWord16be(r.flags))),
                    mappend(putInt(r.stamp), serix::put(r.mark)));
   }
+  // Applicative over the fields, grouped as the writer groups them: the reads fuse into
+  // one in-place step per record that lies in the current chunk.
   static Get<Rec> get() {
-    return serix::bind(getInt(), [](Int id) {
-      return serix::bind(getInt32be(), [id](std::int32_t qty) {
-        return serix::bind(getChar(), [id, qty](platform::Char code) {
-          return serix::bind(getWord16be(), [id, qty, code](std::uint16_t flags) {
-            return serix::liftA2([id, qty, code, flags](Int stamp, platform::Char mark) { return Rec{id, qty, code, flags, stamp, mark}; },
-                                 getInt(), getChar());
-          });
-        });
-      });
-    });
+    auto pair = [](const auto& a, const auto& b) { return std::pair(a, b); };
+    auto head = serix::liftA2(pair, serix::liftA2(pair, getInt(), getInt32be()), serix::liftA2(pair, getChar(), getWord16be()));
+    return serix::liftA2(
+        [](const auto& h, const std::pair<Int, platform::Char>& t) {
+          return Rec{h.first.first, h.first.second, h.second.first, h.second.second, t.first, t.second};
+        },
+        head, serix::liftA2(pair, getInt(), getChar()));
   }
 };
 

@@ -68,6 +68,9 @@ LazyByteString LazyByteString::concat(std::span<const LazyByteString> parts) {
 }
 
 ByteString LazyByteString::toStrict() const {
+  // One chunk (the common case of a small result) is returned shared, without a copy.
+  if (chunks_.null()) return ByteString();
+  if (chunks_.tail().null()) return chunks_.head();
   std::vector<ByteString> parts;
   for (const ByteString& c : chunks_) parts.push_back(c);
   if (parts.size() == 1) return parts.front();

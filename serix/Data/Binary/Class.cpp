@@ -18,18 +18,12 @@ namespace detail {
 String noBytesCountMessage(Int n) {
   return ascii("list count " + std::to_string(n) + " out of range for elements of no bytes");
 }
-void checkCodePoint(Char c) {
-  if (c > maxCodePoint) platform::error(String(badCodePoint));
-}
+void badCodePointError() { platform::error(String(badCodePoint)); }
 void checkCodePoints(const Char* p, std::size_t n) {
   // The largest first (a loop the compiler vectorises), the failing one only if needed.
   Char high = 0;
   for (std::size_t i = 0; i < n; ++i) high = p[i] > high ? p[i] : high;
   if (high > maxCodePoint) platform::error(String(badCodePoint));
-}
-Put putCharChecked(Char c) {
-  checkCodePoint(c);
-  return putCharUtf8(c);
 }
 }  // namespace detail
 
@@ -83,7 +77,7 @@ inline std::uint32_t combine(Word8 lead, const Word8* more, std::size_t n) noexc
 }  // namespace
 
 Get<Char> getChar() {
-  return Get<Char>::make([](ByteString c, const Cont<Char>& k) -> Internal::Decoder {
+  Get<Char> full = Get<Char>::make([](ByteString c, const Cont<Char>& k) -> Internal::Decoder {
     if (!c.null()) {
       std::size_t n = extraBytes(c[0]);
       if (c.size() > n) {
@@ -103,6 +97,16 @@ Get<Char> getChar() {
                               return k(std::move(rest), static_cast<Char>(r));
                             }));
                       }));
+  });
+  // In place: the lead byte and its continuation bytes in the chunk, a valid code point.
+  return full.withInPlace([](const Word8* p, std::size_t avail, std::optional<Char>& out) {
+    if (avail == 0) return detail::notInPlace;
+    std::size_t n = extraBytes(p[0]);
+    if (avail <= n) return detail::notInPlace;
+    std::uint32_t r = combine(p[0], p + 1, n);
+    if (r > maxCodePoint) return detail::notInPlace;
+    out.emplace(static_cast<Char>(r));
+    return n + 1;
   });
 }
 
@@ -385,34 +389,21 @@ std::size_t readInPlace(const Word8* p, std::size_t size, F& out) noexcept {
   out = fromMantissaExponent<F>(m, static_cast<std::int64_t>(loadBE64(p + 10 + n)));
   return 18 + n;
 }
+// A float reader with the in-place read above; lists of them read in place per chunk.
 template <class F>
-Internal::Decoder floatListLoop(const Get<F>& one, Int left, platform::List<std::vector<F>> segs, ByteString c,
-                                const Cont<std::vector<F>>& k) {
-  std::vector<F> seg;
-  const Word8* p = c.data();
-  const std::size_t size = c.size();
-  std::size_t at = 0;
-  while (left != 0) {
+Get<F> withFloatInPlace(const Get<F>& full) {
+  return full.withInPlace([](const Word8* p, std::size_t avail, std::optional<F>& out) {
     F x;
-    const std::size_t used = readInPlace<F>(p + at, size - at, x);
-    if (used == 0) break;
-    seg.push_back(x);
-    at += used;
-    --left;
-  }
-  c = c.drop(static_cast<Int>(at));
-  if (left == 0) return k(std::move(c), detail::joinSegments(segs, std::move(seg)));
-  if (!seg.empty()) segs = platform::List<std::vector<F>>::cons(std::move(seg), std::move(segs));
-  return one(std::move(c), Cont<F>([one, left, segs, k](ByteString rest, F x) {
-               return floatListLoop<F>(one, left - 1, platform::List<std::vector<F>>::cons(std::vector<F>{x}, segs), std::move(rest), k);
-             }));
+    const std::size_t used = readInPlace<F>(p, avail, x);
+    if (used == 0) return detail::notInPlace;
+    out.emplace(x);
+    return used;
+  });
 }
 template <class F>
 Get<std::vector<F>> floatListOfLength(Get<F> one, Int n) {
   if (n == 0) return detail::ret(std::vector<F>());
-  const Int left = detail::countOrUnbounded(n);
-  return Get<std::vector<F>>::make(
-      [one, left](ByteString c, const Cont<std::vector<F>>& k) { return floatListLoop<F>(one, left, {}, std::move(c), k); });
+  return serix::replicateM(detail::countOrUnbounded(n), one);
 }
 }  // namespace
 
@@ -426,10 +417,10 @@ Get<std::vector<double>> getDoubleListOfLength(Int n) { return floatListOfLength
 Get<std::vector<float>> getFloatListOfLength(Int n) { return floatListOfLength<float>(getFloat(), n); }
 
 Get<double> getDouble() {
-  return serix::liftA2([](const Integer& m, Int e) { return encodeDouble(m, e); }, getInteger(), getInt());
+  return withFloatInPlace(serix::liftA2([](const Integer& m, Int e) { return encodeDouble(m, e); }, getInteger(), getInt()));
 }
 Get<float> getFloat() {
-  return serix::liftA2([](const Integer& m, Int e) { return encodeFloat(m, e); }, getInteger(), getInt());
+  return withFloatInPlace(serix::liftA2([](const Integer& m, Int e) { return encodeFloat(m, e); }, getInteger(), getInt()));
 }
 
 // ---- Byte strings ----

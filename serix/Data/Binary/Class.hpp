@@ -280,9 +280,15 @@ struct PackedChars {
   }
 };
 // Raises ErrorCall for a character above U+10FFFF.
-void checkCodePoint(Char c);
+[[noreturn]] void badCodePointError();
+inline void checkCodePoint(Char c) {
+  if (c > 0x10FFFF) badCodePointError();
+}
 void checkCodePoints(const Char* p, std::size_t n);
-Put putCharChecked(Char c);
+inline Put putCharChecked(Char c) {
+  checkCodePoint(c);
+  return putCharUtf8(c);
+}
 }  // namespace detail
 
 // ---- Scalars ----
@@ -591,7 +597,12 @@ template <class... Ts>
   requires(sizeof...(Ts) >= 2 && sizeof...(Ts) <= 10)
 struct Binary<std::tuple<Ts...>> : BinaryDefaults<std::tuple<Ts...>> {
   static Put put(const std::tuple<Ts...>& t) {
-    return std::apply([](const Ts&... xs) { return putBuilder(platform::Builder::concat({Binary<Ts>::put(xs).builder()...})); }, t);
+    // Folded with mappend, so primitive fields fuse into one run of writes.
+    return std::apply([](const Ts&... xs) {
+      Put out;
+      ((out = serix::mappend(out, Binary<Ts>::put(xs))), ...);
+      return out;
+    }, t);
   }
   static Get<std::tuple<Ts...>> get() { return detail::getTupleFrom<0, Ts...>(); }
 };

@@ -17,6 +17,11 @@
 // chunk holds them; a read that straddles chunks joins just the chunks it needs. Input
 // that ends first gives Fail "not enough bytes" holding the unconsumed input.
 //
+// Record decoders: write them applicatively (`liftA2`, `ap`, `fmap`, `then`, `thenLeft`,
+// or the tuple instance) over fixed-width reads and `getChar`. Such a composition decodes
+// a record that lies wholly in the current chunk in one in-place step, and `replicateM`
+// of it runs in place over each chunk; a `bind` always runs its parts one by one.
+//
 // `runGet` and `runGetState` stop with `ErrorCall` ("Data.Binary.Get.runGet at position
 // N: message"); every other operation reports failure as a value.
 //

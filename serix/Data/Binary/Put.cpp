@@ -7,9 +7,12 @@ namespace serix {
 platform::LazyByteString runPut(const Put& p) {
   // A single primitive write is one small chunk: stored straight into it, with no buffer
   // of the builder's runner (the bytes and the chunking are the runner's own for it).
-  if (const detail::PrimWrite* w = p.prim()) {
-    return platform::LazyByteString::fromStrict(
-        platform::ByteString::createAndTrim(w->width, [w](platform::Word8* at) { return w->store(w->bits, at) - at; }));
+  if (const detail::PrimRun* r = p.prims()) {
+    return platform::LazyByteString::fromStrict(platform::ByteString::createAndTrim(static_cast<Int>(r->bound()), [r](platform::Word8* at) {
+      platform::Word8* q = at;
+      for (const detail::PrimWrite& w : *r) q = w.store(w.bits, q);
+      return q - at;
+    }));
   }
   return platform::toLazyByteString(p.builder());
 }
@@ -43,15 +46,19 @@ Put mconcat(const std::vector<Put>& xs) {
 
 namespace detail {
 namespace {
-struct PrimLoop {
-  std::shared_ptr<const std::vector<PrimWrite>> ws;
+std::span<const PrimWrite> writesOf(const PrimRun& r) { return {r.slot, r.count}; }
+std::span<const PrimWrite> writesOf(const std::shared_ptr<const std::vector<PrimWrite>>& ws) { return {ws->data(), ws->size()}; }
+// The writes from the i-th on, each with its own room test.
+template <class Writes>
+struct WriteLoop {
+  Writes ws;
   platform::BuildSignal operator()(std::size_t i, platform::BufferRange r) const {
-    const std::vector<PrimWrite>& w = *ws;
+    std::span<const PrimWrite> w = writesOf(ws);
     platform::Word8* p = r.next;
     for (const std::size_t n = w.size(); i < n; ++i) {
       const PrimWrite& x = w[i];
       if (static_cast<std::size_t>(r.end - p) < x.width) {
-        PrimLoop self = *this;
+        WriteLoop self = *this;
         return platform::BuildSignal::bufferFull(x.width, p, [self, i](platform::BufferRange r2) { return self(i, r2); });
       }
       p = x.store(x.bits, p);
@@ -61,9 +68,18 @@ struct PrimLoop {
 };
 }  // namespace
 
+platform::Builder PrimRun::toBuilder() const {
+  if (count == 1) {
+    PrimWrite w = slot[0];
+    return platform::Builder::boundedWrite(w.width, [w](platform::Word8* p) noexcept { return w.store(w.bits, p); });
+  }
+  WriteLoop<PrimRun> loop{*this};
+  return platform::Builder::step([loop](platform::BufferRange r) { return loop(0, r); });
+}
+
 platform::Builder primRun(std::vector<PrimWrite> ws) {
   if (ws.empty()) return platform::Builder();
-  PrimLoop loop{std::make_shared<const std::vector<PrimWrite>>(std::move(ws))};
+  WriteLoop<std::shared_ptr<const std::vector<PrimWrite>>> loop{std::make_shared<const std::vector<PrimWrite>>(std::move(ws))};
   return platform::Builder::step([loop](platform::BufferRange r) { return loop(0, r); });
 }
 }  // namespace detail

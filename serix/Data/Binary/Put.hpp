@@ -16,8 +16,10 @@
 //
 // Primitive writes (`putWord8` … `putDoublehost`, `putCharUtf8`) check the free space once
 // and store the whole field; a field never straddles buffers. A primitive write holds its
-// value inline and allocates nothing until it is composed; `mapM_` writes a sequence of
-// them with one bounds check per element and no node per element.
+// value inline and allocates nothing; `mappend` of runs of them (up to `maxFusedWrites`
+// writes) is again such a run, so a record written as the mappend of its fields' writes
+// costs no builder node; `mapM_` writes a sequence of runs with one bounds check per
+// field and no node per element. Other compositions (`then`, `bind`, builders) make nodes.
 //
 // Byte strings longer than 8160 bytes become output chunks of their own (no copy); shorter
 // ones are copied, across buffers when needed. Short byte strings are always copied.
@@ -71,12 +73,52 @@ namespace detail {
 // A primitive write held inline: store(bits, at) writes at most width bytes and returns
 // the position after them. Width 0: none.
 struct PrimWrite {
-  std::uint8_t width = 0;
-  platform::Word8* (*store)(std::uint64_t, platform::Word8*) noexcept = nullptr;
-  std::uint64_t bits = 0;
-  platform::Builder toBuilder() const {
-    PrimWrite w = *this;
-    return platform::Builder::boundedWrite(w.width, [w](platform::Word8* p) noexcept { return w.store(w.bits, p); });
+  std::uint8_t width;
+  platform::Word8* (*store)(std::uint64_t, platform::Word8*) noexcept;
+  std::uint64_t bits;
+};
+// The most primitive writes one writer holds inline; composing beyond them gives a
+// builder node.
+inline constexpr std::size_t maxFusedWrites = 8;
+// A run of primitive writes held inline, stored one after the other. Each keeps its own
+// room test, so the bytes and the chunk boundaries are those of the writes composed one by
+// one; only the builder nodes are saved.
+struct PrimRun {
+  std::uint8_t count = 0;
+  PrimWrite slot[maxFusedWrites];  // the first count are set
+
+  PrimRun() noexcept {}
+  // Copies only the writes that are set.
+  PrimRun(const PrimRun& o) noexcept : count(o.count) { copyFrom(o, 0); }
+  PrimRun& operator=(const PrimRun& o) noexcept {
+    count = o.count;
+    copyFrom(o, 0);
+    return *this;
+  }
+  // Appends o's writes, which must fit.
+  void append(const PrimRun& o) noexcept {
+    std::size_t at = count;
+    count = static_cast<std::uint8_t>(count + o.count);
+    copyFrom(o, at);
+  }
+  const PrimWrite* begin() const noexcept { return slot; }
+  const PrimWrite* end() const noexcept { return slot + count; }
+  std::size_t bound() const noexcept {
+    std::size_t n = 0;
+    for (const PrimWrite& w : *this) n += w.width;
+    return n;
+  }
+  platform::Builder toBuilder() const;
+
+ private:
+  void copyFrom(const PrimRun& o, std::size_t at) noexcept {
+    for (std::size_t i = 0; i < o.count; ++i) {
+      PrimWrite& d = slot[at + i];
+      const PrimWrite& w = o.slot[i];
+      d.width = w.width;
+      d.store = w.store;
+      d.bits = w.bits;
+    }
   }
 };
 }  // namespace detail
@@ -94,6 +136,7 @@ class PutM {
   PairS<A> p_;
 };
 
+// A `Put` is a builder, or a run of primitive writes held inline (see mappend).
 template <>
 class PutM<Unit> {
  public:
@@ -103,16 +146,25 @@ class PutM<Unit> {
   explicit PutM(PairS<Unit> p) noexcept : b_(std::move(p.builder)) {}
   static PutM primitive(detail::PrimWrite w) noexcept {
     PutM m;
-    m.prim_ = w;
+    m.prims_.slot[0] = w;
+    m.prims_.count = 1;
+    return m;
+  }
+  // a's writes then b's, which must fit together.
+  static PutM fused(const detail::PrimRun& a, const detail::PrimRun& b) noexcept {
+    PutM m;
+    m.prims_ = a;
+    m.prims_.append(b);
     return m;
   }
   PairS<Unit> unPut() const { return PairS<Unit>{Unit{}, builder()}; }
-  platform::Builder builder() const { return prim_.width ? prim_.toBuilder() : b_; }
-  const detail::PrimWrite* prim() const noexcept { return prim_.width ? &prim_ : nullptr; }
+  platform::Builder builder() const { return prims_.count ? prims_.toBuilder() : b_; }
+  // The primitive writes this writer consists of, or none when it is a builder.
+  const detail::PrimRun* prims() const noexcept { return prims_.count ? &prims_ : nullptr; }
 
  private:
   platform::Builder b_;
-  detail::PrimWrite prim_;
+  detail::PrimRun prims_;
 };
 using Put = PutM<Unit>;
 
@@ -210,8 +262,19 @@ auto bind(const PutM<A>& m, F f) {
                             execPut(m).append(rest));
 }
 
-// The monoid of Put: the unit value, m's bytes then k's.
-inline Put mappend(const Put& m, const Put& k) { return putBuilder(m.builder().append(k.builder())); }
+// The monoid of Put: the unit value, m's bytes then k's. Two runs of primitive writes
+// (`putWord8` … `putCharUtf8` and their compositions by mappend) of at most
+// `maxFusedWrites` writes together fuse into one run held inline: a record written as the
+// mappend of its fields' primitive writes, in any grouping, costs no builder node, and
+// `mapM_` of such records stores every field in one loop.
+inline Put mappend(const Put& m, const Put& k) {
+  const detail::PrimRun* a = m.prims();
+  const detail::PrimRun* b = a ? k.prims() : nullptr;
+  if (b && a->count + b->count <= detail::maxFusedWrites) return Put::fused(*a, *b);
+  if (!a && m.builder().isEmpty()) return k;
+  if (!k.prims() && k.builder().isEmpty()) return m;
+  return putBuilder(m.builder().append(k.builder()));
+}
 inline Put mempty() { return Put(); }
 // x1 <> (x2 <> (… <> xn)); one element is returned itself. The list must not be empty.
 Put sconcat(const std::vector<Put>& xs);
@@ -231,12 +294,13 @@ platform::List<platform::Builder> mapBlocks(F f, std::shared_ptr<const std::vect
     if (from >= v.size()) return platform::List<platform::Builder>();
     std::size_t to = v.size() - from < mapBlock ? v.size() : from + mapBlock;
     std::vector<PrimWrite> ws;
-    ws.reserve(to - from);
     std::vector<platform::Builder> others;
     for (std::size_t i = from; i < to; ++i) {
       Put p = f(v[i]);
-      if (others.empty() && p.prim()) {
-        ws.push_back(*p.prim());
+      if (others.empty() && p.prims()) {
+        // Room for as many writes per element as the first one has.
+        if (i == from) ws.reserve((to - from) * p.prims()->count);
+        ws.insert(ws.end(), p.prims()->begin(), p.prims()->end());
         continue;
       }
       if (others.empty()) {
@@ -251,8 +315,8 @@ platform::List<platform::Builder> mapBlocks(F f, std::shared_ptr<const std::vect
 }
 }  // namespace detail
 
-// f(x) for each x in order, as one writer. Elements whose writer is a primitive write are
-// stored in one loop, with one bounds check each and no builder node per element.
+// f(x) for each x in order, as one writer. Elements whose writer is a run of primitive writes
+// are stored in one loop, with one bounds check each and no builder node per element.
 template <class T, class F>
 Put mapM_(F f, std::shared_ptr<const std::vector<T>> xs) {
   if (!xs) return Put();

@@ -328,6 +328,16 @@ struct GetBase {
   virtual ~GetBase() = default;
   virtual Internal::Decoder run(ByteString c, const Cont<A>& k) const = 0;
 };
+// The answer of an in-place read that cannot decide: too few bytes, or input whose outcome
+// (a failure, its message and offset) only the full decoder gives.
+inline constexpr std::size_t notInPlace = static_cast<std::size_t>(-1);
+// An in-place read: read(p, avail, out) decodes from the avail bytes at p into out and
+// returns the bytes taken, or notInPlace (out then holds nothing to rely on).
+template <class A>
+struct InPlaceBase {
+  virtual ~InPlaceBase() = default;
+  virtual std::size_t read(const Word8* p, std::size_t avail, std::optional<A>& out) const = 0;
+};
 Internal::Decoder fixedSlow(std::size_t n, ByteString c, Cont<ByteString> k);
 }  // namespace detail
 
@@ -363,7 +373,14 @@ class Get {
   }
 
   Internal::Decoder operator()(ByteString c, const Cont<A>& k) const {
-    if (impl_) return impl_->run(std::move(c), k);
+    if (impl_) {
+      if (inPlace_) {
+        std::optional<A> v;
+        std::size_t n = inPlace_->read(c.data(), c.size(), v);
+        if (n != detail::notInPlace) return k(c.drop(static_cast<Int>(n)), std::move(*v));
+      }
+      return impl_->run(std::move(c), k);
+    }
     if (c.size() >= width_) {
       A v = decode_(c.data());
       return k(c.drop(static_cast<Int>(width_)), std::move(v));
@@ -382,9 +399,38 @@ class Get {
   Decode fixedDecode() const noexcept { return decode_; }
   DecodeMany fixedDecodeMany() const noexcept { return decodeMany_; }
 
+  // In-place reads. A fixed-width read, and a composition of reads that have one, can
+  // decode straight from the current chunk when it holds all their bytes: one step, no
+  // continuation per part. Whenever it cannot decide (too few bytes, or input that fails)
+  // the full decoder runs instead, so values, failures, messages and offsets are the same.
+  bool hasInPlace() const noexcept { return !impl_ || inPlace_; }
+  // The bytes taken from [p, p + avail), the value in out; or detail::notInPlace.
+  std::size_t readInPlace(const Word8* p, std::size_t avail, std::optional<A>& out) const {
+    if (!impl_) {
+      if (avail < width_) return detail::notInPlace;
+      out.emplace(decode_(p));
+      return width_;
+    }
+    return inPlace_ ? inPlace_->read(p, avail, out) : detail::notInPlace;
+  }
+  // This decoder with the in-place read r(p, avail, out) (same contract as readInPlace),
+  // which must agree with it on every input it decides.
+  template <class R>
+  Get withInPlace(R r) const {
+    struct Impl final : detail::InPlaceBase<A> {
+      explicit Impl(R g) : f(std::move(g)) {}
+      std::size_t read(const Word8* p, std::size_t avail, std::optional<A>& out) const override { return f(p, avail, out); }
+      R f;
+    };
+    Get g = *this;
+    if (g.impl_) g.inPlace_ = std::make_shared<const Impl>(std::move(r));
+    return g;
+  }
+
  private:
   Get() = default;
   std::shared_ptr<const detail::GetBase<A>> impl_;
+  std::shared_ptr<const detail::InPlaceBase<A>> inPlace_;
   std::size_t width_ = 0;
   Decode decode_ = nullptr;
   DecodeMany decodeMany_ = nullptr;
@@ -504,13 +550,24 @@ Decoder runGetIncremental(const Get<A>& g) {
 
 template <class A>
 Get<A> pure(A x) {
-  return Get<A>::make([x](ByteString c, const Cont<A>& k) { return k(std::move(c), x); });
+  return Get<A>::make([x](ByteString c, const Cont<A>& k) { return k(std::move(c), x); })
+      .withInPlace([x](const Word8*, std::size_t, std::optional<A>& out) {
+        out.emplace(x);
+        return std::size_t(0);
+      });
 }
 template <class A, class F>
 auto fmap(F f, const Get<A>& g) {
   using B = std::decay_t<std::invoke_result_t<const F&, const A&>>;
-  return Get<B>::make([f, g](ByteString c, const Cont<B>& k) {
+  Get<B> r = Get<B>::make([f, g](ByteString c, const Cont<B>& k) {
     return g(std::move(c), Cont<A>([f, k](ByteString c1, A a) { return k(std::move(c1), f(a)); }));
+  });
+  if (!g.hasInPlace()) return r;
+  return r.withInPlace([f, g](const Word8* p, std::size_t avail, std::optional<B>& out) {
+    std::optional<A> a;
+    std::size_t n = g.readInPlace(p, avail, a);
+    if (n != detail::notInPlace) out.emplace(f(*a));
+    return n;
   });
 }
 template <class A, class B>
@@ -526,14 +583,39 @@ auto bind(const Get<A>& g, F f) {
     return g(std::move(c), Cont<A>([f, k](ByteString c1, A a) { return f(a)(std::move(c1), k); }));
   });
 }
+namespace detail {
+// The in-place read of ga then gb, combined by f(a, b).
+template <class C, class A, class B, class F>
+Get<C> inPlacePair(Get<C> full, F f, const Get<A>& ga, const Get<B>& gb) {
+  if (!ga.hasInPlace() || !gb.hasInPlace()) return full;
+  return full.withInPlace([f, ga, gb](const Word8* p, std::size_t avail, std::optional<C>& out) {
+    std::optional<A> a;
+    std::size_t n = ga.readInPlace(p, avail, a);
+    if (n == notInPlace) return n;
+    std::optional<B> b;
+    std::size_t m = gb.readInPlace(p + n, avail - n, b);
+    if (m == notInPlace) return m;
+    out.emplace(f(*a, *b));
+    return n + m;
+  });
+}
+}  // namespace detail
+
+// Applicative compositions of reads that have in-place reads (fixed-width reads, getChar,
+// pure, and their compositions by liftA2, ap, fmap, then, thenLeft) have one too: a
+// record decoder written applicatively over such fields decodes a record that lies in the
+// current chunk in one step. A bind cannot be fused (its second decoder depends on the
+// first value), so write record decoders applicatively where the fields allow it.
 template <class A, class B, class F>
 auto liftA2(F f, const Get<A>& ga, const Get<B>& gb) {
   using C = std::decay_t<std::invoke_result_t<const F&, const A&, const B&>>;
-  return Get<C>::make([f, ga, gb](ByteString c, const Cont<C>& k) {
-    return ga(std::move(c), Cont<A>([f, gb, k](ByteString c1, A a) {
-                return gb(std::move(c1), Cont<B>([f, k, a = std::move(a)](ByteString c2, B b) { return k(std::move(c2), f(a, b)); }));
-              }));
-  });
+  return detail::inPlacePair(Get<C>::make([f, ga, gb](ByteString c, const Cont<C>& k) {
+                               return ga(std::move(c), Cont<A>([f, gb, k](ByteString c1, A a) {
+                                           return gb(std::move(c1),
+                                                     Cont<B>([f, k, a = std::move(a)](ByteString c2, B b) { return k(std::move(c2), f(a, b)); }));
+                                         }));
+                             }),
+                             f, ga, gb);
 }
 // <*>: a decoder of a function, then its argument.
 template <class F, class A>
@@ -543,9 +625,10 @@ auto ap(const Get<F>& gf, const Get<A>& ga) {
 // *> and >>: the second's value.
 template <class A, class B>
 Get<B> then(const Get<A>& ga, const Get<B>& gb) {
-  return Get<B>::make([ga, gb](ByteString c, const Cont<B>& k) {
-    return ga(std::move(c), Cont<A>([gb, k](ByteString c1, A) { return gb(std::move(c1), k); }));
-  });
+  return detail::inPlacePair(Get<B>::make([ga, gb](ByteString c, const Cont<B>& k) {
+                               return ga(std::move(c), Cont<A>([gb, k](ByteString c1, A) { return gb(std::move(c1), k); }));
+                             }),
+                             [](const A&, const B& b) { return b; }, ga, gb);
 }
 // <*: the first's value.
 template <class A, class B>
@@ -712,6 +795,32 @@ Internal::Decoder replicateFixed(std::size_t w, typename Get<A>::Decode d, typen
                                               joined.drop(static_cast<Int>(w)), k);
                    }));
 }
+// The values of an in-place read, read in place while the chunk decides them; a value it
+// cannot decide (one that straddles chunks, or input that fails) is read by the full
+// decoder, which fails or goes on here with the chunk it leaves.
+template <class A>
+Internal::Decoder replicateInPlace(const Get<A>& g, Int left, platform::List<std::vector<A>> segs, ByteString c,
+                                   const Cont<std::vector<A>>& k) {
+  std::vector<A> seg;
+  const Word8* p = c.data();
+  const std::size_t size = c.size();
+  std::size_t at = 0;
+  for (; left > 0; --left) {
+    std::optional<A> v;
+    std::size_t n = g.readInPlace(p + at, size - at, v);
+    if (n == notInPlace) break;
+    seg.push_back(std::move(*v));
+    at += n;
+  }
+  c = c.drop(static_cast<Int>(at));
+  if (left == 0) return k(std::move(c), joinSegments(segs, std::move(seg)));
+  if (!seg.empty()) segs = platform::List<std::vector<A>>::cons(std::move(seg), std::move(segs));
+  return g(std::move(c), Cont<A>([g, left, segs, k](ByteString c1, A a) {
+             std::vector<A> one;
+             one.push_back(std::move(a));
+             return replicateInPlace<A>(g, left - 1, platform::List<std::vector<A>>::cons(std::move(one), segs), std::move(c1), k);
+           }));
+}
 template <class A>
 struct ReplicateState {
   Get<A> g;
@@ -744,12 +853,14 @@ Internal::Decoder replicateGo(ReplicateState<A> s, Internal::Decoder r) {
 }  // namespace detail
 
 // Exactly n decodings of g (none for n of 0 or less), values in input order. A fixed-width
-// read runs in place over each chunk: no allocation or continuation call per value.
+// read runs in place over each chunk: no allocation or continuation call per value; so
+// does any read with an in-place read (see liftA2), per value the chunk holds whole.
 template <class A>
 Get<std::vector<A>> replicateM(Int n, const Get<A>& g) {
   return Get<std::vector<A>>::make([n, g](ByteString c, const Cont<std::vector<A>>& k) -> Internal::Decoder {
     if (n <= 0) return k(std::move(c), std::vector<A>());
     if (g.isFixed()) return detail::replicateFixed<A>(g.fixedWidth(), g.fixedDecode(), g.fixedDecodeMany(), n, {}, std::move(c), k);
+    if (g.hasInPlace()) return detail::replicateInPlace<A>(g, n, {}, std::move(c), k);
     return detail::replicateGo(detail::ReplicateState<A>{g, k, n, {}}, g(std::move(c), doneCont<A>()));
   });
 }
