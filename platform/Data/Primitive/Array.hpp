@@ -9,6 +9,10 @@
 // offset from 0. Creation with a negative count stops with ErrorCall "Negative range size"
 // before anything is allocated. The `unsafe` operations check no offset.
 //
+// The immutable array is a functor, foldable and traversable over its elements (tag
+// `ArrayTag<I>`): mapping keeps the bounds and the count and builds each new element when
+// its slot is forced; folds and traversals force the elements in offset order.
+//
 // Freezing and thawing: `freeze`/`thaw` copy the block of slots (the elements themselves
 // are shared, not copied); `unsafeFreeze`/`unsafeThaw` hand over the very same block, so a
 // write through the mutable array afterwards shows in the immutable one. Equality of
@@ -23,6 +27,7 @@
 #include <platform/Data/SameObject.hpp>
 #include <platform/Text/Show.hpp>
 #include <platform/Data/Lazy.hpp>
+#include <platform/Data/Traversable.hpp>
 
 namespace platform {
 
@@ -200,6 +205,66 @@ struct Show<Array<I, E>> : ShowDefaults<Array<I, E>> {
       }
       out.push_back(U']');
     });
+  }
+};
+
+// ---- Class instances of the immutable array ----
+template <class I>
+struct ArrayTag {
+  template <class E>
+  using apply = Array<I, E>;
+};
+template <class I, class E>
+struct TagOf<Array<I, E>> {
+  using type = ArrayTag<I>;
+  using elem = E;
+};
+template <class I>
+struct Functor<ArrayTag<I>> : FunctorBase<ArrayTag<I>, Functor<ArrayTag<I>>> {
+  template <class Fn, class E>
+  static auto fmap(Fn&& f, const Array<I, E>& a) {
+    using B = ResultOf<Fn&, const E&>;
+    auto shared = std::make_shared<const std::decay_t<Fn>>(std::forward<Fn>(f));
+    auto slots = std::make_shared<std::vector<Lazy<B>>>();
+    slots->reserve(static_cast<std::size_t>(a.numElements()));
+    for (Int k = 0; k < a.numElements(); ++k)
+      slots->push_back(Lazy<B>::delay([shared, old = a.unsafeAt(k)]() -> B { return (*shared)(old.force()); }));
+    return Array<I, B>(a.bounds(), a.numElements(), std::shared_ptr<const std::vector<Lazy<B>>>(std::move(slots)));
+  }
+};
+template <class I>
+struct Foldable<ArrayTag<I>> : FoldableBase<ArrayTag<I>, Foldable<ArrayTag<I>>> {
+  template <class Fn, class B, class E>
+  static B foldr(Fn&& f, B z, const Array<I, E>& a) {
+    for (Int k = a.numElements(); k-- > 0;) z = f(a.unsafeAt(k).force(), std::move(z));
+    return z;
+  }
+  template <class E, class V>
+  static void walk(const Array<I, E>& a, V&& visit) {
+    for (Int k = 0; k < a.numElements(); ++k)
+      if (!visit(a.unsafeAt(k).force())) return;
+  }
+  template <class E>
+  static std::size_t length(const Array<I, E>& a) {
+    return static_cast<std::size_t>(a.numElements());
+  }
+};
+template <class I>
+struct Traversable<ArrayTag<I>> : TraversableBase<ArrayTag<I>, Traversable<ArrayTag<I>>> {
+  template <class G, class Fn, class E>
+  static auto traverse(Fn&& f, const Array<I, E>& a) {
+    using B = elemOf<ResultOf<Fn&, const E&>>;
+    std::vector<E> elems;
+    elems.reserve(static_cast<std::size_t>(a.numElements()));
+    for (Int k = 0; k < a.numElements(); ++k) elems.push_back(a.unsafeAt(k).force());
+    return Functor<G>::fmap(
+        [bounds = a.bounds(), n = a.numElements()](auto&& bs) {
+          auto slots = std::make_shared<std::vector<Lazy<B>>>();
+          slots->reserve(bs.size());
+          for (auto& b : bs) slots->push_back(Lazy<B>::ready(std::move(b)));
+          return Array<I, B>(bounds, n, std::shared_ptr<const std::vector<Lazy<B>>>(std::move(slots)));
+        },
+        detail::traverseRange<G>(f, elems.begin(), elems.end(), elems.size()));
   }
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 // The identity transformer `IdentityT<M, A>`: the inner computation itself, as a
-// transformer layer that adds nothing.
+// transformer layer that adds nothing. Over a foldable or traversable inner type it is a
+// container too: folding and traversing run the inner computation and work on its value.
 #include <utility>
 
 #include <platform/Control/Monad/Trans/Class.hpp>
+#include <platform/Data/Traversable.hpp>
 
 namespace platform {
 
@@ -69,6 +71,26 @@ struct MonadTrans<IdentityTTag<M>> {
   template <class MA>
   static auto lift(MA&& ma) {
     return IdentityT<M, elemOf<MA>>{[mk = detail::reusable(std::forward<MA>(ma))]() { return mk(); }};
+  }
+};
+
+template <class M>
+struct Foldable<IdentityTTag<M>> : FoldableBase<IdentityTTag<M>, Foldable<IdentityTTag<M>>> {
+  template <class Fn, class B, class A>
+  static B foldr(Fn&& f, B z, const IdentityT<M, A>& m) {
+    return Foldable<M>::foldr(std::forward<Fn>(f), std::move(z), m.runIdentityT());
+  }
+};
+template <class M>
+struct Traversable<IdentityTTag<M>> : TraversableBase<IdentityTTag<M>, Traversable<IdentityTTag<M>>> {
+  template <class G, class Fn, class A>
+  static auto traverse(Fn&& f, const IdentityT<M, A>& m) {
+    using B = elemOf<ResultOf<Fn&, const A&>>;
+    return Functor<G>::fmap(
+        [](auto&& mb) {
+          return IdentityT<M, B>{[v = std::decay_t<decltype(mb)>(std::forward<decltype(mb)>(mb))]() { return v; }};
+        },
+        Traversable<M>::template traverse<G>(std::forward<Fn>(f), m.runIdentityT()));
   }
 };
 

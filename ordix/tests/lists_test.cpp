@@ -1,0 +1,153 @@
+// The list-like instances: index order, laziness where it is kept, the non-empty folds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support.hpp"
+
+using namespace platform;
+using namespace ordix_test;
+using ordix::Int;
+
+namespace {
+using Pairs = std::vector<std::pair<Int, int>>;
+const Pairs abc{{0, 1}, {1, 2}, {2, 3}};
+
+TEST(VectorInstance, EveryOperationVisitsPositionsFromZeroInOrder) {
+  const std::vector<int> xs{1, 2, 3};
+  EXPECT_EQ(ordix::imap([](Int i, int a) { return std::pair<Int, int>(i, a); }, xs), abc);
+  EXPECT_EQ(ordix::itoList(xs), abc);
+  EXPECT_EQ(rightPairs(xs), abc);
+  auto left = ordix::ifoldl([](Int i, Pairs acc, int a) { acc.emplace_back(i, a); return acc; }, Pairs(), xs);
+  EXPECT_EQ(left, abc);
+  auto leftStrict = ordix::ifoldlPrime([](Int i, Pairs acc, int a) { acc.emplace_back(i, a); return acc; }, Pairs(), xs);
+  EXPECT_EQ(leftStrict, abc);
+  auto rightStrict = ordix::ifoldrPrime([](Int i, int a, Pairs acc) { acc.insert(acc.begin(), {i, a}); return acc; }, Pairs(), xs);
+  EXPECT_EQ(rightStrict, abc);
+  auto viaMap = ordix::ifoldMap([](Int i, int a) { return Pairs{{i, a}}; }, xs);
+  EXPECT_EQ(viaMap, abc);
+  EXPECT_EQ(ordix::ifoldMapPrime([](Int i, int a) { return Pairs{{i, a}}; }, xs), abc);
+}
+
+TEST(VectorInstance, TraversalRunsActionsInOrderAndEmptyIsPureWithoutCalls) {
+  const std::vector<int> xs{7, 8, 9};
+  auto r = ordix::itraverse([](Int i, int a) { return record(i, a * 2); }, xs);
+  EXPECT_EQ(r.first, (Log{0, 1, 2}));
+  EXPECT_EQ(r.second, (std::vector<int>{14, 16, 18}));
+  int calls = 0;
+  auto e = ordix::itraverse<MaybeTag>([&](Int, int a) { ++calls; return std::optional<int>(a); }, std::vector<int>{});
+  ASSERT_TRUE(e.has_value());
+  EXPECT_TRUE(e->empty());
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(VectorInstance, LongVectorsFoldInConstantStack) {
+  std::vector<Int> xs(1 << 20, 1);
+  EXPECT_EQ(ordix::ifoldlPrime([](Int, Int acc, Int a) { return acc + a; }, Int{0}, xs), Int{1} << 20);
+  EXPECT_EQ(ordix::ifoldr([](Int i, Int, Int acc) { return acc + i; }, Int{0}, xs), (Int{1} << 19) * ((Int{1} << 20) - 1));
+  EXPECT_EQ(ordix::ifoldMap([](Int, Int a) { return monoid::Sum<Int>{a}; }, xs).getSum, Int{1} << 20);
+}
+
+TEST(OnDemandList, MappingAnEndlessListIsOnDemand) {
+  auto naturals = List<int>::iterate([](int n) { return n + 1; }, 100);
+  auto mapped = ordix::imap([](Int i, int a) { return i * 1000 + a; }, naturals);
+  EXPECT_EQ(mapped.take(3).toVector(), (std::vector<Int>{100, 1101, 2102}));
+}
+
+TEST(OnDemandList, LazyRightFoldAndSearchesStopOnEndlessLists) {
+  auto ones = List<int>::repeat(1);
+  Int seen = -1;
+  Int r = ordix::ifoldrLazy(
+      [&](Int i, int, auto rest) -> Int {
+        seen = i;
+        return i == 3 ? Int{42} : rest();
+      },
+      Int{0}, ones);
+  EXPECT_EQ(r, 42);
+  EXPECT_EQ(seen, 3);
+  auto hit = ordix::ifind([](Int i, int) { return i == 5; }, ones);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->first, 5);
+  EXPECT_TRUE(ordix::iany([](Int i, int) { return i > 10; }, ones));
+  EXPECT_FALSE(ordix::iall([](Int i, int) { return i < 10; }, ones));
+}
+
+TEST(OnDemandList, FiniteFoldsAndTraversal) {
+  auto xs = List<int>::fromVector({1, 2, 3});
+  EXPECT_EQ(ordix::itoList(xs), abc);
+  EXPECT_EQ(ordix::ifoldlPrime([](Int i, Pairs acc, int a) { acc.emplace_back(i, a); return acc; }, Pairs(), xs), abc);
+  auto r = ordix::itraverse([](Int i, int a) { return record(i, a); }, xs);
+  EXPECT_EQ(r.first, (Log{0, 1, 2}));
+  EXPECT_EQ(r.second.toVector(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(ordix::ifoldl([](Int i, Int z, int) { return z * 10 + i; }, Int{0}, List<int>()), 0);
+}
+
+TEST(NonEmptyInstance, HeadIsZeroAndTailFollows) {
+  NonEmpty<int> xs(1, {2, 3});
+  EXPECT_EQ(ordix::imap([](Int i, int a) { return std::pair<Int, int>(i, a); }, xs).toVector(), abc);
+  EXPECT_EQ(ordix::itoList(xs), abc);
+  EXPECT_EQ(ordix::ifoldl([](Int i, Pairs acc, int a) { acc.emplace_back(i, a); return acc; }, Pairs(), xs), abc);
+  EXPECT_EQ(ordix::ifoldlPrime([](Int i, Pairs acc, int a) { acc.emplace_back(i, a); return acc; }, Pairs(), xs), abc);
+  EXPECT_EQ(ordix::ifoldMapPrime([](Int i, int a) { return Pairs{{i, a}}; }, xs), abc);
+  auto r = ordix::itraverse([](Int i, int a) { return record(i, a + 1); }, xs);
+  EXPECT_EQ(r.first, (Log{0, 1, 2}));
+  EXPECT_EQ(r.second.toVector(), (std::vector<int>{2, 3, 4}));
+}
+
+TEST(NonEmptyInstance, NonEmptyFoldsNestAsSpecified) {
+  NonEmpty<std::string> xs("a", {"b", "c"});
+  auto label = [](Int i, const std::string& s) { return s + std::to_string(i); };
+  auto stepR = [](Int i, const std::string& s, std::string acc) { return "(" + s + std::to_string(i) + " " + acc + ")"; };
+  auto stepL = [](Int i, std::string acc, const std::string& s) { return "(" + acc + " " + s + std::to_string(i) + ")"; };
+  EXPECT_EQ(ordix::ifoldMap1(label, xs), "a0b1c2");
+  EXPECT_EQ(ordix::ifoldMap1Prime(label, xs), "a0b1c2");
+  EXPECT_EQ(ordix::ifoldrMap1(label, stepR, xs), "(a0 (b1 c2))");
+  EXPECT_EQ(ordix::ifoldrMap1Prime(label, stepR, xs), "(a0 (b1 c2))");
+  EXPECT_EQ(ordix::ifoldlMap1(label, stepL, xs), "((a0 b1) c2)");
+  EXPECT_EQ(ordix::ifoldlMap1Prime(label, stepL, xs), "((a0 b1) c2)");
+}
+
+TEST(NonEmptyInstance, OneElementCallsOnlyFirst) {
+  NonEmpty<int> one(5);
+  int steps = 0;
+  auto first = [](Int i, int a) { return std::pair<Int, int>(i, a); };
+  auto stepR = [&](Int, int, std::pair<Int, int> acc) { ++steps; return acc; };
+  auto stepL = [&](Int, std::pair<Int, int> acc, int) { ++steps; return acc; };
+  EXPECT_EQ(ordix::ifoldrMap1(first, stepR, one), (std::pair<Int, int>(0, 5)));
+  EXPECT_EQ(ordix::ifoldlMap1(first, stepL, one), (std::pair<Int, int>(0, 5)));
+  EXPECT_EQ(ordix::ifoldrMap1Prime(first, stepR, one), (std::pair<Int, int>(0, 5)));
+  EXPECT_EQ(ordix::ifoldlMap1Prime(first, stepL, one), (std::pair<Int, int>(0, 5)));
+  EXPECT_EQ(steps, 0);
+}
+
+TEST(ZipListInstance, TraversalWrapsAndEndlessListsAreSearchedNotRebuilt) {
+  ZipList<int> z{{1, 2, 3}, std::nullopt};
+  auto r = ordix::itraverse([](Int i, int a) { return record(i, a); }, z);
+  EXPECT_EQ(r.first, (Log{0, 1, 2}));
+  EXPECT_EQ(r.second, z);
+  EXPECT_EQ(ordix::itoList(z), abc);
+  auto endless = Applicative<ZipListTag>::pure(9);
+  auto hit = ordix::ifind([](Int i, int) { return i == 4; }, endless);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(*hit, (std::pair<Int, int>(4, 9)));
+  EXPECT_THROW(ordix::imap([](Int i, int) { return i; }, endless), ErrorCall);
+}
+
+TEST(SeqInstance, ElementAddedLastAtTheFrontHasIndexZero) {
+  auto s = Seq<int>().cons(3).cons(2).cons(1);
+  EXPECT_EQ(ordix::itoList(s), abc);
+  EXPECT_EQ(ordix::ifoldl([](Int i, Pairs acc, int a) { acc.emplace_back(i, a); return acc; }, Pairs(), s), abc);
+  EXPECT_EQ(ordix::imap([](Int i, int a) { return i + a; }, s).toVector(), (std::vector<Int>{1, 3, 5}));
+  auto r = ordix::itraverse([](Int i, int a) { return record(i, a); }, s);
+  EXPECT_EQ(r.first, (Log{0, 1, 2}));
+}
+
+TEST(ListLoops, OffsetsNumberFromTheGivenStart) {
+  const std::vector<int> xs{4, 5};
+  EXPECT_EQ(ordix::ifoldrListOff(10, [](Int i, int a, Pairs acc) { acc.insert(acc.begin(), {i, a}); return acc; }, Pairs(), xs),
+            (Pairs{{10, 4}, {11, 5}}));
+  EXPECT_EQ(ordix::ifoldlPrimeListOff(3, [](Int i, Int acc, int) { return acc * 10 + i; }, Int{0}, xs), 34);
+  EXPECT_EQ(ordix::ifoldMapListOff(1, [](Int i, int) { return Log{i}; }, xs), (Log{1, 2}));
+  EXPECT_EQ(ordix::itraverseListOff<Rec>(7, [](Int i, int a) { return record(i, a); }, xs).first, (Log{7, 8}));
+}
+}  // namespace
