@@ -106,3 +106,50 @@ TEST(KeyValueQueue, IndexAwareInstancesSeeKeysInAscendingOrder) {
 }
 
 }  // namespace
+
+#include <heapra/Data/Heapra/Prio/Max/Internals.hpp>
+
+namespace {
+namespace px = heapra::prio::max;
+using X = px::MaxHeapra<int, platform::Char>;
+
+TEST(KeyValueMaxQueue, GreatestKeyFirstInEveryView) {
+  X q = px::fromList(std::vector<KV>{{1, U'a'}, {3, U'c'}, {2, U'b'}});
+  EXPECT_EQ(px::findMax(q).first, 3);
+  EXPECT_EQ(px::keys(q).toVector(), (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(px::toAscList(q).toVector().front().first, 1);
+  EXPECT_EQ(px::findMax(px::deleteMax(q)).first, 2);
+  EXPECT_EQ(platform::showUtf8(q), "fromDescList [(3,'c'),(2,'b'),(1,'a')]");
+  X r = platform::read<X>(U"((fromDescList [(3,'c'),(2,'b'),(1,'a')]))");
+  EXPECT_TRUE(platform::Eq<X>::eq(r, q));
+  EXPECT_EQ(errorOf([] { px::findMax(X{}); }), "Error: findMax called on an empty queue");
+  EXPECT_EQ(errorOf([] { px::deleteFindMax(X{}); }), "Error: deleteFindMax called on an empty queue");
+  X t = px::insert(5, U'y', px::insert(5, U'x', X{}));
+  EXPECT_EQ(px::findMax(t).second, U'y');
+  using O = platform::Ord<X>;
+  EXPECT_EQ(O::compare(px::singleton(5, U'a'), px::singleton(3, U'a')), platform::Ordering::LT);
+}
+
+TEST(KeyValueMaxQueue, IndexAwareInstancesVisitDescendingKeys) {
+  X q = px::fromList(std::vector<KV>{{1, U'a'}, {3, U'c'}, {2, U'b'}});
+  using Tag = px::MaxHeapraTag<int>;
+  std::string seen = ordix::FoldableWithIndex<Tag>::ifoldr(
+      [](int k, platform::Char v, std::string acc) { return std::to_string(k) + static_cast<char>(v) + acc; }, std::string(), q);
+  EXPECT_EQ(seen, "3c2b1a");
+  auto m = ordix::FunctorWithIndex<Tag>::imap([](int k, platform::Char) { return k * 2; }, q);
+  EXPECT_EQ(px::elems(m).toVector(), (std::vector<int>{6, 4, 2}));
+  auto t = ordix::TraversableWithIndex<Tag>::itraverse<platform::MaybeTag>(
+      [](int k, platform::Char) { return std::optional<int>(k); }, q);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(px::keys(*t).toVector(), (std::vector<int>{3, 2, 1}));
+}
+}  // namespace
+
+namespace {
+TEST(KeyValueMaxQueue, FoldMapCombinesInDescendingKeyOrder) {
+  X q = px::fromList(std::vector<KV>{{1, U'a'}, {3, U'c'}, {2, U'b'}});
+  auto s = ordix::FoldableWithIndex<px::MaxHeapraTag<int>>::ifoldMap(
+      [](int k, platform::Char) { return std::vector<int>{k}; }, q);
+  EXPECT_EQ(s, (std::vector<int>{3, 2, 1}));
+}
+}  // namespace
