@@ -276,3 +276,33 @@ TEST(ElementQueue, MillionElementsBuildPopAndDrop) {
 }
 
 }  // namespace
+
+#include <heapra/BinomialQueue/Max.hpp>
+
+namespace {
+namespace bx = heapra::binomialqueue::max;
+
+TEST(PlainQueue, PublicOperationsAndMessages) {
+  auto q = bq::fromList(std::vector<int>{5, 3, 2, 1});
+  EXPECT_EQ(bq::findMin(q), 1);
+  EXPECT_EQ(bq::at(q, 3), 5);
+  EXPECT_EQ(errorOf([&] { bq::at(q, 4); }), "Data.Heapra.Min.!!: index too large");
+  EXPECT_EQ(errorOf([] { bq::findMin(bq::MinQueue<int>{}); }), "Error: findMin called on empty queue");
+  EXPECT_EQ(errorOf([] { bq::deleteFindMin(bq::MinQueue<int>{}); }), "Error: deleteFindMin called on empty queue");
+  EXPECT_EQ(vec(bq::toAscList(bq::dropWhile([](int x) { return x < 3; }, q))), (std::vector<int>{3, 5}));
+  auto x = bx::fromList(std::vector<int>{5, 3, 2, 1});
+  EXPECT_EQ(bx::findMax(x), 5);
+  EXPECT_EQ(bx::at(x, 0), 5);
+  EXPECT_EQ(bx::at(x, 3), 1);
+  EXPECT_EQ(errorOf([&] { bx::at(x, 4); }), "BinomialQueue.Max.!!: index too large");
+  EXPECT_EQ(errorOf([] { bx::at(bx::MaxQueue<int>{}, 0); }), "BinomialQueue.Max.!!: index too large");
+  EXPECT_EQ(errorOf([&] { bx::at(x, -1); }), "Prelude.!!: negative index");
+  EXPECT_EQ(errorOf([] { bx::findMax(bx::MaxQueue<int>{}); }), "Error: findMax called on empty queue");
+  EXPECT_EQ(errorOf([] { bx::deleteFindMax(bx::MaxQueue<int>{}); }), "Error: deleteFindMax called on empty queue");
+  EXPECT_EQ(vec(bx::toDescList(bx::dropWhile([](int v) { return v > 2; }, x))), (std::vector<int>{2, 1}));
+  Tagged a{1, 'a'}, b{1, 'b'};
+  auto t = bx::insert<ByKey>(b, bx::insert<ByKey>(a, bx::MaxQueue<Tagged>{}));
+  EXPECT_EQ(bx::findMax<ByKey>(t).tag, 'b');
+  EXPECT_EQ(bx::findMax<ByKey>(bx::deleteMax<ByKey>(t)).tag, 'a');
+}
+}  // namespace

@@ -153,3 +153,14 @@ TEST(KeyValueMaxQueue, FoldMapCombinesInDescendingKeyOrder) {
   EXPECT_EQ(s, (std::vector<int>{3, 2, 1}));
 }
 }  // namespace
+
+namespace {
+TEST(KeyValueQueue, KeysQueueKeepsShapeAndOrder) {
+  H q = pq::fromList(std::vector<KV>{{4, U'd'}, {1, U'a'}, {3, U'c'}});
+  auto k = heapra::keysQueue(q);
+  EXPECT_EQ(heapra::size(k), 3);
+  EXPECT_EQ(heapra::toAscList(k).toVector(), (std::vector<int>{1, 3, 4}));
+  X x = px::fromList(std::vector<KV>{{4, U'd'}, {1, U'a'}, {3, U'c'}});
+  EXPECT_EQ(heapra::max::toDescList(heapra::max::keysQueue(x)).toVector(), (std::vector<int>{4, 3, 1}));
+}
+}  // namespace

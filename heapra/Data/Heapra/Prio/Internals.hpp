@@ -291,6 +291,14 @@ struct MinHeapraTag {
 
 }  // namespace heapra::prio
 
+namespace heapra {
+// The element queue of a key/value queue's keys: same shape and size, no comparison.
+template <class K, class V>
+MinQueue<K> keysQueue(const prio::MinHeapra<K, V>& q) {
+  return mapU([](const std::pair<K, V>& p) { return p.first; }, q.queue);
+}
+}  // namespace heapra
+
 namespace platform {
 template <class K, class V>
 struct TagOf<heapra::prio::MinHeapra<K, V>> {

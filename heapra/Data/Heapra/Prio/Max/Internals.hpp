@@ -3,6 +3,7 @@
 // reversed key order `DownOrd<O>`, so the cached pair has a greatest key and ties break as
 // in the minimum queue. Visiting order is descending key order; prints and reads as
 // "fromDescList [(k,v),…]". The index-aware instances take the key as index.
+#include <heapra/Data/Heapra/Max.hpp>
 #include <heapra/Data/Heapra/Prio/Min.hpp>
 
 namespace heapra::prio::max {
@@ -136,6 +137,14 @@ struct MaxHeapraTag {
 };
 
 }  // namespace heapra::prio::max
+
+namespace heapra::max {
+// The element max-queue of a key/value max-queue's keys: same shape, no comparison.
+template <class K, class V>
+MaxQueue<K> keysQueue(const prio::max::MaxHeapra<K, V>& q) {
+  return {heapra::keysQueue(q.heap)};
+}
+}  // namespace heapra::max
 
 namespace platform {
 template <class K, class V>
