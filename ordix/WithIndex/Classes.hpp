@@ -41,6 +41,7 @@
 #include <vector>
 
 #include <platform/Control/Monad.hpp>
+#include <platform/Control/Monad/Callable.hpp>
 #include <platform/Data/Foldable.hpp>
 #include <platform/Data/Foldable1.hpp>
 #include <platform/Data/Functor/Const.hpp>
@@ -66,6 +67,54 @@ using platform::detail::DefaultSlot;
 
 template <class I, class A>
 using Pairs = std::vector<std::pair<I, A>>;
+
+// A monoid that gathers values in O(1) per combination: a tree of shared nodes, flattened
+// in order with an explicit stack and destroyed with a loop, so chains of any length are
+// safe.
+template <class T>
+struct Rope {
+  struct Node {
+    std::vector<T> items;
+    std::shared_ptr<const Node> left, right;
+    Node(std::vector<T> xs, std::shared_ptr<const Node> l, std::shared_ptr<const Node> r)
+        : items(std::move(xs)), left(std::move(l)), right(std::move(r)) {}
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    ~Node() {
+      std::vector<std::shared_ptr<const Node>> pending;
+      if (left) pending.push_back(std::move(left));
+      if (right) pending.push_back(std::move(right));
+      while (!pending.empty()) {
+        std::shared_ptr<const Node> n = std::move(pending.back());
+        pending.pop_back();
+        if (n.use_count() == 1) {
+          Node& owned = const_cast<Node&>(*n);
+          if (owned.left) pending.push_back(std::move(owned.left));
+          if (owned.right) pending.push_back(std::move(owned.right));
+        }
+      }
+    }
+  };
+  std::shared_ptr<const Node> node;
+  static Rope one(T x) {
+    std::vector<T> items;
+    items.push_back(std::move(x));
+    return {std::make_shared<const Node>(std::move(items), nullptr, nullptr)};
+  }
+  std::vector<T> flatten() const {
+    std::vector<T> out;
+    std::vector<const Node*> stack;
+    if (node) stack.push_back(node.get());
+    while (!stack.empty()) {
+      const Node* n = stack.back();
+      stack.pop_back();
+      out.insert(out.end(), n->items.begin(), n->items.end());
+      if (n->right) stack.push_back(n->right.get());
+      if (n->left) stack.push_back(n->left.get());
+    }
+    return out;
+  }
+};
 
 // The right fold on demand over gathered pairs: rest() folds the pairs after k.
 template <class Xs, class Fn, class B>
@@ -104,7 +153,7 @@ struct FromMaybe {
 // exit and the action.
 template <class G, class A>
 struct Indexing {
-  std::function<std::pair<Int, platform::Apply<G, A>>(Int)> runIndexing;
+  platform::SharedFunction<std::pair<Int, platform::Apply<G, A>>(Int)> runIndexing;
 };
 template <class G>
 struct IndexingTag {
@@ -280,12 +329,12 @@ struct FoldableWithIndexBase {
     return detail::ifoldrLazyFrom(xs, 0, f, z);
   }
 
-  // The (index, element) pairs in visiting order, through ifoldMap and the platform's
-  // rope monoid (linear, no recursion).
+  // The (index, element) pairs in visiting order, through ifoldMap and the rope monoid
+  // (linear, no recursion).
   template <class TA>
   static detail::Pairs<I, platform::elemOf<TA>> gathered(const TA& t) {
     using A = platform::elemOf<TA>;
-    using C = platform::detail::Collect<std::pair<I, A>>;
+    using C = detail::Rope<std::pair<I, A>>;
     return Self::ifoldMap([](const I& i, const A& a) { return C::one(std::pair<I, A>(i, a)); }, t).flatten();
   }
 };
@@ -299,7 +348,11 @@ struct TraversableWithIndexBase {
   using TraversableClass = platform::Traversable<F>;    // slot 2
 
   // Slot 3, for Int indices: traverse in the Indexing applicative over G, numbering the
-  // elements 0, 1, 2, … in traversal order.
+  // elements 0, 1, 2, … in traversal order. Each indexed action keeps a copy of its
+  // element, as a traversal may hand out temporaries. The indexed actions nest one per
+  // element, so running (and freeing) them takes stack in proportion to the length, as the
+  // platform's traversals in a function-based applicative do; every instance of this
+  // library gives its own itraverse.
   template <class G, class Fn, class TA>
   static auto itraverse(Fn&& f, const TA& t, detail::DefaultSlot = {}) {
     static_assert(std::is_same_v<I, Int>, "a TraversableWithIndex instance whose index is not Int must define itraverse");
@@ -308,7 +361,7 @@ struct TraversableWithIndexBase {
     using B = platform::elemOf<GB>;
     auto indexed = platform::Traversable<F>::template traverse<IndexingTag<G>>(
         [&f](const A& a) {
-          return Indexing<G, B>{[&f, p = &a](Int n) { return std::pair<Int, GB>(n + 1, f(n, *p)); }};
+          return Indexing<G, B>{[&f, a](Int n) { return std::pair<Int, GB>(n + 1, f(n, a)); }};
         },
         t);
     return indexed.runIndexing(0).second;
@@ -392,7 +445,7 @@ struct Foldable1WithIndexBase {
   template <class TA>
   static detail::Pairs<I, platform::elemOf<TA>> gathered1(const TA& t) {
     using A = platform::elemOf<TA>;
-    using C = platform::detail::Collect<std::pair<I, A>>;
+    using C = detail::Rope<std::pair<I, A>>;
     return Self::ifoldMap1([](const I& i, const A& a) { return C::one(std::pair<I, A>(i, a)); }, t).flatten();
   }
 };
@@ -478,6 +531,20 @@ auto ifoldrMap1Prime(First&& first, Step&& step, const TA& t) {
 
 // ---- Class instances of the helper types -------------------------------------------------
 namespace platform {
+
+template <class T>
+struct Semigroup<ordix::detail::Rope<T>> : SemigroupBase<ordix::detail::Rope<T>, Semigroup<ordix::detail::Rope<T>>> {
+  static ordix::detail::Rope<T> sappend(const ordix::detail::Rope<T>& a, const ordix::detail::Rope<T>& b) {
+    if (!a.node) return b;
+    if (!b.node) return a;
+    using N = typename ordix::detail::Rope<T>::Node;
+    return {std::make_shared<const N>(std::vector<T>(), a.node, b.node)};
+  }
+};
+template <class T>
+struct Monoid<ordix::detail::Rope<T>> : MonoidBase<ordix::detail::Rope<T>, Monoid<ordix::detail::Rope<T>>> {
+  static ordix::detail::Rope<T> mempty() { return {}; }
+};
 
 template <class G, class A>
 struct TagOf<ordix::Indexing<G, A>> {

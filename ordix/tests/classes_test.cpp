@@ -165,6 +165,14 @@ TEST(Defaults, EveryFoldOverIfoldMapAgrees) {
   EXPECT_EQ(order, "01");  // stops where the step leaves its rest unused
 }
 
+TEST(Defaults, LongContainersFoldThroughTheDefaultsWithoutRecursion) {
+  Row<Int> r{std::vector<Int>(1 << 18, 1)};
+  EXPECT_EQ(ordix::ifoldr([](Int i, Int, Int acc) { return acc + i; }, Int{0}, r), (Int{1} << 17) * ((Int{1} << 18) - 1));
+  EXPECT_EQ(ordix::ifoldlPrime([](Int, Int acc, Int a) { return acc + a; }, Int{0}, r), Int{1} << 18);
+  Bag<Int> b{std::vector<Int>(1 << 12, 2)};
+  EXPECT_EQ(ordix::ifoldl([](Int, Int acc, Int a) { return acc + a; }, Int{0}, b), Int{1} << 13);
+}
+
 TEST(Defaults, NonEmptyFoldsFromEitherSide) {
   auto label = [](Int i, const std::string& s) { return s + std::to_string(i); };
   auto stepR = [](Int i, const std::string& s, std::string acc) { return "(" + s + std::to_string(i) + " " + acc + ")"; };

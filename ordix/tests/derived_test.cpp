@@ -85,4 +85,19 @@ TEST(DerivedTraversals, AccumulatorsFlowFromEitherEnd) {
   EXPECT_EQ(t.first, 6);
   EXPECT_EQ(t.second.subForest[1].rootLabel, 3);
 }
+
+TEST(DerivedTraversals, AccumulatorsFollowTheTraversalOrderOfWrappersAndLongLists) {
+  Reverse<VectorTag, int> r{{1, 2, 3}};
+  auto step = [](Int, int s, int a) { return std::pair<int, int>(s + a, s); };
+  auto rl = ordix::imapAccumL(step, 0, r);
+  EXPECT_EQ(rl.first, 6);
+  EXPECT_EQ(rl.second.getReverse, (std::vector<int>{5, 3, 0}));
+  EXPECT_EQ(ordix::imapAccumR(step, 0, r).second.getReverse, (std::vector<int>{0, 1, 3}));
+  auto lazy = ordix::imapAccumL(step, 0, List<int>::fromVector({1, 2, 3}));
+  EXPECT_EQ(lazy.second.toVector(), (std::vector<int>{0, 1, 3}));
+  std::vector<Int> many(1 << 18, 1);
+  auto big = ordix::imapAccumL([](Int i, Int s, Int a) { return std::pair<Int, Int>(s + a, i); }, Int{0}, many);
+  EXPECT_EQ(big.first, Int{1} << 18);
+  EXPECT_EQ(big.second.back(), (Int{1} << 18) - 1);
+}
 }  // namespace

@@ -4,15 +4,15 @@
 // first element to the last) and `imapAccumR` (from the last to the first, the container
 // rebuilt in its own order); also `imapDefault` and `ifoldMapDefault`.
 //
-// The accumulating traversals run `itraverse` in a state applicative of functions, so
-// their stack depth grows with the element count as the platform's own traversals in a
-// function-based applicative do.
-#include <functional>
+// The accumulating traversals thread the accumulator in the order in which `itraverse`
+// runs its element actions, and use no stack per element.
+#include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <ordix/Data/Foldable/WithIndex.hpp>
 #include <ordix/WithIndex.hpp>
-#include <platform/Control/Applicative/Backwards.hpp>
 
 namespace ordix {
 
@@ -29,53 +29,49 @@ auto iforM(const TA& t, Fn&& f) {
   return itraverse<M>(std::forward<Fn>(f), t);
 }
 
-namespace detail {
-// One state step: from the accumulator on entry to the value and the accumulator on exit.
-template <class S, class A>
-struct StateStep {
-  std::function<std::pair<A, S>(S)> run;
-};
-template <class S>
-struct StateStepTag {
-  template <class A>
-  using apply = StateStep<S, A>;
-};
-}  // namespace detail
 }  // namespace ordix
 
+namespace ordix::detail {
+// The writer applicative the accumulating traversals run in: a value and the rope of the
+// element ordinals whose actions made it, combined left to right; values are moved through,
+// so traversing a vector stays linear.
+template <class A>
+struct Ordered {
+  Rope<std::size_t> order;
+  A value;
+};
+struct OrderedTag {
+  template <class A>
+  using apply = Ordered<A>;
+};
+}  // namespace ordix::detail
+
 namespace platform {
-template <class S, class A>
-struct TagOf<ordix::detail::StateStep<S, A>> {
-  using type = ordix::detail::StateStepTag<S>;
+template <class A>
+struct TagOf<ordix::detail::Ordered<A>> {
+  using type = ordix::detail::OrderedTag;
   using elem = A;
 };
-template <class S>
-struct Functor<ordix::detail::StateStepTag<S>> : FunctorBase<ordix::detail::StateStepTag<S>, Functor<ordix::detail::StateStepTag<S>>> {
+template <>
+struct Functor<ordix::detail::OrderedTag> : FunctorBase<ordix::detail::OrderedTag, Functor<ordix::detail::OrderedTag>> {
   template <class Fn, class A>
-  static auto fmap(Fn&& f, const ordix::detail::StateStep<S, A>& m) {
-    using B = ResultOf<Fn&, const A&>;
-    return ordix::detail::StateStep<S, B>{[f = std::decay_t<Fn>(std::forward<Fn>(f)), m](S s) {
-      auto [a, s2] = m.run(std::move(s));
-      return std::pair<B, S>(f(a), std::move(s2));
-    }};
+  static auto fmap(Fn&& f, ordix::detail::Ordered<A> m) {
+    using B = ResultOf<Fn&, A>;
+    return ordix::detail::Ordered<B>{std::move(m.order), f(std::move(m.value))};
   }
 };
-template <class S>
-struct Applicative<ordix::detail::StateStepTag<S>>
-    : ApplicativeBase<ordix::detail::StateStepTag<S>, Applicative<ordix::detail::StateStepTag<S>>> {
+template <>
+struct Applicative<ordix::detail::OrderedTag>
+    : ApplicativeBase<ordix::detail::OrderedTag, Applicative<ordix::detail::OrderedTag>> {
   template <class A>
   static auto pure(A&& a) {
-    using T = std::decay_t<A>;
-    return ordix::detail::StateStep<S, T>{[a = T(std::forward<A>(a))](S s) { return std::pair<T, S>(a, std::move(s)); }};
+    return ordix::detail::Ordered<std::decay_t<A>>{{}, std::forward<A>(a)};
   }
   template <class Fn, class A, class B>
-  static auto liftA2(Fn&& f, const ordix::detail::StateStep<S, A>& l, const ordix::detail::StateStep<S, B>& r) {
-    using C = ResultOf<Fn&, const A&, const B&>;
-    return ordix::detail::StateStep<S, C>{[f = std::decay_t<Fn>(std::forward<Fn>(f)), l, r](S s) {
-      auto [a, middle] = l.run(std::move(s));
-      auto [b, exit] = r.run(std::move(middle));
-      return std::pair<C, S>(f(a, b), std::move(exit));
-    }};
+  static auto liftA2(Fn&& f, ordix::detail::Ordered<A> a, ordix::detail::Ordered<B> b) {
+    using C = ResultOf<Fn&, A, B>;
+    auto order = Semigroup<ordix::detail::Rope<std::size_t>>::sappend(a.order, b.order);
+    return ordix::detail::Ordered<C>{std::move(order), f(std::move(a.value), std::move(b.value))};
   }
 };
 }  // namespace platform
@@ -83,36 +79,49 @@ struct Applicative<ordix::detail::StateStepTag<S>>
 namespace ordix {
 
 namespace detail {
-template <class S, class B, class Fn, class I, class A>
-StateStep<S, B> accumStep(Fn& f, const I& i, const A& a) {
-  return {[&f, i, p = &a](S s) {
-    auto [s2, b] = f(i, std::move(s), *p);
-    return std::pair<B, S>(std::move(b), std::move(s2));
-  }};
+// The accumulating traversal in three stack-safe passes, giving what the state applicative
+// gives: (1) itraverse in the Ordered applicative, each element recording its ordinal, which yields the order in which the traversal runs its element
+// actions and a container of ordinals; (2) the accumulator threaded through the elements
+// in that order (or in the opposite order); (3) the ordinals replaced by the new elements.
+template <bool FromLast, class Fn, class S, class TA>
+auto imapAccum(Fn& f, S s, const TA& t) {
+  using F = platform::tagOf<TA>;
+  using I = IndexOf<F>;
+  using A = platform::elemOf<TA>;
+  using B = typename platform::ResultOf<Fn&, const I&, S, const A&>::second_type;
+  using Order = Rope<std::size_t>;
+  using Tag = OrderedTag;
+  std::vector<std::pair<I, A>> elements;  // copies: a traversal may hand out temporaries
+  auto ordinals = TraversableWithIndex<F>::template itraverse<Tag>(
+      [&elements](const I& i, const A& a) {
+        const std::size_t k = elements.size();
+        elements.emplace_back(i, a);
+        return Ordered<std::size_t>{Order::one(k), k};
+      },
+      t);
+  const std::vector<std::size_t> order = ordinals.order.flatten();
+  std::vector<std::optional<B>> results(elements.size());
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    const std::size_t k = order[FromLast ? order.size() - 1 - n : n];
+    auto [next, b] = f(elements[k].first, std::move(s), elements[k].second);
+    s = std::move(next);
+    results[k].emplace(std::move(b));
+  }
+  // Shared: an on-demand container maps its ordinals later.
+  auto shared = std::make_shared<const std::vector<std::optional<B>>>(std::move(results));
+  auto rebuilt = platform::Functor<F>::fmap([shared](std::size_t k) { return *(*shared)[k]; }, ordinals.value);
+  return std::pair<S, decltype(rebuilt)>(std::move(s), std::move(rebuilt));
 }
 }  // namespace detail
 
 // f(i, acc, a) gives (new acc, new element); the result is (final acc, new container).
 template <class Fn, class S, class TA>
 auto imapAccumL(Fn&& f, S s, const TA& t) {
-  using I = IndexOf<platform::tagOf<TA>>;
-  using A = platform::elemOf<TA>;
-  using B = typename platform::ResultOf<Fn&, const I&, S, const A&>::second_type;
-  auto steps = TraversableWithIndex<platform::tagOf<TA>>::template itraverse<detail::StateStepTag<S>>(
-      [&f](const I& i, const A& a) { return detail::accumStep<S, B>(f, i, a); }, t);
-  auto [container, final] = steps.run(std::move(s));
-  return std::pair<S, decltype(container)>(std::move(final), std::move(container));
+  return detail::imapAccum<false>(f, std::move(s), t);
 }
 template <class Fn, class S, class TA>
 auto imapAccumR(Fn&& f, S s, const TA& t) {
-  using I = IndexOf<platform::tagOf<TA>>;
-  using A = platform::elemOf<TA>;
-  using B = typename platform::ResultOf<Fn&, const I&, S, const A&>::second_type;
-  using Tag = detail::StateStepTag<S>;
-  auto steps = TraversableWithIndex<platform::tagOf<TA>>::template itraverse<platform::BackwardsTag<Tag>>(
-      [&f](const I& i, const A& a) { return platform::Backwards<Tag, B>{detail::accumStep<S, B>(f, i, a)}; }, t);
-  auto [container, final] = steps.forwards.run(std::move(s));
-  return std::pair<S, decltype(container)>(std::move(final), std::move(container));
+  return detail::imapAccum<true>(f, std::move(s), t);
 }
 
 }  // namespace ordix
