@@ -1,0 +1,106 @@
+// Persistent element queues against std::priority_queue, in one run: n pseudo-random
+// int64 insertions, then n pops in order, for n = 10^3, 10^5 and 10^6. After the run the
+// ratio of the queue's time to std::priority_queue's is printed per size.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <queue>
+#include <random>
+#include <vector>
+
+#include <heapra/Data/Heapra/Max.hpp>
+#include <heapra/Data/Heapra/Min.hpp>
+
+namespace {
+
+std::map<std::pair<int, long>, double>& times() {
+  static std::map<std::pair<int, long>, double> t;
+  return t;
+}
+
+std::vector<std::int64_t> inputs(long n) {
+  std::mt19937_64 rng(42);
+  std::vector<std::int64_t> xs(static_cast<std::size_t>(n));
+  for (auto& x : xs) x = static_cast<std::int64_t>(rng() >> 1);
+  return xs;
+}
+
+void BM_heapra_insert_pop(benchmark::State& state) {
+  auto xs = inputs(state.range(0));
+  for (auto _ : state) {
+    heapra::MinQueue<std::int64_t> q;
+    for (auto x : xs) q = heapra::insert(x, q);
+    std::int64_t sum = 0;
+    while (!heapra::null(q)) {
+      sum += heapra::findMin(q);
+      q = heapra::deleteMin(q);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+void BM_heapra_max_insert_pop(benchmark::State& state) {
+  auto xs = inputs(state.range(0));
+  for (auto _ : state) {
+    heapra::max::MaxQueue<std::int64_t> q;
+    for (auto x : xs) q = heapra::max::insert(x, q);
+    std::int64_t sum = 0;
+    while (!heapra::max::null(q)) {
+      sum += heapra::max::findMax(q);
+      q = heapra::max::deleteMax(q);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+void BM_std_priority_queue_insert_pop(benchmark::State& state) {
+  auto xs = inputs(state.range(0));
+  for (auto _ : state) {
+    std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> q;
+    for (auto x : xs) q.push(x);
+    std::int64_t sum = 0;
+    while (!q.empty()) {
+      sum += q.top();
+      q.pop();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+BENCHMARK(BM_heapra_insert_pop)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_heapra_max_insert_pop)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_std_priority_queue_insert_pop)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Collects the real time per iteration of every run to print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs) {
+      std::string name = r.benchmark_name();
+      auto slash = name.find('/');
+      long n = std::stol(name.substr(slash + 1));
+      int which = name.rfind("BM_heapra_insert_pop", 0) == 0 ? 0 : name.rfind("BM_std", 0) == 0 ? 1 : 2;
+      times()[{which, n}] = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (long n : {1000L, 100000L, 1000000L}) {
+    auto ours = times().find({0, n});
+    auto peer = times().find({1, n});
+    if (ours != times().end() && peer != times().end() && peer->second > 0)
+      std::printf("n=%ld: MinQueue insert+pop / std::priority_queue = %.2f\n", n, ours->second / peer->second);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The public minimum queue of elements with a cached minimum and size: the operations of
+// `Data/Heapra/Internals.hpp` and the partial queries, prefixes, splits, filters and maps
+// over the ascending sequence (the cached minimum, then one extraction per element).
+// `at(q, n)` is the index operator `!!`; `break_` is `break`.
+#include <heapra/Data/Heapra/Internals.hpp>
+
+namespace heapra {
+
+namespace detail {
+[[noreturn]] void negativeIndex();
+}  // namespace detail
+
+template <class T>
+const T& findMin(const MinQueue<T>& q) {
+  if (!q.minimum) detail::fail("Error: findMin called on empty queue");
+  return *q.minimum;
+}
+template <class O = void, class T>
+MinQueue<T> deleteMin(const MinQueue<T>& q) {
+  auto v = minView<O>(q);
+  return v ? std::move(v->second) : MinQueue<T>{};
+}
+template <class O = void, class T>
+std::pair<T, MinQueue<T>> deleteFindMin(const MinQueue<T>& q) {
+  auto v = minView<O>(q);
+  if (!v) detail::fail("Error: deleteFindMin called on empty queue");
+  return std::move(*v);
+}
+// Element n of the ascending sequence (`!!`), after exactly n extractions.
+template <class O = void, class T>
+T at(const MinQueue<T>& q, Int n) {
+  if (n < 0) detail::negativeIndex();
+  if (n >= q.size) detail::fail("Data.Heapra.Min.!!: index too large");
+  MinQueue<T> cur = q;
+  for (Int i = 0; i < n; ++i) cur = deleteMin<O>(cur);
+  return *cur.minimum;
+}
+// The first n elements of the ascending sequence, extracted as the list is followed.
+template <class O = void, class T>
+platform::List<T> take(Int n, const MinQueue<T>& q) {
+  using Or = OrderOr<O, T>;
+  if (n <= 0 || !q.minimum) return platform::List<T>::nil();
+  return toAscList<Or>(q).take(static_cast<std::size_t>(n));
+}
+template <class O = void, class T>
+MinQueue<T> drop(Int n, const MinQueue<T>& q) {
+  if (n <= 0) return q;
+  MinQueue<T> cur = q;
+  for (Int i = 0; i < n && cur.minimum; ++i) cur = deleteMin<O>(cur);
+  return cur;
+}
+template <class O = void, class T>
+std::pair<std::vector<T>, MinQueue<T>> splitAt(Int n, const MinQueue<T>& q) {
+  std::vector<T> taken;
+  MinQueue<T> cur = q;
+  for (Int i = 0; i < n && cur.minimum; ++i) {
+    taken.push_back(*cur.minimum);
+    cur = deleteMin<O>(cur);
+  }
+  return {std::move(taken), std::move(cur)};
+}
+template <class O = void, class T, class P>
+std::pair<std::vector<T>, MinQueue<T>> span(P p, const MinQueue<T>& q) {
+  std::vector<T> taken;
+  MinQueue<T> cur = q;
+  while (cur.minimum && p(*cur.minimum)) {
+    taken.push_back(*cur.minimum);
+    cur = deleteMin<O>(cur);
+  }
+  return {std::move(taken), std::move(cur)};
+}
+template <class O = void, class T, class P>
+std::pair<std::vector<T>, MinQueue<T>> break_(P p, const MinQueue<T>& q) {
+  return span<O>([&](const T& x) { return !p(x); }, q);
+}
+template <class O = void, class T, class P>
+std::vector<T> takeWhile(P p, const MinQueue<T>& q) {
+  return span<O>(std::move(p), q).first;
+}
+template <class O = void, class T, class P>
+MinQueue<T> dropWhile(P p, const MinQueue<T>& q) {
+  MinQueue<T> cur = q;
+  while (cur.minimum && p(*cur.minimum)) cur = deleteMin<O>(cur);
+  return cur;
+}
+template <class O = void, class T, class P>
+MinQueue<T> filter(P p, const MinQueue<T>& q) {
+  return mapMaybe<O>([&](const T& x) { return p(x) ? std::optional<T>(x) : std::nullopt; }, q);
+}
+template <class O = void, class T, class P>
+std::pair<MinQueue<T>, MinQueue<T>> partition(P p, const MinQueue<T>& q) {
+  return mapEither<O, O>([&](const T& x) { return p(x) ? platform::Either<T, T>::left(x) : platform::Either<T, T>::right(x); }, q);
+}
+// The images, each inserted under the result type's order.
+template <class O = void, class F, class T, class B = std::decay_t<std::invoke_result_t<F&, const T&>>>
+MinQueue<B> map(F f, const MinQueue<T>& q) {
+  MinQueue<B> out;
+  for (const T& x : toVectorU(q)) out = insert<O>(f(x), out);
+  return out;
+}
+template <class O = void, class T>
+platform::List<T> toList(const MinQueue<T>& q) {
+  return toAscList<O>(q);
+}
+template <class O = void, class T, class F, class Z>
+Z foldlDesc(F&& f, Z z, const MinQueue<T>& q) {
+  return heapra::detail::foldlFromBack(f, std::move(z), ascVector<O>(q));
+}
+template <class T>
+platform::List<T> elemsU(const MinQueue<T>& q) {
+  return toListU(q);
+}
+
+}  // namespace heapra
