@@ -477,4 +477,45 @@ struct Read1<ComposeTag<F, G>> : Read1Defaults<ComposeTag<F, G>> {
   }
 };
 
+// ---- lifted reading over a binary tag ----
+// `Read2<P>::liftReadPrec2(rp1, rl1, rp2, rl2)` reads an applied binary constructor with
+// the readers of its first and second element types. Slots, in order: `liftReadsPrec2`,
+// `liftReadList2`, `liftReadPrec2`, `liftReadListPrec2`; an instance gives `liftReadPrec2`
+// and inherits the rest from `Read2Defaults<P>`.
+template <class P>
+struct Read2 {};
+
+template <class P>
+struct Read2Defaults {
+  template <class A, class B>
+  static ReadSResults<Apply2<P, A, B>> liftReadsPrec2(const ReadsPrecFn<A>& rs1, const ReadListFn<A>& rl1,
+                                                     const ReadsPrecFn<B>& rs2, const ReadListFn<B>& rl2, int d,
+                                                     std::u32string_view s) {
+    return readprec::readPrecToS(Read2<P>::liftReadPrec2(detail::readsToPrec(rs1), detail::readListToPrec(rl1),
+                                                         detail::readsToPrec(rs2), detail::readListToPrec(rl2)),
+                                 d, s);
+  }
+  template <class A, class B>
+  static ReadSResults<std::vector<Apply2<P, A, B>>> liftReadList2(const ReadsPrecFn<A>& rs1, const ReadListFn<A>& rl1,
+                                                                 const ReadsPrecFn<B>& rs2, const ReadListFn<B>& rl2,
+                                                                 std::u32string_view s) {
+    return readprec::readPrecToS(Read2<P>::liftReadListPrec2(detail::readsToPrec(rs1), detail::readListToPrec(rl1),
+                                                             detail::readsToPrec(rs2), detail::readListToPrec(rl2)),
+                                 minPrec, s);
+  }
+  template <class A, class B>
+  static ReadPrec<std::vector<Apply2<P, A, B>>> liftReadListPrec2(const ReadPrec<A>& rp1,
+                                                                 const ReadPrec<std::vector<A>>& rl1,
+                                                                 const ReadPrec<B>& rp2,
+                                                                 const ReadPrec<std::vector<B>>& rl2) {
+    return readprec::list(Read2<P>::liftReadPrec2(rp1, rl1, rp2, rl2));
+  }
+};
+
+template <class P, class A, class B>
+ReadPrec<Apply2<P, A, B>> liftReadPrec2(const ReadPrec<A>& rp1, const ReadPrec<std::vector<A>>& rl1,
+                                        const ReadPrec<B>& rp2, const ReadPrec<std::vector<B>>& rl2) {
+  return Read2<P>::liftReadPrec2(rp1, rl1, rp2, rl2);
+}
+
 }  // namespace platform

@@ -163,5 +163,8 @@ struct TagOf2<Either<A, B>> {
 };
 template <class T>
 using tagOf2 = typename TagOf2<std::remove_cvref_t<T>>::type;
+// A binary tag applied to two element types.
+template <class P, class A, class B>
+using Apply2 = typename P::template apply2<A, B>;
 
 }  // namespace platform
