@@ -1,0 +1,596 @@
+#pragma once
+// Alignment of the standard containers: optional values, the platform's on-demand `List`,
+// `ZipList`, `NonEmpty`, `Identity`, `Proxy`, `Tagged`, functions from a fixed argument,
+// `Product` and `Compose` of two containers.
+//
+// `List` results are built cell by cell as they are walked: `align` looks at its right list
+// first (an empty right list gives the left one tagged `This` without looking at it);
+// `zip` looks at its left list first; `repeat`/`irepeat` are endless; `unzip`/`unzipWith`
+// return at once two lists that share one pass over the input, each element's function
+// running once when that cell is first reached by either side.
+//
+// `NonEmpty` and `Tree` are finite in the platform (their tails are vectors), so they have
+// no `Repeat`; `NonEmpty` aligns and zips eagerly.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <labelo/Data/Tagged.hpp>
+#include <ordix/Data/Functor/WithIndex.hpp>
+#include <platform/Control/Applicative.hpp>
+#include <platform/Data/Functor/Compose.hpp>
+#include <platform/Data/Functor/Identity.hpp>
+#include <platform/Data/Functor/Product.hpp>
+#include <platform/Data/Int.hpp>
+#include <platform/Data/Lazy.hpp>
+#include <platform/Data/List.hpp>
+#include <platform/Data/List/Classes.hpp>
+#include <platform/Data/List/NonEmpty.hpp>
+#include <platform/Data/Proxy.hpp>
+#include <platform/Data/Unit.hpp>
+#include <zipwise/Data/Zipwise/Internal/Classes.hpp>
+
+// `Tagged` maps its single value with index (), as an index-aware functor.
+template <class S>
+struct ordix::FunctorWithIndex<labelo::TaggedTag<S>>
+    : ordix::FunctorWithIndexBase<labelo::TaggedTag<S>, platform::Unit, ordix::FunctorWithIndex<labelo::TaggedTag<S>>> {
+  template <class Fn, class A>
+  static auto imap(Fn&& f, const labelo::Tagged<S, A>& t) {
+    using B = platform::ResultOf<Fn&, const platform::Unit&, const A&>;
+    return labelo::Tagged<S, B>{f(platform::Unit{}, t.unTagged)};
+  }
+};
+
+namespace zipwise {
+
+using platform::Int;
+using platform::List;
+using platform::Unit;
+
+// ---- Maybe ----
+
+template <>
+struct Zipwise<platform::MaybeTag> : ZipwiseBase<platform::MaybeTag, Zipwise<platform::MaybeTag>> {
+  template <class Fn, class A, class B>
+  static auto alignWith(Fn&& g, const std::optional<A>& a, const std::optional<B>& b) {
+    using T = These<A, B>;
+    using C = ResultOf<Fn&, const T&>;
+    if (a && b) return std::optional<C>(g(T(*a, *b)));
+    if (a) return std::optional<C>(g(T::mkThis(*a)));
+    if (b) return std::optional<C>(g(T::mkThat(*b)));
+    return std::optional<C>();
+  }
+};
+template <>
+struct Align<platform::MaybeTag> : AlignBase<platform::MaybeTag, Align<platform::MaybeTag>> {
+  template <class A>
+  static std::optional<A> nil() {
+    return std::nullopt;
+  }
+};
+template <>
+struct Unalign<platform::MaybeTag> : UnalignBase<platform::MaybeTag, Unalign<platform::MaybeTag>> {
+  template <class A, class B>
+  static std::pair<std::optional<A>, std::optional<B>> unalign(const std::optional<These<A, B>>& m) {
+    if (!m) return {};
+    return {m->here(), m->there()};
+  }
+};
+template <>
+struct Zip<platform::MaybeTag> : ZipBase<platform::MaybeTag, Zip<platform::MaybeTag>> {
+  // The right side is not looked at when the left one is empty.
+  template <class Fn, class A, class B>
+  static auto zipWith(Fn&& g, const std::optional<A>& a, const std::optional<B>& b) {
+    using C = ResultOf<Fn&, const A&, const B&>;
+    if (!a || !b) return std::optional<C>();
+    return std::optional<C>(g(*a, *b));
+  }
+};
+template <>
+struct Repeat<platform::MaybeTag> : RepeatBase<platform::MaybeTag, Repeat<platform::MaybeTag>> {
+  template <class A>
+  static std::optional<std::decay_t<A>> repeat(A&& x) {
+    return std::optional<std::decay_t<A>>(std::forward<A>(x));
+  }
+};
+template <>
+struct Unzip<platform::MaybeTag> : UnzipBase<platform::MaybeTag, Unzip<platform::MaybeTag>> {
+  template <class Fn, class C>
+  static auto unzipWith(Fn&& g, const std::optional<C>& m) {
+    using P = ResultOf<Fn&, const C&>;
+    using A = typename P::first_type;
+    using B = typename P::second_type;
+    if (!m) return std::pair<std::optional<A>, std::optional<B>>();
+    P p = g(*m);
+    return std::pair<std::optional<A>, std::optional<B>>(std::move(p.first), std::move(p.second));
+  }
+};
+template <>
+struct ZipwiseWithIndex<platform::MaybeTag> : ZipwiseWithIndexBase<platform::MaybeTag, ZipwiseWithIndex<platform::MaybeTag>> {};
+template <>
+struct ZipWithIndex<platform::MaybeTag> : ZipWithIndexBase<platform::MaybeTag, ZipWithIndex<platform::MaybeTag>> {};
+template <>
+struct RepeatWithIndex<platform::MaybeTag> : RepeatWithIndexBase<platform::MaybeTag, RepeatWithIndex<platform::MaybeTag>> {
+  template <class Fn>
+  static auto irepeat(Fn&& g) {
+    return std::optional<ResultOf<Fn&, const Unit&>>(g(Unit{}));
+  }
+};
+
+// ---- List (on demand) ----
+
+namespace detail {
+template <class A, class B>
+List<These<A, B>> alignList(const List<A>& xs, const List<B>& ys) {
+  using T = These<A, B>;
+  return List<T>::delay([xs, ys]() -> List<T> {
+    if (ys.null()) return xs.map([](const A& x) { return T::mkThis(x); });
+    if (xs.null()) return ys.map([](const B& y) { return T::mkThat(y); });
+    return List<T>::cons(T(xs.head(), ys.head()), alignList(xs.tail(), ys.tail()));
+  });
+}
+
+template <class A, class B>
+struct ListHalves {
+  List<A> firsts;
+  List<B> seconds;
+};
+// One shared pass: the halves of xs's unzip; g runs once per cell.
+template <class A, class B, class G, class C>
+platform::Lazy<ListHalves<A, B>> unzipList(std::shared_ptr<const G> g, List<C> xs) {
+  return platform::Lazy<ListHalves<A, B>>::delay([g, xs = std::move(xs)]() -> ListHalves<A, B> {
+    if (xs.null()) return {};
+    std::pair<A, B> p = (*g)(xs.head());
+    auto rest = unzipList<A, B>(g, xs.tail());
+    return {List<A>::cons(std::move(p.first), List<A>::delay([rest] { return rest.force().firsts; })),
+            List<B>::cons(std::move(p.second), List<B>::delay([rest] { return rest.force().seconds; }))};
+  });
+}
+template <class Fn, class C>
+auto unzipListWith(Fn&& g, const List<C>& xs) {
+  using G = std::decay_t<Fn>;
+  using P = ResultOf<G&, const C&>;
+  using A = typename P::first_type;
+  using B = typename P::second_type;
+  auto whole = unzipList<A, B>(std::make_shared<const G>(std::forward<Fn>(g)), xs);
+  return std::pair<List<A>, List<B>>(List<A>::delay([whole] { return whole.force().firsts; }),
+                                     List<B>::delay([whole] { return whole.force().seconds; }));
+}
+}  // namespace detail
+
+template <>
+struct Zipwise<platform::ListTag> : ZipwiseBase<platform::ListTag, Zipwise<platform::ListTag>> {
+  template <class A, class B>
+  static List<These<A, B>> align(const List<A>& xs, const List<B>& ys) {
+    return detail::alignList(xs, ys);
+  }
+  template <class Fn, class A, class B>
+  static auto alignWith(Fn&& g, const List<A>& xs, const List<B>& ys) {
+    return detail::alignList(xs, ys).map(std::forward<Fn>(g));
+  }
+};
+template <>
+struct Align<platform::ListTag> : AlignBase<platform::ListTag, Align<platform::ListTag>> {
+  template <class A>
+  static List<A> nil() {
+    return List<A>::nil();
+  }
+};
+template <>
+struct Zip<platform::ListTag> : ZipBase<platform::ListTag, Zip<platform::ListTag>> {
+  template <class Fn, class A, class B>
+  static auto zipWith(Fn&& g, const List<A>& xs, const List<B>& ys) {
+    return xs.zipWith(std::forward<Fn>(g), ys);
+  }
+};
+template <>
+struct Repeat<platform::ListTag> : RepeatBase<platform::ListTag, Repeat<platform::ListTag>> {
+  template <class A>
+  static List<std::decay_t<A>> repeat(A&& x) {
+    return List<std::decay_t<A>>::repeat(std::forward<A>(x));
+  }
+};
+template <>
+struct Unzip<platform::ListTag> : UnzipBase<platform::ListTag, Unzip<platform::ListTag>> {
+  template <class Fn, class C>
+  static auto unzipWith(Fn&& g, const List<C>& xs) {
+    return detail::unzipListWith(std::forward<Fn>(g), xs);
+  }
+};
+template <>
+struct ZipwiseWithIndex<platform::ListTag> : ZipwiseWithIndexBase<platform::ListTag, ZipwiseWithIndex<platform::ListTag>> {};
+template <>
+struct ZipWithIndex<platform::ListTag> : ZipWithIndexBase<platform::ListTag, ZipWithIndex<platform::ListTag>> {};
+template <>
+struct RepeatWithIndex<platform::ListTag> : RepeatWithIndexBase<platform::ListTag, RepeatWithIndex<platform::ListTag>> {
+  // g(0), g(1), … without end.
+  template <class Fn>
+  static auto irepeat(Fn&& g) {
+    return List<Int>::iterate([](const Int& i) { return i + 1; }, 0).map(std::forward<Fn>(g));
+  }
+};
+
+// ---- NonEmpty (finite, eager) ----
+
+template <>
+struct Zipwise<platform::NonEmptyTag> : ZipwiseBase<platform::NonEmptyTag, Zipwise<platform::NonEmptyTag>> {
+  template <class A, class B>
+  static auto align(const platform::NonEmpty<A>& xs, const platform::NonEmpty<B>& ys) {
+    using T = These<A, B>;
+    std::vector<T> tail;
+    const std::size_t n = std::max(xs.tail.size(), ys.tail.size());
+    tail.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i < xs.tail.size() && i < ys.tail.size()) tail.emplace_back(xs.tail[i], ys.tail[i]);
+      else if (i < xs.tail.size()) tail.push_back(T::mkThis(xs.tail[i]));
+      else tail.push_back(T::mkThat(ys.tail[i]));
+    }
+    return platform::NonEmpty<T>(T(xs.head, ys.head), std::move(tail));
+  }
+};
+template <>
+struct Zip<platform::NonEmptyTag> : ZipBase<platform::NonEmptyTag, Zip<platform::NonEmptyTag>> {
+  template <class Fn, class A, class B>
+  static auto zipWith(Fn&& g, const platform::NonEmpty<A>& xs, const platform::NonEmpty<B>& ys) {
+    using C = ResultOf<Fn&, const A&, const B&>;
+    C h = g(xs.head, ys.head);
+    std::vector<C> tail;
+    const std::size_t n = std::min(xs.tail.size(), ys.tail.size());
+    tail.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) tail.push_back(g(xs.tail[i], ys.tail[i]));
+    return platform::NonEmpty<C>(std::move(h), std::move(tail));
+  }
+};
+template <>
+struct Unzip<platform::NonEmptyTag> : UnzipBase<platform::NonEmptyTag, Unzip<platform::NonEmptyTag>> {
+  template <class Fn, class C>
+  static auto unzipWith(Fn&& g, const platform::NonEmpty<C>& xs) {
+    using P = ResultOf<Fn&, const C&>;
+    using A = typename P::first_type;
+    using B = typename P::second_type;
+    P h = g(xs.head);
+    std::vector<A> as;
+    std::vector<B> bs;
+    for (const C& c : xs.tail) {
+      P p = g(c);
+      as.push_back(std::move(p.first));
+      bs.push_back(std::move(p.second));
+    }
+    return std::pair(platform::NonEmpty<A>(std::move(h.first), std::move(as)),
+                     platform::NonEmpty<B>(std::move(h.second), std::move(bs)));
+  }
+};
+template <>
+struct ZipwiseWithIndex<platform::NonEmptyTag>
+    : ZipwiseWithIndexBase<platform::NonEmptyTag, ZipwiseWithIndex<platform::NonEmptyTag>> {};
+template <>
+struct ZipWithIndex<platform::NonEmptyTag> : ZipWithIndexBase<platform::NonEmptyTag, ZipWithIndex<platform::NonEmptyTag>> {};
+
+// ---- One-position wrappers: Identity and Tagged ----
+
+namespace detail {
+// The instances of a container with exactly one position, unwrapped by `get` and built by
+// `make`.
+template <class F, class W>
+struct OnePosition {
+  template <class Fn, class FA, class FB>
+  static auto alignWith(Fn&& g, const FA& a, const FB& b) {
+    return W::make(g(These(W::get(a), W::get(b))));
+  }
+  template <class Fn, class FA, class FB>
+  static auto zipWith(Fn&& g, const FA& a, const FB& b) {
+    return W::make(g(W::get(a), W::get(b)));
+  }
+  template <class A>
+  static auto repeat(A&& x) {
+    return W::make(std::decay_t<A>(std::forward<A>(x)));
+  }
+  template <class Fn, class FC>
+  static auto unzipWith(Fn&& g, const FC& x) {
+    auto p = g(W::get(x));
+    return std::pair(W::make(std::move(p.first)), W::make(std::move(p.second)));
+  }
+  template <class Fn, class FA, class FB>
+  static auto ialignWith(Fn&& g, const FA& a, const FB& b) {
+    return W::make(g(Unit{}, These(W::get(a), W::get(b))));
+  }
+  template <class Fn, class FA, class FB>
+  static auto izipWith(Fn&& g, const FA& a, const FB& b) {
+    return W::make(g(Unit{}, W::get(a), W::get(b)));
+  }
+  template <class Fn>
+  static auto irepeat(Fn&& g) {
+    return W::make(g(Unit{}));
+  }
+};
+struct IdentityWrap {
+  template <class A>
+  static const A& get(const platform::Identity<A>& x) {
+    return x.runIdentity;
+  }
+  template <class A>
+  static platform::Identity<A> make(A x) {
+    return {std::move(x)};
+  }
+};
+template <class S>
+struct TaggedWrap {
+  template <class A>
+  static const A& get(const labelo::Tagged<S, A>& x) {
+    return x.unTagged;
+  }
+  template <class A>
+  static labelo::Tagged<S, A> make(A x) {
+    return {std::move(x)};
+  }
+};
+}  // namespace detail
+
+#define ZIPWISE_ONE_POSITION(TEMPLATE_HEAD, TAG, WRAP)                                                  \
+  TEMPLATE_HEAD struct Zipwise<TAG> : ZipwiseBase<TAG, Zipwise<TAG>> {                                  \
+    template <class Fn, class FA, class FB>                                                             \
+    static auto alignWith(Fn&& g, const FA& a, const FB& b) {                                           \
+      return detail::OnePosition<TAG, WRAP>::alignWith(std::forward<Fn>(g), a, b);                      \
+    }                                                                                                   \
+  };                                                                                                    \
+  TEMPLATE_HEAD struct Zip<TAG> : ZipBase<TAG, Zip<TAG>> {                                              \
+    template <class Fn, class FA, class FB>                                                             \
+    static auto zipWith(Fn&& g, const FA& a, const FB& b) {                                             \
+      return detail::OnePosition<TAG, WRAP>::zipWith(std::forward<Fn>(g), a, b);                        \
+    }                                                                                                   \
+  };                                                                                                    \
+  TEMPLATE_HEAD struct Repeat<TAG> : RepeatBase<TAG, Repeat<TAG>> {                                     \
+    template <class A>                                                                                  \
+    static auto repeat(A&& x) {                                                                         \
+      return detail::OnePosition<TAG, WRAP>::repeat(std::forward<A>(x));                                \
+    }                                                                                                   \
+  };                                                                                                    \
+  TEMPLATE_HEAD struct Unzip<TAG> : UnzipBase<TAG, Unzip<TAG>> {                                        \
+    template <class Fn, class FC>                                                                       \
+    static auto unzipWith(Fn&& g, const FC& x) {                                                        \
+      return detail::OnePosition<TAG, WRAP>::unzipWith(std::forward<Fn>(g), x);                         \
+    }                                                                                                   \
+  };                                                                                                    \
+  TEMPLATE_HEAD struct ZipwiseWithIndex<TAG> : ZipwiseWithIndexBase<TAG, ZipwiseWithIndex<TAG>> {       \
+    template <class Fn, class FA, class FB>                                                             \
+    static auto ialignWith(Fn&& g, const FA& a, const FB& b) {                                          \
+      return detail::OnePosition<TAG, WRAP>::ialignWith(std::forward<Fn>(g), a, b);                     \
+    }                                                                                                   \
+  };                                                                                                    \
+  TEMPLATE_HEAD struct ZipWithIndex<TAG> : ZipWithIndexBase<TAG, ZipWithIndex<TAG>> {                   \
+    template <class Fn, class FA, class FB>                                                             \
+    static auto izipWith(Fn&& g, const FA& a, const FB& b) {                                            \
+      return detail::OnePosition<TAG, WRAP>::izipWith(std::forward<Fn>(g), a, b);                       \
+    }                                                                                                   \
+  };                                                                                                    \
+  TEMPLATE_HEAD struct RepeatWithIndex<TAG> : RepeatWithIndexBase<TAG, RepeatWithIndex<TAG>> {          \
+    template <class Fn>                                                                                 \
+    static auto irepeat(Fn&& g) {                                                                       \
+      return detail::OnePosition<TAG, WRAP>::irepeat(std::forward<Fn>(g));                              \
+    }                                                                                                   \
+  };
+
+#define ZIPWISE_NO_HEAD template <>
+#define ZIPWISE_TAGGED_HEAD template <class S>
+ZIPWISE_ONE_POSITION(ZIPWISE_NO_HEAD, platform::IdentityTag, detail::IdentityWrap)
+ZIPWISE_ONE_POSITION(ZIPWISE_TAGGED_HEAD, labelo::TaggedTag<S>, detail::TaggedWrap<S>)
+#undef ZIPWISE_NO_HEAD
+#undef ZIPWISE_TAGGED_HEAD
+#undef ZIPWISE_ONE_POSITION
+
+// ---- Proxy: no position; every result is Proxy ----
+
+template <>
+struct Zipwise<platform::ProxyTag> : ZipwiseBase<platform::ProxyTag, Zipwise<platform::ProxyTag>> {
+  template <class A, class B>
+  static platform::Proxy<These<A, B>> align(const platform::Proxy<A>&, const platform::Proxy<B>&) {
+    return {};
+  }
+  template <class Fn, class A, class B>
+  static auto alignWith(Fn&&, const platform::Proxy<A>&, const platform::Proxy<B>&) {
+    return platform::Proxy<ResultOf<Fn&, const These<A, B>&>>{};
+  }
+};
+template <>
+struct Align<platform::ProxyTag> : AlignBase<platform::ProxyTag, Align<platform::ProxyTag>> {
+  template <class A>
+  static platform::Proxy<A> nil() {
+    return {};
+  }
+};
+template <>
+struct Unalign<platform::ProxyTag> : UnalignBase<platform::ProxyTag, Unalign<platform::ProxyTag>> {
+  template <class A, class B>
+  static std::pair<platform::Proxy<A>, platform::Proxy<B>> unalign(const platform::Proxy<These<A, B>>&) {
+    return {};
+  }
+};
+template <>
+struct Zip<platform::ProxyTag> : ZipBase<platform::ProxyTag, Zip<platform::ProxyTag>> {
+  template <class Fn, class A, class B>
+  static auto zipWith(Fn&&, const platform::Proxy<A>&, const platform::Proxy<B>&) {
+    return platform::Proxy<ResultOf<Fn&, const A&, const B&>>{};
+  }
+};
+template <>
+struct Repeat<platform::ProxyTag> : RepeatBase<platform::ProxyTag, Repeat<platform::ProxyTag>> {
+  template <class A>
+  static platform::Proxy<std::decay_t<A>> repeat(A&&) {
+    return {};
+  }
+};
+template <>
+struct Unzip<platform::ProxyTag> : UnzipBase<platform::ProxyTag, Unzip<platform::ProxyTag>> {
+  template <class A, class B>
+  static std::pair<platform::Proxy<A>, platform::Proxy<B>> unzip(const platform::Proxy<std::pair<A, B>>&) {
+    return {};
+  }
+};
+template <>
+struct ZipwiseWithIndex<platform::ProxyTag> : ZipwiseWithIndexBase<platform::ProxyTag, ZipwiseWithIndex<platform::ProxyTag>> {
+  template <class Fn, class A, class B>
+  static auto ialignWith(Fn&&, const platform::Proxy<A>&, const platform::Proxy<B>&) {
+    return platform::Proxy<ResultOf<Fn&, const platform::Void&, const These<A, B>&>>{};
+  }
+};
+template <>
+struct ZipWithIndex<platform::ProxyTag> : ZipWithIndexBase<platform::ProxyTag, ZipWithIndex<platform::ProxyTag>> {
+  template <class Fn, class A, class B>
+  static auto izipWith(Fn&&, const platform::Proxy<A>&, const platform::Proxy<B>&) {
+    return platform::Proxy<ResultOf<Fn&, const platform::Void&, const A&, const B&>>{};
+  }
+};
+template <>
+struct RepeatWithIndex<platform::ProxyTag> : RepeatWithIndexBase<platform::ProxyTag, RepeatWithIndex<platform::ProxyTag>> {
+  template <class Fn>
+  static auto irepeat(Fn&&) {
+    return platform::Proxy<ResultOf<Fn&, const platform::Void&>>{};
+  }
+};
+
+// ---- Functions from R: pointwise ----
+
+template <class R>
+struct Zipwise<platform::FunctionTag<R>> : ZipwiseBase<platform::FunctionTag<R>, Zipwise<platform::FunctionTag<R>>> {
+  template <class Fn, class A, class B>
+  static auto alignWith(Fn&& h, const std::function<A(R)>& a, const std::function<B(R)>& b) {
+    using C = ResultOf<Fn&, const These<A, B>&>;
+    return std::function<C(R)>([h = std::decay_t<Fn>(std::forward<Fn>(h)), a, b](R r) { return h(These<A, B>(a(r), b(r))); });
+  }
+};
+template <class R>
+struct Zip<platform::FunctionTag<R>> : ZipBase<platform::FunctionTag<R>, Zip<platform::FunctionTag<R>>> {
+  template <class Fn, class A, class B>
+  static auto zipWith(Fn&& h, const std::function<A(R)>& a, const std::function<B(R)>& b) {
+    using C = ResultOf<Fn&, const A&, const B&>;
+    return std::function<C(R)>([h = std::decay_t<Fn>(std::forward<Fn>(h)), a, b](R r) { return h(a(r), b(r)); });
+  }
+};
+template <class R>
+struct Repeat<platform::FunctionTag<R>> : RepeatBase<platform::FunctionTag<R>, Repeat<platform::FunctionTag<R>>> {
+  template <class A>
+  static auto repeat(A&& x) {
+    using X = std::decay_t<A>;
+    return std::function<X(R)>([x = X(std::forward<A>(x))](R) { return x; });
+  }
+};
+template <class R>
+struct ZipwiseWithIndex<platform::FunctionTag<R>>
+    : ZipwiseWithIndexBase<platform::FunctionTag<R>, ZipwiseWithIndex<platform::FunctionTag<R>>> {
+  template <class Fn, class A, class B>
+  static auto ialignWith(Fn&& h, const std::function<A(R)>& a, const std::function<B(R)>& b) {
+    using C = ResultOf<Fn&, const R&, const These<A, B>&>;
+    return std::function<C(R)>([h = std::decay_t<Fn>(std::forward<Fn>(h)), a, b](R r) { return h(r, These<A, B>(a(r), b(r))); });
+  }
+};
+template <class R>
+struct ZipWithIndex<platform::FunctionTag<R>> : ZipWithIndexBase<platform::FunctionTag<R>, ZipWithIndex<platform::FunctionTag<R>>> {
+  template <class Fn, class A, class B>
+  static auto izipWith(Fn&& h, const std::function<A(R)>& a, const std::function<B(R)>& b) {
+    using C = ResultOf<Fn&, const R&, const A&, const B&>;
+    return std::function<C(R)>([h = std::decay_t<Fn>(std::forward<Fn>(h)), a, b](R r) { return h(r, a(r), b(r)); });
+  }
+};
+template <class R>
+struct RepeatWithIndex<platform::FunctionTag<R>>
+    : RepeatWithIndexBase<platform::FunctionTag<R>, RepeatWithIndex<platform::FunctionTag<R>>> {
+  template <class Fn>
+  static auto irepeat(Fn&& h) {
+    using C = ResultOf<Fn&, const R&>;
+    return std::function<C(R)>(std::forward<Fn>(h));
+  }
+};
+
+// ---- Product of two containers: componentwise ----
+
+template <class F, class G>
+  requires ZipwiseInstance<F> && ZipwiseInstance<G>
+struct Zipwise<platform::ProductTag<F, G>> : ZipwiseBase<platform::ProductTag<F, G>, Zipwise<platform::ProductTag<F, G>>> {
+  template <class Fn, class A, class B>
+  static auto alignWith(Fn&& h, const platform::functor::Product<F, G, A>& a, const platform::functor::Product<F, G, B>& b) {
+    using C = ResultOf<Fn&, const These<A, B>&>;
+    return platform::functor::Product<F, G, C>{Zipwise<F>::alignWith(h, a.first, b.first),
+                                              Zipwise<G>::alignWith(h, a.second, b.second)};
+  }
+};
+template <class F, class G>
+  requires AlignInstance<F> && AlignInstance<G>
+struct Align<platform::ProductTag<F, G>> : AlignBase<platform::ProductTag<F, G>, Align<platform::ProductTag<F, G>>> {
+  template <class A>
+  static platform::functor::Product<F, G, A> nil() {
+    return {Align<F>::template nil<A>(), Align<G>::template nil<A>()};
+  }
+};
+template <class F, class G>
+  requires UnalignInstance<F> && UnalignInstance<G>
+struct Unalign<platform::ProductTag<F, G>> : UnalignBase<platform::ProductTag<F, G>, Unalign<platform::ProductTag<F, G>>> {
+  template <class A, class B>
+  static auto unalign(const platform::functor::Product<F, G, These<A, B>>& p) {
+    auto ux = Unalign<F>::unalign(p.first);
+    auto uy = Unalign<G>::unalign(p.second);
+    return std::pair(platform::functor::Product<F, G, A>{std::move(ux.first), std::move(uy.first)},
+                     platform::functor::Product<F, G, B>{std::move(ux.second), std::move(uy.second)});
+  }
+};
+template <class F, class G>
+  requires ZipInstance<F> && ZipInstance<G>
+struct Zip<platform::ProductTag<F, G>> : ZipBase<platform::ProductTag<F, G>, Zip<platform::ProductTag<F, G>>> {
+  template <class Fn, class A, class B>
+  static auto zipWith(Fn&& h, const platform::functor::Product<F, G, A>& a, const platform::functor::Product<F, G, B>& b) {
+    using C = ResultOf<Fn&, const A&, const B&>;
+    return platform::functor::Product<F, G, C>{Zip<F>::zipWith(h, a.first, b.first), Zip<G>::zipWith(h, a.second, b.second)};
+  }
+};
+template <class F, class G>
+  requires RepeatInstance<F> && RepeatInstance<G>
+struct Repeat<platform::ProductTag<F, G>> : RepeatBase<platform::ProductTag<F, G>, Repeat<platform::ProductTag<F, G>>> {
+  template <class A>
+  static auto repeat(const A& x) {
+    return platform::functor::Product<F, G, A>{Repeat<F>::repeat(x), Repeat<G>::repeat(x)};
+  }
+};
+template <class F, class G>
+  requires UnzipInstance<F> && UnzipInstance<G>
+struct Unzip<platform::ProductTag<F, G>> : UnzipBase<platform::ProductTag<F, G>, Unzip<platform::ProductTag<F, G>>> {
+  template <class Fn, class C>
+  static auto unzipWith(Fn&& h, const platform::functor::Product<F, G, C>& p) {
+    auto ux = Unzip<F>::unzipWith(h, p.first);
+    auto uy = Unzip<G>::unzipWith(h, p.second);
+    using A = elemOf<decltype(ux.first)>;
+    using B = elemOf<decltype(ux.second)>;
+    return std::pair(platform::functor::Product<F, G, A>{std::move(ux.first), std::move(uy.first)},
+                     platform::functor::Product<F, G, B>{std::move(ux.second), std::move(uy.second)});
+  }
+};
+template <class F, class G>
+  requires ZipwiseWithIndexInstance<F> && ZipwiseWithIndexInstance<G>
+struct ZipwiseWithIndex<platform::ProductTag<F, G>>
+    : ZipwiseWithIndexBase<platform::ProductTag<F, G>, ZipwiseWithIndex<platform::ProductTag<F, G>>> {
+  using I = typename ZipwiseWithIndex<F>::Index;
+  using J = typename ZipwiseWithIndex<G>::Index;
+  template <class Fn, class A, class B>
+  static auto ialignWith(Fn&& h, const platform::functor::Product<F, G, A>& a, const platform::functor::Product<F, G, B>& b) {
+    using Ix = platform::Either<I, J>;
+    using C = ResultOf<Fn&, const Ix&, const These<A, B>&>;
+    return platform::functor::Product<F, G, C>{
+        ZipwiseWithIndex<F>::ialignWith([h](const I& i, const These<A, B>& t) { return h(Ix(platform::Left(i)), t); }, a.first, b.first),
+        ZipwiseWithIndex<G>::ialignWith([h](const J& j, const These<A, B>& t) { return h(Ix(platform::Right(j)), t); }, a.second, b.second)};
+  }
+};
+template <class F, class G>
+  requires ZipWithIndexInstance<F> && ZipWithIndexInstance<G>
+struct ZipWithIndex<platform::ProductTag<F, G>> : ZipWithIndexBase<platform::ProductTag<F, G>, ZipWithIndex<platform::ProductTag<F, G>>> {
+  using I = typename ZipWithIndex<F>::Index;
+  using J = typename ZipWithIndex<G>::Index;
+  template <class Fn, class A, class B>
+  static auto izipWith(Fn&& h, const platform::functor::Product<F, G, A>& a, const platform::functor::Product<F, G, B>& b) {
+    using Ix = platform::Either<I, J>;
+    using C = ResultOf<Fn&, const Ix&, const A&, const B&>;
+    return platform::functor::Product<F, G, C>{
+        ZipWithIndex<F>::izipWith([h](const I& i, const A& x, const B& y) { return h(Ix(platform::Left(i)), x, y); }, a.first, b.first),
+        ZipWithIndex<G>::izipWith([h](const J& j, const A& x, const B& y) { return h(Ix(platform::Right(j)), x, y); }, a.second, b.second)};
+  }
+};
+
+}  // namespace zipwise
