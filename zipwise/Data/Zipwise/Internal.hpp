@@ -1,6 +1,7 @@
 #pragma once
 // Every alignment class, default, derived operation and instance of the library.
 #include <zipwise/Data/Zipwise/Internal/Classes.hpp>
+#include <zipwise/Data/Zipwise/Internal/HashMap.hpp>
 #include <zipwise/Data/Zipwise/Internal/Standard.hpp>
 
 namespace zipwise::detail {
