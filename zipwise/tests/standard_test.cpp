@@ -195,3 +195,44 @@ TEST(NonEmpty, AlignZipIndices) {
 
 }  // namespace
 }  // namespace zipwise::test
+
+namespace zipwise::test {
+namespace {
+
+TEST(PadZips, LeftAndRight) {
+  using P = std::pair<std::optional<int>, char>;
+  EXPECT_EQ(zipwise::lpadZip(list<int>({1, 2, 3}), list<char>({'a', 'b'})).toVector(), (std::vector<P>{{1, 'a'}, {2, 'b'}}));
+  EXPECT_EQ(zipwise::lpadZip(list<int>({1}), list<char>({'a', 'b'})).toVector(), (std::vector<P>{{1, 'a'}, {std::nullopt, 'b'}}));
+  EXPECT_TRUE(zipwise::lpadZip(List<int>::nil(), List<char>::nil()).null());
+  using R = std::pair<int, std::optional<char>>;
+  EXPECT_EQ(zipwise::rpadZip(list<int>({1, 2, 3}), list<char>({'a', 'b'})).toVector(),
+            (std::vector<R>{{1, 'a'}, {2, 'b'}, {3, std::nullopt}}));
+  // Endless left, two on the right: two elements. Finite left, endless right: endless.
+  auto endless = List<int>::repeat(0);
+  EXPECT_EQ(zipwise::lpadZip(endless, list<char>({'a', 'b'})).toVector().size(), 2u);
+  auto tailOfNothing = zipwise::lpadZip(list<int>({1}), List<char>::repeat('z')).take(3).toVector();
+  EXPECT_EQ(tailOfNothing[2], (P{std::nullopt, 'z'}));
+}
+
+TEST(Compose, OuterMaybeOfLists) {
+  using C = platform::Compose<platform::MaybeTag, platform::ListTag, int>;
+  C x{list<int>({1, 2})};
+  C none{std::nullopt};
+  auto al = zipwise::align(x, none);
+  ASSERT_TRUE(al.getCompose.has_value());
+  EXPECT_EQ(al.getCompose->toVector(), (std::vector<These<int, int>>{These<int, int>::mkThis(1), These<int, int>::mkThis(2)}));
+  C y{list<int>({5})};
+  auto ia = zipwise::ialignWith([](const std::pair<platform::Unit, platform::Int>& ij, const These<int, int>& t) {
+    return std::pair(ij.second, t.isThese());
+  }, x, y);
+  EXPECT_EQ(ia.getCompose->toVector(), (std::vector<std::pair<platform::Int, bool>>{{0, true}, {1, false}}));
+  auto z = zipwise::zip(x, y);
+  EXPECT_EQ(z.getCompose->toVector(), (std::vector<std::pair<int, int>>{{1, 5}}));
+  auto ir = zipwise::irepeat<platform::ComposeTag<platform::MaybeTag, platform::ListTag>>(
+      [](const std::pair<platform::Unit, platform::Int>& ij) { return ij.second; });
+  EXPECT_EQ(ir.getCompose->take(3).toVector(), (std::vector<platform::Int>{0, 1, 2}));
+  EXPECT_FALSE((zipwise::nil<platform::ComposeTag<platform::MaybeTag, platform::ListTag>, int>()).getCompose.has_value());
+}
+
+}  // namespace
+}  // namespace zipwise::test

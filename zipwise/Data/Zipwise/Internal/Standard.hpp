@@ -211,6 +211,40 @@ struct RepeatWithIndex<platform::ListTag> : RepeatWithIndexBase<platform::ListTa
   }
 };
 
+// ---- The padded zips of lists ----
+
+// One element per element of ys, in order: g(x, y) with x the optional element of xs at
+// that position (absent past xs's end); xs's elements beyond ys's length add nothing.
+template <class Fn, class A, class B>
+auto lpadZipWith(Fn&& g, const List<A>& xs, const List<B>& ys) {
+  using G = std::decay_t<Fn>;
+  using C = ResultOf<G&, const std::optional<A>&, const B&>;
+  struct Go {
+    static List<C> run(std::shared_ptr<const G> g, List<A> xs, List<B> ys) {
+      return List<C>::delay([g, xs, ys]() -> List<C> {
+        if (ys.null()) return List<C>::nil();
+        if (xs.null()) return ys.map([g](const B& y) { return (*g)(std::optional<A>(), y); });
+        return List<C>::cons((*g)(std::optional<A>(xs.head()), ys.head()), run(g, xs.tail(), ys.tail()));
+      });
+    }
+  };
+  return Go::run(std::make_shared<const G>(std::forward<Fn>(g)), xs, ys);
+}
+template <class A, class B>
+auto lpadZip(const List<A>& xs, const List<B>& ys) {
+  return lpadZipWith([](const std::optional<A>& x, const B& y) { return std::pair(x, y); }, xs, ys);
+}
+// One element per element of xs: g(x, optional element of ys).
+template <class Fn, class A, class B>
+auto rpadZipWith(Fn&& g, const List<A>& xs, const List<B>& ys) {
+  return lpadZipWith([g = std::decay_t<Fn>(std::forward<Fn>(g))](const std::optional<B>& y, const A& x) { return g(x, y); },
+                     ys, xs);
+}
+template <class A, class B>
+auto rpadZip(const List<A>& xs, const List<B>& ys) {
+  return lpadZipWith([](const std::optional<B>& y, const A& x) { return std::pair(x, y); }, ys, xs);
+}
+
 // ---- NonEmpty (finite, eager) ----
 
 template <>
@@ -590,6 +624,117 @@ struct ZipWithIndex<platform::ProductTag<F, G>> : ZipWithIndexBase<platform::Pro
     return platform::functor::Product<F, G, C>{
         ZipWithIndex<F>::izipWith([h](const I& i, const A& x, const B& y) { return h(Ix(platform::Left(i)), x, y); }, a.first, b.first),
         ZipWithIndex<G>::izipWith([h](const J& j, const A& x, const B& y) { return h(Ix(platform::Right(j)), x, y); }, a.second, b.second)};
+  }
+};
+
+// ---- Compose: outer positions, then inner ones ----
+
+template <class F, class G>
+  requires ZipwiseInstance<F> && ZipwiseInstance<G>
+struct Zipwise<platform::ComposeTag<F, G>> : ZipwiseBase<platform::ComposeTag<F, G>, Zipwise<platform::ComposeTag<F, G>>> {
+  template <class Fn, class A, class B>
+  static auto alignWith(Fn&& h, const platform::Compose<F, G, A>& x, const platform::Compose<F, G, B>& y) {
+    using T = These<A, B>;
+    using C = ResultOf<Fn&, const T&>;
+    using GA = Apply<G, A>;
+    using GB = Apply<G, B>;
+    auto outer = Zipwise<F>::alignWith([h](const These<GA, GB>& t) -> Apply<G, C> {
+      if (t.isThis()) return platform::Functor<G>::fmap([h](const A& e) { return h(T::mkThis(e)); }, *t.here());
+      if (t.isThat()) return platform::Functor<G>::fmap([h](const B& e) { return h(T::mkThat(e)); }, *t.there());
+      return Zipwise<G>::alignWith(h, *t.here(), *t.there());
+    }, x.getCompose, y.getCompose);
+    return platform::Compose<F, G, C>{std::move(outer)};
+  }
+};
+template <class F, class G>
+  requires AlignInstance<F> && ZipwiseInstance<G>
+struct Align<platform::ComposeTag<F, G>> : AlignBase<platform::ComposeTag<F, G>, Align<platform::ComposeTag<F, G>>> {
+  template <class A>
+  static platform::Compose<F, G, A> nil() {
+    return {Align<F>::template nil<Apply<G, A>>()};
+  }
+};
+template <class F, class G>
+  requires ZipInstance<F> && ZipInstance<G>
+struct Zip<platform::ComposeTag<F, G>> : ZipBase<platform::ComposeTag<F, G>, Zip<platform::ComposeTag<F, G>>> {
+  template <class Fn, class A, class B>
+  static auto zipWith(Fn&& h, const platform::Compose<F, G, A>& x, const platform::Compose<F, G, B>& y) {
+    using C = ResultOf<Fn&, const A&, const B&>;
+    auto outer = Zip<F>::zipWith([h](const Apply<G, A>& u, const Apply<G, B>& v) { return Zip<G>::zipWith(h, u, v); },
+                                 x.getCompose, y.getCompose);
+    return platform::Compose<F, G, C>{std::move(outer)};
+  }
+};
+template <class F, class G>
+  requires RepeatInstance<F> && RepeatInstance<G>
+struct Repeat<platform::ComposeTag<F, G>> : RepeatBase<platform::ComposeTag<F, G>, Repeat<platform::ComposeTag<F, G>>> {
+  template <class A>
+  static auto repeat(const A& x) {
+    return platform::Compose<F, G, A>{Repeat<F>::repeat(Repeat<G>::repeat(x))};
+  }
+};
+template <class F, class G>
+  requires UnzipInstance<F> && UnzipInstance<G>
+struct Unzip<platform::ComposeTag<F, G>> : UnzipBase<platform::ComposeTag<F, G>, Unzip<platform::ComposeTag<F, G>>> {
+  template <class Fn, class C>
+  static auto unzipWith(Fn&& h, const platform::Compose<F, G, C>& x) {
+    auto t = Unzip<F>::unzipWith([h](const Apply<G, C>& u) { return Unzip<G>::unzipWith(h, u); }, x.getCompose);
+    using A = elemOf<elemOf<decltype(t.first)>>;
+    using B = elemOf<elemOf<decltype(t.second)>>;
+    return std::pair(platform::Compose<F, G, A>{std::move(t.first)}, platform::Compose<F, G, B>{std::move(t.second)});
+  }
+};
+template <class F, class G>
+  requires ZipwiseWithIndexInstance<F> && ZipwiseWithIndexInstance<G>
+struct ZipwiseWithIndex<platform::ComposeTag<F, G>>
+    : ZipwiseWithIndexBase<platform::ComposeTag<F, G>, ZipwiseWithIndex<platform::ComposeTag<F, G>>> {
+  using I = typename ZipwiseWithIndex<F>::Index;
+  using J = typename ZipwiseWithIndex<G>::Index;
+  template <class Fn, class A, class B>
+  static auto ialignWith(Fn&& h, const platform::Compose<F, G, A>& x, const platform::Compose<F, G, B>& y) {
+    using T = These<A, B>;
+    using Ix = std::pair<I, J>;
+    using C = ResultOf<Fn&, const Ix&, const T&>;
+    using GA = Apply<G, A>;
+    using GB = Apply<G, B>;
+    auto outer = ZipwiseWithIndex<F>::ialignWith([h](const I& i, const These<GA, GB>& t) -> Apply<G, C> {
+      if (t.isThis())
+        return ordix::FunctorWithIndex<G>::imap([h, i](const J& j, const A& e) { return h(Ix(i, j), T::mkThis(e)); }, *t.here());
+      if (t.isThat())
+        return ordix::FunctorWithIndex<G>::imap([h, i](const J& j, const B& e) { return h(Ix(i, j), T::mkThat(e)); }, *t.there());
+      return ZipwiseWithIndex<G>::ialignWith([h, i](const J& j, const T& e) { return h(Ix(i, j), e); }, *t.here(), *t.there());
+    }, x.getCompose, y.getCompose);
+    return platform::Compose<F, G, C>{std::move(outer)};
+  }
+};
+template <class F, class G>
+  requires ZipWithIndexInstance<F> && ZipWithIndexInstance<G>
+struct ZipWithIndex<platform::ComposeTag<F, G>> : ZipWithIndexBase<platform::ComposeTag<F, G>, ZipWithIndex<platform::ComposeTag<F, G>>> {
+  using I = typename ZipWithIndex<F>::Index;
+  using J = typename ZipWithIndex<G>::Index;
+  template <class Fn, class A, class B>
+  static auto izipWith(Fn&& h, const platform::Compose<F, G, A>& x, const platform::Compose<F, G, B>& y) {
+    using Ix = std::pair<I, J>;
+    using C = ResultOf<Fn&, const Ix&, const A&, const B&>;
+    auto outer = ZipWithIndex<F>::izipWith([h](const I& i, const Apply<G, A>& u, const Apply<G, B>& v) {
+      return ZipWithIndex<G>::izipWith([h, i](const J& j, const A& a, const B& b) { return h(Ix(i, j), a, b); }, u, v);
+    }, x.getCompose, y.getCompose);
+    return platform::Compose<F, G, C>{std::move(outer)};
+  }
+};
+template <class F, class G>
+  requires RepeatWithIndexInstance<F> && RepeatWithIndexInstance<G>
+struct RepeatWithIndex<platform::ComposeTag<F, G>>
+    : RepeatWithIndexBase<platform::ComposeTag<F, G>, RepeatWithIndex<platform::ComposeTag<F, G>>> {
+  using I = typename RepeatWithIndex<F>::Index;
+  using J = typename RepeatWithIndex<G>::Index;
+  template <class Fn>
+  static auto irepeat(Fn&& h) {
+    using C = ResultOf<Fn&, const std::pair<I, J>&>;
+    auto outer = RepeatWithIndex<F>::irepeat([h](const I& i) {
+      return RepeatWithIndex<G>::irepeat([h, i](const J& j) { return h(std::pair<I, J>(i, j)); });
+    });
+    return platform::Compose<F, G, C>{std::move(outer)};
   }
 };
 
