@@ -173,7 +173,9 @@ TEST(Product, ComponentwiseWithEitherIndices) {
   Q a{1, list<int>({1, 2})};
   Q b{{}, list<int>({3})};
   auto ia = zipwise::ialignWith([](const platform::Either<Unit, Int>& i, const These<int, int>& t) {
-    return std::pair(i.isLeft() ? -1 : Int(i.rightValue()), t);
+    Int at = -1;
+    if (i.isRight()) at = i.rightValue();
+    return std::pair(at, t);
   }, a, b);
   EXPECT_EQ(ia.first, std::optional(std::pair(Int(-1), These<int, int>::mkThis(1))));
   auto second = ia.second.toVector();
@@ -232,6 +234,28 @@ TEST(Compose, OuterMaybeOfLists) {
       [](const std::pair<platform::Unit, platform::Int>& ij) { return ij.second; });
   EXPECT_EQ(ir.getCompose->take(3).toVector(), (std::vector<platform::Int>{0, 1, 2}));
   EXPECT_FALSE((zipwise::nil<platform::ComposeTag<platform::MaybeTag, platform::ListTag>, int>()).getCompose.has_value());
+}
+
+}  // namespace
+}  // namespace zipwise::test
+
+namespace zipwise::test {
+namespace {
+
+TEST(ZipList, FiniteAndEndless) {
+  using Z = platform::ZipList<int>;
+  Z three{{1, 2, 3}, std::nullopt};
+  Z endless = zipwise::repeat<platform::ZipListTag>(9);
+  auto z = zipwise::zip(three, endless);
+  EXPECT_FALSE(z.isEndless());
+  EXPECT_EQ(z.getZipList, (std::vector<std::pair<int, int>>{{1, 9}, {2, 9}, {3, 9}}));
+  auto al = zipwise::align(Z{{1}, std::nullopt}, endless);
+  ASSERT_TRUE(al.isEndless());
+  EXPECT_EQ(al.at(0), (These<int, int>(1, 9)));
+  EXPECT_EQ(al.at(5), (These<int, int>::mkThat(9)));
+  auto [a, b] = zipwise::unzip(platform::ZipList<std::pair<int, char>>{{{1, 'a'}}, std::pair(2, 'b')});
+  EXPECT_EQ(a.at(3), 2);
+  EXPECT_EQ(b.at(0), 'a');
 }
 
 }  // namespace

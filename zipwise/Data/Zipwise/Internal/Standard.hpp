@@ -245,6 +245,90 @@ auto rpadZip(const List<A>& xs, const List<B>& ys) {
   return lpadZipWith([](const std::optional<B>& y, const A& x) { return std::pair(x, y); }, ys, xs);
 }
 
+// ---- ZipList: a vector, possibly followed by one value repeated without end ----
+// A position exists below the vector's length, or everywhere when the list is endless.
+// Alignment and zips are stored the same way: the positions up to the longer stored
+// prefix, then the endless tail when the result is endless.
+
+namespace detail {
+template <class A>
+bool hasPosition(const platform::ZipList<A>& z, std::size_t i) {
+  return z.isEndless() || i < z.getZipList.size();
+}
+}  // namespace detail
+
+template <>
+struct Zipwise<platform::ZipListTag> : ZipwiseBase<platform::ZipListTag, Zipwise<platform::ZipListTag>> {
+  template <class Fn, class A, class B>
+  static auto alignWith(Fn&& g, const platform::ZipList<A>& a, const platform::ZipList<B>& b) {
+    using T = These<A, B>;
+    using C = ResultOf<Fn&, const T&>;
+    platform::ZipList<C> out;
+    const std::size_t n = std::max(a.getZipList.size(), b.getZipList.size());
+    out.getZipList.reserve(n);
+    auto at = [&](std::size_t i) {
+      const bool l = detail::hasPosition(a, i), r = detail::hasPosition(b, i);
+      if (l && r) return g(T(a.at(i), b.at(i)));
+      if (l) return g(T::mkThis(a.at(i)));
+      return g(T::mkThat(b.at(i)));
+    };
+    for (std::size_t i = 0; i < n; ++i) out.getZipList.push_back(at(i));
+    if (a.isEndless() || b.isEndless()) out.repeated = at(n);
+    return out;
+  }
+};
+template <>
+struct Align<platform::ZipListTag> : AlignBase<platform::ZipListTag, Align<platform::ZipListTag>> {
+  template <class A>
+  static platform::ZipList<A> nil() {
+    return {};
+  }
+};
+template <>
+struct Zip<platform::ZipListTag> : ZipBase<platform::ZipListTag, Zip<platform::ZipListTag>> {
+  template <class Fn, class A, class B>
+  static auto zipWith(Fn&& g, const platform::ZipList<A>& a, const platform::ZipList<B>& b) {
+    using C = ResultOf<Fn&, const A&, const B&>;
+    platform::ZipList<C> out;
+    const bool endless = a.isEndless() && b.isEndless();
+    std::size_t n = std::max(a.getZipList.size(), b.getZipList.size());
+    if (!a.isEndless()) n = std::min(n, a.getZipList.size());
+    if (!b.isEndless()) n = std::min(n, b.getZipList.size());
+    out.getZipList.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) out.getZipList.push_back(g(a.at(i), b.at(i)));
+    if (endless) out.repeated = g(*a.repeated, *b.repeated);
+    return out;
+  }
+};
+template <>
+struct Repeat<platform::ZipListTag> : RepeatBase<platform::ZipListTag, Repeat<platform::ZipListTag>> {
+  template <class A>
+  static auto repeat(A&& x) {
+    platform::ZipList<std::decay_t<A>> out;
+    out.repeated = std::forward<A>(x);
+    return out;
+  }
+};
+template <>
+struct Unzip<platform::ZipListTag> : UnzipBase<platform::ZipListTag, Unzip<platform::ZipListTag>> {
+  template <class Fn, class C>
+  static auto unzipWith(Fn&& g, const platform::ZipList<C>& z) {
+    using P = ResultOf<Fn&, const C&>;
+    std::pair<platform::ZipList<typename P::first_type>, platform::ZipList<typename P::second_type>> out;
+    for (const C& c : z.getZipList) {
+      P p = g(c);
+      out.first.getZipList.push_back(std::move(p.first));
+      out.second.getZipList.push_back(std::move(p.second));
+    }
+    if (z.repeated) {
+      P p = g(*z.repeated);
+      out.first.repeated = std::move(p.first);
+      out.second.repeated = std::move(p.second);
+    }
+    return out;
+  }
+};
+
 // ---- NonEmpty (finite, eager) ----
 
 template <>
@@ -608,8 +692,8 @@ struct ZipwiseWithIndex<platform::ProductTag<F, G>>
     using Ix = platform::Either<I, J>;
     using C = ResultOf<Fn&, const Ix&, const These<A, B>&>;
     return platform::functor::Product<F, G, C>{
-        ZipwiseWithIndex<F>::ialignWith([h](const I& i, const These<A, B>& t) { return h(Ix(platform::Left(i)), t); }, a.first, b.first),
-        ZipwiseWithIndex<G>::ialignWith([h](const J& j, const These<A, B>& t) { return h(Ix(platform::Right(j)), t); }, a.second, b.second)};
+        ZipwiseWithIndex<F>::ialignWith([h](const I& i, const These<A, B>& t) { return h(Ix::left(i), t); }, a.first, b.first),
+        ZipwiseWithIndex<G>::ialignWith([h](const J& j, const These<A, B>& t) { return h(Ix::right(j), t); }, a.second, b.second)};
   }
 };
 template <class F, class G>
@@ -622,8 +706,8 @@ struct ZipWithIndex<platform::ProductTag<F, G>> : ZipWithIndexBase<platform::Pro
     using Ix = platform::Either<I, J>;
     using C = ResultOf<Fn&, const Ix&, const A&, const B&>;
     return platform::functor::Product<F, G, C>{
-        ZipWithIndex<F>::izipWith([h](const I& i, const A& x, const B& y) { return h(Ix(platform::Left(i)), x, y); }, a.first, b.first),
-        ZipWithIndex<G>::izipWith([h](const J& j, const A& x, const B& y) { return h(Ix(platform::Right(j)), x, y); }, a.second, b.second)};
+        ZipWithIndex<F>::izipWith([h](const I& i, const A& x, const B& y) { return h(Ix::left(i), x, y); }, a.first, b.first),
+        ZipWithIndex<G>::izipWith([h](const J& j, const A& x, const B& y) { return h(Ix::right(j), x, y); }, a.second, b.second)};
   }
 };
 
