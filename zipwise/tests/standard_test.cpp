@@ -260,3 +260,36 @@ TEST(ZipList, FiniteAndEndless) {
 
 }  // namespace
 }  // namespace zipwise::test
+
+namespace zipwise::test {
+namespace {
+
+using platform::Tree;
+
+TEST(TreeAlign, ShapesAndDepth) {
+  Tree<int> three(1, {Tree<int>(2), Tree<int>(3), Tree<int>(4, {Tree<int>(5)})});
+  Tree<int> one(10, {Tree<int>(20)});
+  auto z = zipwise::zip(three, one);
+  EXPECT_EQ(z.rootLabel, std::pair(1, 10));
+  EXPECT_EQ(z.subForest.size(), 1u);
+  auto al = zipwise::align(three, one);
+  using T = These<int, int>;
+  ASSERT_EQ(al.subForest.size(), 3u);
+  EXPECT_EQ(al.subForest[0].rootLabel, T(2, 20));
+  EXPECT_EQ(al.subForest[2].subForest[0].rootLabel, T::mkThis(5));
+  auto [l, r] = zipwise::unzip(z);
+  EXPECT_EQ(l.rootLabel, 1);
+  EXPECT_EQ(r.subForest[0].rootLabel, 20);
+  // A chain deep enough to overflow a recursive walk.
+  Tree<int> chain(0);
+  for (int i = 1; i < 100000; ++i) {
+    std::vector<Tree<int>> forest;
+    forest.push_back(std::move(chain));
+    chain = Tree<int>(i, std::move(forest));
+  }
+  auto deep = zipwise::zip(chain, chain);
+  EXPECT_EQ(deep.rootLabel, std::pair(99999, 99999));
+}
+
+}  // namespace
+}  // namespace zipwise::test

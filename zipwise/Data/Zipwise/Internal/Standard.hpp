@@ -9,8 +9,9 @@
 // return at once two lists that share one pass over the input, each element's function
 // running once when that cell is first reached by either side.
 //
-// `NonEmpty` and `Tree` are finite in the platform (their tails are vectors), so they have
-// no `Repeat`; `NonEmpty` aligns and zips eagerly.
+// `NonEmpty` and `Tree` are finite in the platform (their tails and forests are vectors),
+// so they have no `Repeat`; they align and zip eagerly.
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 #include <platform/Data/List/Classes.hpp>
 #include <platform/Data/List/NonEmpty.hpp>
 #include <platform/Data/Proxy.hpp>
+#include <platform/Data/Tree.hpp>
 #include <platform/Data/Unit.hpp>
 #include <zipwise/Data/Zipwise/Internal/Classes.hpp>
 
@@ -326,6 +328,84 @@ struct Unzip<platform::ZipListTag> : UnzipBase<platform::ZipListTag, Unzip<platf
       out.second.repeated = std::move(p.second);
     }
     return out;
+  }
+};
+
+// ---- Rose trees: node by node, walked with an explicit stack (any depth) ----
+// The root pairs with the root; the subtrees pair in order. `align` keeps the subtrees of
+// the longer list whole (every value tagged `This` or `That`); `zip` stops at the shorter
+// list. Trees are finite, so they have no `Repeat`.
+
+namespace detail {
+// Builds the tree of paired nodes: label(a, b) at each pair; `lone(i, a, b)` gives the
+// whole subtree for child i when only one side has it (align), up to `width(a, b)` children.
+template <class C, class A, class B, class Label, class Width, class Lone>
+platform::Tree<C> pairTrees(const platform::Tree<A>& a, const platform::Tree<B>& b, const Label& label, const Width& width,
+                            const Lone& lone) {
+  struct Frame {
+    const platform::Tree<A>* x;
+    const platform::Tree<B>* y;
+    std::size_t next;
+    std::size_t width;
+    std::vector<platform::Tree<C>> done;
+    std::optional<C> label;
+  };
+  std::vector<Frame> stack;
+  stack.push_back({&a, &b, 0, width(a, b), {}, label(a.rootLabel, b.rootLabel)});
+  while (true) {
+    Frame& top = stack.back();
+    if (top.next < top.width) {
+      const std::size_t i = top.next++;
+      if (i < top.x->subForest.size() && i < top.y->subForest.size()) {
+        const auto* cx = &top.x->subForest[i];
+        const auto* cy = &top.y->subForest[i];
+        stack.push_back({cx, cy, 0, width(*cx, *cy), {}, label(cx->rootLabel, cy->rootLabel)});
+      } else {
+        top.done.push_back(lone(i, *top.x, *top.y));
+      }
+      continue;
+    }
+    platform::Tree<C> built(std::move(*top.label), std::move(top.done));
+    stack.pop_back();
+    if (stack.empty()) return built;
+    stack.back().done.push_back(std::move(built));
+  }
+}
+}  // namespace detail
+
+template <>
+struct Zipwise<platform::TreeTag> : ZipwiseBase<platform::TreeTag, Zipwise<platform::TreeTag>> {
+  template <class A, class B>
+  static platform::Tree<These<A, B>> align(const platform::Tree<A>& a, const platform::Tree<B>& b) {
+    using T = These<A, B>;
+    return detail::pairTrees<T>(
+        a, b, [](const A& x, const B& y) { return T(x, y); },
+        [](const auto& x, const auto& y) { return std::max(x.subForest.size(), y.subForest.size()); },
+        [](std::size_t i, const platform::Tree<A>& x, const platform::Tree<B>& y) {
+          if (i < x.subForest.size()) return platform::detail::mapTree<T>(x.subForest[i], [](const A& v) { return T::mkThis(v); });
+          return platform::detail::mapTree<T>(y.subForest[i], [](const B& v) { return T::mkThat(v); });
+        });
+  }
+};
+template <>
+struct Zip<platform::TreeTag> : ZipBase<platform::TreeTag, Zip<platform::TreeTag>> {
+  template <class Fn, class A, class B>
+  static auto zipWith(Fn&& g, const platform::Tree<A>& a, const platform::Tree<B>& b) {
+    using C = ResultOf<Fn&, const A&, const B&>;
+    return detail::pairTrees<C>(
+        a, b, g, [](const auto& x, const auto& y) { return std::min(x.subForest.size(), y.subForest.size()); },
+        [](std::size_t, const platform::Tree<A>&, const platform::Tree<B>&) -> platform::Tree<C> { std::abort(); });
+  }
+};
+template <>
+struct Unzip<platform::TreeTag> : UnzipBase<platform::TreeTag, Unzip<platform::TreeTag>> {
+  // g runs once per node; both sides select from the one mapped tree.
+  template <class Fn, class C>
+  static auto unzipWith(Fn&& g, const platform::Tree<C>& t) {
+    using P = ResultOf<Fn&, const C&>;
+    platform::Tree<P> mapped = platform::detail::mapTree<P>(t, g);
+    return std::pair(platform::detail::mapTree<typename P::first_type>(mapped, [](const P& p) { return p.first; }),
+                     platform::detail::mapTree<typename P::second_type>(mapped, [](const P& p) { return p.second; }));
   }
 };
 
