@@ -4,5 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTRATA_SANITIZE=ON >/dev/null
-cmake --build build/asan
+# Some sanitized test programs take over 3 GB to compile: run at most one compiler per 3 GB of
+# available memory (and no more than the cores), so a smaller machine never runs out.
+mem_gb=$(awk '/MemAvailable/ {print int($2 / 1048576)}' /proc/meminfo 2>/dev/null || echo 0)
+jobs=$(( mem_gb / 3 ))
+[ "$jobs" -gt "$(nproc)" ] && jobs=$(nproc)
+[ "$jobs" -lt 1 ] && jobs=1
+cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan -j"$(nproc)" --output-on-failure
