@@ -1,7 +1,7 @@
 #pragma once
 // What each edit operation costs when two character strings are compared.
 //
-// - `Costs<A>` is one cost specification over an operand type A (a character for deletion
+// - `Costs<A>` is the cost of one edit operation over an operand type A (a character for deletion
 //   and insertion, a pair of characters for substitution and transposition): either
 //   `ConstantCost` (one cost for every operand) or `VariableCost<A>` (a caller-supplied
 //   function, called at every lookup, never cached).
@@ -58,11 +58,11 @@ struct OperandOf<std::function<R(A)>> {
 template <class F>
 VariableCost(F) -> VariableCost<typename detail::OperandOf<decltype(std::function{std::declval<F>()})>::type>;
 
-// A cost specification: `ConstantCost` or `VariableCost<A>`, in this order.
+// The cost of one edit operation: `ConstantCost` or `VariableCost<A>`, in this order.
 template <class A>
 using Costs = std::variant<ConstantCost, VariableCost<A>>;
 
-// The cost of one operand under a specification: the constant without looking at the
+// The cost of one operand under such a cost: the constant without looking at the
 // operand, or the function's result.
 template <class A>
 Int costOf(const Costs<A>& c, const A& a) {
