@@ -4,6 +4,10 @@
 
 #include "levena_support.hpp"
 
+#include <map>
+
+#include <platform/Numeric/Integer.hpp>
+
 namespace {
 
 using namespace levena_test;
@@ -120,6 +124,70 @@ TEST(EntryPoints, ChoiceNeverChangesTheResult) {
     EXPECT_EQ(levenshteinDistance(transpositionTwo, a, b), lev);  // the transposition cost is never read
     EXPECT_EQ(levenshteinDistance(variableOne, a, b), lev);
     EXPECT_EQ(restrictedDamerauLevenshteinDistance(defaultEditCosts(), a, b), referenceDistance(a, b, true));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The bit-vector recurrence on vectors of any width, one big integer a vector: the meaning
+// of the word-array form, which must agree with it bit for bit, also when the claimed
+// lengths are not the strings' own.
+levena::Int bigVectorDistance(levena::Int m, levena::Int n, const String& p, const String& t, bool transpose) {
+  using platform::Integer;
+  if (p.empty()) return n;
+  if (t.empty()) return m;
+  const Integer vmask = pow(Integer(2), m) - Integer(1);
+  const Integer top = shiftL(Integer(1), m - 1);
+  std::map<Char, Integer> table;
+  for (levena::Int i = 0; i < std::min(m, static_cast<levena::Int>(p.size())); ++i) {
+    auto& slot = table.try_emplace(p[static_cast<std::size_t>(i)], Integer(0)).first->second;
+    slot = shiftL(Integer(1), i) | slot;
+  }
+  Integer vp = vmask, vn(0), d0prev(0), pmprev(0);
+  levena::Int d = m;
+  for (const Char c : t) {
+    const auto found = table.find(c);
+    const Integer pm = found == table.end() ? Integer(0) : found->second;
+    Integer d0 = ((((pm & vp) + vp) & vmask) ^ vp) | pm | vn;
+    if (transpose) d0 = (shiftL((vmask ^ d0prev) & pm, 1) & pmprev) | d0;
+    const Integer hn = d0 & vp;
+    const Integer hp = vn | (vmask ^ (d0 | vp));
+    const Integer hps = (shiftL(hp, 1) | Integer(1)) & vmask;
+    const Integer hns = shiftL(hn, 1) & vmask;
+    vn = d0 & hps;
+    vp = hns | (vmask ^ (d0 | hps));
+    if (!(hp & top).isZero()) ++d;
+    else if (!(hn & top).isZero()) --d;
+    d0prev = d0;
+    pmprev = pm;
+  }
+  return d;
+}
+
+// Claimed lengths around the word boundaries, shorter and longer than the strings, so that
+// carries and shifted bits cross words and masks have bits no character sets.
+TEST(WithLengths, BitVectorsAgreeWithVectorsOfAnyWidth) {
+  const std::uint64_t seed = 4711;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937_64 g(seed);
+  const std::vector<levena::Int> claims = {1, 2, 63, 64, 65, 100, 127, 128, 129, 191, 192, 193, 300};
+  for (int round = 0; round < 200; ++round) {
+    std::uniform_int_distribution<std::size_t> pick(0, claims.size() - 1);
+    const String a = randomString(g, static_cast<std::size_t>(claims[pick(g)]), U"ab\U0001F600");
+    const String b = randomString(g, static_cast<std::size_t>(claims[pick(g)]), U"ab\U0001F600");
+    levena::Int l1 = claims[pick(g)], l2 = claims[pick(g)];
+    if (round % 3 == 0) l1 = static_cast<levena::Int>(a.size()), l2 = static_cast<levena::Int>(b.size());
+    SCOPED_TRACE("claimed " + std::to_string(l1) + ", " + std::to_string(l2) + " for " + std::to_string(a.size()) +
+                 ", " + std::to_string(b.size()));
+    const bool swap = l1 > l2;
+    const levena::Int m = swap ? l2 : l1, n = swap ? l1 : l2;
+    const String& p = swap ? b : a;
+    const String& t = swap ? a : b;
+    EXPECT_EQ(levena::Bits::levenshteinDistanceWithLengths(l1, l2, a, b), bigVectorDistance(m, n, p, t, false));
+    EXPECT_EQ(levena::Bits::restrictedDamerauLevenshteinDistanceWithLengths(l1, l2, a, b),
+              bigVectorDistance(m, n, p, t, true));
   }
 }
 

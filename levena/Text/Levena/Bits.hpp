@@ -1,8 +1,9 @@
 #pragma once
 // Unit-cost edit distances by bit vectors: the shorter string is the pattern, one bit of a
 // vector per pattern position; the longer string is the text, scanned once, one character
-// per step. Vectors are 64-bit words when the text has at most 64 characters, big integers
-// otherwise, so any length is handled.
+// per step. A vector has one bit per pattern position, held in one 64-bit word up to 64
+// positions and in an array of words beyond (the sum's carry and the shifted bits pass from
+// word to word), so any length is handled and the cost is (m / 64 + 1) * n word steps.
 //
 // - `levenshteinDistance(s1, s2)`: insertions, deletions and substitutions cost 1.
 // - `restrictedDamerauLevenshteinDistance(s1, s2)`: also transpositions of two adjacent
