@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
         if (double r = t.ratio(a, b); r > 0) std::printf("%s / %s: %.2fx\n", a.c_str(), b.c_str(), r);
       }
       const std::string a = std::string("BM_Bits/") + len, b = std::string("BM_PlainBitKernel/") + len;
-      if (double r = t.ratio(a, b); r > 0) std::printf("%s / %s: %.2fx (goal 1.5x)\n", a.c_str(), b.c_str(), r);
+      t.goal("levena: bit-parallel / multi-word kernel, " + std::string(len) + " chars", a, b, 1.5);
+      t.goal("levena: bit-parallel / two-row programme, " + std::string(len) + " chars", a, "BM_PlainTwoRow/" + std::string(len), 1.0);
     }
   });
 }

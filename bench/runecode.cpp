@@ -1,6 +1,7 @@
 // Strict UTF-8 decoding, counting and encoding of one mixed text of 10^6 characters (ASCII,
-// Latin, Greek, CJK, emoji), against a plain hand-written loop and the C library's iconv in
-// the same run. Decoders produce a fresh character string, encoders a fresh byte string.
+// Latin, Greek, CJK, emoji), against a plain hand-written loop, utfcpp's checked decoder
+// (when its header is installed) and the C library's iconv in the same run. Decoders produce
+// a fresh character string, encoders a fresh byte string.
 #include <benchmark/benchmark.h>
 
 #include "support/Iconv.hpp"
@@ -9,11 +10,19 @@
 #include <iconv.h>
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#if __has_include(<utf8.h>)
+#include <utf8.h>
+#define HAVE_UTFCPP 1
+#else
+#define HAVE_UTFCPP 0
+#endif
 
 #include <runecode/Data/ByteString/Lazy/UTF8.hpp>
 #include <runecode/Data/ByteString/UTF8.hpp>
@@ -115,11 +124,35 @@ void BM_Decode(benchmark::State& state) {
 }
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 
+// The same fold with a step that appends to the accumulator in place.
+void BM_DecodeInPlace(benchmark::State& state) {
+  const ByteString& e = encoded();
+  for (auto _ : state) {
+    String out;
+    out.reserve(e.size());
+    benchmark::DoNotOptimize(runecode::strict::foldl([](String& acc, Char c) { acc.push_back(c); }, std::move(out), e));
+  }
+}
+BENCHMARK(BM_DecodeInPlace)->Unit(benchmark::kMillisecond);
+
 void BM_DecodeLoop(benchmark::State& state) {
   const ByteString& e = encoded();
   for (auto _ : state) benchmark::DoNotOptimize(decodeLoop(e.data(), e.size()));
 }
 BENCHMARK(BM_DecodeLoop)->Unit(benchmark::kMillisecond);
+
+#if HAVE_UTFCPP
+void BM_DecodeUtfcpp(benchmark::State& state) {
+  const ByteString& e = encoded();
+  for (auto _ : state) {
+    String out;
+    out.reserve(e.size());
+    utf8::utf8to32(e.data(), e.data() + e.size(), std::back_inserter(out));
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_DecodeUtfcpp)->Unit(benchmark::kMillisecond);
+#endif
 
 void BM_DecodeIconv(benchmark::State& state) {
   Iconv cv("UTF-32LE", "UTF-8");
@@ -151,6 +184,41 @@ void BM_LengthLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_LengthLoop)->Unit(benchmark::kMillisecond);
 
+// The peer for counting: a plain loop that validates as it counts (each sequence checked
+// for its continuation bytes, overlong forms, surrogates and the upper bound; an invalid
+// lead or a cut-short sequence counts one and moves one byte).
+void BM_ValidatingLengthLoop(benchmark::State& state) {
+  const ByteString& e = encoded();
+  for (auto _ : state) {
+    const unsigned char* p = e.data();
+    const std::size_t n = e.size();
+    std::size_t i = 0, count = 0;
+    while (i < n) {
+      const unsigned char b = p[i];
+      ++count;
+      if (b < 0x80) {
+        ++i;
+        continue;
+      }
+      const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
+      if (len == 1 || b > 0xF4 || i + len > n) {
+        ++i;
+        continue;
+      }
+      std::uint32_t v = b & (0x7F >> len);
+      bool ok = true;
+      for (std::size_t k = 1; k < len; ++k) {
+        ok = ok && (p[i + k] & 0xC0) == 0x80;
+        v = v << 6 | (p[i + k] & 0x3F);
+      }
+      ok = ok && !(len == 3 && (v < 0x800 || (v >= 0xD800 && v <= 0xDFFF))) && !(len == 4 && (v < 0x10000 || v > 0x10FFFF));
+      i += ok ? len : 1;
+    }
+    benchmark::DoNotOptimize(count);
+  }
+}
+BENCHMARK(BM_ValidatingLengthLoop)->Unit(benchmark::kMillisecond);
+
 void BM_Encode(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(runecode::strict::fromString(text()));
 }
@@ -180,5 +248,9 @@ int main(int argc, char** argv) {
         {"BM_LengthLazy", "BM_LengthLoop"}, {"BM_Encode", "BM_EncodeLoop"}, {"BM_Encode", "BM_EncodeIconv"}};
     for (auto [ours, peer] : pairs)
       if (double r = t.ratio(ours, peer); r > 0) std::printf("%s / %s: %.2fx\n", ours, peer, r);
+    t.goal("runecode: decode by in-place fold / utfcpp checked decode", "BM_DecodeInPlace", "BM_DecodeUtfcpp", 1.2);
+    t.goal("runecode: length / plain validating loop", "BM_Length", "BM_ValidatingLengthLoop", 1.5);
+    t.goal("runecode: lazy length / plain validating loop", "BM_LengthLazy", "BM_ValidatingLengthLoop", 1.5);
+    if (!HAVE_UTFCPP) std::printf("utfcpp not installed: its row is skipped\n");
   });
 }

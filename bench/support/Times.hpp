@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,27 @@ class Times : public benchmark::ConsoleReporter {
   // One summary line "  label  ratio", when both ran.
   void line(std::string_view label, std::string_view ours, std::string_view peer) const {
     if (double r = ratio(ours, peer); r > 0) std::printf("  %-48.*s %.2f\n", static_cast<int>(label.size()), label.data(), r);
+  }
+
+  // A measure with a goal: ours / peer must be at most `goal`. Prints the line with the goal
+  // and whether it is met, and appends it to the file named by STRATA_BENCH_SUMMARY (when
+  // set), from which scripts/bench.sh prints one table of every goal at the end.
+  void goal(std::string_view label, std::string_view ours, std::string_view peer, double goal) const {
+    const double r = ratio(ours, peer);
+    if (r <= 0) return;
+    record(label, r, goal);
+  }
+  // The same for a measure computed by the caller (a growth factor, a rate against a floor
+  // turned into a ratio, ...).
+  static void record(std::string_view label, double r, double goal) {
+    const char* verdict = r <= goal ? "met" : "MISSED";
+    std::printf("  %-56.*s %7.2fx  goal %5.2fx  %s\n", static_cast<int>(label.size()), label.data(), r, goal, verdict);
+    if (const char* path = std::getenv("STRATA_BENCH_SUMMARY"); path && *path) {
+      if (std::FILE* f = std::fopen(path, "a")) {
+        std::fprintf(f, "%.*s\t%.3f\t%.2f\t%s\n", static_cast<int>(label.size()), label.data(), r, goal, verdict);
+        std::fclose(f);
+      }
+    }
   }
 
  private:

@@ -127,6 +127,7 @@ TEST(DecodeRule, EveryReaderFollowsTheTable) {
       EXPECT_EQ(Z::length(l), count);
       EXPECT_EQ(str(Z::toString(l)), text);
       EXPECT_EQ(Z::foldl([](String acc, Char c) { return acc + c; }, String(), l), text);
+      EXPECT_EQ(Z::foldl([](String& acc, Char c) { acc.push_back(c); }, String(), l), text);
       EXPECT_EQ(Z::foldr([](Char c, const platform::Lazy<String>& r) { return c + r.force(); }, String(), l), text);
     }
   }

@@ -92,6 +92,7 @@ TYPED_TEST(Instances, FoldsCountAndConversion) {
   EXPECT_EQ(G::length(s), 4);
   EXPECT_EQ(str(G::toString(s)), expected);
   EXPECT_EQ(G::foldl([](String acc, Char c) { return acc + c; }, String(), s), expected);
+  EXPECT_EQ(G::foldl([](String& acc, Char c) { acc.push_back(c); }, String(), s), expected);
   EXPECT_EQ(G::foldr([](Char c, const platform::Lazy<String>& r) { return c + r.force(); }, String(), s), expected);
   auto u = G::uncons(s);
   ASSERT_TRUE(u.has_value());

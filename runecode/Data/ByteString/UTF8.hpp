@@ -12,6 +12,10 @@
 // Counts come first, the byte string last; a count of zero or below means no characters,
 // and a count beyond the end means all of them.
 //
+// `foldl` takes a step f(accumulator, c) that returns the next accumulator; a step that
+// instead takes the accumulator by lvalue reference and returns nothing updates it in place
+// (one call a character, no move of the accumulator), with the same result.
+//
 // `foldr` hands its function the rest of the fold as a deferred value (`Lazy<A>`), computed
 // only if the function forces it: a function that stops early decodes no further. A function
 // that always forces it nests one call per character, so long strict folds belong in
@@ -91,6 +95,14 @@ inline Decoded decodeBytes(const Word8* p, std::size_t n) noexcept {
   return decodeRule(p[0], [p, n](std::size_t k) -> int { return k < n ? p[k] : -1; });
 }
 
+// One step of a left fold: in place when f takes the accumulator by reference and returns
+// nothing, otherwise the accumulator is handed over and replaced by f's result.
+template <class F, class A>
+inline void foldlStep(F& f, A& z, Char c) {
+  if constexpr (std::is_invocable_v<F&, A&, Char> && std::is_void_v<std::invoke_result_t<F&, A&, Char>>) f(z, c);
+  else z = f(std::move(z), c);
+}
+
 // The number of characters that start in p[i..limit), limit <= n, decoded with all n bytes
 // in view (eight ASCII bytes at a time where possible); i moves past them.
 inline std::size_t countStarting(const Word8* p, std::size_t& i, std::size_t limit, std::size_t n) noexcept {
@@ -99,10 +111,16 @@ inline std::size_t countStarting(const Word8* p, std::size_t& i, std::size_t lim
     if (i + 8 <= limit) {
       std::uint64_t w;
       std::memcpy(&w, p + i, 8);
-      if ((w & 0x8080808080808080ULL) == 0) {
+      const std::uint64_t high = w & 0x8080808080808080ULL;
+      if (high == 0) {
         i += 8;
         count += 8;
         continue;
+      }
+      // The ASCII bytes before the first byte with its high bit set (little-endian load).
+      if (const auto ascii = static_cast<std::size_t>(__builtin_ctzll(high)) / 8; ascii > 0) {
+        i += ascii;
+        count += ascii;
       }
     }
     i += decodeBytes(p + i, n - i).length;
@@ -248,7 +266,7 @@ A foldl(F&& f, A z, const ByteString& s) {
   const std::size_t len = s.size();
   while (i < len) {
     detail::Decoded d = detail::decodeBytes(s.data() + i, len - i);
-    z = f(std::move(z), d.c);
+    detail::foldlStep(f, z, d.c);
     i += d.length;
   }
   return z;

@@ -229,7 +229,7 @@ A foldl(F&& f, A z, const B& s) {
   } else {
     B t = s;
     while (auto d = detail_walk::decodeFront(t)) {
-      z = f(std::move(z), d->c);
+      runecode::detail::foldlStep(f, z, d->c);
       t = UTF8Bytes<B>::bdrop(static_cast<Index<B>>(d->length), t);
     }
     return z;

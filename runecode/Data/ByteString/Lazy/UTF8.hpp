@@ -114,13 +114,14 @@ List<Char> toString(const LazyByteString& s);
 // that character is computed then too.
 LazyByteString fromString(const List<Char>& s);
 
-// f(accumulator, c) for each character from the front; a loop.
+// f(accumulator, c) for each character from the front; a loop (an in-place step as for the
+// strict form).
 template <class A, class F>
 A foldl(F&& f, A z, const LazyByteString& s) {
   detail::ChunkCursor cur(s);
   while (!cur.atEnd()) {
     detail::Decoded d = cur.decode();
-    z = f(std::move(z), d.c);
+    detail::foldlStep(f, z, d.c);
     cur.advance(d.length);
   }
   return z;
