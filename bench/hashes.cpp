@@ -2,9 +2,13 @@
 //   - the 32- and 64-bit word-by-word hashes of a 64 KiB byte string, against the same
 //     steps written as a plain loop over the bytes;
 //   - SplitMix `nextWord64`, against std::mt19937_64;
-//   - identifier text printing and parsing, against snprintf and sscanf of the same form.
+//   - identifier text printing and parsing, against snprintf and sscanf of the same form and
+//     against libuuid's uuid_unparse_lower and uuid_parse (when its header is installed).
 #include <benchmark/benchmark.h>
 
+#include "support/Times.hpp"
+
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <random>
@@ -12,6 +16,13 @@
 #include <vector>
 
 #include <platform/Data/ByteString.hpp>
+
+#if __has_include(<uuid/uuid.h>) && defined(STRATA_BENCH_LIBUUID)
+#include <uuid/uuid.h>
+#define HAVE_LIBUUID 1
+#else
+#define HAVE_LIBUUID 0
+#endif
 
 #include <forkrand/System/Random/SplitMix.hpp>
 #include <snowmark/Data/UUID/Types.hpp>
@@ -141,6 +152,44 @@ void BM_UUIDPrint_snprintf(benchmark::State& st) {
   }
   st.SetItemsProcessed(static_cast<std::int64_t>(st.iterations()) * static_cast<std::int64_t>(ids().size()));
 }
+#if HAVE_LIBUUID
+// libuuid's forms: the sixteen bytes in order, printed into a caller's buffer.
+std::vector<std::array<unsigned char, 16>> rawIds() {
+  std::vector<std::array<unsigned char, 16>> out;
+  for (const auto& u : ids()) {
+    std::array<unsigned char, 16> b{};
+    for (int i = 0; i < 8; ++i) {
+      b[i] = static_cast<unsigned char>(u.high >> (56 - 8 * i));
+      b[8 + i] = static_cast<unsigned char>(u.low >> (56 - 8 * i));
+    }
+    out.push_back(b);
+  }
+  return out;
+}
+void BM_UUIDPrint_libuuid(benchmark::State& st) {
+  const auto raw = rawIds();
+  char buf[40];
+  for (auto _ : st)
+    for (const auto& b : raw) {
+      uuid_unparse_lower(b.data(), buf);
+      benchmark::DoNotOptimize(buf);
+    }
+  st.SetItemsProcessed(static_cast<std::int64_t>(st.iterations()) * static_cast<std::int64_t>(raw.size()));
+}
+void BM_UUIDParse_libuuid(benchmark::State& st) {
+  std::vector<std::string> cs;
+  for (const auto& t : idTexts()) cs.emplace_back(reinterpret_cast<const char*>(t.data()), t.size());
+  uuid_t out;
+  for (auto _ : st)
+    for (const auto& c : cs) {
+      benchmark::DoNotOptimize(uuid_parse(c.c_str(), out));
+      benchmark::DoNotOptimize(out);
+    }
+  st.SetItemsProcessed(static_cast<std::int64_t>(st.iterations()) * static_cast<std::int64_t>(cs.size()));
+}
+BENCHMARK(BM_UUIDPrint_libuuid);
+BENCHMARK(BM_UUIDParse_libuuid);
+#endif
 void BM_UUIDParse_fromASCIIBytes(benchmark::State& st) {
   for (auto _ : st)
     for (const auto& t : idTexts()) benchmark::DoNotOptimize(snowmark::fromASCIIBytes(t));
@@ -172,4 +221,13 @@ BENCHMARK(BM_UUIDPrint_toASCIIBytes);
 BENCHMARK(BM_UUIDPrint_snprintf);
 BENCHMARK(BM_UUIDParse_fromASCIIBytes);
 BENCHMARK(BM_UUIDParse_sscanf);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
+    t.goal("snowmark: UUID printing / libuuid", "BM_UUIDPrint_toASCIIBytes", "BM_UUIDPrint_libuuid", 1.2);
+    t.goal("snowmark: UUID parsing / libuuid", "BM_UUIDParse_fromASCIIBytes", "BM_UUIDParse_libuuid", 1.2);
+    t.goal("whisperdig: 32-bit hash / plain loop", "BM_Murmur32_whisperdig", "BM_Murmur32_plainLoop", 1.2);
+    t.goal("whisperdig: 64-bit hash / plain loop", "BM_Murmur64_whisperdig", "BM_Murmur64_plainLoop", 1.2);
+    if (!HAVE_LIBUUID) std::printf("libuuid not installed: its rows are skipped\n");
+  });
+}

@@ -41,8 +41,10 @@ struct alignas(16) ByteBlock {
   // A block of n bytes, uncleared, with one reference. Throws std::bad_alloc.
   static ByteBlock* allocate(std::size_t n);
   void retain() noexcept { refs.fetch_add(1, std::memory_order_relaxed); }
+  // The last owner frees the block; an owner that sees itself alone frees it without the
+  // atomic decrement (no other handle exists that could retain it meanwhile).
   void release() noexcept {
-    if (refs.fetch_sub(1, std::memory_order_acq_rel) == 1) free(this);
+    if (refs.load(std::memory_order_acquire) == 1 || refs.fetch_sub(1, std::memory_order_acq_rel) == 1) free(this);
   }
   // Whether this is the only reference (the block may then be reused in place).
   bool unique() const noexcept { return refs.load(std::memory_order_acquire) == 1; }

@@ -1,5 +1,6 @@
 #include <snowmark/Data/UUID/Types/Internal.hpp>
 
+#include <bit>
 #include <cstring>
 
 #include <platform/Data/Char.hpp>
@@ -40,19 +41,41 @@ std::optional<UUID> parseText(At at) {
   return UUID(words[0], words[1]);
 }
 
+// The eight lower-case hexadecimal digits of a 32-bit value, most significant first, as the
+// bytes of a 64-bit word in memory order: each nibble is spread into its own byte, then
+// turned into '0'-'9' or 'a'-'f' without a branch.
+inline std::uint64_t hexDigits32(std::uint32_t v) noexcept {
+  std::uint64_t x = v;
+  // Spread the nibbles: nibble k (from the least significant) lands in byte 7 - k.
+  x = ((x & 0xFFFF0000ULL) >> 16) | ((x & 0x0000FFFFULL) << 32);
+  x = ((x & 0x0000FF000000FF00ULL) >> 8) | ((x & 0x000000FF000000FFULL) << 16);
+  x = ((x & 0x00F000F000F000F0ULL) >> 4) | ((x & 0x000F000F000F000FULL) << 8);
+  // Each byte now holds one nibble 0..15; add '0', and 'a' - '0' - 10 more for 10..15.
+  const std::uint64_t letters = ((x + 0x0606060606060606ULL) >> 4) & 0x0101010101010101ULL;
+  const std::uint64_t digits = x + 0x3030303030303030ULL + letters * ('a' - '0' - 10);
+  // The spreading put the first digit in the least significant byte: memory order on a
+  // little-endian machine.
+  if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(digits);
+  return digits;
+}
+
+// The text form: the sixteen bytes in order as hexadecimal pairs, a dash after bytes 4, 6,
+// 8 and 10 (text offsets 8, 13, 18, 23).
 void writeText(const UUID& u, Word8* out) noexcept {
-  static constexpr char digits[] = "0123456789abcdef";
-  int nibble = 0;
-  for (std::size_t i = 0; i < textLength; ++i) {
-    if (isDashAt(i)) {
-      out[i] = '-';
-      continue;
-    }
-    const std::uint64_t w = nibble < 16 ? u.high : u.low;
-    const int shift = 60 - 4 * (nibble % 16);
-    out[i] = static_cast<Word8>(digits[(w >> shift) & 0xF]);
-    ++nibble;
-  }
+  const std::uint64_t a = hexDigits32(static_cast<std::uint32_t>(u.high >> 32));
+  const std::uint64_t b = hexDigits32(static_cast<std::uint32_t>(u.high));
+  const std::uint64_t c = hexDigits32(static_cast<std::uint32_t>(u.low >> 32));
+  const std::uint64_t d = hexDigits32(static_cast<std::uint32_t>(u.low));
+  std::memcpy(out, &a, 8);
+  out[8] = '-';
+  std::memcpy(out + 9, &b, 4);
+  out[13] = '-';
+  std::memcpy(out + 14, reinterpret_cast<const unsigned char*>(&b) + 4, 4);
+  out[18] = '-';
+  std::memcpy(out + 19, &c, 4);
+  out[23] = '-';
+  std::memcpy(out + 24, reinterpret_cast<const unsigned char*>(&c) + 4, 4);
+  std::memcpy(out + 28, &d, 8);
 }
 }  // namespace
 
