@@ -412,3 +412,50 @@ TEST(Nattish, BuildsMatchesAndPrints) {
   static_assert(sizeof(three) == sizeof(std::uint64_t));
 }
 }  // namespace
+
+#include <heapra/Data/Heapra/Reflection.hpp>
+
+namespace {
+template <class F>
+std::string errorText(F&& f) {
+  try {
+    f();
+  } catch (const platform::ErrorCall& e) {
+    return platform::toUtf8(e.message());
+  }
+  return "<no error>";
+}
+
+TEST(QueueReflection, ConstructorsChildrenAndRebuilds) {
+  MinQueue<int> q = heapra::fromList(std::vector<int>{3, 1, 2});
+  EXPECT_EQ(platform::dataTypeOf(q).name(), "Data.Heapra.Min.MinQueue");
+  EXPECT_EQ(platform::toConstr(q).name(), ":<");
+  EXPECT_EQ(platform::toConstr(q).fixity(), platform::ConstrFixity::Infix);
+  EXPECT_EQ(platform::toConstr(MinQueue<int>{}).name(), "Empty");
+  // The children are the minimum and the rest.
+  auto kids = platform::Data<MinQueue<int>>::gmapQ<int>(q, [](const auto& c) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(c)>, int>) return c;
+    else return static_cast<int>(heapra::size(c)) * 100;
+  });
+  EXPECT_EQ(kids, (std::vector<int>{1, 200}));
+  auto unfoldAt = [](const platform::DataType& dt, int i) {
+    return errorText([&] {
+      platform::Constr c = platform::Constr::algebraic(dt, i, "x", {}, platform::ConstrFixity::Prefix);
+      platform::Data<MinQueue<int>>::gunfold(c, [](auto t) { return typename decltype(t)::type{}; });
+    });
+  };
+  EXPECT_EQ(unfoldAt(heapra::queueDataType(), 1), "<no error>");
+  EXPECT_EQ(unfoldAt(heapra::queueDataType(), 3), "gunfold: invalid constructor for MinQueue");
+  binomialqueue::MinQueue<int> b = binomialqueue::fromList(std::vector<int>{2, 1});
+  EXPECT_EQ(platform::toConstr(b).name(), "<|");
+  EXPECT_EQ(platform::toConstr(binomialqueue::MinQueue<int>{}).name(), "empty");
+  // A max queue has one child, the minimum queue of its reversed elements; rebuilding
+  // through it keeps the maximum first.
+  max::MaxQueue<int> m = max::fromList(std::vector<int>{3, 1, 2});
+  EXPECT_EQ(platform::toConstr(m).name(), "MaxQ");
+  auto same = platform::Data<max::MaxQueue<int>>::gmapT(m, [](const auto& c) { return c; });
+  EXPECT_EQ(vec(max::toDescList(same)), (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(platform::dataTypeOf(Down<int>{1}).name(), "Data.Heapra.Internals.Down.Down");
+  EXPECT_EQ(platform::toConstr(Down<int>{1}).fields(), (std::vector<std::string>{"unDown"}));
+}
+}  // namespace
