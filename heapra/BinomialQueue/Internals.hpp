@@ -32,6 +32,10 @@ namespace heapra {
 
 using Int = std::int64_t;
 
+// The order an operation runs under: the given trait, or the element type's own.
+template <class O, class T>
+using OrderOr = std::conditional_t<std::is_void_v<O>, platform::Ord<T>, O>;
+
 namespace detail {
 // The folds every queue runs over its elements once they are collected in visiting order.
 template <class T>
@@ -259,6 +263,49 @@ bool walk(const BinomForest<T>& f, V&& visit) {
   return true;
 }
 
+// The key/value storage order: within each tree its children from the highest rank down,
+// each in this same order, and the root last (the key/value queues keep a root's value at
+// the end of its children chain, so their walks meet it there).
+template <class T, class V>
+bool walkTreeRootLast(const BinomTree<T>& t, V& visit) {
+  for (const Succ<T>* s = t.children.get(); s; s = s->rest.get())
+    if (!walkTreeRootLast(s->tree, visit)) return false;
+  return visit(t.root);
+}
+template <class T, class V>
+bool walkRootLast(const BinomForest<T>& f, V&& visit) {
+  for (const ForestNode<T>* p = f.get(); p; p = p->rest.get())
+    if (p->tree && !walkTreeRootLast(*p->tree, visit)) return false;
+  return true;
+}
+// Same shape, every element replaced by `next(old)`, called in the root-last order above.
+template <class B, class T, class F>
+BinomTree<B> mapTreeRootLast(F& next, const BinomTree<T>& t);
+template <class B, class T, class F>
+Kids<B> mapKidsRootLast(F& next, const Kids<T>& k) {
+  if (!k) return nullptr;
+  BinomTree<B> t = mapTreeRootLast<B>(next, k->tree);
+  Kids<B> rest = mapKidsRootLast<B>(next, k->rest);
+  return std::make_shared<const Succ<B>>(Succ<B>{std::move(t), std::move(rest)});
+}
+template <class B, class T, class F>
+BinomTree<B> mapTreeRootLast(F& next, const BinomTree<T>& t) {
+  Kids<B> ch = mapKidsRootLast<B>(next, t.children);
+  B root = next(t.root);
+  return BinomTree<B>{std::move(root), std::move(ch)};
+}
+template <class B, class T, class F>
+BinomForest<B> mapRootLast(F& next, const BinomForest<T>& fo) {
+  // The positions in order, lowest first, then the spine rebuilt from the top.
+  std::vector<std::optional<BinomTree<B>>> trees;
+  for (const ForestNode<T>* p = fo.get(); p; p = p->rest.get())
+    trees.push_back(p->tree ? std::optional<BinomTree<B>>(mapTreeRootLast<B>(next, *p->tree)) : std::nullopt);
+  BinomForest<B> out;
+  for (std::size_t i = trees.size(); i-- > 0;)
+    out = std::make_shared<const ForestNode<B>>(ForestNode<B>{std::move(trees[i]), std::move(out)});
+  return out;
+}
+
 // Same shape, every element replaced by its image.
 template <class B, class T, class F>
 Kids<B> mapKids(F& f, const Kids<T>& k) {
@@ -297,6 +344,46 @@ void rnf(const BinomForest<T>& f) {
 }
 
 }  // namespace forest
+
+// Adds a tree at the forest's rank with every carry computed at once (the added tree
+// wins ties).
+template <class O = void, class T>
+BinomForest<T> incrPrime(const BinomTree<T>& t, const BinomForest<T>& f) {
+  return forest::incr<OrderOr<O, T>>(t, f);
+}
+// The least element of a rank-0 forest and the forest without it; absent for `Nil`.
+template <class O = void, class T>
+std::optional<std::pair<T, BinomForest<T>>> extractHeap(const BinomForest<T>& f) {
+  auto e = forest::findAndExtractMin<OrderOr<O, T>>(f);
+  if (!e) return std::nullopt;
+  return std::pair<T, BinomForest<T>>(std::move(e->element), std::move(e->rest));
+}
+// Evaluates every node of the spine (every carry here is made at once) and gives v.
+template <class T, class B>
+B seqSpineF(const BinomForest<T>&, B v) {
+  return v;
+}
+// The right fold over what `step` yields from the seed: step(seed) is absent (the result
+// is z) or present (x, next seed) (the result is f(x, fold of the next seed)).
+template <class F, class Z, class Step, class S>
+Z foldrUnfold(F f, Z z, Step step, S seed) {
+  using X = std::decay_t<decltype(step(seed)->first)>;
+  std::vector<X> xs;
+  while (auto r = step(seed)) {
+    xs.push_back(std::move(r->first));
+    seed = std::move(r->second);
+  }
+  return heapra::detail::foldrVec(f, std::move(z), xs);
+}
+// The left fold over what `step` yields: the accumulator becomes f(acc, x) for each x.
+template <class F, class Z, class Step, class S>
+Z foldlUnfold(F f, Z z, Step step, S seed) {
+  while (auto r = step(seed)) {
+    z = f(std::move(z), std::move(r->first));
+    seed = std::move(r->second);
+  }
+  return z;
+}
 
 // The plain queue: a rank-0 forest with nothing cached.
 template <class T>
@@ -561,6 +648,9 @@ namespace detail {
 // "<prefix> [x1,x2,…]" with the element list printer, in parentheses above precedence 10.
 template <class T>
 void showPrefixed(int d, const char* prefix, const std::vector<T>& xs, platform::String& out) {
+  static_assert(platform::Showable<T>,
+                "the queue's elements (or keys and values) have no printed form; characters print as platform::Char "
+                "(char32_t), not char");
   platform::showParen(d > 10, out, [&] {
     platform::showString(prefix, out);
     platform::Show<T>::showList(std::span<const T>(xs), out);

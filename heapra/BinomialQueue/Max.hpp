@@ -119,9 +119,90 @@ template <class O = void, class F, class T, class B = std::decay_t<std::invoke_r
 MaxQueue<B> map(F f, const MaxQueue<T>& q) {
   return {binomialqueue::map<Rev<O, B>>(std::move(f), q.queue)};
 }
+template <class O = void, class T>
+MaxQueue<T> unions(const std::vector<MaxQueue<T>>& qs) {
+  MaxQueue<T> acc;
+  for (const auto& q : qs) acc = union_<O>(acc, q);
+  return acc;
+}
+template <class O = void, class T>
+platform::List<T> toList(const MaxQueue<T>& q) {
+  return toDescList<O>(q);
+}
+template <class O = void, class T>
+std::pair<std::vector<T>, MaxQueue<T>> splitAt(Int n, const MaxQueue<T>& q) {
+  auto [xs, r] = binomialqueue::splitAt<Rev<O, T>>(n, q.queue);
+  return {std::move(xs), MaxQueue<T>{std::move(r)}};
+}
+template <class O = void, class T, class P>
+std::pair<std::vector<T>, MaxQueue<T>> span(P p, const MaxQueue<T>& q) {
+  auto [xs, r] = binomialqueue::span<Rev<O, T>>(std::move(p), q.queue);
+  return {std::move(xs), MaxQueue<T>{std::move(r)}};
+}
+template <class O = void, class T, class P>
+std::pair<std::vector<T>, MaxQueue<T>> break_(P p, const MaxQueue<T>& q) {
+  return span<O>([&](const T& x) { return !p(x); }, q);
+}
+template <class O = void, class T, class P>
+std::pair<MaxQueue<T>, MaxQueue<T>> partition(P p, const MaxQueue<T>& q) {
+  auto [a, b] = binomialqueue::partition<Rev<O, T>>(std::move(p), q.queue);
+  return {MaxQueue<T>{std::move(a)}, MaxQueue<T>{std::move(b)}};
+}
+template <class O = void, class F, class T, class B = typename std::invoke_result_t<F&, const T&>::value_type>
+MaxQueue<B> mapMaybe(F f, const MaxQueue<T>& q) {
+  return {binomialqueue::mapMaybe<Rev<O, B>>(std::move(f), q.queue)};
+}
+template <class OL = void, class OR = void, class F, class T, class E = std::invoke_result_t<F&, const T&>,
+          class L = typename E::left_type, class R = typename E::right_type>
+std::pair<MaxQueue<L>, MaxQueue<R>> mapEither(F f, const MaxQueue<T>& q) {
+  auto [a, b] = binomialqueue::mapEither<Rev<OL, L>, Rev<OR, R>>(std::move(f), q.queue);
+  return {MaxQueue<L>{std::move(a)}, MaxQueue<R>{std::move(b)}};
+}
+// Ordered folds: descending is the minimum queue's ascending order under the reversal.
+template <class O = void, class T, class F, class Z>
+Z foldrDesc(F&& f, Z z, const MaxQueue<T>& q) {
+  return binomialqueue::foldrAsc<Rev<O, T>>(f, std::move(z), q.queue);
+}
+template <class O = void, class T, class F, class Z>
+Z foldlDesc(F&& f, Z z, const MaxQueue<T>& q) {
+  return binomialqueue::foldlAsc<Rev<O, T>>(f, std::move(z), q.queue);
+}
+template <class O = void, class T, class F, class Z>
+Z foldrAsc(F&& f, Z z, const MaxQueue<T>& q) {
+  return binomialqueue::foldrDesc<Rev<O, T>>(f, std::move(z), q.queue);
+}
+template <class O = void, class T, class F, class Z>
+Z foldlAsc(F&& f, Z z, const MaxQueue<T>& q) {
+  return binomialqueue::foldlDesc<Rev<O, T>>(f, std::move(z), q.queue);
+}
+// Unordered access, in the forest's storage order.
+template <class T, class F, class Z>
+Z foldrU(F&& f, Z z, const MaxQueue<T>& q) {
+  return binomialqueue::foldrU(f, std::move(z), q.queue);
+}
+template <class T, class F, class Z>
+Z foldlU(F&& f, Z z, const MaxQueue<T>& q) {
+  return binomialqueue::foldlU(f, std::move(z), q.queue);
+}
+template <class T, class F, class Z>
+Z foldlUPrime(F&& f, Z z, const MaxQueue<T>& q) {
+  return binomialqueue::foldlUPrime(f, std::move(z), q.queue);
+}
+template <class M, class T, class F>
+M foldMapU(F&& f, const MaxQueue<T>& q) {
+  return binomialqueue::foldMapU<M>(f, q.queue);
+}
+template <class T>
+platform::List<T> toListU(const MaxQueue<T>& q) {
+  return binomialqueue::toListU(q.queue);
+}
 template <class T>
 platform::List<T> elemsU(const MaxQueue<T>& q) {
   return binomialqueue::toListU(q.queue);
+}
+template <class T, class B>
+B seqSpine(const MaxQueue<T>& q, B b) {
+  return binomialqueue::seqSpineF(q.queue.forest, std::move(b));
 }
 
 }  // namespace heapra::binomialqueue::max

@@ -11,6 +11,10 @@
 // `any`, `all`, `find`, `foldrLazy`) use it, so they stop at the first decision, also on
 // endless structures.
 //
+// `maximum` and `minimum` are strict left folds that replace the value kept so far only when
+// it is not `>=` (not `<=`) the next one, so of equal greatest (least) elements the first
+// one met is the result.
+//
 // Failures: `foldr1`, `foldl1`, `maximum` and `minimum` of an empty structure stop with
 // "foldr1: empty structure", "foldl1: empty structure", "maximum: empty structure" and
 // "minimum: empty structure".
@@ -210,7 +214,10 @@ struct FoldableBase {
   static elemOf<TA> maximum(const TA& t) {
     using A = elemOf<TA>;
     std::optional<A> acc = Self::foldl(
-        [](std::optional<A> a, const A& x) { return a ? std::optional<A>(Ord<A>::max(*a, x)) : std::optional<A>(x); },
+        [](std::optional<A> a, const A& x) {
+          if (!a || !Ord<A>::ge(*a, x)) return std::optional<A>(x);
+          return a;
+        },
         std::optional<A>(), t);
     if (!acc) error("maximum: empty structure");
     return std::move(*acc);
@@ -219,7 +226,10 @@ struct FoldableBase {
   static elemOf<TA> minimum(const TA& t) {
     using A = elemOf<TA>;
     std::optional<A> acc = Self::foldl(
-        [](std::optional<A> a, const A& x) { return a ? std::optional<A>(Ord<A>::min(*a, x)) : std::optional<A>(x); },
+        [](std::optional<A> a, const A& x) {
+          if (!a || !Ord<A>::le(*a, x)) return std::optional<A>(x);
+          return a;
+        },
         std::optional<A>(), t);
     if (!acc) error("minimum: empty structure");
     return std::move(*acc);

@@ -9,9 +9,6 @@
 
 namespace heapra {
 
-template <class O, class T>
-using OrderOr = std::conditional_t<std::is_void_v<O>, platform::Ord<T>, O>;
-
 template <class T>
 struct MinQueue {
   Int size = 0;                      // 0 exactly for the empty queue

@@ -92,11 +92,14 @@ template <class O = void, class T, class P>
 std::pair<MinQueue<T>, MinQueue<T>> partition(P p, const MinQueue<T>& q) {
   return mapEither<O, O>([&](const T& x) { return p(x) ? platform::Either<T, T>::left(x) : platform::Either<T, T>::right(x); }, q);
 }
-// The images, each inserted under the result type's order.
+// The images, each inserted under the result type's order: a right fold over the storage
+// order, so the images go in from the last stored element back to the cached minimum, and
+// of equal least images the one stored first ends up cached.
 template <class O = void, class F, class T, class B = std::decay_t<std::invoke_result_t<F&, const T&>>>
 MinQueue<B> map(F f, const MinQueue<T>& q) {
   MinQueue<B> out;
-  for (const T& x : toVectorU(q)) out = insert<O>(f(x), out);
+  const std::vector<T> xs = toVectorU(q);
+  for (std::size_t i = xs.size(); i-- > 0;) out = insert<O>(f(xs[i]), out);
   return out;
 }
 template <class O = void, class T>

@@ -8,6 +8,7 @@
 #include <heapra/Data/Heapra/Internals/Down.hpp>
 #include <heapra/Data/Heapra/Min.hpp>
 #include <platform/Control/Applicative.hpp>
+#include <platform/Control/Monad.hpp>
 #include <platform/Data/Foldable.hpp>
 #include <platform/Data/Traversable.hpp>
 
@@ -34,6 +35,23 @@ struct MinHeapra {
   heapra::MinQueue<std::pair<K, V>> queue;
 };
 
+// The bare key/value forest of rank 0 and its trees; a rank-0 tree holds its pair alone.
+template <class K, class V>
+using Forest = binomialqueue::BinomForest<std::pair<K, V>>;
+template <class K, class V>
+using Tree = binomialqueue::BinomTree<std::pair<K, V>>;
+
+namespace detail {
+template <class K, class V>
+Tree<K, V> leaf(K k, V v) {
+  return Tree<K, V>{std::pair<K, V>(std::move(k), std::move(v)), nullptr};
+}
+template <class K, class V>
+MinHeapra<K, V> wrap(heapra::MinQueue<std::pair<K, V>> q) {
+  return MinHeapra<K, V>{std::move(q)};
+}
+}  // namespace detail
+
 template <class K, class V>
 MinHeapra<K, V> empty() {
   return {};
@@ -50,6 +68,31 @@ template <class K, class V>
 Int size(const MinHeapra<K, V>& q) {
   return heapra::size(q.queue);
 }
+
+// Forest insertions of one tree: `incrPrime` compares (the added tree wins ties),
+// `incrMin`/`incrMinPrime` keep the added tree on top, `incrMaxPrime` keeps the forest's.
+template <class O = void, class K, class V>
+Forest<K, V> incrPrime(const Tree<K, V>& t, const Forest<K, V>& f) {
+  return binomialqueue::forest::incr<KOrd<O, K>>(t, f);
+}
+template <class K, class V>
+Forest<K, V> incrMin(const Tree<K, V>& t, const Forest<K, V>& f) {
+  return binomialqueue::forest::insertMin(t, f);
+}
+template <class K, class V>
+Forest<K, V> incrMinPrime(const Tree<K, V>& t, const Forest<K, V>& f) {
+  return binomialqueue::forest::insertMin(t, f);
+}
+template <class K, class V>
+Forest<K, V> incrMaxPrime(const Tree<K, V>& t, const Forest<K, V>& f) {
+  return binomialqueue::forest::insertMax(t, f);
+}
+// The sum of two forests of one rank and a carry tree.
+template <class O = void, class K, class V>
+Forest<K, V> carryForest(const Tree<K, V>& c, const Forest<K, V>& f1, const Forest<K, V>& f2) {
+  return binomialqueue::forest::carry<KOrd<O, K>>(c, f1, f2);
+}
+
 template <class O = void, class K, class V>
 MinHeapra<K, V> insert(K k, V v, const MinHeapra<K, V>& q) {
   return {heapra::insert<KOrd<O, K>>(std::pair<K, V>(std::move(k), std::move(v)), q.queue)};
@@ -82,15 +125,29 @@ MinHeapra<K, V> unions(const std::vector<MinHeapra<K, V>>& qs) {
   for (const auto& q : qs) acc = union_<O>(acc, q);
   return acc;
 }
+
+// Extraction of a least key from a bare forest (the lowest position among equal keys).
+template <class O = void, class K, class V>
+std::optional<binomialqueue::forest::Extracted<std::pair<K, V>>> findAndExtractMin(const Forest<K, V>& f) {
+  return binomialqueue::forest::findAndExtractMin<KOrd<O, K>>(f);
+}
+// The queue of a bare forest's pairs: one extraction, then the rest counted.
+template <class O = void, class K, class V>
+MinHeapra<K, V> fromBare(const Forest<K, V>& f) {
+  return {heapra::detail::fromExtracted(findAndExtractMin<O>(f))};
+}
 template <class O = void, class K, class V>
 MinHeapra<K, V> fromList(const std::vector<std::pair<K, V>>& xs) {
-  return {heapra::fromList<KOrd<O, K>>(xs)};
+  Forest<K, V> f;
+  for (const auto& kv : xs) f = incrPrime<O>(Tree<K, V>{kv, nullptr}, f);
+  return fromBare<O>(f);
 }
-// The caller promises ascending keys; no comparison is made.
+// The caller promises ascending keys: the first pair is cached, the others sink.
 template <class K, class V>
 MinHeapra<K, V> fromAscList(const std::vector<std::pair<K, V>>& xs) {
   return {heapra::fromAscList(xs)};
 }
+// The caller promises descending keys: each pair becomes the new cached pair.
 template <class K, class V>
 MinHeapra<K, V> fromDescList(const std::vector<std::pair<K, V>>& xs) {
   return {heapra::fromDescList(xs)};
@@ -127,17 +184,71 @@ std::pair<std::pair<K, V>, MinHeapra<K, V>> deleteFindMin(const MinHeapra<K, V>&
   if (!v) heapra::detail::fail("Error: deleteFindMin called on an empty queue");
   return std::move(*v);
 }
-// The value paired with the least key replaced by f(key, value).
+
+// The cached value replaced (the cached key never changes).
+namespace detail {
+template <class K, class V>
+MinHeapra<K, V> withValue(const MinHeapra<K, V>& q, V v) {
+  MinHeapra<K, V> out = q;
+  out.queue.minimum->second = std::move(v);
+  return out;
+}
+}  // namespace detail
 template <class F, class K, class V>
 MinHeapra<K, V> adjustMinWithKey(F f, const MinHeapra<K, V>& q) {
   if (!q.queue.minimum) return q;
-  MinHeapra<K, V> out = q;
-  out.queue.minimum->second = f(q.queue.minimum->first, q.queue.minimum->second);
-  return out;
+  return detail::withValue(q, f(q.queue.minimum->first, q.queue.minimum->second));
 }
 template <class F, class K, class V>
 MinHeapra<K, V> adjustMin(F f, const MinHeapra<K, V>& q) {
   return adjustMinWithKey([&](const K&, const V& v) { return f(v); }, q);
+}
+// f(key, value) gives an optional new value; none removes the cached pair.
+template <class O = void, class F, class K, class V>
+MinHeapra<K, V> updateMinWithKey(F f, const MinHeapra<K, V>& q) {
+  if (!q.queue.minimum) return q;
+  std::optional<V> b = f(q.queue.minimum->first, q.queue.minimum->second);
+  if (!b) return deleteMin<O>(q);
+  return detail::withValue(q, std::move(*b));
+}
+template <class O = void, class F, class K, class V>
+MinHeapra<K, V> updateMin(F f, const MinHeapra<K, V>& q) {
+  return updateMinWithKey<O>([&](const K&, const V& v) { return f(v); }, q);
+}
+// The applicative forms, in the applicative whose tag is G: the action of f on the cached
+// pair, mapped to `wrap` of the rebuilt queue; an empty queue gives pure (wrap Empty).
+template <class G, class W, class F, class K, class V>
+auto adjustMinWithKeyAPrime(W wrap, F f, const MinHeapra<K, V>& q) {
+  using R = std::decay_t<std::invoke_result_t<W&, const MinHeapra<K, V>&>>;
+  using GR = decltype(platform::Applicative<G>::pure(std::declval<R>()));
+  if (!q.queue.minimum) return GR(platform::Applicative<G>::pure(wrap(q)));
+  return GR(platform::Functor<G>::fmap([q, wrap](const V& b) { return wrap(detail::withValue(q, b)); },
+                                       f(q.queue.minimum->first, q.queue.minimum->second)));
+}
+template <class G, class F, class K, class V>
+auto adjustMinWithKeyA(F f, const MinHeapra<K, V>& q) {
+  return adjustMinWithKeyAPrime<G>([](const MinHeapra<K, V>& r) { return r; }, std::move(f), q);
+}
+template <class G, class F, class K, class V>
+auto adjustMinA(F f, const MinHeapra<K, V>& q) {
+  return adjustMinWithKeyA<G>([f](const K&, const V& v) { return f(v); }, q);
+}
+template <class G, class O = void, class W, class F, class K, class V>
+auto updateMinWithKeyAPrime(W wrap, F f, const MinHeapra<K, V>& q) {
+  using R = std::decay_t<std::invoke_result_t<W&, const MinHeapra<K, V>&>>;
+  using GR = decltype(platform::Applicative<G>::pure(std::declval<R>()));
+  if (!q.queue.minimum) return GR(platform::Applicative<G>::pure(wrap(q)));
+  return GR(platform::Functor<G>::fmap(
+      [q, wrap](const std::optional<V>& b) { return wrap(b ? detail::withValue(q, *b) : deleteMin<O>(q)); },
+      f(q.queue.minimum->first, q.queue.minimum->second)));
+}
+template <class G, class O = void, class F, class K, class V>
+auto updateMinWithKeyA(F f, const MinHeapra<K, V>& q) {
+  return updateMinWithKeyAPrime<G, O>([](const MinHeapra<K, V>& r) { return r; }, std::move(f), q);
+}
+template <class G, class O = void, class F, class K, class V>
+auto updateMinA(F f, const MinHeapra<K, V>& q) {
+  return updateMinWithKeyA<G, O>([f](const K&, const V& v) { return f(v); }, q);
 }
 
 // Pairs in ascending key order, extracted as the list is followed.
@@ -169,9 +280,160 @@ template <class O = void, class K, class V>
 platform::List<V> elems(const MinHeapra<K, V>& q) {
   return toAscList<O>(q).map([](const std::pair<K, V>& p) { return p.second; });
 }
+
+// Insertion behind every present pair whose key is <= k: equal keys leave in arrival order.
+template <class O = void, class K, class V>
+MinHeapra<K, V> insertBehind(K k, V v, const MinHeapra<K, V>& q) {
+  using Or = OrderOr<O, K>;
+  if (!q.queue.minimum || !Or::le(q.queue.minimum->first, k)) return insert<O>(std::move(k), std::move(v), q);
+  // spanKey: the pairs of the forest with keys <= k, ascending, and the queue of the rest.
+  std::vector<std::pair<K, V>> taken;
+  MinHeapra<K, V> rest;
+  Forest<K, V> f = q.queue.rest.forest;
+  Int left = q.queue.size - 1;
+  while (auto e = findAndExtractMin<O>(f)) {
+    --left;
+    if (!Or::le(e->element.first, k)) {
+      rest = MinHeapra<K, V>{heapra::MinQueue<std::pair<K, V>>{left + 1, std::move(e->element), {std::move(e->rest)}}};
+      break;
+    }
+    taken.push_back(std::move(e->element));
+    f = std::move(e->rest);
+  }
+  MinHeapra<K, V> out = insert<O>(std::move(k), std::move(v), rest);
+  for (std::size_t i = taken.size(); i-- > 0;) out = insert<O>(taken[i].first, taken[i].second, out);
+  return insert<O>(q.queue.minimum->first, q.queue.minimum->second, out);
+}
+
+// Unordered access, in storage order: the cached pair, then each tree of the forest with
+// its children (highest rank first, each in this order) before its root.
+template <class K, class V, class Vis>
+void walkU(const MinHeapra<K, V>& q, Vis&& visit) {
+  if (!q.queue.minimum || !visit(*q.queue.minimum)) return;
+  binomialqueue::forest::walkRootLast(q.queue.rest.forest, visit);
+}
 template <class K, class V>
-std::vector<std::pair<K, V>> assocsU(const MinHeapra<K, V>& q) {
-  return heapra::toVectorU(q.queue);
+std::vector<std::pair<K, V>> assocsVectorU(const MinHeapra<K, V>& q) {
+  std::vector<std::pair<K, V>> out;
+  out.reserve(static_cast<std::size_t>(q.queue.size));
+  walkU(q, [&](const std::pair<K, V>& kv) {
+    out.push_back(kv);
+    return true;
+  });
+  return out;
+}
+template <class K, class V>
+platform::List<std::pair<K, V>> toListU(const MinHeapra<K, V>& q) {
+  return heapra::detail::consAll(assocsVectorU(q), platform::List<std::pair<K, V>>::nil());
+}
+template <class K, class V>
+platform::List<std::pair<K, V>> assocsU(const MinHeapra<K, V>& q) {
+  return toListU(q);
+}
+template <class K, class V>
+platform::List<K> keysU(const MinHeapra<K, V>& q) {
+  return toListU(q).map([](const std::pair<K, V>& p) { return p.first; });
+}
+template <class K, class V>
+platform::List<V> elemsU(const MinHeapra<K, V>& q) {
+  return toListU(q).map([](const std::pair<K, V>& p) { return p.second; });
+}
+template <class F, class Z, class K, class V>
+Z foldrWithKeyU(F f, Z z, const MinHeapra<K, V>& q) {
+  auto xs = assocsVectorU(q);
+  for (std::size_t i = xs.size(); i-- > 0;) z = f(xs[i].first, xs[i].second, std::move(z));
+  return z;
+}
+template <class F, class Z, class K, class V>
+Z foldrU(F f, Z z, const MinHeapra<K, V>& q) {
+  return foldrWithKeyU([&](const K&, const V& v, Z acc) { return f(v, std::move(acc)); }, std::move(z), q);
+}
+// Strict left fold over a bare forest in storage order.
+template <class F, class Z, class K, class V>
+Z foldlHeapUPrime(F f, Z z, const Forest<K, V>& fo) {
+  binomialqueue::forest::walkRootLast(fo, [&](const std::pair<K, V>& kv) {
+    z = f(std::move(z), kv.first, kv.second);
+    return true;
+  });
+  return z;
+}
+template <class F, class Z, class K, class V>
+Z foldlWithKeyUPrime(F f, Z z, const MinHeapra<K, V>& q) {
+  walkU(q, [&](const std::pair<K, V>& kv) {
+    z = f(std::move(z), kv.first, kv.second);
+    return true;
+  });
+  return z;
+}
+template <class F, class Z, class K, class V>
+Z foldlWithKeyU(F f, Z z, const MinHeapra<K, V>& q) {
+  return foldlWithKeyUPrime(std::move(f), std::move(z), q);
+}
+template <class F, class Z, class K, class V>
+Z foldlUPrime(F f, Z z, const MinHeapra<K, V>& q) {
+  return foldlWithKeyUPrime([&](Z acc, const K&, const V& v) { return f(std::move(acc), v); }, std::move(z), q);
+}
+template <class F, class Z, class K, class V>
+Z foldlU(F f, Z z, const MinHeapra<K, V>& q) {
+  return foldlUPrime(std::move(f), std::move(z), q);
+}
+template <class M, class F, class K, class V>
+M foldMapWithKeyU(F f, const MinHeapra<K, V>& q) {
+  M acc = platform::Monoid<M>::mempty();
+  walkU(q, [&](const std::pair<K, V>& kv) {
+    acc = platform::Semigroup<M>::sappend(acc, f(kv.first, kv.second));
+    return true;
+  });
+  return acc;
+}
+
+namespace detail {
+// Runs f(key, value) for each pair `walk` visits, in the applicative G, collecting results.
+template <class G, class B, class F, class Walk>
+auto collectA(F& f, Walk&& walk) {
+  auto acc = platform::Applicative<G>::pure(std::vector<B>());
+  walk([&](const auto& kv) {
+    acc = platform::Applicative<G>::liftA2(
+        [](auto&& xs, auto&& b) {
+          std::vector<B> out = std::forward<decltype(xs)>(xs);
+          out.push_back(std::forward<decltype(b)>(b));
+          return out;
+        },
+        std::move(acc), f(kv.first, kv.second));
+    return true;
+  });
+  return acc;
+}
+template <class K, class B, class V>
+Forest<K, B> refill(const Forest<K, V>& fo, const std::vector<B>& bs, std::size_t from) {
+  std::size_t i = from;
+  auto next = [&](const std::pair<K, V>& kv) { return std::pair<K, B>(kv.first, bs[i++]); };
+  return binomialqueue::forest::mapRootLast<std::pair<K, B>>(next, fo);
+}
+}  // namespace detail
+// The actions of f over a bare forest in storage order; the result has the same shape.
+template <class G, class F, class K, class V>
+auto traverseHeapU(F f, const Forest<K, V>& fo) {
+  using B = platform::elemOf<std::decay_t<std::invoke_result_t<F&, const K&, const V&>>>;
+  auto acc = detail::collectA<G, B>(f, [&](auto&& vis) { binomialqueue::forest::walkRootLast(fo, vis); });
+  return platform::Functor<G>::fmap([fo](const std::vector<B>& bs) { return detail::refill<K, B>(fo, bs, 0); }, std::move(acc));
+}
+// The cached pair's action first, then the forest's in storage order; same shape.
+template <class G, class F, class K, class V>
+auto traverseWithKeyU(F f, const MinHeapra<K, V>& q) {
+  using B = platform::elemOf<std::decay_t<std::invoke_result_t<F&, const K&, const V&>>>;
+  auto acc = detail::collectA<G, B>(f, [&](auto&& vis) { walkU(q, vis); });
+  return platform::Functor<G>::fmap(
+      [q](const std::vector<B>& bs) {
+        if (!q.queue.minimum) return MinHeapra<K, B>{};
+        return MinHeapra<K, B>{heapra::MinQueue<std::pair<K, B>>{
+            q.queue.size, std::pair<K, B>(q.queue.minimum->first, bs[0]), {detail::refill<K, B>(q.queue.rest.forest, bs, 1)}}};
+      },
+      std::move(acc));
+}
+template <class G, class F, class K, class V>
+auto traverseU(F f, const MinHeapra<K, V>& q) {
+  return traverseWithKeyU<G>([f](const K&, const V& v) { return f(v); }, q);
 }
 
 // Same shape and keys; every value replaced by f(key, value).
@@ -183,41 +445,100 @@ template <class F, class K, class V>
 auto map(F f, const MinHeapra<K, V>& q) {
   return mapWithKey([&](const K&, const V& v) { return f(v); }, q);
 }
-// Keys replaced by f(key), rebuilt under the new key type's order.
+// Same shape and values, every key replaced; the caller promises f keeps the order.
+template <class F, class K, class V, class K2 = std::decay_t<std::invoke_result_t<F&, const K&>>>
+MinHeapra<K2, V> mapKeysMonotonic(F f, const MinHeapra<K, V>& q) {
+  return {heapra::mapU([&](const std::pair<K, V>& p) { return std::pair<K2, V>(f(p.first), p.second); }, q.queue)};
+}
+// Keys replaced by f(key) and rebuilt under the new key order: a bare forest of the cached
+// pair's image, every other pair added in storage order, then taken apart by extraction.
 template <class O = void, class F, class K, class V, class K2 = std::decay_t<std::invoke_result_t<F&, const K&>>>
 MinHeapra<K2, V> mapKeys(F f, const MinHeapra<K, V>& q) {
-  return {heapra::map<KOrd<O, K2>>([&](const std::pair<K, V>& p) { return std::pair<K2, V>(f(p.first), p.second); }, q.queue)};
+  if (!q.queue.minimum) return {};
+  Forest<K2, V> acc = binomialqueue::forest::cons(detail::leaf(f(q.queue.minimum->first), q.queue.minimum->second), Forest<K2, V>());
+  binomialqueue::forest::walkRootLast(q.queue.rest.forest, [&](const std::pair<K, V>& kv) {
+    acc = incrPrime<O>(detail::leaf(f(kv.first), kv.second), acc);
+    return true;
+  });
+  return fromBare<O>(acc);
 }
+// The pairs for which f gives a value: the cached pair starts the new forest, the others
+// are added in storage order, then the queue is rebuilt by extraction.
 template <class O = void, class F, class K, class V,
           class B = typename std::invoke_result_t<F&, const K&, const V&>::value_type>
 MinHeapra<K, B> mapMaybeWithKey(F f, const MinHeapra<K, V>& q) {
-  return {heapra::mapMaybe<KOrd<O, K>>(
-      [&](const std::pair<K, V>& p) -> std::optional<std::pair<K, B>> {
-        auto b = f(p.first, p.second);
-        if (!b) return std::nullopt;
-        return std::pair<K, B>(p.first, std::move(*b));
+  if (!q.queue.minimum) return {};
+  Forest<K, B> acc;
+  if (auto b = f(q.queue.minimum->first, q.queue.minimum->second))
+    acc = binomialqueue::forest::cons(detail::leaf(q.queue.minimum->first, std::move(*b)), Forest<K, B>());
+  acc = foldlHeapUPrime(
+      [&](Forest<K, B> a, const K& k, const V& v) {
+        if (auto b = f(k, v)) return incrPrime<O>(detail::leaf(k, std::move(*b)), a);
+        return a;
       },
-      q.queue)};
+      std::move(acc), q.queue.rest.forest);
+  return fromBare<O>(acc);
+}
+template <class O = void, class F, class K, class V>
+auto mapMaybe(F f, const MinHeapra<K, V>& q) {
+  return mapMaybeWithKey<O>([&](const K&, const V& v) { return f(v); }, q);
 }
 template <class O = void, class F, class K, class V>
 MinHeapra<K, V> filterWithKey(F p, const MinHeapra<K, V>& q) {
-  return {heapra::filter<KOrd<O, K>>([&](const std::pair<K, V>& kv) { return p(kv.first, kv.second); }, q.queue)};
+  return mapMaybeWithKey<O>([&](const K& k, const V& v) { return p(k, v) ? std::optional<V>(v) : std::nullopt; }, q);
 }
 template <class O = void, class F, class K, class V>
 MinHeapra<K, V> filter(F p, const MinHeapra<K, V>& q) {
   return filterWithKey<O>([&](const K&, const V& v) { return p(v); }, q);
 }
+// The split map into two bare forests, cached pair first, then storage order.
+template <class O = void, class F, class K, class V, class E = std::invoke_result_t<F&, const K&, const V&>,
+          class L = typename E::left_type, class R = typename E::right_type>
+std::pair<Forest<K, L>, Forest<K, R>> mapEitherHeap(F f, const MinHeapra<K, V>& q) {
+  std::pair<Forest<K, L>, Forest<K, R>> acc;
+  if (!q.queue.minimum) return acc;
+  auto add = [&](const K& k, const V& v) {
+    E e = f(k, v);
+    if (e.isLeft()) acc.first = incrPrime<O>(detail::leaf(k, e.leftValue()), acc.first);
+    else acc.second = incrPrime<O>(detail::leaf(k, e.rightValue()), acc.second);
+  };
+  add(q.queue.minimum->first, q.queue.minimum->second);
+  binomialqueue::forest::walkRootLast(q.queue.rest.forest, [&](const std::pair<K, V>& kv) {
+    add(kv.first, kv.second);
+    return true;
+  });
+  return acc;
+}
+template <class O = void, class F, class K, class V, class E = std::invoke_result_t<F&, const K&, const V&>,
+          class L = typename E::left_type, class R = typename E::right_type>
+std::pair<MinHeapra<K, L>, MinHeapra<K, R>> mapEitherWithKey(F f, const MinHeapra<K, V>& q) {
+  auto [ls, rs] = mapEitherHeap<O>(std::move(f), q);
+  MinHeapra<K, R> second = fromBare<O>(rs);
+  MinHeapra<K, L> first = fromBare<O>(ls);
+  return {std::move(first), std::move(second)};
+}
+template <class O = void, class F, class K, class V>
+auto mapEither(F f, const MinHeapra<K, V>& q) {
+  return mapEitherWithKey<O>([&](const K&, const V& v) { return f(v); }, q);
+}
 template <class O = void, class F, class K, class V>
 std::pair<MinHeapra<K, V>, MinHeapra<K, V>> partitionWithKey(F p, const MinHeapra<K, V>& q) {
-  auto [a, b] = heapra::partition<KOrd<O, K>>([&](const std::pair<K, V>& kv) { return p(kv.first, kv.second); }, q.queue);
-  return {MinHeapra<K, V>{std::move(a)}, MinHeapra<K, V>{std::move(b)}};
+  return mapEitherWithKey<O>(
+      [&](const K& k, const V& v) { return p(k, v) ? platform::Either<V, V>::left(v) : platform::Either<V, V>::right(v); }, q);
 }
+template <class O = void, class F, class K, class V>
+std::pair<MinHeapra<K, V>, MinHeapra<K, V>> partition(F p, const MinHeapra<K, V>& q) {
+  return partitionWithKey<O>([&](const K&, const V& v) { return p(v); }, q);
+}
+
+// Prefixes of the ascending pair sequence.
 template <class O = void, class K, class V>
 platform::List<std::pair<K, V>> take(Int n, const MinHeapra<K, V>& q) {
   return heapra::take<KOrd<O, K>>(n, q.queue);
 }
 template <class O = void, class K, class V>
 MinHeapra<K, V> drop(Int n, const MinHeapra<K, V>& q) {
+  if (n > 0 && n >= size(q)) return {};
   return {heapra::drop<KOrd<O, K>>(n, q.queue)};
 }
 template <class O = void, class K, class V>
@@ -231,13 +552,34 @@ std::pair<std::vector<std::pair<K, V>>, MinHeapra<K, V>> spanWithKey(F p, const 
   return {std::move(xs), MinHeapra<K, V>{std::move(r)}};
 }
 template <class O = void, class F, class K, class V>
+auto span(F p, const MinHeapra<K, V>& q) {
+  return spanWithKey<O>([&](const K&, const V& v) { return p(v); }, q);
+}
+template <class O = void, class F, class K, class V>
+auto breakWithKey(F p, const MinHeapra<K, V>& q) {
+  return spanWithKey<O>([&](const K& k, const V& v) { return !p(k, v); }, q);
+}
+template <class O = void, class F, class K, class V>
+auto break_(F p, const MinHeapra<K, V>& q) {
+  return spanWithKey<O>([&](const K&, const V& v) { return !p(v); }, q);
+}
+template <class O = void, class F, class K, class V>
 std::vector<std::pair<K, V>> takeWhileWithKey(F p, const MinHeapra<K, V>& q) {
   return spanWithKey<O>(std::move(p), q).first;
+}
+template <class O = void, class F, class K, class V>
+std::vector<std::pair<K, V>> takeWhile(F p, const MinHeapra<K, V>& q) {
+  return span<O>(std::move(p), q).first;
 }
 template <class O = void, class F, class K, class V>
 MinHeapra<K, V> dropWhileWithKey(F p, const MinHeapra<K, V>& q) {
   return {heapra::dropWhile<KOrd<O, K>>([&](const std::pair<K, V>& kv) { return p(kv.first, kv.second); }, q.queue)};
 }
+template <class O = void, class F, class K, class V>
+MinHeapra<K, V> dropWhile(F p, const MinHeapra<K, V>& q) {
+  return dropWhileWithKey<O>([&](const K&, const V& v) { return p(v); }, q);
+}
+
 // Right and left folds over the pairs in ascending key order.
 template <class O = void, class F, class Z, class K, class V>
 Z foldrWithKey(F f, Z z, const MinHeapra<K, V>& q) {
@@ -251,22 +593,52 @@ Z foldlWithKey(F f, Z z, const MinHeapra<K, V>& q) {
   return z;
 }
 // Runs f(key, value) in ascending key order in the applicative G and rebuilds the queue
-// from the results, in that order, without comparisons.
+// from the back without comparisons: each pair becomes the cached pair of the rest.
 template <class G, class O = void, class F, class K, class V>
 auto traverseWithKey(F f, const MinHeapra<K, V>& q) {
-  using GB = std::decay_t<std::invoke_result_t<F&, const K&, const V&>>;
-  using B = platform::elemOf<GB>;
+  using B = platform::elemOf<std::decay_t<std::invoke_result_t<F&, const K&, const V&>>>;
+  const auto xs = ascPairs<O>(q);
+  auto acc = detail::collectA<G, B>(f, [&](auto&& vis) {
+    for (const auto& kv : xs)
+      if (!vis(kv)) return;
+  });
+  return platform::Functor<G>::fmap(
+      [xs](const std::vector<B>& bs) {
+        MinHeapra<K, B> out;
+        for (std::size_t i = xs.size(); i-- > 0;) out = insertMin(xs[i].first, bs[i], out);
+        return out;
+      },
+      std::move(acc));
+}
+// The same in the monad M, sequenced with its bind; the results rebuilt in ascending order.
+template <class M, class O = void, class F, class K, class V>
+auto mapMWithKey(F f, const MinHeapra<K, V>& q) {
+  using B = platform::elemOf<std::decay_t<std::invoke_result_t<F&, const K&, const V&>>>;
   using Out = std::vector<std::pair<K, B>>;
-  auto acc = platform::Applicative<G>::pure(Out());
-  for (const auto& [k, v] : ascPairs<O>(q))
-    acc = platform::Applicative<G>::liftA2(
-        [key = k](auto&& xs, auto&& b) {
-          Out out = std::forward<decltype(xs)>(xs);
-          out.emplace_back(key, std::forward<decltype(b)>(b));
-          return out;
-        },
-        std::move(acc), f(k, v));
-  return platform::Functor<G>::fmap([](const Out& xs) { return fromAscList(xs); }, std::move(acc));
+  auto acc = platform::Applicative<M>::pure(Out());
+  using MOut = decltype(acc);
+  for (const auto& kv : ascPairs<O>(q))
+    acc = platform::Monad<M>::bind(std::move(acc), [f, kv](const Out& done) -> MOut {
+      return platform::Functor<M>::fmap(
+          [done, key = kv.first](const B& b) {
+            Out out = done;
+            out.emplace_back(key, b);
+            return out;
+          },
+          f(kv.first, kv.second));
+    });
+  return platform::Functor<M>::fmap([](const Out& xs) { return fromAscList(xs); }, std::move(acc));
+}
+
+// Every carry is made when it is needed, so the spine is always evaluated.
+template <class K, class V, class B>
+B seqSpine(const MinHeapra<K, V>&, B b) {
+  return b;
+}
+// f applied to the two components of a pair.
+template <class F, class A, class B>
+auto uncurryPrime(F&& f, const std::pair<A, B>& p) {
+  return f(p.first, p.second);
 }
 
 // Ascending pairs compared key first (key order), then value (value order).
@@ -292,6 +664,12 @@ struct MinHeapraTag {
 }  // namespace heapra::prio
 
 namespace heapra {
+// The element forest of a key/value forest's keys, position by position; no comparison.
+template <class K, class V>
+binomialqueue::BinomForest<K> keysF(const prio::Forest<K, V>& f) {
+  auto key = [](const std::pair<K, V>& p) { return p.first; };
+  return binomialqueue::forest::mapU<K>(key, f);
+}
 // The element queue of a key/value queue's keys: same shape and size, no comparison.
 template <class K, class V>
 MinQueue<K> keysQueue(const prio::MinHeapra<K, V>& q) {

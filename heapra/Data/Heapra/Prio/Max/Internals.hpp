@@ -130,6 +130,216 @@ auto traverseWithKey(F f, const MaxHeapra<K, V>& q) {
                                     prio::traverseWithKey<G, Rev<O, K>>(std::move(f), q.heap));
 }
 
+template <class O = void, class K, class V>
+MaxHeapra<K, V> insertBehind(K k, V v, const MaxHeapra<K, V>& q) {
+  return {prio::insertBehind<Rev<O, K>>(std::move(k), std::move(v), q.heap)};
+}
+template <class O = void, class K, class V>
+std::optional<std::pair<V, MaxHeapra<K, V>>> maxView(const MaxHeapra<K, V>& q) {
+  auto v = prio::minView<Rev<O, K>>(q.heap);
+  if (!v) return std::nullopt;
+  return std::pair<V, MaxHeapra<K, V>>(std::move(v->first), MaxHeapra<K, V>{std::move(v->second)});
+}
+template <class F, class K, class V>
+MaxHeapra<K, V> adjustMaxWithKey(F f, const MaxHeapra<K, V>& q) {
+  return {prio::adjustMinWithKey(std::move(f), q.heap)};
+}
+template <class F, class K, class V>
+MaxHeapra<K, V> adjustMax(F f, const MaxHeapra<K, V>& q) {
+  return {prio::adjustMin(std::move(f), q.heap)};
+}
+namespace detail {
+template <class K, class V>
+MaxHeapra<K, V> wrapMax(const MinHeapra<K, V>& h) {
+  return MaxHeapra<K, V>{h};
+}
+}  // namespace detail
+template <class G, class F, class K, class V>
+auto adjustMaxWithKeyA(F f, const MaxHeapra<K, V>& q) {
+  return prio::adjustMinWithKeyAPrime<G>(detail::wrapMax<K, V>, std::move(f), q.heap);
+}
+template <class G, class F, class K, class V>
+auto adjustMaxA(F f, const MaxHeapra<K, V>& q) {
+  return adjustMaxWithKeyA<G>([f](const K&, const V& v) { return f(v); }, q);
+}
+template <class O = void, class F, class K, class V>
+MaxHeapra<K, V> updateMaxWithKey(F f, const MaxHeapra<K, V>& q) {
+  return {prio::updateMinWithKey<Rev<O, K>>(std::move(f), q.heap)};
+}
+template <class O = void, class F, class K, class V>
+MaxHeapra<K, V> updateMax(F f, const MaxHeapra<K, V>& q) {
+  return updateMaxWithKey<O>([f](const K&, const V& v) { return f(v); }, q);
+}
+template <class G, class O = void, class F, class K, class V>
+auto updateMaxWithKeyA(F f, const MaxHeapra<K, V>& q) {
+  return prio::updateMinWithKeyAPrime<G, Rev<O, K>>(detail::wrapMax<K, V>, std::move(f), q.heap);
+}
+template <class G, class O = void, class F, class K, class V>
+auto updateMaxA(F f, const MaxHeapra<K, V>& q) {
+  return updateMaxWithKeyA<G, O>([f](const K&, const V& v) { return f(v); }, q);
+}
+template <class F, class K, class V>
+auto map(F f, const MaxHeapra<K, V>& q) {
+  return mapWithKey([f](const K&, const V& v) { return f(v); }, q);
+}
+template <class F, class K, class V>
+auto mapKeysMonotonic(F f, const MaxHeapra<K, V>& q) {
+  auto h = prio::mapKeysMonotonic(std::move(f), q.heap);
+  return MaxHeapra<typename decltype(h.queue.minimum)::value_type::first_type, V>{std::move(h)};
+}
+// Rebuilt under the reversed order of the new keys: the root has a greatest new key.
+template <class O = void, class F, class K, class V, class K2 = std::decay_t<std::invoke_result_t<F&, const K&>>>
+MaxHeapra<K2, V> mapKeys(F f, const MaxHeapra<K, V>& q) {
+  return {prio::mapKeys<Rev<O, K2>>(std::move(f), q.heap)};
+}
+template <class O = void, class F, class K, class V>
+auto mapMaybeWithKey(F f, const MaxHeapra<K, V>& q) {
+  auto h = prio::mapMaybeWithKey<Rev<O, K>>(std::move(f), q.heap);
+  return MaxHeapra<K, typename decltype(h.queue.minimum)::value_type::second_type>{std::move(h)};
+}
+template <class O = void, class F, class K, class V>
+auto mapMaybe(F f, const MaxHeapra<K, V>& q) {
+  return mapMaybeWithKey<O>([f](const K&, const V& v) { return f(v); }, q);
+}
+template <class O = void, class F, class K, class V>
+MaxHeapra<K, V> filter(F p, const MaxHeapra<K, V>& q) {
+  return {prio::filter<Rev<O, K>>(std::move(p), q.heap)};
+}
+template <class O = void, class F, class K, class V>
+auto mapEitherWithKey(F f, const MaxHeapra<K, V>& q) {
+  auto [a, b] = prio::mapEitherWithKey<Rev<O, K>>(std::move(f), q.heap);
+  using L = typename decltype(a.queue.minimum)::value_type::second_type;
+  using R = typename decltype(b.queue.minimum)::value_type::second_type;
+  return std::pair<MaxHeapra<K, L>, MaxHeapra<K, R>>(MaxHeapra<K, L>{std::move(a)}, MaxHeapra<K, R>{std::move(b)});
+}
+template <class O = void, class F, class K, class V>
+auto mapEither(F f, const MaxHeapra<K, V>& q) {
+  return mapEitherWithKey<O>([f](const K&, const V& v) { return f(v); }, q);
+}
+template <class O = void, class F, class K, class V>
+std::pair<MaxHeapra<K, V>, MaxHeapra<K, V>> partitionWithKey(F p, const MaxHeapra<K, V>& q) {
+  auto [a, b] = prio::partitionWithKey<Rev<O, K>>(std::move(p), q.heap);
+  return {MaxHeapra<K, V>{std::move(a)}, MaxHeapra<K, V>{std::move(b)}};
+}
+template <class O = void, class F, class K, class V>
+std::pair<MaxHeapra<K, V>, MaxHeapra<K, V>> partition(F p, const MaxHeapra<K, V>& q) {
+  return partitionWithKey<O>([p](const K&, const V& v) { return p(v); }, q);
+}
+// Prefixes of the descending pair sequence.
+template <class O = void, class K, class V>
+platform::List<std::pair<K, V>> take(Int n, const MaxHeapra<K, V>& q) {
+  return prio::take<Rev<O, K>>(n, q.heap);
+}
+template <class O = void, class K, class V>
+MaxHeapra<K, V> drop(Int n, const MaxHeapra<K, V>& q) {
+  return {prio::drop<Rev<O, K>>(n, q.heap)};
+}
+template <class O = void, class K, class V>
+std::pair<std::vector<std::pair<K, V>>, MaxHeapra<K, V>> splitAt(Int n, const MaxHeapra<K, V>& q) {
+  auto [xs, r] = prio::splitAt<Rev<O, K>>(n, q.heap);
+  return {std::move(xs), MaxHeapra<K, V>{std::move(r)}};
+}
+template <class O = void, class F, class K, class V>
+std::pair<std::vector<std::pair<K, V>>, MaxHeapra<K, V>> spanWithKey(F p, const MaxHeapra<K, V>& q) {
+  auto [xs, r] = prio::spanWithKey<Rev<O, K>>(std::move(p), q.heap);
+  return {std::move(xs), MaxHeapra<K, V>{std::move(r)}};
+}
+template <class O = void, class F, class K, class V>
+auto span(F p, const MaxHeapra<K, V>& q) {
+  return spanWithKey<O>([p](const K&, const V& v) { return p(v); }, q);
+}
+template <class O = void, class F, class K, class V>
+auto breakWithKey(F p, const MaxHeapra<K, V>& q) {
+  return spanWithKey<O>([p](const K& k, const V& v) { return !p(k, v); }, q);
+}
+template <class O = void, class F, class K, class V>
+auto break_(F p, const MaxHeapra<K, V>& q) {
+  return spanWithKey<O>([p](const K&, const V& v) { return !p(v); }, q);
+}
+template <class O = void, class F, class K, class V>
+std::vector<std::pair<K, V>> takeWhileWithKey(F p, const MaxHeapra<K, V>& q) {
+  return prio::takeWhileWithKey<Rev<O, K>>(std::move(p), q.heap);
+}
+template <class O = void, class F, class K, class V>
+std::vector<std::pair<K, V>> takeWhile(F p, const MaxHeapra<K, V>& q) {
+  return prio::takeWhile<Rev<O, K>>(std::move(p), q.heap);
+}
+template <class O = void, class F, class K, class V>
+MaxHeapra<K, V> dropWhileWithKey(F p, const MaxHeapra<K, V>& q) {
+  return {prio::dropWhileWithKey<Rev<O, K>>(std::move(p), q.heap)};
+}
+template <class O = void, class F, class K, class V>
+MaxHeapra<K, V> dropWhile(F p, const MaxHeapra<K, V>& q) {
+  return {prio::dropWhile<Rev<O, K>>(std::move(p), q.heap)};
+}
+template <class O = void, class K, class V>
+platform::List<std::pair<K, V>> assocs(const MaxHeapra<K, V>& q) {
+  return toDescList<O>(q);
+}
+template <class M, class O = void, class F, class K, class V>
+auto mapMWithKey(F f, const MaxHeapra<K, V>& q) {
+  using B = platform::elemOf<std::decay_t<std::invoke_result_t<F&, const K&, const V&>>>;
+  return platform::Functor<M>::fmap(detail::wrapMax<K, B>, prio::mapMWithKey<M, Rev<O, K>>(std::move(f), q.heap));
+}
+// Unordered access: the root pair, then the forest in storage order.
+template <class K, class V>
+platform::List<std::pair<K, V>> toListU(const MaxHeapra<K, V>& q) {
+  return prio::toListU(q.heap);
+}
+template <class K, class V>
+platform::List<std::pair<K, V>> assocsU(const MaxHeapra<K, V>& q) {
+  return prio::toListU(q.heap);
+}
+template <class K, class V>
+platform::List<K> keysU(const MaxHeapra<K, V>& q) {
+  return prio::keysU(q.heap);
+}
+template <class K, class V>
+platform::List<V> elemsU(const MaxHeapra<K, V>& q) {
+  return prio::elemsU(q.heap);
+}
+template <class F, class Z, class K, class V>
+Z foldrU(F f, Z z, const MaxHeapra<K, V>& q) {
+  return prio::foldrU(std::move(f), std::move(z), q.heap);
+}
+template <class F, class Z, class K, class V>
+Z foldrWithKeyU(F f, Z z, const MaxHeapra<K, V>& q) {
+  return prio::foldrWithKeyU(std::move(f), std::move(z), q.heap);
+}
+template <class F, class Z, class K, class V>
+Z foldlU(F f, Z z, const MaxHeapra<K, V>& q) {
+  return prio::foldlU(std::move(f), std::move(z), q.heap);
+}
+template <class F, class Z, class K, class V>
+Z foldlUPrime(F f, Z z, const MaxHeapra<K, V>& q) {
+  return prio::foldlUPrime(std::move(f), std::move(z), q.heap);
+}
+template <class F, class Z, class K, class V>
+Z foldlWithKeyU(F f, Z z, const MaxHeapra<K, V>& q) {
+  return prio::foldlWithKeyU(std::move(f), std::move(z), q.heap);
+}
+template <class F, class Z, class K, class V>
+Z foldlWithKeyUPrime(F f, Z z, const MaxHeapra<K, V>& q) {
+  return prio::foldlWithKeyUPrime(std::move(f), std::move(z), q.heap);
+}
+template <class M, class F, class K, class V>
+M foldMapWithKeyU(F f, const MaxHeapra<K, V>& q) {
+  return prio::foldMapWithKeyU<M>(std::move(f), q.heap);
+}
+template <class G, class F, class K, class V>
+auto traverseWithKeyU(F f, const MaxHeapra<K, V>& q) {
+  using B = platform::elemOf<std::decay_t<std::invoke_result_t<F&, const K&, const V&>>>;
+  return platform::Functor<G>::fmap(detail::wrapMax<K, B>, prio::traverseWithKeyU<G>(std::move(f), q.heap));
+}
+template <class G, class F, class K, class V>
+auto traverseU(F f, const MaxHeapra<K, V>& q) {
+  return traverseWithKeyU<G>([f](const K&, const V& v) { return f(v); }, q);
+}
+template <class K, class V, class B>
+B seqSpine(const MaxHeapra<K, V>& q, B b) {
+  return prio::seqSpine(q.heap, std::move(b));
+}
+
 template <class K>
 struct MaxHeapraTag {
   template <class A>
