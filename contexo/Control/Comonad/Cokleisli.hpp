@@ -22,6 +22,7 @@
 #include <utility>
 
 #include <contexo/Control/Comonad.hpp>
+#include <contexo/Control/Comonad/TypeReps.hpp>
 #include <contexo/Control/Comonad/Fix.hpp>
 #include <platform/Control/Arrow.hpp>
 #include <platform/Control/Monad.hpp>

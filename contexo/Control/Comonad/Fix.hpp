@@ -11,9 +11,12 @@
 // - `cfix<W, A>(f)`: the structure r with r = extend f r: every position holds f applied to
 //   r refocused there. `kfix(w)`: the structure u with u = w <@> duplicate u: every position
 //   holds the function of w there applied to u refocused there. Both results are structures
-//   of `Lazy<A>`, each position computed once, on demand; a position that needs itself
-//   raises NonTermination ("<<loop>>"), and a result that keeps references to itself forms no
-//   reference cycle (platform/Data/Lazy/Knot.hpp).
+//   of `Lazy<A>`, each cell computed on demand and at most once; a position that needs
+//   itself raises NonTermination ("<<loop>>"), and a result that keeps references to itself
+//   forms no reference cycle (platform/Data/Lazy/Knot.hpp).
+//
+// wfix builds fresh cells at every level, so a function that needs its own position's value
+// recurses until the platform's bound on nested forcing stops it.
 //
 // cfix and kfix exist for the comonads whose shape does not depend on their values
 // (`ComonadKnot<W>`): `Identity`, `Tagged`, functions from a monoid (each position read

@@ -9,8 +9,10 @@
 //   forms no reference cycle and is freed with its last outside handle;
 // - forcing `self` while the knot is being computed on the same thread (a value that needs
 //   itself to be computed) raises `NonTermination` ("<<loop>>"), never recursion without end;
-// - forcing `self` after the knot's own cell is gone (only handles taken from the value are
-//   left) computes f again from a fresh knot, which gives the same value.
+// - forcing `self` once the value is there computes it again from a fresh knot (the same
+//   value, since f is pure): a handle that kept a copy of the value would hold itself, a
+//   cycle. So a value that reads itself n levels deep is unfolded n times, each level
+//   computed once and freed with the handles that reach it, as an endless list is.
 // f is copied once and shared by every handle that may need it.
 #include <memory>
 #include <type_traits>
@@ -25,7 +27,9 @@ template <class T, class Fn>
 Lazy<T> knotCell(std::shared_ptr<const Fn> f) {
   return Lazy<T>::fix([f](const LazyRef<T>& self) -> T {
     Lazy<T> back = Lazy<T>::delay([self, f]() -> T {
-      if (auto held = self.lock()) return held->force();
+      // Still being computed: on this thread that is the value needing itself
+      // (NonTermination), on another one this waits for it; a failure is raised again.
+      if (auto held = self.lock(); held && !held->isEvaluated()) (void)held->force();
       return knotCell<T>(f).force();
     });
     return (*f)(back);

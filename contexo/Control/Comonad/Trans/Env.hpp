@@ -15,6 +15,7 @@
 #include <utility>
 
 #include <contexo/Control/Comonad.hpp>
+#include <contexo/Control/Comonad/TypeReps.hpp>
 #include <contexo/Control/Comonad/Hoist/Class.hpp>
 #include <contexo/Control/Comonad/Trans/Class.hpp>
 #include <platform/Control/Exception.hpp>
