@@ -4,14 +4,27 @@
 // (`.`) is w -> k1 (extend k2 w); `thenArrow(k2, k1)` (`>>>`) is the same arrow.
 //
 // Instances over `CokleisliTag<W, A>` (the functor over the result): Functor (composition),
-// Applicative and Monad (the input structure shared like an environment). Arrow operations,
-// needing W's comonad: `idArrow` (`id`), `arr`, `first`, `second`, `split` (`***`), `fanout`
-// (`&&&`), `app`, `left`, `right`, `choose` (`+++`), `fanin` (`|||`).
+// Applicative and Monad (the input structure shared like an environment).
+//
+// Instances over the arrow tag `CokleisliArrow<W>` (platform/Control/Arrow.hpp), needing W's
+// comonad: Category (`id` is extract), Arrow (`arr f` is f of the focus; `first`, `second`
+// and `split` read the two halves of a structure of pairs; `fanout` is the class default),
+// ArrowApply (`app` runs the arrow in focus on the structure of values), ArrowChoice (`left`
+// is the platform's `leftApp` through `app`; `right`, `choose` and `fanin` the class
+// defaults, each stage composed through extend) and, needing W's ComonadApply, ArrowLoop
+// (through `wfix`: every position's feedback comes from the loop's own result there).
+//
+// The same operations with the comonad named first: `idArrow<W, A>()`, `arr<W, A>(f)`,
+// `app<W, B, C>()`; the rest (`composeArrow`, `thenArrow`, `first`, `second`, `split`,
+// `fanout`, `left`, `right`, `choose`, `fanin`, `loop`) are the platform's free functions.
 #include <functional>
 #include <type_traits>
 #include <utility>
 
 #include <contexo/Control/Comonad.hpp>
+#include <contexo/Control/Comonad/TypeReps.hpp>
+#include <contexo/Control/Comonad/Fix.hpp>
+#include <platform/Control/Arrow.hpp>
 #include <platform/Control/Monad.hpp>
 #include <platform/Data/Either.hpp>
 
@@ -21,6 +34,12 @@ template <class W, class A, class B>
 struct Cokleisli {
   std::function<B(const platform::Apply<W, A>&)> runCokleisli;
   B operator()(const platform::Apply<W, A>& w) const { return runCokleisli(w); }
+};
+// The arrow type constructor: `apply2<A, B>` is `Cokleisli<W, A, B>`.
+template <class W>
+struct CokleisliArrow {
+  template <class A, class B>
+  using apply2 = Cokleisli<W, A, B>;
 };
 template <class W, class A>
 struct CokleisliTag {
@@ -34,6 +53,12 @@ template <class W, class A, class B>
 struct platform::TagOf<contexo::Cokleisli<W, A, B>> {
   using type = contexo::CokleisliTag<W, A>;
   using elem = B;
+};
+template <class W, class A, class B>
+struct platform::ArrowOf<contexo::Cokleisli<W, A, B>> {
+  using type = contexo::CokleisliArrow<W>;
+  using input = A;
+  using output = B;
 };
 
 namespace platform {
@@ -93,98 +118,129 @@ struct Monad<contexo::CokleisliTag<W, A>> : MonadBase<contexo::CokleisliTag<W, A
 
 }  // namespace platform
 
+namespace platform {
+
+template <class W>
+struct Category<contexo::CokleisliArrow<W>> : CategoryBase<contexo::CokleisliArrow<W>, Category<contexo::CokleisliArrow<W>>> {
+  template <class A>
+  static contexo::Cokleisli<W, A, A> id() {
+    return {[](const Apply<W, A>& w) -> A { return contexo::Comonad<W>::extract(w); }};
+  }
+  // `k1 . k2`: k2 at every position (through extend), k1 reads the resulting structure.
+  template <class B, class C, class A>
+  static contexo::Cokleisli<W, A, C> compose(const contexo::Cokleisli<W, B, C>& k1, const contexo::Cokleisli<W, A, B>& k2) {
+    return {[k1, k2](const Apply<W, A>& w) { return k1(contexo::Comonad<W>::extend(k2.runCokleisli, w)); }};
+  }
+};
+
+template <class W>
+struct Arrow<contexo::CokleisliArrow<W>> : ArrowBase<contexo::CokleisliArrow<W>, Arrow<contexo::CokleisliArrow<W>>> {
+  using Cat = Category<contexo::CokleisliArrow<W>>;
+  template <class A, class Fn>
+  static auto arr(Fn f) {
+    using B = ResultOf<Fn&, const A&>;
+    return contexo::Cokleisli<W, A, B>{[f = std::move(f)](const Apply<W, A>& w) -> B { return f(contexo::Comonad<W>::extract(w)); }};
+  }
+  // `k1 *** k2` over a structure of pairs: k1 reads the first components, k2 the second.
+  template <class A, class B, class C, class D>
+  static contexo::Cokleisli<W, std::pair<A, C>, std::pair<B, D>> split(const contexo::Cokleisli<W, A, B>& k1,
+                                                                       const contexo::Cokleisli<W, C, D>& k2) {
+    return {[k1, k2](const Apply<W, std::pair<A, C>>& w) {
+      auto firsts = Functor<W>::fmap([](const std::pair<A, C>& p) -> A { return p.first; }, w);
+      auto seconds = Functor<W>::fmap([](const std::pair<A, C>& p) -> C { return p.second; }, w);
+      B b = k1(firsts);
+      D d = k2(seconds);
+      return std::pair<B, D>(std::move(b), std::move(d));
+    }};
+  }
+  template <class D, class K>
+  static auto first(const K& k) {
+    return split(k, Cat::template id<D>());
+  }
+  template <class D, class K>
+  static auto second(const K& k) {
+    return split(Cat::template id<D>(), k);
+  }
+};
+
+template <class W>
+struct ArrowApply<contexo::CokleisliArrow<W>> : ArrowApplyBase<contexo::CokleisliArrow<W>, ArrowApply<contexo::CokleisliArrow<W>>> {
+  // Over a structure of (arrow, value) pairs: the arrow in focus run on the structure of values.
+  template <class B, class C>
+  static contexo::Cokleisli<W, std::pair<contexo::Cokleisli<W, B, C>, B>, C> app() {
+    using P = std::pair<contexo::Cokleisli<W, B, C>, B>;
+    return {[](const Apply<W, P>& w) {
+      const auto k = contexo::Comonad<W>::extract(w).first;
+      return k(Functor<W>::fmap([](const P& p) -> B { return p.second; }, w));
+    }};
+  }
+};
+
+template <class W>
+struct ArrowChoice<contexo::CokleisliArrow<W>> : ArrowChoiceBase<contexo::CokleisliArrow<W>, ArrowChoice<contexo::CokleisliArrow<W>>> {
+  template <class D, class K>
+  static auto left(const K& k) {
+    return leftApp<D>(k);
+  }
+};
+
+// loop k on w: u holds at every position the function that, given the structure y of
+// (output, feedback) results, runs k on that position's inputs paired (through <@>) with
+// y's feedback; wfix of u is the result pair at the focus, and its output the answer.
+template <class W>
+  requires contexo::ComonadApplyInstance<W>
+struct ArrowLoop<contexo::CokleisliArrow<W>> : ArrowLoopBase<contexo::CokleisliArrow<W>, ArrowLoop<contexo::CokleisliArrow<W>>> {
+  template <class B, class C, class D>
+  static contexo::Cokleisli<W, B, C> loop(const contexo::Cokleisli<W, std::pair<B, Lazy<D>>, std::pair<C, Lazy<D>>>& k) {
+    using Y = std::pair<C, Lazy<D>>;
+    using In = std::pair<B, Lazy<D>>;
+    using Step = contexo::FixFn<W, Y>;
+    return {[k](const Apply<W, B>& w) -> C {
+      auto u = contexo::Comonad<W>::extend(
+          [k](const Apply<W, B>& at) -> Step {
+            return [k, at](const Apply<W, Lazy<Y>>& y) -> Y {
+              auto withFeedback = Functor<W>::fmap(
+                  [](const B& b) {
+                    return [b](const Lazy<Y>& r) { return In(b, Lazy<D>::delay([r]() -> D { return r.force().second.force(); })); };
+                  },
+                  at);
+              return k(contexo::ComonadApply<W>::wap(withFeedback, y));
+            };
+          },
+          w);
+      return contexo::wfix(u).first;
+    }};
+  }
+};
+
+}  // namespace platform
+
 namespace contexo {
+
+using platform::choose;
+using platform::composeArrow;
+using platform::fanin;
+using platform::fanout;
+using platform::first;
+using platform::left;
+using platform::leftApp;
+using platform::loop;
+using platform::right;
+using platform::second;
+using platform::split;
+using platform::thenArrow;
 
 template <class W, class A>
 Cokleisli<W, A, A> idArrow() {
-  return {[](const platform::Apply<W, A>& w) -> A { return Comonad<W>::extract(w); }};
-}
-// `k1 . k2`: k2 at every position (through extend), k1 reads the resulting structure.
-template <class W, class B, class C, class A>
-Cokleisli<W, A, C> composeArrow(const Cokleisli<W, B, C>& k1, const Cokleisli<W, A, B>& k2) {
-  return {[k1, k2](const platform::Apply<W, A>& w) { return k1(Comonad<W>::extend(k2.runCokleisli, w)); }};
-}
-// `k2 >>> k1`: k2 first.
-template <class W, class A, class B, class C>
-Cokleisli<W, A, C> thenArrow(const Cokleisli<W, A, B>& k2, const Cokleisli<W, B, C>& k1) {
-  return composeArrow(k1, k2);
+  return platform::Category<CokleisliArrow<W>>::template id<A>();
 }
 template <class W, class A, class Fn>
-auto arr(Fn f) {
-  using B = platform::ResultOf<Fn&, const A&>;
-  return Cokleisli<W, A, B>{[f = std::move(f)](const platform::Apply<W, A>& w) -> B { return f(Comonad<W>::extract(w)); }};
+auto arr(Fn&& f) {
+  return platform::Arrow<CokleisliArrow<W>>::template arr<A>(std::forward<Fn>(f));
 }
-// `k1 *** k2` over a structure of pairs: k1 reads the first components, k2 the second.
-template <class W, class A, class B, class C, class D>
-Cokleisli<W, std::pair<A, C>, std::pair<B, D>> split(const Cokleisli<W, A, B>& k1, const Cokleisli<W, C, D>& k2) {
-  return {[k1, k2](const platform::Apply<W, std::pair<A, C>>& w) {
-    auto firsts = platform::Functor<W>::fmap([](const std::pair<A, C>& p) -> A { return p.first; }, w);
-    auto seconds = platform::Functor<W>::fmap([](const std::pair<A, C>& p) -> C { return p.second; }, w);
-    return std::pair<B, D>(k1(firsts), k2(seconds));
-  }};
-}
-template <class C, class W, class A, class B>
-Cokleisli<W, std::pair<A, C>, std::pair<B, C>> first(const Cokleisli<W, A, B>& k) {
-  return split(k, idArrow<W, C>());
-}
-template <class C, class W, class A, class B>
-Cokleisli<W, std::pair<C, A>, std::pair<C, B>> second(const Cokleisli<W, A, B>& k) {
-  return split(idArrow<W, C>(), k);
-}
-// `k1 &&& k2`: both arrows on the same input (arr of the diagonal, then ***).
-template <class W, class A, class B, class C>
-Cokleisli<W, A, std::pair<B, C>> fanout(const Cokleisli<W, A, B>& k1, const Cokleisli<W, A, C>& k2) {
-  return thenArrow(arr<W, A>([](const A& a) { return std::pair<A, A>(a, a); }), split(k1, k2));
-}
-// Over a structure of (arrow, value) pairs: the arrow in focus run on the structure of values.
 template <class W, class B, class C>
 Cokleisli<W, std::pair<Cokleisli<W, B, C>, B>, C> app() {
-  using P = std::pair<Cokleisli<W, B, C>, B>;
-  return {[](const platform::Apply<W, P>& w) {
-    const auto k = Comonad<W>::extract(w).first;
-    return k(platform::Functor<W>::fmap([](const P& p) -> B { return p.second; }, w));
-  }};
-}
-// Through app: a focused Left a runs k on the structure with a at every position; a Right
-// passes unchanged.
-template <class C, class W, class A, class B>
-Cokleisli<W, platform::Either<A, C>, platform::Either<B, C>> left(const Cokleisli<W, A, B>& k) {
-  using In = platform::Either<A, C>;
-  using Out = platform::Either<B, C>;
-  return {[k](const platform::Apply<W, In>& w) {
-    const In focus = Comonad<W>::extract(w);
-    if (focus.isRight()) return Out::right(focus.rightValue());
-    const A a = focus.leftValue();
-    return Out::left(k(platform::Functor<W>::fmap([a](const In&) -> A { return a; }, w)));
-  }};
-}
-namespace detail {
-struct Mirror {
-  template <class L, class R>
-  platform::Either<R, L> operator()(const platform::Either<L, R>& e) const {
-    using E = platform::Either<R, L>;
-    return e.isLeft() ? E::right(e.leftValue()) : E::left(e.rightValue());
-  }
-};
-}  // namespace detail
-// `k1 +++ k2`: left k1, exchange the sides, left k2, exchange back, each stage composed.
-template <class W, class A, class B, class C, class D>
-Cokleisli<W, platform::Either<A, C>, platform::Either<B, D>> choose(const Cokleisli<W, A, B>& k1, const Cokleisli<W, C, D>& k2) {
-  auto s1 = left<C>(k1);
-  auto s2 = arr<W, platform::Either<B, C>>(detail::Mirror{});
-  auto s3 = left<B>(k2);
-  auto s4 = arr<W, platform::Either<D, B>>(detail::Mirror{});
-  return thenArrow(thenArrow(thenArrow(s1, s2), s3), s4);
-}
-template <class C, class W, class A, class B>
-Cokleisli<W, platform::Either<C, A>, platform::Either<C, B>> right(const Cokleisli<W, A, B>& k) {
-  return choose(idArrow<W, C>(), k);
-}
-// `k1 ||| k2`: choose, then the value out of whichever side holds it.
-template <class W, class A, class B, class C>
-Cokleisli<W, platform::Either<A, B>, C> fanin(const Cokleisli<W, A, C>& k1, const Cokleisli<W, B, C>& k2) {
-  auto merged = arr<W, platform::Either<C, C>>([](const platform::Either<C, C>& e) -> C { return e.isLeft() ? e.leftValue() : e.rightValue(); });
-  return thenArrow(choose(k1, k2), merged);
+  return platform::ArrowApply<CokleisliArrow<W>>::template app<B, C>();
 }
 
 }  // namespace contexo

@@ -9,10 +9,13 @@
 // (`lower` is `lowerEnvT`), ComonadHoist, and Data (one prefix constructor "EnvT" of the
 // datatype "Control.Comonad.Trans.Env.EnvT", children the environment then the underlying
 // value).
+#include <optional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include <contexo/Control/Comonad.hpp>
+#include <contexo/Control/Comonad/TypeReps.hpp>
 #include <contexo/Control/Comonad/Hoist/Class.hpp>
 #include <contexo/Control/Comonad/Trans/Class.hpp>
 #include <platform/Control/Exception.hpp>
@@ -150,6 +153,27 @@ struct Foldable<contexo::EnvTTag<E, W>> : FoldableBase<contexo::EnvTTag<E, W>, F
   template <class Fn, class A>
   static auto foldMap(Fn&& f, const contexo::EnvT<E, W, A>& w) {
     return Foldable<W>::foldMap(std::forward<Fn>(f), w.underlying);
+  }
+  // Of equal greatest (least) elements the first one met remains: an element replaces the
+  // accumulated one only when acc >= v (acc <= v) is false.
+  template <class TA>
+  static elemOf<TA> maximum(const TA& t) {
+    return extremum<TA>(t, [](const elemOf<TA>& acc, const elemOf<TA>& v) { return Ord<elemOf<TA>>::ge(acc, v); }, "maximum: empty structure");
+  }
+  template <class TA>
+  static elemOf<TA> minimum(const TA& t) {
+    return extremum<TA>(t, [](const elemOf<TA>& acc, const elemOf<TA>& v) { return Ord<elemOf<TA>>::le(acc, v); }, "minimum: empty structure");
+  }
+
+ private:
+  template <class TA, class Keep>
+  static elemOf<TA> extremum(const TA& t, Keep keep, std::string_view emptyMessage) {
+    using A = elemOf<TA>;
+    std::optional<A> acc = Foldable::foldlPrime(
+        [&keep](std::optional<A> a, const A& v) { return a && keep(*a, v) ? std::move(a) : std::optional<A>(v); },
+        std::optional<A>(), t);
+    if (!acc) error(emptyMessage);
+    return std::move(*acc);
   }
 };
 

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include <contexo/Control/Comonad.hpp>
+#include <contexo/Control/Comonad/TypeReps.hpp>
 #include <contexo/Control/Comonad/Hoist/Class.hpp>
 #include <contexo/Control/Comonad/Trans/Class.hpp>
 #include <platform/Data/Functor/Identity.hpp>
