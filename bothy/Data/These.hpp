@@ -934,6 +934,66 @@ struct Generic<bothy::These<A, B>>
                   GenericCon<MetaCons<"These">, GenericField<MetaSel<"">, A>, GenericField<MetaSel<"">, B>>>,
       detail::TheseShape<bothy::These<A, B>, A, B> {};
 
+namespace detail {
+// The one-parameter view of an inclusive-or type T: the first constructor alone on the
+// left, the second and the third (its two fields in order) on the right. L and R are the
+// field forms of the two sides (`K1`, `Par1` or `Rec1`), each holding its value.
+template <class T, class Meta, FixedName N0, FixedName N1, FixedName N2, class L, class R>
+struct TheseGeneric1 {
+  using C0 = M1<MetaCons<N0>, M1<MetaSel<"">, L>>;
+  using C1 = M1<MetaCons<N1>, M1<MetaSel<"">, R>>;
+  using C2 = M1<MetaCons<N2>, Times<M1<MetaSel<"">, L>, M1<MetaSel<"">, R>>>;
+  using Sum = Plus<C0, Plus<C1, C2>>;
+  using Rep = M1<Meta, Sum>;
+
+  static Rep from(const T& t) {
+    if (t.isThis()) return {injectSum<0, Sum>(C0{{L{*t.here()}}})};
+    if (t.isThat()) return {injectSum<1, Sum>(C1{{R{*t.there()}}})};
+    return {injectSum<2, Sum>(C2{{{L{*t.here()}}, {R{*t.there()}}}})};
+  }
+  static T to(const Rep& r) {
+    const Sum& s = r.unM1;
+    if (s.isL1()) return T::mkThis(value(s.l1().unM1.unM1));
+    if (s.r1().isL1()) return T::mkThat(value(s.r1().l1().unM1.unM1));
+    const auto& both = s.r1().r1().unM1;
+    return T::mkThese(value(both.left.unM1), value(both.right.unM1));
+  }
+
+ private:
+  template <class C>
+  static const C& value(const K1<C>& k) {
+    return k.unK1;
+  }
+  template <class P>
+  static const P& value(const Par1<P>& p) {
+    return p.unPar1;
+  }
+  template <class FP>
+  static const FP& value(const Rec1<FP>& r) {
+    return r.unRec1;
+  }
+};
+}  // namespace detail
+
+// Over the right parameter: the left value is a constant field (`K1`), the right one the
+// parameter (`Par1`).
+template <class A>
+struct Generic1<bothy::TheseTag<A>> {
+  template <class B>
+  using Shape = detail::TheseGeneric1<bothy::These<A, B>, MetaData<"These", "Data.These", "bothy">, "This", "That",
+                                      "These", K1<A>, Par1<B>>;
+  template <class B>
+  using Rep1 = typename Shape<B>::Rep;
+  template <class B>
+  static Rep1<B> from1(const bothy::These<A, B>& t) {
+    return Shape<B>::from(t);
+  }
+  template <class B>
+  static bothy::These<A, B> to1(const Rep1<B>& r) {
+    return Shape<B>::to(r);
+  }
+};
+
 template <HasData A, HasData B>
 struct Data<bothy::These<A, B>> : DataAlgebraic<bothy::These<A, B>, Data<bothy::These<A, B>>>,
                                   detail::TheseShape<bothy::These<A, B>, A, B> {

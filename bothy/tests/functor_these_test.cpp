@@ -169,3 +169,18 @@ TEST(These1Reflection, DataAndGeneric) {
   EXPECT_EQ(bothy::these1TyCon().tyConModule(), "Data.Functor.These");
   EXPECT_EQ(bothy::these1TyCon().tyConPackage(), "bothy");
 }
+
+// The one-parameter view: both sides are the inner containers' positions, F before G.
+TEST(These1Reflection, Generic1OverTheElement) {
+  using Tag = bothy::These1Tag<VectorTag, MaybeTag>;
+  for (const LM& t : {LM::mkThis({1, 2}), LM::mkThat(M()), LM(V{3}, M(4))}) EXPECT_EQ((platform::to1<Tag, Int>(platform::from1(t))), t);
+  auto rep = platform::from1(LM(V{3}, M(4)));
+  static_assert(std::is_same_v<decltype(rep), platform::Rep1<Tag, Int>>);
+  EXPECT_EQ(decltype(rep)::meta::datatypeName(), "These1");
+  const auto& both = rep.unM1.r1().r1();
+  EXPECT_EQ(std::remove_cvref_t<decltype(both)>::meta::conName(), "These1");
+  EXPECT_EQ(both.unM1.left.unM1.unRec1, V{3});
+  EXPECT_EQ(both.unM1.right.unM1.unRec1, M(4));
+  EXPECT_EQ(platform::from1(LM::mkThat(M(5))).unM1.r1().l1().unM1.unM1.unRec1, M(5));
+  EXPECT_TRUE(platform::from1(LM::mkThis({1})).unM1.isL1());
+}

@@ -287,3 +287,24 @@ TEST(TheseReflection, DataGenericTypeable) {
 
   EXPECT_EQ(platform::toUtf8(platform::showTypeRep(platform::typeRep<TI>())), "These Int Int");
 }
+
+// The one-parameter view: the left value is a constant field, the right one the parameter,
+// in the same nested shape as the plain view; converting back is exact.
+TEST(TheseReflection, Generic1OverTheRightValue) {
+  using T = These<String, Int>;
+  using G1 = platform::Generic1<bothy::TheseTag<String>>;
+  for (const T& t : {T::mkThis(U"l"), T::mkThat(7), T(U"l", 8)}) EXPECT_EQ(G1::to1<Int>(G1::from1(t)), t);
+  auto rep = platform::from1(T(U"l", 8));
+  using Rep = decltype(rep);
+  static_assert(std::is_same_v<Rep, platform::Rep1<bothy::TheseTag<String>, Int>>);
+  EXPECT_EQ(Rep::meta::datatypeName(), "These");
+  EXPECT_EQ(Rep::meta::moduleName(), "Data.These");
+  ASSERT_FALSE(rep.unM1.isL1());
+  ASSERT_FALSE(rep.unM1.r1().isL1());
+  const auto& both = rep.unM1.r1().r1();
+  EXPECT_EQ(std::remove_cvref_t<decltype(both)>::meta::conName(), "These");
+  EXPECT_EQ(both.unM1.left.unM1.unK1, U"l");
+  EXPECT_EQ(both.unM1.right.unM1.unPar1, 8);
+  EXPECT_EQ(G1::from1(T::mkThat(7)).unM1.r1().l1().unM1.unM1.unPar1, 7);
+  EXPECT_EQ(G1::from1(T::mkThis(U"x")).unM1.l1().unM1.unM1.unK1, U"x");
+}

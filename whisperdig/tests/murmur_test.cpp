@@ -147,3 +147,24 @@ TEST(MurmurStrings, AListOfCharacters) {
   EXPECT_EQ(hash32(String(U"ab")), hash32(std::vector<platform::Char>{U'a', U'b'}));
   EXPECT_EQ(hash64(String(U"ab")), hash64(std::pair<Int, Int>{'a', 'b'}));
 }
+
+// An on-demand list hashes as the vector of its elements; a prefix of an endless list
+// hashes like the finite list of the same elements, and cells are forced only by the hash.
+TEST(MurmurLists, OnDemandListHashesAsTheVector) {
+  using platform::List;
+  const std::vector<Int> v{3, -1, 1LL << 40, 0};
+  const List<Int> l = List<Int>::fromVector(v);
+  EXPECT_EQ(hash32(l), hash32(v));
+  EXPECT_EQ(hash64(l), hash64(v));
+  EXPECT_EQ(hash32(List<Int>()), hash32(std::vector<Int>{}));
+  EXPECT_EQ(hash64(List<Int>()), hash64(std::vector<Int>{}));
+  const List<Int> naturals = List<Int>::iterate([](const Int& i) { return i + 1; }, 0);
+  EXPECT_EQ(hash32(naturals.take(5)), hash32(std::vector<Int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(hash64(naturals.take(5)), hash64(std::vector<Int>{0, 1, 2, 3, 4}));
+  // Nested: a list of optional lists.
+  const std::vector<std::optional<std::vector<Int>>> nv{std::vector<Int>{1}, std::nullopt};
+  const List<std::optional<List<Int>>> nl =
+      List<std::optional<List<Int>>>::fromVector({List<Int>::fromVector({1}), std::nullopt});
+  EXPECT_EQ(hash32(nl), hash32(nv));
+  EXPECT_EQ(hash64(nl), hash64(nv));
+}

@@ -138,12 +138,68 @@ struct Crosswalk<platform::SeqTag> : CrosswalkBase<platform::SeqTag, Crosswalk<p
     return platform::Functor<F>::fmap([](const std::vector<B>& v) { return platform::Seq<B>::fromList(v); }, vs);
   }
 };
+namespace detail {
+// Result kinds whose alignment never looks at its right argument's positions before
+// combining: the right fold over a list then is the list mapped element by element, built
+// on demand, so crosswalking an endless list works. `build(f, xs)` gives that result.
+template <class F>
+struct CrosswalkOnDemand {
+  static constexpr bool value = false;
+};
+template <>
+struct CrosswalkOnDemand<platform::IdentityTag> {
+  static constexpr bool value = true;
+  template <class B, class Fn, class A>
+  static auto build(const Fn& f, const List<A>& xs) {
+    return platform::Identity<List<B>>{xs.map([f](const A& x) { return f(x).runIdentity; })};
+  }
+};
+template <class S>
+struct CrosswalkOnDemand<labelo::TaggedTag<S>> {
+  static constexpr bool value = true;
+  template <class B, class Fn, class A>
+  static auto build(const Fn& f, const List<A>& xs) {
+    return labelo::Tagged<S, List<B>>{xs.map([f](const A& x) { return f(x).unTagged; })};
+  }
+};
+template <>
+struct CrosswalkOnDemand<platform::ProxyTag> {
+  static constexpr bool value = true;
+  template <class B, class Fn, class A>
+  static auto build(const Fn&, const List<A>&) {
+    return platform::Proxy<List<B>>{};
+  }
+};
+// A function: at every argument r, the list of each mapped function at r.
+template <class R>
+struct CrosswalkOnDemand<platform::FunctionTag<R>> {
+  static constexpr bool value = true;
+  template <class B, class Fn, class A>
+  static auto build(const Fn& f, const List<A>& xs) {
+    return std::function<List<B>(R)>([f, xs](R r) { return xs.map([f, r](const A& x) { return f(x)(r); }); });
+  }
+};
+}  // namespace detail
+
+// Over result kinds with on-demand alignment (Identity, Tagged, Proxy, functions) the
+// result is built on demand, endless lists included; over any other kind the list is
+// walked to its end first and folded from the right (an endless list does not end: those
+// alignments examine the right argument, the rest of the fold, before any result exists).
 template <>
 struct Crosswalk<platform::ListTag> : CrosswalkBase<platform::ListTag, Crosswalk<platform::ListTag>> {
   template <class F, class Fn, class A>
   static auto crosswalk(Fn&& f, const List<A>& xs) {
     using B = elemOf<ResultOf<Fn&, const A&>>;
-    // A finite list: folded from the right with a loop.
+    if constexpr (detail::CrosswalkOnDemand<F>::value) {
+      return detail::CrosswalkOnDemand<F>::template build<B>(std::decay_t<Fn>(std::forward<Fn>(f)), xs);
+    } else {
+      return foldFinite<F, B>(f, xs);
+    }
+  }
+
+ private:
+  template <class F, class B, class Fn, class A>
+  static Apply<F, List<B>> foldFinite(const Fn& f, const List<A>& xs) {
     std::vector<A> v = xs.toVector();
     Apply<F, List<B>> acc = Align<F>::template nil<List<B>>();
     for (std::size_t j = v.size(); j-- > 0;) acc = Zipwise<F>::alignWith(detail::ListStep<B>{}, f(v[j]), acc);

@@ -88,3 +88,75 @@ TEST(Bicrosswalk, EitherAndThese) {
 
 }  // namespace
 }  // namespace zipwise::test
+
+namespace zipwise::test {
+namespace {
+
+// Over result kinds whose alignment does not look at the rest of the fold, an endless list
+// crosswalks on demand; any finite prefix agrees with the finite fold over that prefix.
+TEST(Crosswalk, EndlessListsOnDemand) {
+  using platform::Int;
+  const List<Int> naturals = List<Int>::iterate([](const Int& i) { return i + 1; }, 0);
+  Int calls = 0;
+  auto viaIdentity = zipwise::crosswalk<platform::IdentityTag>([&calls](const Int& x) {
+    ++calls;
+    return platform::Identity<Int>{x * 2};
+  }, naturals);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(viaIdentity.runIdentity.take(4).toVector(), (std::vector<Int>{0, 2, 4, 6}));
+  EXPECT_EQ(calls, 4);
+
+  using Fn = std::function<Int(Int)>;
+  auto viaFunction = zipwise::crosswalk<platform::FunctionTag<Int>>([](const Int& x) { return Fn([x](Int r) { return x + r; }); },
+                                                                    naturals);
+  EXPECT_EQ(viaFunction(100).take(3).toVector(), (std::vector<Int>{100, 101, 102}));
+
+  auto viaTagged = zipwise::crosswalk<labelo::TaggedTag<char>>([](const Int& x) { return labelo::Tagged<char, Int>{-x}; },
+                                                               naturals);
+  EXPECT_EQ(viaTagged.unTagged.drop(5).head(), -5);
+  auto viaProxy = zipwise::crosswalk<platform::ProxyTag>([](const Int&) { return platform::Proxy<Int>{}; }, naturals);
+  EXPECT_TRUE((std::is_same_v<decltype(viaProxy), platform::Proxy<List<Int>>>));
+
+  // Finite input: the same as the right fold gives, also for kinds walked to the end.
+  const List<Int> three = list<Int>({1, 2, 3});
+  EXPECT_EQ(zipwise::crosswalk<platform::IdentityTag>([](const Int& x) { return platform::Identity<Int>{x}; }, three)
+                .runIdentity.toVector(),
+            (std::vector<Int>{1, 2, 3}));
+  auto rows = zipwise::crosswalk<platform::VectorTag>(
+      [](const Int& x) { return std::vector<Int>(static_cast<std::size_t>(x), x); }, three);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].toVector(), (std::vector<Int>{1, 2, 3}));
+  EXPECT_EQ(rows[2].toVector(), (std::vector<Int>{3}));
+}
+
+TEST(ZipListIndexed, CountsFromZeroAsLists) {
+  using platform::Int;
+  using Z = platform::ZipList<Int>;
+  using TI = These<Int, Int>;
+  auto ia = zipwise::ialignWith([](const Int& i, const TI& t) { return std::pair(i, t); }, Z{{10, 20}, std::nullopt},
+                                Z{{1}, std::nullopt});
+  EXPECT_EQ(ia.getZipList, (std::vector<std::pair<Int, TI>>{{0, TI(10, 1)}, {1, TI::mkThis(20)}}));
+  EXPECT_FALSE(ia.isEndless());
+  std::vector<Int> seen;
+  auto iz = zipwise::izipWith([&seen](const Int& i, const Int& a, const Int& b) {
+    seen.push_back(i);
+    return a + b;
+  }, Z{{1, 2}, std::nullopt}, Z{{4, 5, 6, 7}, std::nullopt});
+  EXPECT_EQ(iz.getZipList, (std::vector<Int>{5, 7}));
+  EXPECT_EQ(seen, (std::vector<Int>{0, 1}));
+  // An endless side zipped with a finite one is finite.
+  auto withEndless = zipwise::izipWith([](const Int& i, const Int& a, const Int& b) { return i * 100 + a + b; },
+                                       Z{{1, 2}, std::nullopt}, zipwise::repeat<platform::ZipListTag>(Int{0}));
+  EXPECT_EQ(withEndless.getZipList, (std::vector<Int>{1, 102}));
+  // An endless result cannot hold values that vary with the index.
+  const Z endless = zipwise::repeat<platform::ZipListTag>(Int{1});
+  try {
+    zipwise::ialignWith([](const Int& i, const TI&) { return i; }, endless, Z{});
+    ADD_FAILURE() << "no error";
+  } catch (const platform::ErrorCall& e) {
+    EXPECT_EQ(platform::toUtf8(e.message()), "imap: endless ZipList");
+  }
+}
+
+}  // namespace
+}  // namespace zipwise::test

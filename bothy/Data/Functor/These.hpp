@@ -312,6 +312,24 @@ struct Generic<bothy::These1<F, G, A>>
                              GenericField<MetaSel<"">, Apply<G, A>>>>,
       detail::TheseShape<bothy::These1<F, G, A>, Apply<F, A>, Apply<G, A>> {};
 
+// The two sides are the positions of the inner container kinds (`Rec1`), F before G.
+template <class F, class G>
+struct Generic1<bothy::These1Tag<F, G>> {
+  template <class A>
+  using Shape = detail::TheseGeneric1<bothy::These1<F, G, A>, MetaData<"These1", "Data.Functor.These", "bothy">, "This1",
+                                      "That1", "These1", Rec1<Apply<F, A>>, Rec1<Apply<G, A>>>;
+  template <class A>
+  using Rep1 = typename Shape<A>::Rep;
+  template <class A>
+  static Rep1<A> from1(const bothy::These1<F, G, A>& t) {
+    return Shape<A>::from(t);
+  }
+  template <class A>
+  static bothy::These1<F, G, A> to1(const Rep1<A>& r) {
+    return Shape<A>::to(r);
+  }
+};
+
 template <class F, class G, class A>
   requires HasData<Apply<F, A>> && HasData<Apply<G, A>>
 struct Data<bothy::These1<F, G, A>> : DataAlgebraic<bothy::These1<F, G, A>, Data<bothy::These1<F, G, A>>>,

@@ -280,17 +280,22 @@ struct PathRules {
   // The pieces of splitPath as (start, end) positions.
   static std::vector<std::pair<Index, Index>> pathPieces(View p) {
     std::vector<std::pair<Index, Index>> out;
+    forEachPathPiece(p, [&out](Index a, Index b) { out.emplace_back(a, b); });
+    return out;
+  }
+  // Calls visit(start, end) for each piece of splitPath, in order, without storing them.
+  template <class Visit>
+  static void forEachPathPiece(View p, Visit&& visit) {
     Index d = driveLen(p);
-    if (d != 0) out.emplace_back(0, d);
+    if (d != 0) visit(Index{0}, d);
     Index i = d;
     while (i < p.size()) {
       Index j = i;
       while (j < p.size() && !isPathSeparator(p[j])) ++j;
       j = sepRun(p, j);
-      out.emplace_back(i, j);
+      visit(i, j);
       i = j;
     }
-    return out;
   }
   static std::vector<Str> splitPath(View p) {
     std::vector<Str> out;

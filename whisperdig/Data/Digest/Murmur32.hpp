@@ -28,6 +28,7 @@
 #include <platform/Data/ByteString/Lazy.hpp>
 #include <platform/Data/Either.hpp>
 #include <platform/Data/Int.hpp>
+#include <platform/Data/List.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/Data/Unit.hpp>
 #include <platform/Numeric/Integer.hpp>
@@ -153,6 +154,12 @@ struct Hashable32<platform::LazyByteString> {
 template <Hashable32Instance A>
 struct Hashable32<std::vector<A>> {
   static Hash32 hash32Add(const std::vector<A>& xs, Hash32 h) { return detail::S32::list(xs, h); }
+};
+// The on-demand list feeds its elements as a vector does, walking it cell by cell; an
+// endless list has no hash (the walk does not end).
+template <Hashable32Instance A>
+struct Hashable32<platform::List<A>> {
+  static Hash32 hash32Add(const platform::List<A>& xs, Hash32 h) { return detail::S32::list(xs, h); }
 };
 // A character string is the list of its characters.
 template <>

@@ -18,6 +18,7 @@
 #include <platform/Data/ByteString/Lazy.hpp>
 #include <platform/Data/Either.hpp>
 #include <platform/Data/Int.hpp>
+#include <platform/Data/List.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/Data/Unit.hpp>
 #include <platform/Numeric/Integer.hpp>
@@ -143,6 +144,12 @@ struct Hashable64<platform::LazyByteString> {
 template <Hashable64Instance A>
 struct Hashable64<std::vector<A>> {
   static Hash64 hash64Add(const std::vector<A>& xs, Hash64 h) { return detail::S64::list(xs, h); }
+};
+// The on-demand list feeds its elements as a vector does, walking it cell by cell; an
+// endless list has no hash (the walk does not end).
+template <Hashable64Instance A>
+struct Hashable64<platform::List<A>> {
+  static Hash64 hash64Add(const platform::List<A>& xs, Hash64 h) { return detail::S64::list(xs, h); }
 };
 // A character string is the list of its characters.
 template <>

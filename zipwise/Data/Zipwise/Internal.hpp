@@ -4,6 +4,7 @@
 #include <zipwise/Data/Zipwise/Internal/HashMap.hpp>
 #include <zipwise/Data/Zipwise/Internal/Ordered.hpp>
 #include <zipwise/Data/Zipwise/Internal/Standard.hpp>
+#include <zipwise/Data/Zipwise/Internal/Stream.hpp>
 #include <zipwise/Data/Zipwise/Internal/Vector.hpp>
 
 namespace zipwise::detail {

@@ -30,18 +30,19 @@ struct Repr<platform::String> {
   using Unit = char32_t;
   static std::u32string_view in(const platform::String& s) noexcept { return s; }
   static platform::String out(std::u32string s) noexcept { return s; }
+  static platform::String out(std::u32string_view s) { return platform::String(s); }
 };
 template <>
 struct Repr<PosixString> {
   using Unit = char;
   static std::string_view in(const PosixString& s) noexcept { return s.getPosixString.view(); }
-  static PosixString out(const std::string& s) { return PosixString{ShortByteString::pack(std::string_view(s))}; }
+  static PosixString out(std::string_view s) { return PosixString{ShortByteString::pack(s)}; }
 };
 template <>
 struct Repr<OsString> {
   using Unit = char;
   static std::string_view in(const OsString& s) noexcept { return s.getOsString.getPosixString.view(); }
-  static OsString out(const std::string& s) { return OsString{PosixString{ShortByteString::pack(std::string_view(s))}}; }
+  static OsString out(std::string_view s) { return OsString{PosixString{ShortByteString::pack(s)}}; }
 };
 std::u16string windowsUnits(const ShortByteString& s);
 ShortByteString windowsBytes(std::u16string_view units);
@@ -49,7 +50,7 @@ template <>
 struct Repr<WindowsString> {
   using Unit = char16_t;
   static std::u16string in(const WindowsString& s) { return windowsUnits(s.getWindowsString); }
-  static WindowsString out(const std::u16string& s) { return WindowsString{windowsBytes(s)}; }
+  static WindowsString out(std::u16string_view s) { return WindowsString{windowsBytes(s)}; }
 };
 
 // The string types each rule set takes.
@@ -76,6 +77,17 @@ struct Bind {
     std::vector<P> r;
     r.reserve(v.size());
     for (const auto& s : v) r.push_back(out(s));
+    return r;
+  }
+  // The pieces of splitPath, each made straight from the units it spans.
+  template <class Units>
+  static std::vector<P> splitPath(const Units& units) {
+    const typename R::View v(units);
+    std::size_t count = 0;
+    R::forEachPathPiece(v, [&count](auto, auto) { ++count; });
+    std::vector<P> r;
+    r.reserve(count);
+    R::forEachPathPiece(v, [&](auto a, auto b) { r.push_back(Repr<P>::out(v.substr(a, b - a))); });
     return r;
   }
   // The units of every element of a list, held for the length of one call.

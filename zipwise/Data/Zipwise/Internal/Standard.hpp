@@ -331,6 +331,15 @@ struct Unzip<platform::ZipListTag> : UnzipBase<platform::ZipListTag, Unzip<platf
   }
 };
 
+// Indices count from 0 as for lists (through the index-aware mapping of ZipList); a result
+// that is endless has no index-aware form in the stored representation (one repeated value
+// cannot vary with its index), so it stops as the index-aware mapping of an endless ZipList
+// does ("imap: endless ZipList").
+template <>
+struct ZipwiseWithIndex<platform::ZipListTag> : ZipwiseWithIndexBase<platform::ZipListTag, ZipwiseWithIndex<platform::ZipListTag>> {};
+template <>
+struct ZipWithIndex<platform::ZipListTag> : ZipWithIndexBase<platform::ZipListTag, ZipWithIndex<platform::ZipListTag>> {};
+
 // ---- Rose trees: node by node, walked with an explicit stack (any depth) ----
 // The root pairs with the root; the subtrees pair in order. `align` keeps the subtrees of
 // the longer list whole (every value tagged `This` or `That`); `zip` stops at the shorter

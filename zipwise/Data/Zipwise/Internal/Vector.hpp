@@ -1,27 +1,24 @@
 #pragma once
 // Alignment of vectors (`std::vector`): position by position, the longer vector's tail
 // tagged `This` or `That`; zips take the shorter length. Vectors have no `Repeat` and no
-// `Unalign`. `alignVectorWith` is the alignment itself.
+// `Unalign`. The boxed vector's instance walks both vectors directly: it gives exactly what
+// `alignVectorWith` (Stream.hpp, the generic form through streams) gives, in the same
+// order, with f applied once per element.
 #include <utility>
 #include <vector>
 
 #include <platform/Data/Int.hpp>
 #include <zipwise/Data/Zipwise/Internal/Classes.hpp>
 #include <zipwise/Data/Zipwise/Internal/Ordered.hpp>
+#include <zipwise/Data/Zipwise/Internal/Stream.hpp>
 
 namespace zipwise {
-
-// f of These/This/That at every position of the longer vector, in order.
-template <class Fn, class A, class B>
-auto alignVectorWith(Fn&& f, const std::vector<A>& xs, const std::vector<B>& ys) {
-  return detail::alignVectors(f, xs, ys);
-}
 
 template <>
 struct Zipwise<platform::VectorTag> : ZipwiseBase<platform::VectorTag, Zipwise<platform::VectorTag>> {
   template <class Fn, class A, class B>
   static auto alignWith(Fn&& f, const std::vector<A>& xs, const std::vector<B>& ys) {
-    return alignVectorWith(std::forward<Fn>(f), xs, ys);
+    return detail::alignVectors(f, xs, ys);
   }
 };
 template <>
