@@ -197,6 +197,46 @@ void BM_DivMod_MpzReused(benchmark::State& state) {
   });
 }
 
+// Sums just past the inline range: both operands near 2^126, so every result is at least
+// 2^127 and needs a heap number; against GMP adding into a result it reuses.
+struct Boundary {
+  std::vector<Integer> a, b;
+  std::vector<mpz_class> az, bz;
+  Boundary() {
+    std::mt19937_64 rng(43);
+    const Integer base = shiftL(Integer(1), 126);
+    for (std::size_t i = 0; i < kPairs; ++i) {
+      Integer x = base + Integer(static_cast<long>(rng() >> 2));
+      Integer y = base + Integer(static_cast<long>(rng() >> 2));
+      az.emplace_back(x.toDecimal());
+      bz.emplace_back(y.toDecimal());
+      a.push_back(std::move(x));
+      b.push_back(std::move(y));
+    }
+  }
+};
+const Boundary& boundary() {
+  static const Boundary o;
+  return o;
+}
+void BM_AddPast2e127_Integer(benchmark::State& state) {
+  const auto& o = boundary();
+  loop(state, [&](std::size_t i) {
+    Integer c = o.a[i] + o.b[i];
+    benchmark::DoNotOptimize(c);
+  });
+}
+void BM_AddPast2e127_MpzReused(benchmark::State& state) {
+  const auto& o = boundary();
+  mpz_class c;
+  loop(state, [&](std::size_t i) {
+    mpz_add(c.get_mpz_t(), o.az[i].get_mpz_t(), o.bz[i].get_mpz_t());
+    benchmark::DoNotOptimize(c.get_mpz_t());
+  });
+}
+BENCHMARK(BM_AddPast2e127_Integer);
+BENCHMARK(BM_AddPast2e127_MpzReused);
+
 BENCHMARK(BM_Add_Integer);
 BENCHMARK(BM_Add_Int128);
 BENCHMARK(BM_Add_MpzClass);
@@ -215,6 +255,7 @@ BENCHMARK(BM_DivMod_MpzReused);
 int main(int argc, char** argv) {
   mp_set_memory_functions(countedAlloc, countedRealloc, countedFree);
   operands();
+  boundary();
   return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
     std::printf("\nTime ratios (peer / Integer):\n");
     for (const char* op : {"Add", "Mul", "DivMod"}) {
@@ -224,5 +265,8 @@ int main(int argc, char** argv) {
       std::printf("  %-7s mpz_class fresh %6.1fx   mpz reused %6.1fx   __int128 %5.2fx\n", op, t[base + "MpzClass"] / ours,
                   t[base + "MpzReused"] / ours, t[base + "Int128"] / ours);
     }
+    t.goal("platform: Integer add past 2^127 / mpz_add into a reused result", "BM_AddPast2e127_Integer",
+           "BM_AddPast2e127_MpzReused", 2.0);
+    t.goal("platform: Integer add past 2^127 / inline Integer add", "BM_AddPast2e127_Integer", "BM_Add_Integer", 6.0);
   });
 }

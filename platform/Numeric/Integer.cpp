@@ -48,8 +48,61 @@ constexpr Pow10Table kPow10 = makePow10();
 
 }  // namespace
 
+namespace {
+// Each thread keeps a few released heap numbers of modest size, initialised and with their
+// limbs still allocated, so that a result just past the inline range (a sum or product of
+// values near 2^127, say) is computed without touching the allocator. The slots are plain
+// thread-local data (constant-initialised, reached without a call); the first number a
+// thread keeps also creates the thread's cleaner, which frees what is kept at thread exit
+// and marks the slots closed, so that numbers released later in the exit are freed directly.
+constexpr int kCachedBigs = 16;
+constexpr int kCachedLimbs = 16;
+struct BigSlots {
+  BigRep* items[kCachedBigs];
+  int count;
+  bool cleanerMade;
+  bool closed;
+};
+thread_local BigSlots bigSlots __attribute__((tls_model("initial-exec"))) = {};
+
+struct BigCleaner {
+  ~BigCleaner() {
+    BigSlots& s = bigSlots;
+    s.closed = true;
+    while (s.count > 0) {
+      BigRep* r = s.items[--s.count];
+      mpz_clear(r->z);
+      delete r;
+    }
+  }
+};
+void makeCleaner() {
+  thread_local BigCleaner cleaner;
+  (void)cleaner;
+  bigSlots.cleanerMade = true;
+}
+}  // namespace
+
+BigRep* takeBig() {
+  BigSlots& s = bigSlots;
+  if (s.count > 0) {
+    BigRep* r = s.items[--s.count];
+    r->refs.store(1, std::memory_order_relaxed);
+    return r;
+  }
+  auto* r = new BigRep;
+  mpz_init(r->z);
+  return r;
+}
+
 void destroyBig(BigHeader* p) noexcept {
   auto* r = static_cast<BigRep*>(p);
+  BigSlots& s = bigSlots;
+  if (!s.closed && s.count < kCachedBigs && r->z->_mp_alloc <= kCachedLimbs) {
+    if (!s.cleanerMade) makeCleaner();
+    s.items[s.count++] = r;
+    return;
+  }
   mpz_clear(r->z);
   delete r;
 }
@@ -104,7 +157,7 @@ class Operand {
 // A GMP number being computed; finish() turns it into an Integer, inline when it fits.
 class Result {
  public:
-  Result() : rep_(new BigRep) { mpz_init(rep_->z); }
+  Result() : rep_(detail::takeBig()) {}
   Result(const Result&) = delete;
   Result& operator=(const Result&) = delete;
   ~Result() {
@@ -174,7 +227,35 @@ Word Integer::lowWordSlow() const noexcept {
   return mpz_sgn(z) < 0 ? Word{0} - low : low;
 }
 
+namespace {
+// The sum or difference of two inline values that left the inline range: its magnitude is
+// below 2^128 except for (-2^127) + (-2^127) and the like, which is exactly 2^128. The limbs
+// are written straight into a heap number (reused from the thread's cache).
+Integer outsideInline(I128 x, I128 y, bool subtract) {
+  I128 inRange;
+  if (!(subtract ? __builtin_sub_overflow(x, y, &inRange) : __builtin_add_overflow(x, y, &inRange)))
+    return Integer::fromInt128(inRange);
+  // Overflow: the result has the sign of x and the magnitude |x| + |y|.
+  const bool negative = x < 0;
+  const U128 mx = detail::magnitudeOf(x);
+  const U128 my = detail::magnitudeOf(y);
+  U128 m;
+  const bool carry = __builtin_add_overflow(mx, my, &m);
+  // Past the inline range the magnitude is at least 2^127: two limbs, or three with the
+  // carry. Only -2^127 itself is inline, and a sum that overflowed is never that.
+  BigRep* r = detail::takeBig();
+  mp_limb_t* limbs = mpz_limbs_write(r->z, 3);
+  limbs[0] = static_cast<mp_limb_t>(m);
+  limbs[1] = static_cast<mp_limb_t>(m >> 64);
+  limbs[2] = carry ? 1 : 0;
+  const mp_size_t n = carry ? 3 : 2;
+  mpz_limbs_finish(r->z, negative ? -n : n);
+  return A::adopt(r);
+}
+}  // namespace
+
 Integer Integer::addSlow(const Integer& a, const Integer& b) {
+  if (!a.big_ && !b.big_) return outsideInline(a.small(), b.small(), false);
   Operand x(a), y(b);
   Result r;
   mpz_add(r, x, y);
@@ -182,6 +263,7 @@ Integer Integer::addSlow(const Integer& a, const Integer& b) {
 }
 
 Integer Integer::subSlow(const Integer& a, const Integer& b) {
+  if (!a.big_ && !b.big_) return outsideInline(a.small(), b.small(), true);
   Operand x(a), y(b);
   Result r;
   mpz_sub(r, x, y);

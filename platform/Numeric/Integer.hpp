@@ -92,8 +92,12 @@ class Integer {
     swap(moved);
     return *this;
   }
+  // The last owner of a heap number frees it; an owner that sees itself alone frees it
+  // without the atomic decrement (no other holder exists that could copy it meanwhile).
   ~Integer() {
-    if (big_ && big_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) detail::destroyBig(big_);
+    if (big_ && (big_->refs.load(std::memory_order_acquire) == 1 ||
+                 big_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
+      detail::destroyBig(big_);
   }
   void swap(Integer& o) noexcept {
     std::swap(lo_, o.lo_);
