@@ -5,8 +5,9 @@
 #    directory except tests/, linking `platform`, the deliverables named in LINKS and the
 #    extra targets in DEPS;
 #  - its headers installed under include/<name>/ with the same layout;
-#  - when tests are on, one GoogleTest program <name>_tests from tests/*.cpp, each test
-#    registered with CTest and given a 60-second timeout.
+#  - when tests are on, one GoogleTest program <name>_tests from tests/*.cpp (those whose
+#    paths match STRATA_TEST_FILTER, when it is set), each test registered with CTest and
+#    given a 60-second timeout.
 function(strata_deliverable)
   cmake_parse_arguments(D "" "NAME;OUTPUT" "LINKS;DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -34,6 +35,9 @@ function(strata_deliverable)
 
   if(STRATA_TESTS)
     file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+    if(STRATA_TEST_FILTER)
+      list(FILTER test_sources INCLUDE REGEX "${STRATA_TEST_FILTER}")
+    endif()
     if(test_sources)
       add_executable(${D_NAME}_tests ${test_sources})
       target_link_libraries(${D_NAME}_tests PRIVATE ${D_NAME} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)

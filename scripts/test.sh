@@ -12,3 +12,15 @@ jobs=$(( mem_gb / 3 ))
 [ "$jobs" -lt 1 ] && jobs=1
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan -j"$(nproc)" --output-on-failure
+
+# ---- ThreadSanitizer: the concurrency layer and the task library ---------------------------
+# A small separate build of just the platform layer and the task library, with only the
+# platform's thread, MVar, STM, IORef and on-demand-cell tests beside the task library's own,
+# run once under ThreadSanitizer; any report fails the run.
+tsan_tests='/platform/tests/(thread|thread_ioref|thread_classes|mvar|stm|lazy)_test\.cpp$|/tasklet/tests/'
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTRATA_TSAN=ON -DSTRATA_EXAMPLES=OFF \
+  "-DSTRATA_TEST_FILTER=$tsan_tests" >/dev/null
+cmake --build build/tsan -j "$jobs" --target platform_tests tasklet_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir build/tsan -j"$(nproc)" --output-on-failure
+# ---- end of the ThreadSanitizer run ----------------------------------------------------------

@@ -98,7 +98,7 @@ TEST_F(Copy, CopyFileFailuresLeaveTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(readFile(at("dst")), "old");
   EXPECT_EQ(entries(root_), (std::vector<std::string>{"dir", "dst", "src"}));
   EXPECT_TRUE(entries(at("dir")).empty());
-  if (!runningAsRoot()) {
+  asUnprivilegedUser(root_, [&] {
     ASSERT_EQ(::chmod(at("src").c_str(), 0), 0);
     expectError(catchIOError([&] { copyFile(path("src"), path("dst")); }),
                 {IOErrorType::PermissionDenied, stages + U"copyFileToHandle:open", EACCES, at("src")});
@@ -108,7 +108,7 @@ TEST_F(Copy, CopyFileFailuresLeaveTheTargetAndNoTemporaryFile) {
                 {IOErrorType::PermissionDenied, stages + U"openBinaryTempFile", EACCES, at("dir")});
     EXPECT_EQ(readFile(at("dst")), "old");
     EXPECT_EQ(entries(root_), (std::vector<std::string>{"dir", "dst", "src"}));
-  }
+  });
 }
 
 TEST_F(Copy, WithMetadataCopiesModeAndTimesToTheNanosecondAndTruncates) {
@@ -149,23 +149,24 @@ TEST_F(Copy, InPlaceCopyNeverTruncatesATargetWhoseSourceCannotBeRead) {
               {IOErrorType::NoSuchThing, U"copyFileWithMetadata:stat", ENOENT, at("missing")});
   expectError(catchIOError([&] { Internal::copyFileContents(path("missing"), path("dst")); }),
               {IOErrorType::NoSuchThing, U"copyFileContents:open", ENOENT, at("missing")});
-  if (!runningAsRoot()) {
+  asUnprivilegedUser(root_, [&] {
     writeFile(at("secret"), "s");
     ASSERT_EQ(::chmod(at("secret").c_str(), 0), 0);
     expectError(catchIOError([&] { copyFileWithMetadata(path("secret"), path("dst")); }),
                 {IOErrorType::PermissionDenied, U"copyFileWithMetadata:copyFileContents:open", EACCES, at("secret")});
-  }
+  });
   EXPECT_EQ(readFile(at("dst")), "precious");
   EXPECT_FALSE(exists(at("missing")));
 }
 
 TEST_F(Copy, WithMetadataIgnoresARefusedOwnerChange) {
-  if (runningAsRoot()) GTEST_SKIP() << "root may change owners";
-  // A file of another user, readable by all.
-  std::string src = "/etc/hostname";
-  if (::access(src.c_str(), R_OK) != 0) GTEST_SKIP() << "no readable file of another user";
-  copyFileWithMetadata(P(src), path("dst"));
-  EXPECT_EQ(readFile(at("dst")), readFile(src));
+  asUnprivilegedUser(root_, [&] {
+    // A file of another user, readable by all.
+    std::string src = "/etc/hostname";
+    if (::access(src.c_str(), R_OK) != 0 || ::geteuid() == 0) return;  // none to be had here
+    copyFileWithMetadata(P(src), path("dst"));
+    EXPECT_EQ(readFile(at("dst")), readFile(src));
+  });
 }
 
 TEST_F(Copy, OpenFileForWriteCreatesWithMode666LessTheUmask) {

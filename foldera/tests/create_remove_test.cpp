@@ -57,10 +57,11 @@ TEST_F(CreateDir, AFileInTheWay) {
 }
 
 TEST_F(CreateDir, PermissionDeniedWhereTheDirectoryIsMissing) {
-  if (runningAsRoot()) GTEST_SKIP() << "root may write anywhere";
-  ASSERT_EQ(::mkdir(at("ro").c_str(), 0500), 0);
-  expectError(catchIOError([&] { createDirectoryIfMissing(true, path("ro/x")); }),
-              {IOErrorType::PermissionDenied, U"mkdir", EACCES, at("ro/x")});
+  asUnprivilegedUser(root_, [&] {
+    ASSERT_EQ(::mkdir(at("ro").c_str(), 0500), 0);
+    expectError(catchIOError([&] { createDirectoryIfMissing(true, path("ro/x")); }),
+                {IOErrorType::PermissionDenied, U"mkdir", EACCES, at("ro/x")});
+  });
 }
 
 TEST_F(CreateDir, SingleCallsRaiseThePlatformError) {
@@ -130,15 +131,16 @@ TEST_F(RemoveTree, RefusesLinksAndFiles) {
 }
 
 TEST_F(RemoveTree, ADeepFailureCarriesEveryLevelAndStops) {
-  if (runningAsRoot()) GTEST_SKIP() << "root may remove from a read-only directory";
-  build();
-  ASSERT_EQ(::chmod(at("tree/sub/deeper").c_str(), 0500), 0);
-  IOError e = catchIOError([&] { removeDirectoryRecursive(path("tree")); });
-  expectError(e, {IOErrorType::PermissionDenied,
-                  U"removeDirectoryRecursive:removeContentsRecursive:removePathRecursive:removeContentsRecursive:"
-                  U"removePathRecursive:removeContentsRecursive:removePathRecursive:unlinkat",
-                  EACCES, at("tree/sub/deeper/h")});
-  EXPECT_TRUE(exists(at("tree/sub/deeper/h")));
+  asUnprivilegedUser(root_, [&] {
+    build();
+    ASSERT_EQ(::chmod(at("tree/sub/deeper").c_str(), 0500), 0);
+    IOError e = catchIOError([&] { removeDirectoryRecursive(path("tree")); });
+    expectError(e, {IOErrorType::PermissionDenied,
+                    U"removeDirectoryRecursive:removeContentsRecursive:removePathRecursive:removeContentsRecursive:"
+                    U"removePathRecursive:removeContentsRecursive:removePathRecursive:unlinkat",
+                    EACCES, at("tree/sub/deeper/h")});
+    EXPECT_TRUE(exists(at("tree/sub/deeper/h")));
+  });
 }
 
 TEST_F(RemoveTree, ForciblyRemovesAMissingPathAFileAndLockedDirectories) {

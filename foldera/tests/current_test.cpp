@@ -100,12 +100,13 @@ TEST_F(CurrentTest, CanonicalizeResolvesLinksAsFarAsThePathExists) {
 }
 
 TEST_F(CurrentTest, CanonicalizeAbsorbsUnreadableComponents) {
-  if (runningAsRoot()) GTEST_SKIP() << "root passes every permission check";
-  d.dir("locked");
-  d.dir("locked/inner");
-  ::chmod(d.at("locked").c_str(), 0);
-  EXPECT_EQ(foldera::canonicalizePath(P("locked/inner/../x/")), R("locked/inner/../x"));
-  ::chmod(d.at("locked").c_str(), 0700);
+  asUnprivilegedUser(d.str(), [&] {
+    d.dir("locked");
+    d.dir("locked/inner");
+    ::chmod(d.at("locked").c_str(), 0);
+    EXPECT_EQ(foldera::canonicalizePath(P("locked/inner/../x/")), R("locked/inner/../x"));
+    ::chmod(d.at("locked").c_str(), 0700);
+  });
 }
 
 }  // namespace

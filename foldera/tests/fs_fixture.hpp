@@ -2,9 +2,14 @@
 // Helpers of the file-system tests: a fresh temporary directory per test, paths from text,
 // and the expected fields of an I/O error.
 #include <fcntl.h>
+#include <ftw.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -39,6 +44,53 @@ inline mode_t modeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 inline bool runningAsRoot() { return ::geteuid() == 0; }
+
+namespace detail {
+inline uid_t handedUid = 0;
+inline gid_t handedGid = 0;
+inline int handOne(const char* path, const struct ::stat*, int, struct FTW*) {
+  return ::lchown(path, handedUid, handedGid) == 0 ? 0 : 1;
+}
+}  // namespace detail
+
+// Runs body as a user without privileges, so that the permission checks a user meets are
+// exercised: directly when the tests do not run as root; as root, in a forked child that
+// hands `dir` and everything in it to the user "nobody" and drops to that user (groups, then
+// setresgid and setresuid, so nothing can be regained). The child's failures fail the
+// test; the test is skipped when no such user can use the directory.
+template <class F>
+void asUnprivilegedUser(const std::string& dir, F&& body) {
+  if (!runningAsRoot()) {
+    body();
+    return;
+  }
+  uid_t uid = 65534;
+  gid_t gid = 65534;
+  if (const struct ::passwd* pw = ::getpwnam("nobody")) {
+    uid = pw->pw_uid;
+    gid = pw->pw_gid;
+  }
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_NE(pid, -1);
+  if (pid == 0) {
+    detail::handedUid = uid;
+    detail::handedGid = gid;
+    if (::nftw(dir.c_str(), detail::handOne, 16, FTW_PHYS) != 0) ::_exit(77);
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0) ::_exit(3);
+    if (::geteuid() == 0 || ::setresuid(0, 0, 0) == 0) ::_exit(3);
+    if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) ::_exit(77);
+    body();
+    std::fflush(nullptr);
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged run ended by a signal";
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no unprivileged user can use " << dir;
+  ASSERT_NE(WEXITSTATUS(status), 3) << "could not drop privileges";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged run failed (its messages are above)";
+}
 
 // Removes a tree with the shell's own tool, giving every directory owner permissions first.
 inline void removeTreeForCleanup(const std::string& dir) {

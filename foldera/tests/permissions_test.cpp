@@ -24,10 +24,10 @@ TEST_F(Perms, ReadingSplitsExecuteBetweenFilesAndDirectories) {
   EXPECT_EQ(getPermissions(P("")), (Permissions{true, true, false, true}));
   ASSERT_EQ(::chdir(cwd), 0);
   std::free(cwd);
-  if (!runningAsRoot()) {
+  asUnprivilegedUser(root_, [&] {
     ASSERT_EQ(::chmod(at("f").c_str(), 0100), 0);
     EXPECT_EQ(getPermissions(path("f")), (Permissions{false, false, true, false}));
-  }
+  });
 }
 
 TEST_F(Perms, WritingChangesOnlyTheOwnerBits) {
@@ -67,13 +67,13 @@ TEST_F(Perms, ErrorFields) {
               {IOErrorType::InappropriateType, U"setPermissions:stat", ENOTDIR, at("f/x")});
   expectError(catchIOError([&] { copyPermissions(P(""), path("f")); }),
               {IOErrorType::NoSuchThing, U"copyPermissions:stat", ENOENT, ""});
-  if (!runningAsRoot()) {
+  asUnprivilegedUser(root_, [&] {
     expectError(catchIOError([&] { setPermissions(P("/"), emptyPermissions); }),
                 {IOErrorType::PermissionDenied, U"setPermissions:chmod", EPERM, "/"});
     ASSERT_EQ(::mkdir(at("closed").c_str(), 0), 0);
     expectError(catchIOError([&] { getPermissions(path("closed/x")); }),
                 {IOErrorType::PermissionDenied, U"getPermissions:stat", EACCES, at("closed/x")});
-  }
+  });
 }
 
 }  // namespace

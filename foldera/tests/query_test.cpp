@@ -78,16 +78,17 @@ TEST_F(QueryTest, APathWithANulByteIsRefusedBeforeAnySystemCall) {
 }
 
 TEST_F(QueryTest, PermissionDeniedOnAnAncestor) {
-  if (runningAsRoot()) GTEST_SKIP() << "root passes every permission check";
-  d.dir("locked");
-  d.file("locked/inside", "x");
-  ::chmod(d.at("locked").c_str(), 0);
-  EXPECT_FALSE(foldera::doesPathExist(d.path("locked/inside")));
-  EXPECT_FALSE(foldera::doesFileExist(d.path("locked/inside")));
-  EXPECT_EQ(catchIOError([&] { foldera::getFileSize(d.path("locked/inside")); }),
-            callError("getFileSize:stat", EACCES, d.at("locked/inside")));
-  EXPECT_EQ(catchIOError([&] { foldera::listDirectory(d.path("locked")); }),
-            callError("getDirectoryContents:opendir", EACCES, d.at("locked")));
+  asUnprivilegedUser(d.str(), [&] {
+    d.dir("locked");
+    d.file("locked/inside", "x");
+    ::chmod(d.at("locked").c_str(), 0);
+    EXPECT_FALSE(foldera::doesPathExist(d.path("locked/inside")));
+    EXPECT_FALSE(foldera::doesFileExist(d.path("locked/inside")));
+    EXPECT_EQ(catchIOError([&] { foldera::getFileSize(d.path("locked/inside")); }),
+              callError("getFileSize:stat", EACCES, d.at("locked/inside")));
+    EXPECT_EQ(catchIOError([&] { foldera::listDirectory(d.path("locked")); }),
+              callError("getDirectoryContents:opendir", EACCES, d.at("locked")));
+  });
 }
 
 TEST_F(QueryTest, ListingsOfAnEmptyDirectory) {

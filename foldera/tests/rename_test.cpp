@@ -68,11 +68,11 @@ TEST_F(Rename, Failures) {
   }
   // Nothing moved.
   EXPECT_TRUE(exists(at("d")) && exists(at("f")) && exists(at("full/x")));
-  if (!runningAsRoot()) {
+  asUnprivilegedUser(root_, [&] {
     ASSERT_EQ(::chmod(at("d").c_str(), 0500), 0);
     expectError(catchIOError([&] { renameFile(path("g"), path("d/g")); }),
                 {IOErrorType::PermissionDenied, U"renameFile:renamePath:rename", EACCES, at("g")});
-  }
+  });
 }
 
 }  // namespace

@@ -65,12 +65,13 @@ TEST_F(SearchTest, TheTestSeesOnlyExistingFilesAndTheFirstFormStopsAtAMatch) {
 }
 
 TEST_F(SearchTest, ACandidateThatCannotBeExaminedIsNoMatch) {
-  if (runningAsRoot()) GTEST_SKIP() << "root passes every permission check";
-  d.dir("locked");
-  d.file("locked/name");
-  ::chmod(d.at("locked").c_str(), 0);
-  EXPECT_EQ(foldera::findFile(dirs({"locked", "c"}), P("name")), d.path("c/name"));
-  EXPECT_EQ(foldera::findFiles(dirs({"locked"}), P("name")), std::vector<OsPath>{});
+  asUnprivilegedUser(d.str(), [&] {
+    d.dir("locked");
+    d.file("locked/name");
+    ::chmod(d.at("locked").c_str(), 0);
+    EXPECT_EQ(foldera::findFile(dirs({"locked", "c"}), P("name")), d.path("c/name"));
+    EXPECT_EQ(foldera::findFiles(dirs({"locked"}), P("name")), std::vector<OsPath>{});
+  });
 }
 
 TEST_F(SearchTest, AnExceptionOfTheTestEndsTheSearch) {

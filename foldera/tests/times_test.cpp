@@ -94,11 +94,11 @@ TEST_F(Times, ErrorFields) {
   writeFile(at("f"), "");
   expectError(catchIOError([&] { getModificationTime(path("f/x")); }),
               {IOErrorType::InappropriateType, U"getModificationTime:stat", ENOTDIR, at("f/x")});
-  if (!runningAsRoot()) {
+  asUnprivilegedUser(root_, [&] {
     // Another user's file: only its owner may set arbitrary times.
     expectError(catchIOError([&] { setModificationTime(P("/"), utc(0)); }),
                 {IOErrorType::PermissionDenied, U"setModificationTime:setFileTimes", EPERM, "/"});
-  }
+  });
   EXPECT_NO_THROW(Internal::setFileTimes(P(missing), {std::nullopt, std::nullopt}));
 }
 

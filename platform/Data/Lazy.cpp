@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include <platform/Control/Concurrent/Runtime.hpp>
+#include <platform/System/StackGuard.hpp>
 
 namespace platform {
 
@@ -82,7 +83,9 @@ void CellBase::evaluate() {
 void CellBase::runOwned(const void* self) {
   owner_.store(self, std::memory_order_relaxed);
   try {
-    run();
+    // A computation that forces further cells nests one run in another: deep chains go on
+    // on a further stack segment of this thread instead of overflowing its stack.
+    withStackRoom([this] { run(); });
   } catch (const AsyncException&) {
     // Cancellation is not a result: give the cell back, closure intact, to whoever forces
     // it next (a waiting thread takes over at once).

@@ -23,6 +23,8 @@
 // - The computation and whatever it captured are released as soon as it has run.
 // - `fix` ties a knot: the computation receives a `LazyRef<T>`, a reference to its own cell
 //   that does not keep the cell alive, so a value that refers to itself does not leak.
+// - Computations run through the stack guard (platform/System/StackGuard.hpp): a chain of
+//   cells whose computations force one another may be any depth memory allows.
 // - Destroying the last handle of a cell whose value holds further cells (a long list, a
 //   chain of thunks) releases the whole chain with a loop, never by recursion.
 //

@@ -1,8 +1,8 @@
 #pragma once
 // The rose tree `Tree<A>`: a `rootLabel` and a `subForest` of trees. Folds visit the
-// labels in pre-order (a node before its children, children left to right). Every walk and
-// the destructor use explicit stacks, so a tree of any depth is safe (`traverse` alone
-// recurses, one level per level of the tree).
+// labels in pre-order (a node before its children, children left to right). Every walk, the
+// printed form and the destructor use explicit stacks, so a tree of any depth is safe
+// (`traverse` alone recurses, one level per level of the tree).
 #include <utility>
 #include <vector>
 
@@ -187,11 +187,35 @@ struct Traversable<TreeTag> : TraversableBase<TreeTag, Traversable<TreeTag>> {
   }
 };
 
-// "Node {rootLabel = 1, subForest = [...]}".
+// "Node {rootLabel = 1, subForest = [...]}", printed with an explicit stack (any depth).
 template <Showable A>
 struct Show<Tree<A>> : ShowDefaults<Tree<A>> {
   static void showsPrec(int d, const Tree<A>& x, String& out) {
-    showRecord(d, out, "Node", field("rootLabel", x.rootLabel), field("subForest", x.subForest));
+    struct Frame {
+      const Tree<A>* node;
+      std::size_t next;
+      bool parens;
+    };
+    std::vector<Frame> stack;
+    auto open = [&](const Tree<A>& t, bool parens) {
+      if (parens) out.push_back(U'(');
+      showString("Node {rootLabel = ", out);
+      detail::showArgAt(0, t.rootLabel, out);
+      showString(", subForest = [", out);
+      stack.push_back(Frame{&t, 0, parens});
+    };
+    open(x, d >= 11);
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (top.next < top.node->subForest.size()) {
+        if (top.next > 0) out.push_back(U',');
+        open(top.node->subForest[top.next++], false);
+        continue;
+      }
+      showString("]}", out);
+      if (top.parens) out.push_back(U')');
+      stack.pop_back();
+    }
   }
 };
 

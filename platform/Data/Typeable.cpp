@@ -2,6 +2,8 @@
 
 #include <platform/Data/Enum.hpp>
 
+#include <algorithm>
+
 #include <map>
 #include <mutex>
 
@@ -345,60 +347,107 @@ std::vector<TypeRep> typeRepArgs(const TypeRep& r) {
   return {args.rbegin(), args.rend()};
 }
 
+namespace {
+// One step of printing: a representation at a precedence, or a piece of text.
+struct ShowStep {
+  std::optional<TypeRep> rep;
+  int prec = 0;
+  String text;
+};
+}  // namespace
+
 void showsTypeRep(int d, const TypeRep& r, String& out) {
-  switch (r.form()) {
-    case TypeRep::Form::TrType: out.push_back(U'*'); return;
-    case TypeRep::Form::TrFun:
-      showParen(d > 8, out, [&] {
-        showsTypeRep(9, r.argument(), out);
-        showString(" -> ", out);
-        showsTypeRep(8, r.result(), out);
-      });
-      return;
-    default: break;
-  }
-  TypeRep h = r;
-  std::vector<TypeRep> args;
-  while (h.form() == TypeRep::Form::TrApp) {
-    args.push_back(h.argument());
-    h = h.function();
-  }
-  std::reverse(args.begin(), args.end());
-  if (h.form() != TypeRep::Form::TrTyCon) {  // an application of something unusual
-    showParen(d > 9, out, [&] {
-      showsTypeRep(10, h, out);
-      for (const auto& a : args) {
-        out.push_back(U' ');
-        showsTypeRep(10, a, out);
+  // The steps still to print, the next on top; a representation pushes its pieces in
+  // reverse order.
+  std::vector<ShowStep> todo;
+  todo.push_back(ShowStep{r, d, {}});
+  std::vector<ShowStep> pieces;
+  auto text = [&pieces](String t) { pieces.push_back(ShowStep{std::nullopt, 0, std::move(t)}); };
+  auto sub = [&pieces](const TypeRep& x, int p) { pieces.push_back(ShowStep{x, p, {}}); };
+  while (!todo.empty()) {
+    ShowStep step = std::move(todo.back());
+    todo.pop_back();
+    if (!step.rep) {
+      out += step.text;
+      continue;
+    }
+    const TypeRep& t = *step.rep;
+    const int p = step.prec;
+    pieces.clear();
+    switch (t.form()) {
+      case TypeRep::Form::TrType: out.push_back(U'*'); continue;
+      case TypeRep::Form::TrFun:
+        if (p > 8) text(U"(");
+        sub(t.argument(), 9);
+        text(U" -> ");
+        sub(t.result(), 8);
+        if (p > 8) text(U")");
+        break;
+      default: {
+        TypeRep h = t;
+        std::vector<TypeRep> args;
+        while (h.form() == TypeRep::Form::TrApp) {
+          args.push_back(h.argument());
+          h = h.function();
+        }
+        std::reverse(args.begin(), args.end());
+        if (h.form() != TypeRep::Form::TrTyCon) {  // an application of something unusual
+          if (p > 9) text(U"(");
+          sub(h, 10);
+          for (const auto& a : args) {
+            text(U" ");
+            sub(a, 10);
+          }
+          if (p > 9) text(U")");
+          break;
+        }
+        const std::string& name = h.tyCon().tyConName();
+        const bool tuple = name.size() >= 2 && name.front() == '(' && name.back() == ')' &&
+                           name.find_first_not_of(',', 1) == name.size() - 1;
+        if (name == "[]" && args.size() == 1) {
+          text(U"[");
+          sub(args[0], 0);
+          text(U"]");
+        } else if (tuple && name.size() > 2 && args.size() == name.size() - 1) {
+          text(U"(");
+          for (std::size_t i = 0; i < args.size(); ++i) {
+            if (i > 0) text(U",");
+            sub(args[i], 0);
+          }
+          text(U")");
+        } else {
+          const bool parens = p > 9 && !args.empty();
+          if (parens) text(U"(");
+          text(fromUtf8(name));
+          for (const auto& a : args) {
+            text(U" ");
+            sub(a, 10);
+          }
+          if (parens) text(U")");
+        }
+        break;
       }
-    });
-    return;
-  }
-  const std::string& name = h.tyCon().tyConName();
-  if (name == "[]" && args.size() == 1) {
-    out.push_back(U'[');
-    showsTypeRep(0, args[0], out);
-    out.push_back(U']');
-    return;
-  }
-  const bool tuple = name.size() >= 2 && name.front() == '(' && name.back() == ')' &&
-                     name.find_first_not_of(',', 1) == name.size() - 1;
-  if (tuple && name.size() > 2 && args.size() == name.size() - 1) {
-    out.push_back(U'(');
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      if (i > 0) out.push_back(U',');
-      showsTypeRep(0, args[i], out);
     }
-    out.push_back(U')');
-    return;
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) todo.push_back(std::move(*it));
   }
-  showParen(d > 9 && !args.empty(), out, [&] {
-    out += fromUtf8(name);
-    for (const auto& a : args) {
-      out.push_back(U' ');
-      showsTypeRep(10, a, out);
+}
+
+TypeRep::Node::~Node() {
+  std::vector<std::shared_ptr<const Node>> pending;
+  auto collect = [&pending](TypeRep& x) {
+    if (x.node_.use_count() == 1) pending.push_back(std::move(x.node_));
+  };
+  for (auto& x : parts) collect(x);
+  if (kind) collect(*kind);
+  while (!pending.empty()) {
+    std::shared_ptr<const Node> n = std::move(pending.back());
+    pending.pop_back();
+    if (n.use_count() == 1) {
+      auto* own = const_cast<Node*>(n.get());
+      for (auto& x : own->parts) collect(x);
+      if (own->kind) collect(*own->kind);
     }
-  });
+  }
 }
 
 String showTypeRep(const TypeRep& r) {

@@ -161,6 +161,13 @@ class TypeRep {
 };
 
 struct TypeRep::Node {
+  Node() = default;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  // Takes apart the representations only this node holds with a loop, so a
+  // representation of any depth is destroyed without recursion.
+  ~Node();
+
   Form form;
   Fingerprint fingerprint;
   std::optional<TyCon> tyCon;
@@ -199,7 +206,7 @@ std::optional<TypeRep> kindOf(const TypeRep& r);
 TyCon typeRepTyCon(const TypeRep& r);
 std::vector<TypeRep> typeRepArgs(const TypeRep& r);
 
-// The printed form of a type, at a precedence.
+// The printed form of a type, at a precedence (walked with an explicit stack: any depth).
 void showsTypeRep(int precedence, const TypeRep& r, String& out);
 String showTypeRep(const TypeRep& r);
 

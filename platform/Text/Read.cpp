@@ -78,8 +78,8 @@ ReadPrec<Integer> Read<Integer>::readPrec() {
 ReadPrec<Rational> Read<Rational>::readPrec() {
   ReadPrec<Integer> part = Read<Integer>::readPrec();
   auto body = readprec::step(part).bind([part](const Integer& n) {
-    return readprec::expectP(Lexeme::symbol("%")).then(readprec::step(part).map([n](const Integer& d) {
-      return Rational(n, d);
+    return readprec::expectP(Lexeme::symbol("%")).then(readprec::step(part).bind([n](const Integer& d) {
+      return d.isZero() ? readprec::pfail<Rational>() : readprec::pure(Rational(n, d));
     }));
   });
   return readprec::parens(readprec::prec(7, body));

@@ -463,13 +463,16 @@ struct Read<Integer> : ReadDefaults<Integer> {
 };
 template <>
 struct Read<Natural> : ReadDefaults<Natural> {
-  // A negative numeral stops with the arithmetic underflow of naturals.
+  // A negative numeral is no reading (reading never raises on its input).
   static ReadPrec<Natural> readPrec() {
-    return Read<Integer>::readPrec().map([](const Integer& i) { return Natural(i); });
+    return Read<Integer>::readPrec().bind([](const Integer& i) {
+      return i.sign() < 0 ? readprec::pfail<Natural>() : readprec::pure(Natural(i));
+    });
   }
 };
 
-// "n % d" at precedence 7 and below, both parts at precedence 8.
+// "n % d" at precedence 7 and below, both parts at precedence 8; a zero denominator is no
+// reading.
 template <>
 struct Read<Rational> : ReadDefaults<Rational> {
   static ReadPrec<Rational> readPrec();

@@ -69,7 +69,7 @@ TEST(Read, NumbersNegativesParenthesesAndBases) {
   EXPECT_EQ(read<Pico>(U"0.0000000000019").units().toDecimal(), "1");  // extra digits dropped
   EXPECT_EQ(read<Pico>(U"-2").units().toDecimal(), "-2000000000000");
   EXPECT_FALSE(readMaybe<Pico>(U"1e3").has_value());
-  EXPECT_THROW((void)read<Natural>(U"-1"), ArithException);
+  EXPECT_THROW((void)read<Natural>(U"-1"), ErrorCall);  // no reading, as for any input
 }
 
 TEST(Read, PrintedFormsReadBack) {

@@ -17,9 +17,13 @@
 // Repetition (many, sepBy, chains, manyTill) is iterative: a parser repeated n times over
 // the input is run O(n) times (for one parse at each step), never recursively. A repeated
 // parser that succeeds without consuming input stops the repetition there (repeating it
-// again would give the same result without end).
+// again would give the same result without end). The partial sequences share their
+// prefixes and are lent to the consumer one after another (see `ResultSink`), so reading a
+// list of n elements takes time and memory linear in n although every prefix is a result;
+// sequencing (`bind`, `then`, `before`, `map`) keeps only what the next step yields.
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -36,6 +40,22 @@ namespace platform {
 template <class T>
 using ParseResults = std::vector<std::pair<T, std::size_t>>;
 
+// Where a parser hands its results, one at a time, in position order. `put` lends the
+// value for the call; `putOwned` hands it over. A value lent by a repetition is the
+// repetition's own growing sequence, so a consumer copies only the results it keeps.
+template <class T>
+class ResultSink {
+ public:
+  virtual void put(const T& value, std::size_t end) = 0;
+  virtual void putOwned(T&& value, std::size_t end) { put(value, end); }
+
+ protected:
+  ResultSink() = default;
+  ResultSink(const ResultSink&) = default;
+  ResultSink& operator=(const ResultSink&) = default;
+  ~ResultSink() = default;
+};
+
 template <class T>
 class ReadP;
 
@@ -50,6 +70,47 @@ template <class T>
 void sortByPosition(ParseResults<T>& rs) {
   std::stable_sort(rs.begin(), rs.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
 }
+template <class T>
+void sortByPositionFrom(ParseResults<T>& rs, std::size_t start) {
+  const auto first = rs.begin() + static_cast<std::ptrdiff_t>(start);
+  if (!std::is_sorted(first, rs.end(), [](const auto& a, const auto& b) { return a.second < b.second; })) {
+    std::stable_sort(first, rs.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  }
+}
+
+// A sink calling f(value, end), with the value as an lvalue when lent and an rvalue when
+// handed over.
+template <class T, class F>
+class CallbackSink final : public ResultSink<T> {
+ public:
+  explicit CallbackSink(F& f) : f_(f) {}
+  void put(const T& value, std::size_t end) override { f_(value, end); }
+  void putOwned(T&& value, std::size_t end) override { f_(std::move(value), end); }
+
+ private:
+  F& f_;
+};
+template <class T, class F>
+CallbackSink<T, F> callbackSink(F& f) {
+  return CallbackSink<T, F>(f);
+}
+
+// A sink appending to a vector of results.
+template <class T>
+class AppendSink final : public ResultSink<T> {
+ public:
+  explicit AppendSink(ParseResults<T>& out) : out_(out) {}
+  void put(const T& value, std::size_t end) override { out_.emplace_back(value, end); }
+  void putOwned(T&& value, std::size_t end) override { out_.emplace_back(std::move(value), end); }
+
+ private:
+  ParseResults<T>& out_;
+};
+
+template <class T>
+void handOver(ParseResults<T>& rs, ResultSink<T>& out) {
+  for (auto& [v, e] : rs) out.putOwned(std::move(v), e);
+}
 }  // namespace detail
 
 template <class T>
@@ -58,25 +119,48 @@ class ReadP {
   using value_type = T;
   // Appends the results from `pos` in position order.
   using Run = std::function<void(std::u32string_view input, std::size_t pos, ParseResults<T>& out)>;
+  // Hands the results from `pos` to the sink in position order.
+  using Stream = std::function<void(std::u32string_view input, std::size_t pos, ResultSink<T>& out)>;
 
   explicit ReadP(Run run) : run_(std::make_shared<const Run>(std::move(run))) {}
+  static ReadP streaming(Stream stream) { return ReadP(std::make_shared<const Stream>(std::move(stream))); }
 
   // Every parse of `input` from `pos`.
   ParseResults<T> parse(std::u32string_view input, std::size_t pos = 0) const {
     ParseResults<T> out;
-    (*run_)(input, pos, out);
+    runInto(input, pos, out);
     return out;
   }
   void runInto(std::u32string_view input, std::size_t pos, ParseResults<T>& out) const {
-    (*run_)(input, pos, out);
+    if (run_) {
+      (*run_)(input, pos, out);
+    } else {
+      detail::AppendSink<T> sink(out);
+      (*stream_)(input, pos, sink);
+    }
+  }
+  void stream(std::u32string_view input, std::size_t pos, ResultSink<T>& out) const {
+    if (stream_) {
+      (*stream_)(input, pos, out);
+    } else {
+      ParseResults<T> rs;
+      (*run_)(input, pos, rs);
+      detail::handOver(rs, out);
+    }
+  }
+  // f(value, end) for each result in position order (the value lent or handed over).
+  template <class F>
+  void each(std::u32string_view input, std::size_t pos, F&& f) const {
+    auto sink = detail::callbackSink<T>(f);
+    stream(input, pos, sink);
   }
 
   template <class F>
   auto map(F f) const {
     using U = std::decay_t<std::invoke_result_t<F&, const T&>>;
     auto self = *this;
-    return ReadP<U>([self, f = std::move(f)](std::u32string_view in, std::size_t pos, ParseResults<U>& out) {
-      for (auto& [v, p] : self.parse(in, pos)) out.emplace_back(f(v), p);
+    return ReadP<U>::streaming([self, f = std::move(f)](std::u32string_view in, std::size_t pos, ResultSink<U>& out) {
+      self.each(in, pos, [&](const T& v, std::size_t p) { out.putOwned(f(v), p); });
     });
   }
 
@@ -87,27 +171,47 @@ class ReadP {
     static_assert(detail::IsReadP<R>::value, "bind expects a function returning a ReadP");
     using U = typename R::value_type;
     auto self = *this;
-    return ReadP<U>([self, k = std::move(k)](std::u32string_view in, std::size_t pos, ParseResults<U>& out) {
-      const std::size_t start = out.size();
-      for (auto& [v, p] : self.parse(in, pos)) k(v).runInto(in, p, out);
-      if (out.size() - start > 1) {
-        std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; });
-      }
+    return ReadP<U>::streaming([self, k = std::move(k)](std::u32string_view in, std::size_t pos, ResultSink<U>& out) {
+      ParseResults<U> rs;
+      detail::AppendSink<U> into(rs);
+      self.each(in, pos, [&](const T& v, std::size_t p) { k(v).stream(in, p, into); });
+      detail::sortByPositionFrom(rs, 0);
+      detail::handOver(rs, out);
     });
   }
 
   template <class U>
   ReadP<U> then(ReadP<U> q) const {
-    return bind([q = std::move(q)](const T&) { return q; });
+    auto self = *this;
+    return ReadP<U>::streaming([self, q = std::move(q)](std::u32string_view in, std::size_t pos, ResultSink<U>& out) {
+      ParseResults<U> rs;
+      detail::AppendSink<U> into(rs);
+      self.each(in, pos, [&](const T&, std::size_t p) { q.stream(in, p, into); });
+      detail::sortByPositionFrom(rs, 0);
+      detail::handOver(rs, out);
+    });
   }
+  // p then q, keeping p's value: a value is copied only when q reads after it.
   template <class U>
   ReadP<T> before(ReadP<U> q) const {
-    return bind([q = std::move(q)](const T& v) { return q.map([v](const U&) { return v; }); });
+    auto self = *this;
+    return ReadP<T>::streaming([self, q = std::move(q)](std::u32string_view in, std::size_t pos, ResultSink<T>& out) {
+      ParseResults<T> rs;
+      ParseResults<U> after;
+      self.each(in, pos, [&](const T& v, std::size_t p) {
+        after.clear();
+        q.runInto(in, p, after);
+        for (const auto& r : after) rs.emplace_back(v, r.second);
+      });
+      detail::sortByPositionFrom(rs, 0);
+      detail::handOver(rs, out);
+    });
   }
 
  private:
+  explicit ReadP(std::shared_ptr<const Stream> s) : stream_(std::move(s)) {}
   std::shared_ptr<const Run> run_;
+  std::shared_ptr<const Stream> stream_;
 };
 
 namespace readp {
@@ -115,22 +219,79 @@ namespace readp {
 using Unit = platform::Unit;
 
 namespace detail {
-// Appends to `next` every way of extending xs (ending at q) by one more `step`; with
-// `requireProgress`, extensions that consume nothing are dropped.
+// The sequences built by a repetition, as a tree of shared prefixes: a node is one more
+// element after its parent's sequence. The nodes of one run live in an arena freed at its
+// end (no chain of owners to destroy recursively), so every partial sequence costs one
+// element, however many of them the repetition yields.
 template <class T>
-void extendBy(const ReadP<T>& step, const std::vector<T>& xs, std::size_t q, std::u32string_view in,
-              bool requireProgress, ParseResults<std::vector<T>>& next) {
-  for (auto& [v, e] : step.parse(in, q)) {
-    if (requireProgress && e == q) continue;
-    std::vector<T> ys = xs;
-    ys.push_back(std::move(v));
-    next.emplace_back(std::move(ys), e);
+struct PrefixNode {
+  const PrefixNode* parent;
+  T value;
+};
+template <class T>
+class PrefixArena {
+ public:
+  const PrefixNode<T>* extend(const PrefixNode<T>* parent, T&& value) {
+    nodes_.push_back(PrefixNode<T>{parent, std::move(value)});
+    return &nodes_.back();
   }
+  const PrefixNode<T>* extend(const PrefixNode<T>* parent, const T& value) {
+    nodes_.push_back(PrefixNode<T>{parent, value});
+    return &nodes_.back();
+  }
+
+ private:
+  std::deque<PrefixNode<T>> nodes_;
+};
+
+// Lends each sequence to a sink as a vector. Consecutive results that extend each other (a
+// deterministic repetition yields only such) grow one vector in place: linear work overall.
+template <class T>
+class PrefixEmitter {
+ public:
+  void emit(const PrefixNode<T>* node, std::size_t end, ResultSink<std::vector<T>>& out) {
+    if (node != current_) {
+      if (node && node->parent == current_) {
+        work_.push_back(node->value);
+      } else {
+        chain_.clear();
+        for (const PrefixNode<T>* n = node; n; n = n->parent) chain_.push_back(n);
+        work_.clear();
+        for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) work_.push_back((*it)->value);
+      }
+      current_ = node;
+    }
+    out.put(work_, end);
+  }
+
+ private:
+  const PrefixNode<T>* current_ = nullptr;
+  std::vector<T> work_;
+  std::vector<const PrefixNode<T>*> chain_;
+};
+
+template <class T>
+using Frontier = std::vector<std::pair<const PrefixNode<T>*, std::size_t>>;
+
+// Appends to `next` every way of extending the sequence `node` (ending at q) by one more
+// `step`; with `requireProgress`, extensions that consume nothing are dropped.
+template <class T>
+void extendBy(const ReadP<T>& step, const PrefixNode<T>* node, std::size_t q, std::u32string_view in,
+              bool requireProgress, PrefixArena<T>& arena, Frontier<T>& next) {
+  step.each(in, q, [&](auto&& v, std::size_t e) {
+    if (requireProgress && e == q) return;
+    next.emplace_back(arena.extend(node, std::forward<decltype(v)>(v)), e);
+  });
 }
-template <class V>
-void appendByPosition(ParseResults<V>& all, ParseResults<V>& out) {
-  platform::detail::sortByPosition(all);
-  for (auto& r : all) out.push_back(std::move(r));
+
+// Hands the sequences over in position order (ties in the order they were made).
+template <class T>
+void emitByPosition(Frontier<T>& all, ResultSink<std::vector<T>>& out) {
+  if (!std::is_sorted(all.begin(), all.end(), [](const auto& x, const auto& y) { return x.second < y.second; })) {
+    std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+  }
+  PrefixEmitter<T> emitter;
+  for (const auto& [node, e] : all) emitter.emit(node, e, out);
 }
 
 }  // namespace detail
@@ -219,41 +380,51 @@ inline ReadP<Unit> skipSpaces() {
 template <class T>
 ReadP<std::pair<String, T>> gather(ReadP<T> p) {
   using V = std::pair<String, T>;
-  return ReadP<V>([p = std::move(p)](std::u32string_view in, std::size_t pos, ParseResults<V>& out) {
-    for (auto& [v, e] : p.parse(in, pos)) out.emplace_back(V(String(in.substr(pos, e - pos)), std::move(v)), e);
+  return ReadP<V>::streaming([p = std::move(p)](std::u32string_view in, std::size_t pos, ResultSink<V>& out) {
+    p.each(in, pos, [&](const T& v, std::size_t e) { out.putOwned(V(String(in.substr(pos, e - pos)), v), e); });
   });
 }
 
-// Symmetric choice ("+++"): every result of both.
+// Symmetric choice ("+++"): every result of both. The left side's results wait while the
+// right side's are handed on, so that results at one position keep the left first.
 template <class T>
 ReadP<T> alt(ReadP<T> p, ReadP<T> q) {
-  return ReadP<T>([p = std::move(p), q = std::move(q)](std::u32string_view in, std::size_t pos, ParseResults<T>& out) {
-    const auto start = static_cast<std::ptrdiff_t>(out.size());
-    p.runInto(in, pos, out);
-    const auto middle = static_cast<std::ptrdiff_t>(out.size());
-    q.runInto(in, pos, out);
-    std::inplace_merge(out.begin() + start, out.begin() + middle, out.end(),
-                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  return ReadP<T>::streaming([p = std::move(p), q = std::move(q)](std::u32string_view in, std::size_t pos,
+                                                                   ResultSink<T>& out) {
+    ParseResults<T> left;
+    p.runInto(in, pos, left);
+    std::size_t i = 0;
+    q.each(in, pos, [&](auto&& v, std::size_t e) {
+      for (; i < left.size() && left[i].second <= e; ++i) out.putOwned(std::move(left[i].first), left[i].second);
+      if constexpr (std::is_rvalue_reference_v<decltype(v)>) out.putOwned(std::move(v), e);
+      else out.put(v, e);
+    });
+    for (; i < left.size(); ++i) out.putOwned(std::move(left[i].first), left[i].second);
   });
 }
 
 // Left-biased choice ("<++"): q only when p has no result.
 template <class T>
 ReadP<T> leftAlt(ReadP<T> p, ReadP<T> q) {
-  return ReadP<T>([p = std::move(p), q = std::move(q)](std::u32string_view in, std::size_t pos, ParseResults<T>& out) {
-    const std::size_t start = out.size();
-    p.runInto(in, pos, out);
-    if (out.size() == start) q.runInto(in, pos, out);
+  return ReadP<T>::streaming([p = std::move(p), q = std::move(q)](std::u32string_view in, std::size_t pos,
+                                                                   ResultSink<T>& out) {
+    bool any = false;
+    p.each(in, pos, [&](auto&& v, std::size_t e) {
+      any = true;
+      if constexpr (std::is_rvalue_reference_v<decltype(v)>) out.putOwned(std::move(v), e);
+      else out.put(v, e);
+    });
+    if (!any) q.stream(in, pos, out);
   });
 }
 
 template <class T>
 ReadP<T> choice(std::vector<ReadP<T>> ps) {
-  return ReadP<T>([ps = std::move(ps)](std::u32string_view in, std::size_t pos, ParseResults<T>& out) {
-    const std::size_t start = out.size();
-    for (const auto& p : ps) p.runInto(in, pos, out);
-    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
-                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  return ReadP<T>::streaming([ps = std::move(ps)](std::u32string_view in, std::size_t pos, ResultSink<T>& out) {
+    ParseResults<T> rs;
+    for (const auto& p : ps) p.runInto(in, pos, rs);
+    platform::detail::sortByPositionFrom(rs, 0);
+    platform::detail::handOver(rs, out);
   });
 }
 
@@ -261,16 +432,17 @@ ReadP<T> choice(std::vector<ReadP<T>> ps) {
 template <class T>
 ReadP<std::vector<T>> count(std::size_t n, ReadP<T> p) {
   using V = std::vector<T>;
-  return ReadP<V>([n, p = std::move(p)](std::u32string_view in, std::size_t pos, ParseResults<V>& out) {
-    ParseResults<V> frontier;
-    frontier.emplace_back(V{}, pos);
+  return ReadP<V>::streaming([n, p = std::move(p)](std::u32string_view in, std::size_t pos, ResultSink<V>& out) {
+    detail::PrefixArena<T> arena;
+    detail::Frontier<T> frontier{{nullptr, pos}};
     for (std::size_t i = 0; i < n && !frontier.empty(); ++i) {
-      ParseResults<V> next;
-      for (auto& [xs, q] : frontier) readp::detail::extendBy(p, xs, q, in, false, next);
-      platform::detail::sortByPosition(next);
+      detail::Frontier<T> next;
+      for (const auto& [node, q] : frontier) detail::extendBy(p, node, q, in, false, arena, next);
+      if (!std::is_sorted(next.begin(), next.end(), [](const auto& x, const auto& y) { return x.second < y.second; }))
+        std::stable_sort(next.begin(), next.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
       frontier = std::move(next);
     }
-    for (auto& r : frontier) out.push_back(std::move(r));
+    detail::emitByPosition(frontier, out);
   });
 }
 
@@ -290,25 +462,25 @@ ReadP<Unit> optional(ReadP<T> p) {
 }
 
 namespace detail {
-// Every sequence of at least `minimum` repetitions of p, in position order. `first` (when
-// given) parses the first element in place of p.
+// Every sequence of at least `minimum` repetitions of p, in position order (ties: fewer
+// repetitions first, then in the order of the alternatives). `first` (when given) parses
+// the first element in place of p; with `emptyLast`, the empty sequence comes after every
+// other result at its position (the empty alternative of a symmetric choice on the right).
 template <class T>
-void repeatInto(const ReadP<T>& p, const ReadP<T>* first, std::size_t minimum, std::u32string_view in,
-                std::size_t pos, ParseResults<std::vector<T>>& out) {
-  using V = std::vector<T>;
-  ParseResults<V> all;
-  ParseResults<V> frontier;
-  frontier.emplace_back(V{}, pos);
+void repeatInto(const ReadP<T>& p, const ReadP<T>* first, std::size_t minimum, bool emptyLast,
+                std::u32string_view in, std::size_t pos, ResultSink<std::vector<T>>& out) {
+  PrefixArena<T> arena;
+  Frontier<T> all;
+  Frontier<T> frontier{{nullptr, pos}};
   for (std::size_t n = 0; !frontier.empty(); ++n) {
-    if (n >= minimum) {
-      for (const auto& r : frontier) all.push_back(r);
-    }
-    ParseResults<V> next;
+    if (n >= minimum) all.insert(all.end(), frontier.begin(), frontier.end());
+    Frontier<T> next;
     const ReadP<T>& step = (n == 0 && first) ? *first : p;
-    for (auto& [xs, q] : frontier) extendBy(step, xs, q, in, n > 0, next);  // no progress ends a branch
+    for (const auto& [node, q] : frontier) extendBy(step, node, q, in, n > 0, arena, next);  // no progress ends a branch
     frontier = std::move(next);
   }
-  appendByPosition(all, out);
+  if (emptyLast) all.emplace_back(nullptr, pos);
+  emitByPosition(all, out);
 }
 }  // namespace detail
 
@@ -316,15 +488,15 @@ void repeatInto(const ReadP<T>& p, const ReadP<T>* first, std::size_t minimum, s
 template <class T>
 ReadP<std::vector<T>> many(ReadP<T> p) {
   using V = std::vector<T>;
-  return ReadP<V>([p = std::move(p)](std::u32string_view in, std::size_t pos, ParseResults<V>& out) {
-    detail::repeatInto(p, static_cast<const ReadP<T>*>(nullptr), 0, in, pos, out);
+  return ReadP<V>::streaming([p = std::move(p)](std::u32string_view in, std::size_t pos, ResultSink<V>& out) {
+    detail::repeatInto(p, static_cast<const ReadP<T>*>(nullptr), 0, false, in, pos, out);
   });
 }
 template <class T>
 ReadP<std::vector<T>> many1(ReadP<T> p) {
   using V = std::vector<T>;
-  return ReadP<V>([p = std::move(p)](std::u32string_view in, std::size_t pos, ParseResults<V>& out) {
-    detail::repeatInto(p, static_cast<const ReadP<T>*>(nullptr), 1, in, pos, out);
+  return ReadP<V>::streaming([p = std::move(p)](std::u32string_view in, std::size_t pos, ResultSink<V>& out) {
+    detail::repeatInto(p, static_cast<const ReadP<T>*>(nullptr), 1, false, in, pos, out);
   });
 }
 template <class T>
@@ -341,14 +513,20 @@ template <class T, class S>
 ReadP<std::vector<T>> sepBy1(ReadP<T> p, ReadP<S> sep) {
   using V = std::vector<T>;
   ReadP<T> rest = sep.then(p);
-  return ReadP<V>([p = std::move(p), rest = std::move(rest)](std::u32string_view in, std::size_t pos,
-                                                              ParseResults<V>& out) {
-    detail::repeatInto(rest, &p, 1, in, pos, out);
+  return ReadP<V>::streaming([p = std::move(p), rest = std::move(rest)](std::u32string_view in, std::size_t pos,
+                                                                         ResultSink<V>& out) {
+    detail::repeatInto(rest, &p, 1, false, in, pos, out);
   });
 }
+// Zero or more p separated by sep: sepBy1's results, then the empty list.
 template <class T, class S>
 ReadP<std::vector<T>> sepBy(ReadP<T> p, ReadP<S> sep) {
-  return alt(sepBy1(std::move(p), std::move(sep)), pure(std::vector<T>{}));
+  using V = std::vector<T>;
+  ReadP<T> rest = sep.then(p);
+  return ReadP<V>::streaming([p = std::move(p), rest = std::move(rest)](std::u32string_view in, std::size_t pos,
+                                                                         ResultSink<V>& out) {
+    detail::repeatInto(rest, &p, 1, true, in, pos, out);
+  });
 }
 template <class T, class S>
 ReadP<std::vector<T>> endBy(ReadP<T> p, ReadP<S> sep) {
@@ -399,24 +577,26 @@ ReadP<T> chainr(ReadP<T> p, ReadP<Op> op, T x) {
 template <class T, class E>
 ReadP<std::vector<T>> manyTill(ReadP<T> p, ReadP<E> end) {
   using V = std::vector<T>;
-  return ReadP<V>([p = std::move(p), end = std::move(end)](std::u32string_view in, std::size_t pos,
-                                                            ParseResults<V>& out) {
-    ParseResults<V> all;
-    ParseResults<V> frontier;
-    frontier.emplace_back(V{}, pos);
+  return ReadP<V>::streaming([p = std::move(p), end = std::move(end)](std::u32string_view in, std::size_t pos,
+                                                                       ResultSink<V>& out) {
+    detail::PrefixArena<T> arena;
+    detail::Frontier<T> all;
+    detail::Frontier<T> frontier{{nullptr, pos}};
+    ParseResults<E> ends;
     while (!frontier.empty()) {
-      ParseResults<V> next;
-      for (auto& [xs, q] : frontier) {
-        auto ends = end.parse(in, q);
+      detail::Frontier<T> next;
+      for (const auto& [node, q] : frontier) {
+        ends.clear();
+        end.runInto(in, q, ends);
         if (!ends.empty()) {
-          for (auto& e : ends) all.emplace_back(xs, e.second);
+          for (const auto& e : ends) all.emplace_back(node, e.second);
           continue;
         }
-        detail::extendBy(p, xs, q, in, true, next);
+        detail::extendBy(p, node, q, in, true, arena, next);
       }
       frontier = std::move(next);
     }
-    detail::appendByPosition(all, out);
+    detail::emitByPosition(all, out);
   });
 }
 
@@ -425,15 +605,15 @@ ReadP<std::vector<T>> manyTill(ReadP<T> p, ReadP<E> end) {
 template <class T, class F>
 ReadP<T> fix(F f) {
   auto cell = std::make_shared<std::shared_ptr<ReadP<T>>>();
-  ReadP<T> self([weak = std::weak_ptr<std::shared_ptr<ReadP<T>>>(cell)](std::u32string_view in, std::size_t pos,
-                                                                         ParseResults<T>& out) {
-    if (auto c = weak.lock()) (*c)->runInto(in, pos, out);
+  ReadP<T> self = ReadP<T>::streaming([weak = std::weak_ptr<std::shared_ptr<ReadP<T>>>(cell)](
+                                          std::u32string_view in, std::size_t pos, ResultSink<T>& out) {
+    if (auto c = weak.lock()) (*c)->stream(in, pos, out);
   });
   ReadP<T> body = f(self);
   *cell = std::make_shared<ReadP<T>>(body);
   // Keep the cell alive through the returned parser.
-  return ReadP<T>([cell, body](std::u32string_view in, std::size_t pos, ParseResults<T>& out) {
-    body.runInto(in, pos, out);
+  return ReadP<T>::streaming([cell, body](std::u32string_view in, std::size_t pos, ResultSink<T>& out) {
+    body.stream(in, pos, out);
   });
 }
 

@@ -47,11 +47,13 @@ class ReadPrec {
   }
   template <class U>
   ReadPrec<U> then(ReadPrec<U> q) const {
-    return bind([q = std::move(q)](const T&) { return q; });
+    auto self = *this;
+    return ReadPrec<U>([self, q = std::move(q)](int n) { return self.at(n).then(q.at(n)); });
   }
   template <class U>
   ReadPrec<T> before(ReadPrec<U> q) const {
-    return bind([q = std::move(q)](const T& v) { return q.map([v](const U&) { return v; }); });
+    auto self = *this;
+    return ReadPrec<T>([self, q = std::move(q)](int n) { return self.at(n).before(q.at(n)); });
   }
 
  private:

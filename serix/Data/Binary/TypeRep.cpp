@@ -280,13 +280,31 @@ Get<TypeRep> getTypeRepAs(const TypeRep& expected) {
 }  // namespace detail
 
 Put putTypeRep(const TypeRep& r) {
-  if (platform::sameTypeRep(r, platform::typeRepOfType())) return putWord8(0);
-  auto parts = platform::splitApp(r);
-  if (auto* app = std::get_if<std::pair<TypeRep, TypeRep>>(&parts))
-    return serix::mappend(putWord8(2), serix::mappend(putTypeRep(app->first), putTypeRep(app->second)));
-  const auto& [con, kindArguments] = std::get<std::pair<TyCon, std::vector<TypeRep>>>(parts);
-  std::vector<Put> out{putWord8(1), detail::putTyCon(con), putInt(static_cast<Int>(kindArguments.size()))};
-  for (const TypeRep& k : kindArguments) out.push_back(putTypeRep(k));
+  // The writes in order, from a pre-order walk with an explicit stack: a representation
+  // of any depth is written without recursion.
+  std::vector<Put> out;
+  std::vector<TypeRep> todo{r};
+  while (!todo.empty()) {
+    TypeRep t = std::move(todo.back());
+    todo.pop_back();
+    if (platform::sameTypeRep(t, platform::typeRepOfType())) {
+      out.push_back(putWord8(0));
+      continue;
+    }
+    auto parts = platform::splitApp(t);
+    if (auto* app = std::get_if<std::pair<TypeRep, TypeRep>>(&parts)) {
+      out.push_back(putWord8(2));
+      todo.push_back(std::move(app->second));
+      todo.push_back(std::move(app->first));
+      continue;
+    }
+    auto& [con, kindArguments] = std::get<std::pair<TyCon, std::vector<TypeRep>>>(parts);
+    out.push_back(putWord8(1));
+    out.push_back(detail::putTyCon(con));
+    out.push_back(putInt(static_cast<Int>(kindArguments.size())));
+    for (auto it = kindArguments.rbegin(); it != kindArguments.rend(); ++it) todo.push_back(std::move(*it));
+  }
+  if (out.size() == 1) return out.front();
   return serix::mconcat(out);
 }
 

@@ -25,6 +25,7 @@
 
 #include <horolo/Data/Time/Format/Parse/Instances.hpp>
 #include <platform/Control/Monad.hpp>
+#include <platform/Data/Char.hpp>
 #include <platform/Data/Either.hpp>
 #include <platform/Text/Read.hpp>
 
@@ -49,6 +50,26 @@ ReadP<Specifiers> readPSpecifiers(bool acceptWS, const TimeLocale& locale, std::
   ReadP<Specifiers> p = parseSpecifiers<T>(locale, pattern);
   return acceptWS ? detail::afterOptionalSpace(std::move(p)) : p;
 }
+
+namespace detail {
+// The readings of the pattern that consume the whole input, as readPSpecifiers would give
+// them (with acceptWS: after the leading white space, or from the start when that reads
+// nothing), built only for the readings that end at the end of the input.
+template <ParseTimeInstance T>
+platform::ParseResults<Specifiers> wholeInputSpecifiers(bool acceptWS, const TimeLocale& locale,
+                                                        std::u32string_view pattern, std::u32string_view input) {
+  std::size_t q = 0;
+  if (acceptWS)
+    while (q < input.size() && platform::isSpace(input[q])) ++q;
+  bool readAny = false;
+  platform::ParseResults<Specifiers> rs = wholeSpecifiersWith(
+      &ParseTime<T>::substituteTimeSpecifier, &ParseTime<T>::parseTimeSpecifier, locale, pattern, acceptWS, input, q, readAny);
+  if (!readAny && q != 0)
+    rs = wholeSpecifiersWith(&ParseTime<T>::substituteTimeSpecifier, &ParseTime<T>::parseTimeSpecifier, locale, pattern,
+                             acceptWS, input, 0, readAny);
+  return rs;
+}
+}  // namespace detail
 
 template <ParseTimeInstance T>
 ReadP<T> readPTime(bool acceptWS, const TimeLocale& locale, std::u32string_view pattern) {
@@ -85,7 +106,7 @@ platform::Either<String, T> parseTimeMultipleEither(bool acceptWS, const TimeLoc
   using E = platform::Either<String, T>;
   Specifiers all;
   for (const auto& [pattern, input] : pairs) {
-    platform::ParseResults<Specifiers> rs = readPSpecifiers<T>(acceptWS, locale, pattern).parse(input);
+    platform::ParseResults<Specifiers> rs = detail::wholeInputSpecifiers<T>(acceptWS, locale, pattern, input);
     if (std::optional<String> failure = detail::pickReading(acceptWS, input, rs, all)) return E::left(std::move(*failure));
   }
   return detail::built<T>(locale, all);
@@ -96,7 +117,7 @@ platform::Either<String, T> parseTimeEither(bool acceptWS, const TimeLocale& loc
                                             std::u32string_view input) {
   using E = platform::Either<String, T>;
   Specifiers all;
-  platform::ParseResults<Specifiers> rs = readPSpecifiers<T>(acceptWS, locale, pattern).parse(input);
+  platform::ParseResults<Specifiers> rs = detail::wholeInputSpecifiers<T>(acceptWS, locale, pattern, input);
   if (std::optional<String> failure = detail::pickReading(acceptWS, input, rs, all)) return E::left(std::move(*failure));
   return detail::built<T>(locale, all);
 }

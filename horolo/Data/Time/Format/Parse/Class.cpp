@@ -357,9 +357,17 @@ struct Reading {
   }
 };
 
+// Which complete readings are kept: those ending at `from` or later (all of them from 0);
+// `any` is set when some reading ended anywhere.
+struct EndFilter {
+  std::size_t from = 0;
+  bool any = false;
+};
+
 // Every way the pieces match from pos: a depth-first walk with an explicit stack (no
 // recursion, whatever the pattern's length), results then ordered by end position.
-void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Specifiers>& out) {
+void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Specifiers>& out,
+                 EndFilter* filter = nullptr) {
   struct Item {
     std::size_t piece;
     std::size_t pos;
@@ -376,7 +384,11 @@ void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Spec
   // False when a reading ending at pos would fail at the next piece at once: a reading of
   // several is kept only when it may continue.
   auto mayContinue = [&](std::size_t next, std::size_t pos) {
-    if (next >= cp.pieces.size()) return true;
+    if (next >= cp.pieces.size()) {
+      if (!filter) return true;
+      filter->any = true;
+      return pos >= filter->from;
+    }
     const Piece& p = cp.pieces[next];
     switch (p.kind) {
       case Piece::Kind::Literal: return pos < in.size() && platform::toUpper(in[pos]) == p.c;
@@ -448,6 +460,10 @@ void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Spec
         }
       }
     }
+    if (!failed && filter) {
+      filter->any = true;
+      failed = pos < filter->from;
+    }
     if (!failed) {
       // The last path hands its texts over; the others copy them, as later paths reuse its start.
       const bool last = stack.empty();
@@ -464,44 +480,65 @@ void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Spec
 }  // namespace
 
 namespace {
-ReadP<Specifiers> specifiersParser(detail::SubstituteFn substitute, detail::SpecifierFn specifier,
-                                   const TimeLocale& locale, In pattern) {
-  std::shared_ptr<const Compiled> cp = compile(substitute, specifier, locale, pattern);
+ReadP<Specifiers> specifiersParser(std::shared_ptr<const Compiled> cp) {
   if (!cp) return platform::readp::pfail<Specifiers>();
   return ReadP<Specifiers>(ReadP<Specifiers>::Run(
       [cp](In in, std::size_t pos, ParseResults<Specifiers>& out) { matchPieces(*cp, in, pos, out); }));
 }
 
-// The parsers of a few recent patterns of this thread in the default locale (which lives
-// as long as the program and never changes, so a parser built for it stays right).
-struct ParserCache {
+// The compiled forms of a few recent patterns of this thread in the default locale (which
+// lives as long as the program and never changes, so a form compiled for it stays right).
+struct CompiledCache {
   static constexpr std::size_t slots = 8;
   struct Slot {
+    bool filled = false;
     detail::SubstituteFn substitute = nullptr;
     detail::SpecifierFn specifier = nullptr;
     String pattern;
-    std::optional<ReadP<Specifiers>> parser;
+    std::shared_ptr<const Compiled> compiled;  // absent for a pattern that expands too far
   };
   Slot slot[slots];
   std::size_t next = 0;
 };
+
+std::shared_ptr<const Compiled> compiledFor(detail::SubstituteFn substitute, detail::SpecifierFn specifier,
+                                            const TimeLocale& locale, In pattern) {
+  if (&locale != &defaultTimeLocale()) return compile(substitute, specifier, locale, pattern);
+  thread_local CompiledCache cache;
+  for (const CompiledCache::Slot& s : cache.slot)
+    if (s.filled && s.substitute == substitute && s.specifier == specifier && In(s.pattern) == pattern) return s.compiled;
+  std::shared_ptr<const Compiled> cp = compile(substitute, specifier, locale, pattern);
+  CompiledCache::Slot& s = cache.slot[cache.next];
+  cache.next = (cache.next + 1) % CompiledCache::slots;
+  s.filled = true;
+  s.substitute = substitute;
+  s.specifier = specifier;
+  s.pattern.assign(pattern);
+  s.compiled = cp;
+  return cp;
+}
 }  // namespace
 
 namespace detail {
 ReadP<Specifiers> parseSpecifiersWith(SubstituteFn substitute, SpecifierFn specifier, const TimeLocale& locale,
                                       std::u32string_view pattern) {
-  if (&locale != &defaultTimeLocale()) return specifiersParser(substitute, specifier, locale, pattern);
-  thread_local ParserCache cache;
-  for (const ParserCache::Slot& s : cache.slot)
-    if (s.parser && s.substitute == substitute && s.specifier == specifier && In(s.pattern) == pattern) return *s.parser;
-  ReadP<Specifiers> p = specifiersParser(substitute, specifier, locale, pattern);
-  ParserCache::Slot& s = cache.slot[cache.next];
-  cache.next = (cache.next + 1) % ParserCache::slots;
-  s.substitute = substitute;
-  s.specifier = specifier;
-  s.pattern.assign(pattern);
-  s.parser = p;
-  return p;
+  return specifiersParser(compiledFor(substitute, specifier, locale, pattern));
+}
+
+ParseResults<Specifiers> wholeSpecifiersWith(SubstituteFn substitute, SpecifierFn specifier, const TimeLocale& locale,
+                                             std::u32string_view pattern, bool acceptWS, std::u32string_view input,
+                                             std::size_t pos, bool& readAny) {
+  ParseResults<Specifiers> out;
+  readAny = false;
+  std::shared_ptr<const Compiled> cp = compiledFor(substitute, specifier, locale, pattern);
+  if (!cp) return out;
+  EndFilter filter;
+  filter.from = input.size();
+  if (acceptWS)
+    while (filter.from > 0 && platform::isSpace(input[filter.from - 1])) --filter.from;
+  matchPieces(*cp, input, pos, out, &filter);
+  readAny = filter.any;
+  return out;
 }
 }  // namespace detail
 

@@ -71,6 +71,15 @@ using SubstituteFn = std::optional<String> (*)(const TimeLocale&, Char);
 using SpecifierFn = ReadP<String> (*)(const TimeLocale&, std::optional<ParseNumericPadding>, Char);
 ReadP<Specifiers> parseSpecifiersWith(SubstituteFn substitute, SpecifierFn specifier, const TimeLocale& locale,
                                       std::u32string_view pattern);
+// The readings of the pattern from `pos` that consume the whole input (trailing white
+// space allowed with acceptWS), in position order. Readings that end elsewhere are dropped
+// as they arise, before their texts are made, so a digit field at the end of the pattern
+// costs time linear in its length. `readAny` tells whether the pattern read anything at
+// all from pos (a reading ending anywhere).
+platform::ParseResults<Specifiers> wholeSpecifiersWith(SubstituteFn substitute, SpecifierFn specifier,
+                                                       const TimeLocale& locale, std::u32string_view pattern,
+                                                       bool acceptWS, std::u32string_view input, std::size_t pos,
+                                                       bool& readAny);
 }  // namespace detail
 
 // The parser of a pattern: yields the (letter, text) pairs of its specifiers, in order.
