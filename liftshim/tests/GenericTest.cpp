@@ -246,6 +246,47 @@ TEST(GenericRead, LiftedReadersUseTheCallersParsers) {
   EXPECT_EQ(liftReadsPrecDefault<fx::Opt<int>>(none, rl, 0, U"None").size(), 1u);
 }
 
+// ---- the constructor-level classes ----
+
+// The fields of one constructor print and read on their own, with the classification the
+// constructor level would pass down; the lifted forms reach the element through the
+// caller's functions.
+TEST(GenericConstructorFields, PrintAndReadWithTheClassification) {
+  using Fields = platform::Generic1<fx::PtTag>::Fields<int>;
+  using Rep = platform::Generic1<fx::PtTag>::Rep1<int>;
+  static_assert(GShowCon<Fields> && GShow1Con<NonV4, Fields> && GReadCon<Fields> && GRead1Con<NonV4, Fields>);
+  static_assert(GShow1<NonV4, Rep> && GRead1<NonV4, Rep> && GEq1<NonV4, Rep> && GOrd1<NonV4, Rep>);
+  static_assert(!GShowCon<int> && !GEq1<int, Rep>);
+  const Fields f = platform::Generic1<fx::PtTag>::from1(fx::Pt<int>{1, -2, {3}}).unM1.unM1;
+
+  String out;
+  gshowsPrecCon(defaultOptions, Rec, 11, f, out);
+  EXPECT_EQ(platform::toUtf8(out), "x = 1, y = -2, (+++) = [3]");
+  auto read = platform::readprec::readPrecToS(greadPrecCon<Fields>(Rec), 0, U"x = 4, y = 5, (+++) = []");
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].first.right.left.unM1.unK1, 5);
+  EXPECT_TRUE(read[0].second.empty());
+  EXPECT_TRUE(platform::readprec::readPrecToS(greadPrecCon<Fields>(Pref), 0, U"x = 4, y = 5, (+++) = []").empty());
+
+  ShowsPrecFn<int> sp = [](int, const int& x, String& o) { platform::showString("<" + std::to_string(x) + ">", o); };
+  ShowListFn<int> sl = [](std::span<const int> xs, String& o) { platform::showString("L" + std::to_string(xs.size()), o); };
+  out.clear();
+  gliftShowsPrecCon(defaultOptions, Rec, NonV4Show1Args<int>(sp, sl), 0, f, out);
+  EXPECT_EQ(platform::toUtf8(out), "x = <1>, y = -2, (+++) = L1");
+
+  // The lifted reader takes the element through the caller's parser: here a digit in
+  // angle brackets.
+  ReadPrec<int> angled = platform::readprec::lift(platform::readp::skipSpaces().then(platform::readp::between(
+      platform::readp::char_(U'<'), platform::readp::char_(U'>'),
+      platform::readp::satisfy([](platform::Char c) { return c >= U'0' && c <= U'9'; })
+          .map([](platform::Char c) { return static_cast<int>(c - U'0'); }))));
+  auto lifted = platform::readprec::readPrecToS(
+      gliftReadPrecCon<Fields>(Rec, NonV4Read1Args<int>(angled, platform::Read<int>::readListPrec())), 0,
+      U"x = <7>, y = 1, (+++) = [2]");
+  ASSERT_EQ(lifted.size(), 1u);
+  EXPECT_EQ(lifted[0].first.left.unM1.unPar1, 7);
+}
+
 // ---- the defaults wrapper ----
 
 template <class F>

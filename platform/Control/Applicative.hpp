@@ -1,8 +1,8 @@
 #pragma once
 // Applicative functors: `pure`, `ap` (<*>), `liftA2`, `thenR` (*>) and `thenL` (<*), with
 // `ap` and `liftA2` each defaulting to the other (an instance gives one of them); and the
-// choice class `Alternative`: `empty` and `alt` (<|>). Effects run left to right: the first
-// argument's effects before the second's.
+// choice class `Alternative`: `empty`, `alt` (<|>), `some` and `many` (see AlternativeBase).
+// Effects run left to right: the first argument's effects before the second's.
 //
 // Instances here: vectors (all combinations, the first argument varying slowest), optional
 // values, pairs (the first components combine through their monoid), functions, and
@@ -86,12 +86,52 @@ auto thenL(FA&& fa, FB&& fb) {
 template <class F>
 struct Alternative {};
 
+// `some` (one or more) and `many` (zero or more) default to each other: `some(v)` runs v
+// and `many(v)` (liftA2) and puts the first result in front of the second; `many(v)` is
+// `alt(some(v), pure of the empty list)`. Since each refers to the other, the recursive
+// operand must be built only when the computation runs: the defaults exist for an instance
+// that gives `deferred(make)`, the computation that builds `make()` when it runs and then
+// runs it. An instance without it (its computations are values built at once) has neither
+// slot unless it defines them itself.
 template <class F, class Self>
 struct AlternativeBase {
   static constexpr bool isInstance = true;
+
+  template <class FA>
+    requires requires { Self::deferred([]() -> Apply<F, std::vector<elemOf<FA>>> { throw 0; }); }
+  static Apply<F, std::vector<elemOf<FA>>> some(const FA& v, detail::DefaultSlot = {}) {
+    using A = elemOf<FA>;
+    using FL = Apply<F, std::vector<A>>;
+    FL rest = Self::deferred([v]() -> FL { return Self::many(v); });
+    return Applicative<F>::liftA2(
+        [](A x, std::vector<A> xs) {
+          xs.insert(xs.begin(), std::move(x));
+          return xs;
+        },
+        v, rest);
+  }
+  template <class FA>
+    requires requires { Self::deferred([]() -> Apply<F, std::vector<elemOf<FA>>> { throw 0; }); }
+  static Apply<F, std::vector<elemOf<FA>>> many(const FA& v, detail::DefaultSlot = {}) {
+    using A = elemOf<FA>;
+    using FL = Apply<F, std::vector<A>>;
+    FL once = Self::deferred([v]() -> FL { return Self::some(v); });
+    return FL(Self::alt(once, FL(Applicative<F>::pure(std::vector<A>{}))));
+  }
 };
 template <class F>
 concept AlternativeInstance = Alternative<F>::isInstance;
+
+template <class FA>
+  requires requires(const FA& v) { Alternative<tagOf<FA>>::some(v); }
+auto some(const FA& v) {
+  return Alternative<tagOf<FA>>::some(v);
+}
+template <class FA>
+  requires requires(const FA& v) { Alternative<tagOf<FA>>::many(v); }
+auto many(const FA& v) {
+  return Alternative<tagOf<FA>>::many(v);
+}
 
 template <class F, class A>
 auto empty() {

@@ -143,6 +143,28 @@ Constr toConstr(const T& x) {
   return Data<T>::toConstr(x);
 }
 
+// The representation of a constructor description: algebraic, or one primitive value.
+enum class ConstrRep : std::uint8_t { AlgConstr, IntConstr, FloatConstr, CharConstr };
+inline ConstrRep constrRep(const Constr& c) noexcept {
+  switch (c.kind()) {
+    case Constr::Kind::Int: return ConstrRep::IntConstr;
+    case Constr::Kind::Float: return ConstrRep::FloatConstr;
+    case Constr::Kind::Char: return ConstrRep::CharConstr;
+    default: return ConstrRep::AlgConstr;
+  }
+}
+
+// The casts through a type constructor of one or two parameters: every type described here
+// is a plain type, so both are always the empty optional value.
+template <HasData T>
+std::optional<T> dataCast1(const T&) noexcept {
+  return std::nullopt;
+}
+template <HasData T>
+std::optional<T> dataCast2(const T&) noexcept {
+  return std::nullopt;
+}
+
 namespace detail {
 // A constructor's building function applied to its first children, waiting for the rest:
 // a plain copyable, assignable value, so that any computation can hold it.
@@ -432,6 +454,18 @@ struct Data<std::vector<T>> : DataAlgebraic<std::vector<T>, Data<std::vector<T>>
   }
 };
 
+namespace detail {
+// The constructor (from 0) that `gunfold` of a declared type builds for a description, as
+// derived code chooses it: a type of one constructor never consults the description; else
+// indices 1 to n-1 name their constructor and every other index the last one. Asking the
+// index of a description that is not algebraic stops with the platform's error.
+inline std::size_t declaredConstructorAt(const Constr& c, std::size_t count) {
+  if (count <= 1) return 0;
+  const int i = c.index();
+  return i >= 1 && static_cast<std::size_t>(i) < count ? static_cast<std::size_t>(i - 1) : count - 1;
+}
+}  // namespace detail
+
 // Declared enumerations: nullary constructors in declaration order.
 template <DeclaredEnum T>
 struct Data<T> : DataLeaf<T> {
@@ -447,7 +481,7 @@ struct Data<T> : DataLeaf<T> {
   static Constr toConstr(T x) { return dataTypeOf().indexConstr(static_cast<int>(x) + 1); }
   template <class K>
   static T gunfold(const Constr& c, K&&) {
-    return static_cast<T>(c.index() - 1);
+    return static_cast<T>(detail::declaredConstructorAt(c, Declare<T>::value.constructorCount));
   }
 };
 
@@ -515,7 +549,7 @@ struct Data<T> {
       std::size_t k = 0;
       std::apply(
           [&](const auto&... fs) {
-            auto one = [&](const auto& fd) {
+            [[maybe_unused]] auto one = [&](const auto& fd) {
               if (k++ == i) result.emplace(f(fd.get(x)));
             };
             (one(fs), ...);
@@ -561,11 +595,13 @@ struct Data<T> {
     return acc;
   }
 
-  // Builds the value of constructor c, each child produced by k(std::type_identity<C>{}).
+  // Builds the value of constructor c (chosen as `declaredConstructorAt` says), each child
+  // produced by k(std::type_identity<C>{}).
   template <class K>
   static T gunfold(const Constr& c, K&& k) {
     std::optional<T> result;
-    const bool found = withConstructorAt<T>(static_cast<std::size_t>(c.index() - 1), [&](const auto& con) {
+    const std::size_t at = detail::declaredConstructorAt(c, Declare<T>::value.constructorCount);
+    const bool found = withConstructorAt<T>(at, [&](const auto& con) {
       std::apply(
           [&](const auto&... fs) {
             // braced initialisation: children are produced left to right

@@ -26,8 +26,8 @@ TEST(ReflectDeclarations, PrintedFormsOfBindersConstructorsAndDeclarations) {
             U"[DerivClause Nothing [ConT Eq]]");
   Info i = PrimTyConI{n(U"Int#"), 0, true};
   EXPECT_EQ(showSyntax(i), U"PrimTyConI Int# 0 True");
-  Dec p = PragmaD{LineP{3, U"f.hs"}};
-  EXPECT_EQ(showSyntax(p), U"PragmaD (LineP 3 \"f.hs\")");
+  Dec p = PragmaD{LineP{3, U"f.metra"}};
+  EXPECT_EQ(showSyntax(p), U"PragmaD (LineP 3 \"f.metra\")");
 }
 
 TEST(ReflectDeclarations, EqualityLooksIntoPairsRecordsAndBinders) {

@@ -55,6 +55,21 @@ TEST(ReflectName, PrintedForms) {
   EXPECT_EQ(showName(mkNameG_d("base", "Data.Proxy", "Proxy")), U"Data.Proxy.Proxy");
 }
 
+TEST(ReflectName, PlacedPrintedForms) {
+  struct Case {
+    NameIs how;
+    Name name;
+    const char32_t* shown;
+  };
+  const Case cases[] = {
+      {NameIs::Alone, mkNameS(U"+++"), U"+++"},       {NameIs::Alone, mkNameU(U"x", 3), U"x_3"},
+      {NameIs::Applied, mkNameS(U"+++"), U"(+++)"},   {NameIs::Applied, mkNameS(U"f"), U"f"},
+      {NameIs::Infix, mkNameS(U"elem"), U"`elem`"},   {NameIs::Infix, mkNameS(U":|"), U":|"},
+      {NameIs::Infix, mkNameQ(U"M", U"_f'"), U"`M._f'`"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(showNamePrime(c.how, c.name), String(c.shown));
+}
+
 TEST(ReflectName, GlobalNamesKeepSpacePackageAndModule) {
   Name d = mkNameG_d("base", "Data.Proxy", "Proxy");
   Name t = mkNameG_tc("base", "Data.Proxy", "Proxy");

@@ -1,5 +1,7 @@
 #include <recursa/Data/Fix.hpp>
 
+#include <string>
+
 namespace recursa {
 
 const platform::DataType& fixDataType() {
@@ -21,6 +23,35 @@ void showWrapped(std::string_view name, int precedence, platform::String& out, c
     out.push_back(U' ');
     body();
   });
+}
+
+namespace {
+constexpr platform::Char holeOpen = U'\uFDD0';
+constexpr platform::Char holeClose = U'\uFDD1';
+}  // namespace
+
+void putHole(std::size_t index, platform::String& out) {
+  out.push_back(holeOpen);
+  const std::string digits = std::to_string(index);
+  for (char c : digits) out.push_back(static_cast<platform::Char>(c));
+  out.push_back(holeClose);
+}
+
+void splitHoles(const platform::String& s, const std::function<void(platform::String)>& text,
+                const std::function<void(std::size_t)>& hole) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t open = s.find(holeOpen, start);
+    if (open == platform::String::npos) break;
+    const std::size_t close = s.find(holeClose, open);
+    if (close == platform::String::npos) break;
+    if (open > start) text(s.substr(start, open - start));
+    std::size_t index = 0;
+    for (std::size_t i = open + 1; i < close; ++i) index = index * 10 + static_cast<std::size_t>(s[i] - U'0');
+    hole(index);
+    start = close + 1;
+  }
+  if (start < s.size()) text(s.substr(start));
 }
 
 platform::ReadPrec<platform::readp::Unit> expectWords(std::vector<std::string_view> words) {

@@ -13,13 +13,16 @@
 // `Mu` and `Nu` are shared handles to a node that yields one layer of further handles; a fold
 // maps itself over that layer and hands it to the algebra, so it never builds a `Fix` tree.
 //
-// Equality of `Fix` walks both values with a work list (any depth, for functors whose lifted
-// equality is the conjunction of the structure's equality and the positions' equalities);
-// ordering, printing and reading follow the functor's lifted classes layer by layer.
+// Equality, ordering, printing, hashing and full evaluation of `Fix` walk the value with an
+// explicit stack, one call of the functor's lifted class per layer, so any depth is safe
+// (for lifted classes that visit positions in order: equality the conjunction of the
+// structure's and the positions' equalities, ordering lexicographic, printing in text
+// order, hashing threading the salt); reading follows the lifted reader layer by layer.
 // Printed forms: "Fix " and the layer at precedence 11; "unfoldMu unFix " and "unfoldNu unFix "
 // and the `Fix` form at precedence 11; parenthesised above 10.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -372,6 +375,13 @@ const platform::DataType& fixDataType();
 namespace detail {
 // "name " and the body at precedence 11, parenthesised above 10.
 void showWrapped(std::string_view name, int precedence, platform::String& out, const std::function<void()>& body);
+// A numbered placeholder for a position in a layer's printed text: two noncharacters around
+// the number. No printed form holds them raw (printing escapes every character beyond
+// ASCII), so `splitHoles` finds exactly the placeholders, calling `text` with each piece
+// between them and `hole` with each placeholder's number, in order.
+void putHole(std::size_t index, platform::String& out);
+void splitHoles(const platform::String& s, const std::function<void(platform::String)>& text,
+                const std::function<void(std::size_t)>& hole);
 // The words of a wrapper's printed form, read as identifiers in order.
 platform::ReadPrec<platform::readp::Unit> expectWords(std::vector<std::string_view> words);
 }  // namespace detail
@@ -404,20 +414,86 @@ struct Eq<recursa::Fix<F>> : EqBase<recursa::Fix<F>, Eq<recursa::Fix<F>>> {
     return true;
   }
 };
+// Ordering is lexicographic in the order the lifted comparison visits the positions. Each
+// layer pair is asked once with a relation that records its position pairs and calls them
+// equal: the pairs it visits are the ones before the first structural difference (or all of
+// them), and its answer is that difference (or EQ). The first unequal answer in that
+// depth-first order decides; the pairs still to compare wait on an explicit stack.
 template <class F>
 struct Ord<recursa::Fix<F>> : OrdFromCompare<recursa::Fix<F>, Ord<recursa::Fix<F>>> {
   using X = recursa::Fix<F>;
   static Ordering compare(const X& a, const X& b) {
-    return Ord1<F>::liftCompare([](const X& p, const X& q) { return compare(p, q); }, a.unFix, b.unFix);
+    struct Item {
+      std::optional<std::pair<X, X>> pair;  // empty: the layer's own answer once its pairs are equal
+      Ordering layer;
+    };
+    std::vector<Item> work;
+    work.push_back(Item{std::pair<X, X>(a, b), Ordering::EQ});
+    std::vector<std::pair<X, X>> found;
+    while (!work.empty()) {
+      Item next = std::move(work.back());
+      work.pop_back();
+      if (!next.pair) {
+        if (next.layer != Ordering::EQ) return next.layer;
+        continue;
+      }
+      found.clear();
+      const Ordering layer = Ord1<F>::liftCompare(
+          [&found](const X& p, const X& q) {
+            found.emplace_back(p, q);
+            return Ordering::EQ;
+          },
+          next.pair->first.unFix, next.pair->second.unFix);
+      work.push_back(Item{std::nullopt, layer});
+      for (std::size_t i = found.size(); i-- > 0;) work.push_back(Item{std::move(found[i]), Ordering::EQ});
+    }
+    return Ordering::EQ;
   }
 };
+// Printing renders one layer at a time: the layer's positions print as numbered
+// placeholders, and the text is then emitted piece by piece from an explicit stack, each
+// placeholder replaced by its position's own rendering, so depth costs no call stack.
 template <class F>
 struct Show<recursa::Fix<F>> : ShowDefaults<recursa::Fix<F>> {
   using X = recursa::Fix<F>;
   static void showsPrec(int d, const X& x, String& out) {
-    ShowsPrecFn<X> sp = [](int p, const X& y, String& o) { showsPrec(p, y, o); };
-    ShowListFn<X> sl = [](std::span<const X> ys, String& o) { ShowDefaults<X>::showList(ys, o); };
-    recursa::detail::showWrapped("Fix", d, out, [&] { Show1<F>::liftShowsPrec(sp, sl, 11, x.unFix, out); });
+    struct Item {
+      String text;  // a piece of text, or (when `at` is set) a value still to render
+      std::optional<std::pair<int, X>> at;
+    };
+    std::vector<Item> work;
+    work.push_back(Item{{}, std::pair<int, X>(d, x)});
+    std::vector<std::pair<int, X>> holes;
+    while (!work.empty()) {
+      Item next = std::move(work.back());
+      work.pop_back();
+      if (!next.at) {
+        out += next.text;
+        continue;
+      }
+      holes.clear();
+      ShowsPrecFn<X> sp = [&holes](int p, const X& y, String& o) {
+        recursa::detail::putHole(holes.size(), o);
+        holes.emplace_back(p, y);
+      };
+      ShowListFn<X> sl = [&sp](std::span<const X> ys, String& o) {
+        o += U'[';
+        for (std::size_t i = 0; i < ys.size(); ++i) {
+          if (i > 0) o += U',';
+          sp(0, ys[i], o);
+        }
+        o += U']';
+      };
+      String layer;
+      const X& y = next.at->second;
+      recursa::detail::showWrapped("Fix", next.at->first, layer,
+                                   [&] { Show1<F>::liftShowsPrec(sp, sl, 11, y.unFix, layer); });
+      std::vector<Item> pieces;
+      recursa::detail::splitHoles(
+          layer, [&](String text) { pieces.push_back(Item{std::move(text), std::nullopt}); },
+          [&](std::size_t i) { pieces.push_back(Item{{}, holes.at(i)}); });
+      for (std::size_t i = pieces.size(); i-- > 0;) work.push_back(std::move(pieces[i]));
+    }
   }
 };
 template <class F>
@@ -433,8 +509,39 @@ struct Read<recursa::Fix<F>> : ReadDefaults<recursa::Fix<F>> {
 template <class F>
 struct Hashable<recursa::Fix<F>> : HashableBase<recursa::Fix<F>, Hashable<recursa::Fix<F>>> {
   using X = recursa::Fix<F>;
+  // The salt threads through a layer's positions, so a position's hash is known only once
+  // the ones before it are. Each layer is hashed again with one more position known: the
+  // first unknown position (with the salt it was given) becomes a frame of its own on an
+  // explicit stack, and its result is handed back to the layer that asked for it. A layer
+  // of n positions is hashed n + 1 times; depth costs no call stack.
   static Int hashWithSalt(Int salt, const X& x) {
-    return Hashable1<F>::liftHashWithSalt([](Int s, const X& y) { return hashWithSalt(s, y); }, salt, x.unFix);
+    struct Frame {
+      X value;
+      Int salt;
+      std::vector<Int> known;  // the hashes of the layer's first positions, in order
+    };
+    std::vector<Frame> work;
+    work.push_back(Frame{x, salt, {}});
+    for (;;) {
+      Frame& top = work.back();
+      std::size_t asked = 0;
+      std::optional<std::pair<Int, X>> pending;
+      const Int h = Hashable1<F>::liftHashWithSalt(
+          [&](Int s, const X& y) -> Int {
+            const std::size_t i = asked++;
+            if (i < top.known.size()) return top.known[i];
+            if (!pending) pending.emplace(s, y);
+            return 0;  // this run's result is discarded
+          },
+          top.salt, top.value.unFix);
+      if (pending) {
+        work.push_back(Frame{std::move(pending->second), pending->first, {}});
+        continue;
+      }
+      work.pop_back();
+      if (work.empty()) return h;
+      work.back().known.push_back(h);
+    }
   }
   static Int hash(const X& x) { return hashWithSalt(defaultSalt, x); }
 };

@@ -1,7 +1,9 @@
 #pragma once
 // Layer functors for the tests: a natural-number layer with on-demand positions (Nil or
 // Cons of the rest) and a labelled rose-tree layer with eager positions.
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,42 @@ struct Eq1<layers::TreeTag> {
     for (std::size_t i = 0; i < a.kids.size(); ++i)
       if (!r(a.kids[i], b.kids[i])) return false;
     return true;
+  }
+};
+// The tree layer compares its children before its label (positions ahead of the layer's own
+// data), prints as `Node "label" [kids]`, and hashes its label, then each child, then the
+// count: the shapes that make the explicit-stack walks of `Fix` order their work.
+template <>
+struct Ord1<layers::TreeTag> {
+  template <class C, class A, class B>
+  static Ordering liftCompare(C&& c, const layers::TreeF<A>& a, const layers::TreeF<B>& b) {
+    const std::size_t n = std::min(a.kids.size(), b.kids.size());
+    for (std::size_t i = 0; i < n; ++i)
+      if (Ordering o = c(a.kids[i], b.kids[i]); o != Ordering::EQ) return o;
+    if (a.kids.size() != b.kids.size()) return a.kids.size() < b.kids.size() ? Ordering::LT : Ordering::GT;
+    return a.label < b.label ? Ordering::LT : a.label == b.label ? Ordering::EQ : Ordering::GT;
+  }
+};
+template <>
+struct Show1<layers::TreeTag> {
+  template <class A>
+  static void liftShowsPrec(const ShowsPrecFn<A>&, const ShowListFn<A>& sl, int d, const layers::TreeF<A>& t,
+                            String& out) {
+    showParen(d > 10, out, [&] {
+      showString("Node ", out);
+      showStringLiteral(fromUtf8(t.label), out);
+      out += U' ';
+      sl(std::span<const A>(t.kids.data(), t.kids.size()), out);
+    });
+  }
+};
+template <>
+struct Hashable1<layers::TreeTag> {
+  template <class H, class A>
+  static Int liftHashWithSalt(H&& h, Int salt, const layers::TreeF<A>& t) {
+    Int s = hashWithSalt(salt, t.label);
+    for (const A& k : t.kids) s = h(s, k);
+    return hashMix(s, t.kids.size());
   }
 };
 

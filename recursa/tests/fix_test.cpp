@@ -77,6 +77,64 @@ TEST(Fix, HashesLikeItsLayer) {
   EXPECT_EQ(toInt(longNat), 200000);
 }
 
+// Ordering, printing and hashing keep no call stack per layer: a chain of 10^5 layers and
+// more is compared, printed and hashed as its layers say.
+TEST(Fix, OrderingPrintingAndHashingNeedNoStack) {
+  constexpr int depth = 150000;
+  const N deep = natOf(depth);
+  EXPECT_EQ(platform::Ord<N>::compare(deep, natOf(depth + 1)), platform::Ordering::LT);
+  EXPECT_EQ(platform::Ord<N>::compare(natOf(depth + 1), deep), platform::Ordering::GT);
+  EXPECT_EQ(platform::Ord<N>::compare(deep, natOf(depth)), platform::Ordering::EQ);
+  EXPECT_EQ(platform::Ord<N>::compare(deep, endless()), platform::Ordering::LT);
+
+  std::string expected;
+  for (int i = 0; i < depth; ++i) expected += "Fix (Cons (";
+  expected += "Fix Nil";
+  expected.append(2 * static_cast<std::size_t>(depth), ')');
+  EXPECT_EQ(shownAt(0, deep), expected);
+  EXPECT_EQ(shownAt(11, deep), "(" + expected + ")");
+
+  platform::Int salt = 11;
+  for (int i = 0; i < depth; ++i) salt = platform::hashMix(salt, 1);
+  EXPECT_EQ(platform::Hashable<N>::hashWithSalt(11, deep), platform::hashMix(salt, 0));
+}
+
+namespace {
+// The plain recursive forms over the tree layer, to check the stack walks against.
+platform::Ordering refCompare(const T& a, const T& b) {
+  return platform::Ord1<TreeTag>::liftCompare(refCompare, a.unFix, b.unFix);
+}
+platform::Int refHash(platform::Int s, const T& x) {
+  return platform::Hashable1<TreeTag>::liftHashWithSalt(refHash, s, x.unFix);
+}
+}  // namespace
+
+// Layers with several positions, whose own data comes after (ordering) or between
+// (hashing) the positions: the walks give what the layer-by-layer recursion gives.
+TEST(Fix, StackWalksFollowTheLayersOrderOfWork) {
+  const std::vector<T> trees{
+      leaf("a"),
+      leaf("b"),
+      node("a", {leaf("x")}),
+      node("b", {leaf("x")}),
+      node("a", {leaf("x"), leaf("y")}),
+      node("a", {leaf("y")}),
+      node("z", {node("q", {leaf("x")}), leaf("y")}),
+      node("a", {node("q", {leaf("x")}), leaf("y")}),
+      node("a", {node("q", {leaf("w")}), leaf("y")}),
+  };
+  for (const T& a : trees)
+    for (const T& b : trees) {
+      EXPECT_EQ(platform::Ord<T>::compare(a, b), refCompare(a, b)) << shownAt(0, a) << " vs " << shownAt(0, b);
+      if (&a == &b) continue;
+      EXPECT_NE(platform::Hashable<T>::hashWithSalt(3, a), platform::Hashable<T>::hashWithSalt(3, b));
+    }
+  for (const T& a : trees) EXPECT_EQ(platform::Hashable<T>::hashWithSalt(5, a), refHash(5, a));
+  EXPECT_EQ(shownAt(0, trees[6]),
+            "Fix (Node \"z\" [Fix (Node \"q\" [Fix (Node \"x\" [])]),Fix (Node \"y\" [])])");
+  EXPECT_EQ(shownAt(11, trees[0]), "(Fix (Node \"a\" []))");
+}
+
 TEST(MuNu, PrintAndReadThroughTheirFixForms) {
   N two = cons(nil());
   Mu<NatTag> m = fixToMu(two);

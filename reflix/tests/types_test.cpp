@@ -31,6 +31,57 @@ TEST(Decomposition, HeadsArgumentsAndTelescopes) {
   EXPECT_EQ(funArgTypes(tele), (std::vector<Type>{var(U"a"), con(U"C"), var(U"k1")}));
   FunArgs cxtOnly{{FunArg::Tag::FACxt, {}, {}, {con(U"C")}, std::nullopt}};
   EXPECT_EQ(ravelType(cxtOnly, var(U"r")), Type(P::ForallT{{}, {con(U"C")}, var(U"r")}));
+
+  // The telescope spelled by its alternatives is the one the split gives.
+  EXPECT_EQ(tele, FAForalls(ForallInvis({ps(U"a")}), FACxt({con(U"C")}, FAAnon(var(U"k1"), FANil()))));
+  EXPECT_EQ(ravelType(FACxt({con(U"C")}, FANil()), var(U"r")), Type(P::ForallT{{}, {con(U"C")}, var(U"r")}));
+  Type vis = P::ForallVisT{{pv(U"b")}, star()};
+  EXPECT_EQ(splitFunArgs(vis).first, FAForalls(ForallVis({pv(U"b")}), FANil()));
+}
+
+// The traversals run their effects in the order name, flag, kind, and a plain binder runs no
+// kind action; shown here in the optional applicative and in `Q` with a step log.
+TEST(Binders, TraversalsAndMonadicMapsRunInOrder) {
+  using platform::MaybeTag;
+  const TyVarBndrSpec plain = ps(U"a");
+  const TyVarBndrSpec kinded = kindedTVSpecified(n(U"k"), var(U"j"));
+  auto rename = [](const Name& x) { return std::optional<Name>(n((x.occName() + U"2").c_str())); };
+  auto infer = [](Specificity) { return std::optional<Specificity>(Specificity::InferredSpec); };
+  auto starK = [](const Type&) { return std::optional<Type>(star()); };
+  auto noKind = [](const Type&) { return std::optional<Type>(); };
+  EXPECT_EQ(traverseTV<MaybeTag>(rename, infer, starK, kinded),
+            std::optional<TyVarBndrSpec>(kindedTVInferred(n(U"k2"), star())));
+  EXPECT_EQ(traverseTV<MaybeTag>(rename, infer, noKind, plain),
+            std::optional<TyVarBndrSpec>(plainTVInferred(n(U"a2"))));
+  EXPECT_EQ(traverseTV<MaybeTag>(rename, infer, noKind, kinded), std::nullopt);
+  EXPECT_EQ(traverseTVName<MaybeTag>(rename, kinded), std::optional<TyVarBndrSpec>(kindedTVSpecified(n(U"k2"), var(U"j"))));
+  EXPECT_EQ(traverseTVFlag<MaybeTag>(infer, plain), std::optional<TyVarBndrSpec>(plainTVInferred(n(U"a"))));
+  EXPECT_EQ(traverseTVKind<MaybeTag>(noKind, plain), std::optional<TyVarBndrSpec>(plain));
+  EXPECT_EQ(traverseTVKind<MaybeTag>(starK, kinded), std::optional<TyVarBndrSpec>(kindedTVSpecified(n(U"k"), star())));
+
+  std::vector<String> steps;
+  auto logged = [&steps](String step, auto value) {
+    using V = decltype(value);
+    return Q<V>([&steps, step, value](P::QContext&) {
+      steps.push_back(step);
+      return value;
+    });
+  };
+  Table t;
+  auto name = [&](const Name& x) { return logged(U"name", x); };
+  auto flag = [&](Specificity f) { return logged(U"flag", f); };
+  auto kind = [&](const Type&) { return logged(U"kind", star()); };
+  EXPECT_EQ(t.run(mapMTV<P::QTag>(name, flag, kind, kinded)), kindedTVSpecified(n(U"k"), star()));
+  EXPECT_EQ(steps, (std::vector<String>{U"name", U"flag", U"kind"}));
+  steps.clear();
+  EXPECT_EQ(t.run(mapMTV<P::QTag>(name, flag, kind, plain)), plain);
+  EXPECT_EQ(steps, (std::vector<String>{U"name", U"flag"}));
+  steps.clear();
+  EXPECT_EQ(t.run(mapMTVName<P::QTag>(name, plain)), plain);
+  EXPECT_EQ(t.run(mapMTVFlag<P::QTag>(flag, kinded)), kinded);
+  EXPECT_EQ(steps, (std::vector<String>{U"name", U"flag"}));
+
+  static_assert(matches(BndrReq, bndrInvis) && !matches(BndrInvis, bndrReq));
 }
 
 TEST(Binders, AccessorsAndMaps) {
@@ -294,9 +345,9 @@ TEST(Builders, DeclarationsInTheirFixedForms) {
                                     logged(U"rhs", con(U"Bool"))));
   EXPECT_EQ(inst, Dec(P::TySynInstD{P::TySynEqn{std::nullopt, app(con(U"F"), var(U"x"), con(U"Int")), con(U"Bool")}}));
   EXPECT_EQ(log, (std::vector<String>{U"x", U"y", U"rhs"}));
-  auto line = pragLineDCompat(7, U"gen.hs");
+  auto line = pragLineDCompat(7, U"gen.metra");
   ASSERT_TRUE(line);
-  EXPECT_EQ(t.run(*line), Dec(P::PragmaD{P::LineP{7, U"gen.hs"}}));
+  EXPECT_EQ(t.run(*line), Dec(P::PragmaD{P::LineP{7, U"gen.metra"}}));
 }
 
 TEST(Binders, EliminatorsAndMonadicKindMap) {

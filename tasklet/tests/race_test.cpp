@@ -169,6 +169,28 @@ TEST(ConcurrentlyWrapper, EmptyLosesEveryRace) {
   EXPECT_EQ(runConcurrently(Alt::alt(five, Alt::empty<int>())), 5);
 }
 
+template <class T>
+concept HasSome = requires(const T& v) { platform::Alternative<platform::tagOf<T>>::some(v); };
+
+// `many` races `some` against the empty list, `some` runs the action beside `many`: an
+// action that never finishes leaves `many` with the empty list (every level it started is
+// cancelled), and a finished action gives `some` at least its own result, every element
+// being that action's result however many levels won their races.
+TEST(ConcurrentlyWrapper, SomeAndManyAreTheClassDefaults) {
+  using V = std::vector<int>;
+  Concurrently<int> never([] { return blockForever(); });
+  EXPECT_EQ(runConcurrently(platform::many(never)), V{});
+  Concurrently<int> five([] { return 5; });
+  for (int round = 0; round < 20; ++round) {
+    V some = runConcurrently(platform::some(five));
+    ASSERT_FALSE(some.empty());
+    for (int x : some) EXPECT_EQ(x, 5);
+    for (int x : runConcurrently(platform::many(five))) EXPECT_EQ(x, 5);
+  }
+  static_assert(!HasSome<std::optional<int>> && HasSome<Concurrently<int>>,
+                "computations built at once have no recursive defaults");
+}
+
 TEST(ConcurrentlyWrapper, MonoidCombinesLeftFirstAndMemptyStartsNothing) {
   using V = std::vector<int>;
   using M = platform::Monoid<Concurrently<V>>;

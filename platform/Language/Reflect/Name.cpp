@@ -141,4 +141,13 @@ String showName(const Name& n) {
   return out;
 }
 
+String showNamePrime(NameIs how, const Name& n) {
+  const String& occ = n.occName();
+  const bool isOperator = !occ.empty() && !(occ[0] == U'_' || occ[0] == U'\'' || isAlphaNum(occ[0]));
+  String shown = showName(n);
+  if (how == NameIs::Applied && isOperator) return U"(" + shown + U")";
+  if (how == NameIs::Infix && !isOperator) return U"`" + shown + U"`";
+  return shown;
+}
+
 }  // namespace platform

@@ -94,6 +94,13 @@ std::optional<NameSpace> nameSpace(const Name& n);
 void showName(const Name& n, String& out);
 String showName(const Name& n);
 
+// How a name is placed where it is printed: on its own, applied as a function (an operator
+// name goes in parentheses), or between two operands (an identifier goes in backquotes).
+enum class NameIs : std::uint8_t { Alone, Applied, Infix };
+// The printed form above, placed as `how` says; an operator name is one whose text starts
+// with a character that is neither a letter, a digit, '_' nor '\''.
+String showNamePrime(NameIs how, const Name& n);
+
 // The printing trait: the printed form above at every precedence.
 template <>
 struct Show<Name> : ShowDefaults<Name> {

@@ -154,6 +154,13 @@ Q<A> recover(Q<A> handler, Q<A> body) {
   });
 }
 
+// The two operations under their class names: the same computations.
+inline Q<Name> qNewName(String text) { return newName(std::move(text)); }
+template <class A>
+Q<A> qRecover(Q<A> handler, Q<A> body) {
+  return recover(std::move(handler), std::move(body));
+}
+
 // Runs the computations in order and collects their results.
 template <class A>
 Q<std::vector<A>> sequenceQ(std::vector<Q<A>> qs) {

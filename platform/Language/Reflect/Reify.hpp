@@ -47,4 +47,9 @@ Q<Type> reifyType(Name n);
 // The declared fixity of a name, if any.
 Q<Maybe<Fixity>> reifyFixity(Name n);
 
+// The facility's query operations under their class names: the same computations.
+inline Q<Info> qReify(Name n) { return reify(std::move(n)); }
+inline Q<Type> qReifyType(Name n) { return reifyType(std::move(n)); }
+inline Q<Maybe<Fixity>> qReifyFixity(Name n) { return reifyFixity(std::move(n)); }
+
 }  // namespace platform

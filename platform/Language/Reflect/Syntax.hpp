@@ -1085,6 +1085,13 @@ inline String showSyntax(const Lit& l) {
   detail::showLeaf(0, l, out);
   return out;
 }
+// The facility's pretty printer, used for the trees that messages name: the printed form
+// above.
+template <class H>
+  requires detail::IsHandle<H>::value
+String pprint(const H& tree) {
+  return showSyntax(tree);
+}
 
 // The printing trait over the same printers.
 template <class H>

@@ -9,6 +9,14 @@
 // name or an internal step's name and a colon; the lookups by constructor or selector name
 // stop with ErrorCall.
 //
+// Substitution never captures. A quantifier's binder that would capture a variable the
+// substitution inserts is renamed ("f" in front of its name until the name is free), also
+// when the binder's own name is a key of the substitution and so shadows it. That case is
+// where the result differs from keeping the binder's name: with {a := Int, b := a},
+// `forall a. a b` becomes `forall fa. fa a`, where keeping the name would give
+// `forall a. a a`, a different type. The new name also avoids the quantified term's own
+// free variables and its binders' names, so renaming never captures either.
+//
 // The type walks here follow the tree recursively; they serve declarations and types as
 // written by hand or generated, whose nesting is shallow.
 #include <compare>
@@ -130,6 +138,34 @@ struct FunArg {
   friend bool operator==(const FunArg&, const FunArg&) = default;
 };
 using FunArgs = std::vector<FunArg>;
+
+// The telescope spelled by its alternatives: `FANil` is the empty telescope, and
+// `FAForalls`, `FACxt`, `FAAnon` put one quantifier, context or anonymous argument in front
+// of the rest.
+struct ForallTelescope {
+  enum class Tag : std::uint8_t { ForallVis, ForallInvis };
+  Tag tag;
+  std::vector<TyVarBndrUnit> visBinders;
+  std::vector<TyVarBndrSpec> invisBinders;
+  friend bool operator==(const ForallTelescope&, const ForallTelescope&) = default;
+};
+inline ForallTelescope ForallVis(std::vector<TyVarBndrUnit> bs) {
+  return {ForallTelescope::Tag::ForallVis, std::move(bs), {}};
+}
+inline ForallTelescope ForallInvis(std::vector<TyVarBndrSpec> bs) {
+  return {ForallTelescope::Tag::ForallInvis, {}, std::move(bs)};
+}
+inline FunArgs FANil() { return {}; }
+FunArgs FAForalls(ForallTelescope quantifier, FunArgs rest);
+FunArgs FACxt(Cxt context, FunArgs rest);
+FunArgs FAAnon(Type kind, FunArgs rest);
+
+// Decomposition results travel as a head and a list; these two shapes exist as types only.
+template <class A>
+struct NonEmptySnoc {
+  std::vector<A> init;
+  A last;
+};
 
 // One visible argument of a telescope: a dependent binder or an anonymous argument's kind.
 struct VisFunArg {
@@ -302,8 +338,10 @@ struct Read<reflix::DatatypeVariant> : ReadDefaults<reflix::DatatypeVariant> {
   static ReadPrec<reflix::DatatypeVariant> readPrec();
 };
 
-// The one type declaration of the enumerations and of the field annotations: their data
-// descriptors, type representations and generic representations come from it.
+// The one type declaration of every model type: their data descriptors and child access,
+// type representations and generic representations come from it. The fields of the records
+// hold the reflection model's own values (names, types, binders), handed to the caller's
+// functions with their static types.
 template <>
 struct Declare<reflix::Unpackedness> {
   static constexpr auto value =
@@ -320,6 +358,45 @@ struct Declare<reflix::DatatypeVariant> {
   static constexpr auto value =
       decl::enumeration<reflix::DatatypeVariant>("DatatypeVariant", "Language.Hostlang.Metra.Datatype", "reflix",
                                                  "Datatype", "Newtype", "DataInstance", "NewtypeInstance", "TypeData");
+};
+template <>
+struct Declare<reflix::ConstructorVariant> {
+  using T = reflix::ConstructorVariant;
+  static constexpr auto value = decl::dataType<T>(
+      "ConstructorVariant", "Language.Hostlang.Metra.Datatype", "reflix",
+      decl::constructor<T>(
+          "NormalConstructor", [] { return T{T::Tag::NormalConstructor, {}}; },
+          [](const T& v) { return v.tag == T::Tag::NormalConstructor; }),
+      decl::constructor<T>(
+          "InfixConstructor", [] { return T{T::Tag::InfixConstructor, {}}; },
+          [](const T& v) { return v.tag == T::Tag::InfixConstructor; }),
+      decl::constructor<T>(
+          "RecordConstructor", [](std::vector<Name> ns) { return reflix::RecordConstructor(std::move(ns)); },
+          [](const T& v) { return v.tag == T::Tag::RecordConstructor; }, decl::field<&T::recordNames>()));
+};
+template <>
+struct Declare<reflix::ConstructorInfo> {
+  using T = reflix::ConstructorInfo;
+  static constexpr auto value = decl::dataType<T>(
+      "ConstructorInfo", "Language.Hostlang.Metra.Datatype", "reflix",
+      decl::product<T>("ConstructorInfo", decl::field<&T::constructorName>("constructorName"),
+                       decl::field<&T::constructorVars>("constructorVars"),
+                       decl::field<&T::constructorContext>("constructorContext"),
+                       decl::field<&T::constructorFields>("constructorFields"),
+                       decl::field<&T::constructorStrictness>("constructorStrictness"),
+                       decl::field<&T::constructorVariant>("constructorVariant")));
+};
+template <>
+struct Declare<reflix::DatatypeInfo> {
+  using T = reflix::DatatypeInfo;
+  static constexpr auto value = decl::dataType<T>(
+      "DatatypeInfo", "Language.Hostlang.Metra.Datatype", "reflix",
+      decl::product<T>("DatatypeInfo", decl::field<&T::datatypeContext>("datatypeContext"),
+                       decl::field<&T::datatypeName>("datatypeName"), decl::field<&T::datatypeVars>("datatypeVars"),
+                       decl::field<&T::datatypeInstTypes>("datatypeInstTypes"),
+                       decl::field<&T::datatypeVariant>("datatypeVariant"),
+                       decl::field<&T::datatypeReturnKind>("datatypeReturnKind"),
+                       decl::field<&T::datatypeCons>("datatypeCons")));
 };
 template <>
 struct Declare<reflix::FieldStrictness> {

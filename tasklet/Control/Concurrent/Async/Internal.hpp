@@ -1073,6 +1073,14 @@ struct Alternative<tasklet::ConcurrentlyTag>
       return r.isLeft() ? r.leftValue() : r.rightValue();
     });
   }
+  // The action built by `make` when it runs: what lets the class defaults of `some` and
+  // `many` refer to each other. `many(v)` races `some(v)` against the empty list, and
+  // `some(v)` runs v beside `many(v)`; each level starts its threads only when it runs.
+  template <class Make>
+  static auto deferred(Make make) {
+    using C = std::invoke_result_t<Make&>;
+    return C([make]() { return make().runConcurrently(); });
+  }
 };
 
 template <class A>

@@ -387,6 +387,15 @@ concept GEq = requires { sizeof(detail::EqForm<X, X>); };
 template <class X>
 concept GOrd = GEq<X> && requires { sizeof(detail::OrdForm<X, X>); };
 
+// The lifted forms take the argument record as the class index: a representation X is in
+// `GEq1<V, X>` / `GOrd1<V, X>` when its form has the comparison walk (its superclass, the
+// plain comparison of X, is the same walk with the element's own relation). A `V4` record
+// reaching the element does not compile.
+template <class V, class X>
+concept GEq1 = (std::is_same_v<V, V4> || std::is_same_v<V, NonV4>) && GEq<X>;
+template <class V, class X>
+concept GOrd1 = GEq1<V, X> && GOrd<X>;
+
 template <GEq X>
 bool geq(const X& x, const X& y) {
   return detail::EqForm<X, X>::eq(detail::PlatformEq{}, x, y);
@@ -723,6 +732,29 @@ void gliftShowsPrec(const Options& o, const Show1Args<V, A>& args, int d, const 
   else detail::ShowForm<X>::show(o, detail::V4Show{}, d, x, out);
 }
 
+// The lifted class over the argument record: `GShow1<V, X>` when X's datatype form prints.
+template <class V, class X>
+concept GShow1 = (std::is_same_v<V, V4> || std::is_same_v<V, NonV4>) && GShow<X>;
+
+// The fields of one constructor (the form inside its constructor metadata), printed with
+// the classification t at precedence d: the constructor-level classes and their operations.
+template <class X>
+concept GShowCon = requires { sizeof(detail::ShowConForm<X>); };
+template <class V, class X>
+concept GShow1Con = (std::is_same_v<V, V4> || std::is_same_v<V, NonV4>) && GShowCon<X>;
+
+template <GShowCon X>
+void gshowsPrecCon(const Options& o, const ConType& t, int d, const X& x, String& out) {
+  detail::ShowConForm<X>::show(o, t, detail::PlatformShow{}, d, x, out);
+}
+template <class V, class A, class X>
+  requires GShow1Con<V, X>
+void gliftShowsPrecCon(const Options& o, const ConType& t, const Show1Args<V, A>& args, int d, const X& x,
+                       String& out) {
+  if constexpr (std::is_same_v<V, NonV4>) detail::ShowConForm<X>::show(o, t, detail::ArgsShow<A>{&args}, d, x, out);
+  else detail::ShowConForm<X>::show(o, t, detail::V4Show{}, d, x, out);
+}
+
 template <class FA>
 void showsPrecOptions(const Options& o, int d, const FA& x, String& out) {
   gshowsPrec(o, d, platform::from1(x), out);
@@ -954,6 +986,27 @@ template <class X, class V, class A>
 ReadPrec<X> gliftReadPrec(const Read1Args<V, A>& args) {
   if constexpr (std::is_same_v<V, NonV4>) return detail::ReadForm<X>::read(detail::ArgsRead<A>{args.rp, args.rl});
   else return detail::ReadForm<X>::read(detail::V4Read{});
+}
+
+template <class V, class X>
+concept GRead1 = (std::is_same_v<V, V4> || std::is_same_v<V, NonV4>) && GRead<X>;
+
+// The fields of one constructor read with the classification t: what `gshowsPrecCon`
+// prints.
+template <class X>
+concept GReadCon = requires { sizeof(detail::ReadConForm<X>); };
+template <class V, class X>
+concept GRead1Con = (std::is_same_v<V, V4> || std::is_same_v<V, NonV4>) && GReadCon<X>;
+
+template <GReadCon X>
+ReadPrec<X> greadPrecCon(const ConType& t) {
+  return detail::ReadConForm<X>::read(t, detail::PlatformRead{});
+}
+template <class X, class V, class A>
+  requires GRead1Con<V, X>
+ReadPrec<X> gliftReadPrecCon(const ConType& t, const Read1Args<V, A>& args) {
+  if constexpr (std::is_same_v<V, NonV4>) return detail::ReadConForm<X>::read(t, detail::ArgsRead<A>{args.rp, args.rl});
+  else return detail::ReadConForm<X>::read(t, detail::V4Read{});
 }
 
 // Every (value, rest of the input) reading at the precedence; the rest may hold more text.

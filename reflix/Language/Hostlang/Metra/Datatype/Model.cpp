@@ -9,8 +9,10 @@ std::strong_ordering operator<=>(const ConstructorVariant& a, const ConstructorV
   return a.recordNames <=> b.recordNames;
 }
 
-Name eqTypeName() { return platform::mkNameG_tc("ghc-prim", "GHC.Types", "~"); }
-Name starKindName() { return platform::mkNameG_tc("ghc-prim", "GHC.Prim", "*"); }
+// The platform's own package and modules of its built-in and primitive types, as its type
+// representations name them: built-in types in "Prelude", the kinds in "Prim".
+Name eqTypeName() { return platform::mkNameG_tc("base", "Prelude", "~"); }
+Name starKindName() { return platform::mkNameG_tc("base", "Prim", "*"); }
 
 }  // namespace reflix
 

@@ -48,7 +48,7 @@ Fields fieldsOf(const std::vector<P::VarBangType>& fs) {
 ConstructorVariant infixTest(P::QContext& ctx, const Name& name, std::size_t fieldCount) {
   Maybe<Fixity> fixity;
   try {
-    fixity = P::reifyFixity(name).run(ctx);
+    fixity = P::qReifyFixity(name).run(ctx);
   } catch (const P::QFail&) {
   }
   const String& occ = name.occName();
@@ -138,7 +138,7 @@ std::vector<ConstructorInfo> normalizeGadt(P::QContext& ctx, const Name& typeNam
   Substitution renaming;
   std::vector<Name> freshNames;
   for (const auto& b : binders) {
-    Name n = P::newName(tvName(b).occName()).run(ctx);
+    Name n = P::qNewName(tvName(b).occName()).run(ctx);
     freshNames.push_back(n);
     renaming.insert_or_assign(tvName(b), Type(P::VarT{n}));
   }
@@ -242,7 +242,7 @@ std::vector<TyVarBndrUnit> nameTelescope(P::QContext& ctx, FunArgs& tele) {
   std::vector<TyVarBndrUnit> extra;
   for (FunArg& a : tele) {
     if (a.tag == FunArg::Tag::FAAnon) {
-      TyVarBndrUnit b = kindedTVReq(P::newName(U"x").run(ctx), *a.anon);
+      TyVarBndrUnit b = kindedTVReq(P::qNewName(U"x").run(ctx), *a.anon);
       a = FunArg{FunArg::Tag::ForallVis, {b}, {}, {}, std::nullopt};
       extra.push_back(b);
     } else if (a.tag == FunArg::Tag::ForallVis) {
@@ -293,7 +293,7 @@ Type instantiateKind(const Type& kind, const std::vector<Type>& ts) {
 
 std::optional<Type> lookupKind(P::QContext& ctx, const Name& n) {
   try {
-    return P::reifyType(n).run(ctx);
+    return P::qReifyType(n).run(ctx);
   } catch (const P::QFail&) {
     return std::nullopt;
   }
@@ -340,8 +340,8 @@ DatatypeInfo normalizeCore(P::QContext& ctx, bool reified, Cxt context, const Na
       std::vector<Name> candidates;
       for (const Name& b : bound)
         if (b.occName() == u.occName()) candidates.push_back(b);
-      if (candidates.empty()) throw P::QFail(U"Impossible free variable: " + P::showName(u));
-      if (candidates.size() > 1) throw P::QFail(U"Ambiguous free variable: " + P::showName(u));
+      if (candidates.empty()) throw P::QFail(U"Impossible free variable: " + P::showNamePrime(P::NameIs::Alone, u));
+      if (candidates.size() > 1) throw P::QFail(U"Ambiguous free variable: " + P::showNamePrime(P::NameIs::Alone, u));
       s.emplace(u, Type(P::VarT{candidates[0]}));
     }
     infos = applySubstitution(s, infos);
@@ -357,7 +357,7 @@ DatatypeInfo normalizeInstance(P::QContext& ctx, bool reified, const Inst& d, st
   const Type& head = split.first;
   const auto& args = split.second;
   const auto* con = head.as<P::ConT>();
-  if (!con) throw P::QFail(String(U"Unexpected ") + keyword + U" instance head: " + P::showSyntax(head));
+  if (!con) throw P::QFail(String(U"Unexpected ") + keyword + U" instance head: " + P::pprint(head));
   std::vector<Type> ts = filterTANormals(args);
   std::vector<TyVarBndrUnit> binders = d.binders ? *d.binders : freeVariablesWellScoped(ts);
   return normalizeCore(ctx, reified, d.context, con->name, binders, ts, d.kind, cons, variant);
@@ -419,7 +419,7 @@ Dec repairInstance(P::QContext& ctx, const P::DataFamilyD& fam, const Dec& inst)
 
 template <class Test>
 DatatypeInfo reifyParent(P::QContext& ctx, const String& entry, Test test, const Name& parent) {
-  Info info = P::reify(parent).run(ctx);
+  Info info = P::qReify(parent).run(ctx);
   if (const auto* t = info.as<P::TyConI>()) return normalizeDecIn(ctx, true, t->dec);
   if (const auto* f = info.as<P::FamilyI>()) {
     const auto* fam = f->dec.as<P::DataFamilyD>();
@@ -474,7 +474,7 @@ DatatypeInfo normalizeInfoIn(P::QContext& ctx, const String& entry, bool reified
     }
     if (!parent)
       throw P::QFail(U"reifyRecordType: Not a record selector type: " + v->name.occName() + U" :: " +
-                     P::showSyntax(v->type));
+                     P::pprint(v->type));
     Name sel = v->name;
     return reifyParent(
         ctx, U"reifyRecordType",
@@ -515,7 +515,7 @@ Q<DatatypeInfo> normalizeInfo(Info i) { return normalizeInfoPrime(U"normalizeInf
 
 Q<DatatypeInfo> reifyDatatype(Name n) {
   return Q<DatatypeInfo>([n = std::move(n)](P::QContext& ctx) {
-    Info i = P::reify(n).run(ctx);
+    Info i = P::qReify(n).run(ctx);
     return normalizeInfoIn(ctx, U"reifyDatatype", true, i);
   });
 }

@@ -35,7 +35,7 @@ struct Resolver {
 
   std::optional<Info> lookup(const Name& n) {
     try {
-      return P::reify(n).run(ctx);
+      return P::qReify(n).run(ctx);
     } catch (const P::QFail&) {
       return std::nullopt;
     }

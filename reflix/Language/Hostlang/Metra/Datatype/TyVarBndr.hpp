@@ -4,8 +4,11 @@
 // on the two binder forms itself. A plain binder has no stored kind: `tvKind` reports the
 // ordinary kind for it, and the kind maps leave it unchanged without calling the caller's
 // function.
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include <platform/Control/Monad.hpp>
 #include <platform/Data/Unit.hpp>
 #include <platform/Language/Reflect/Syntax.hpp>
 
@@ -32,6 +35,13 @@ struct DefaultBndrFlag<Specificity> {
 // The visibility flag of declaration binders: every one is required.
 inline constexpr Unit bndrReq{};
 inline constexpr Unit bndrInvis{};
+// The two visibility patterns: `BndrReq` is the flag's value too and matches every flag;
+// `BndrInvis` has no value form and matches none (`matches(pattern, flag)`).
+inline constexpr Unit BndrReq{};
+struct BndrInvisPattern {};
+inline constexpr BndrInvisPattern BndrInvis{};
+constexpr bool matches(Unit, Unit) { return true; }
+constexpr bool matches(BndrInvisPattern, Unit) { return false; }
 // Whether a visibility flag is the required one (always) or the invisible one (never).
 inline bool isBndrReq(Unit) { return true; }
 inline bool isBndrInvis(Unit) { return false; }
@@ -121,6 +131,74 @@ std::vector<TyVarBndr<NewFlag>> changeTVFlags(NewFlag flag, const std::vector<Ty
   out.reserve(bs.size());
   for (const auto& b : bs) out.push_back(mapTVFlag([&](const Flag&) { return flag; }, b));
   return out;
+}
+
+// ---- traversals in an applicative computation (its tag `G`, e.g. `platform::QTag`) ----
+// Effects run in the order name, flag, kind; a plain binder runs no kind action.
+template <class G, class Flag, class FN, class FF, class FK>
+auto traverseTV(FN fn, FF ff, FK fk, const TyVarBndr<Flag>& b) {
+  using NewFlag = platform::elemOf<decltype(ff(tvFlag(b)))>;
+  using R = TyVarBndr<NewFlag>;
+  if (const Type* k = tvStoredKind(b)) {
+    auto named = platform::Applicative<G>::liftA2(
+        [](Name n, NewFlag f) { return std::function<R(Type)>([n, f](Type k2) { return kindedTVFlag<NewFlag>(n, f, std::move(k2)); }); },
+        fn(tvName(b)), ff(tvFlag(b)));
+    return platform::Applicative<G>::ap(std::move(named), fk(*k));
+  }
+  return platform::Applicative<G>::liftA2([](Name n, NewFlag f) { return plainTVFlag<NewFlag>(std::move(n), std::move(f)); },
+                                          fn(tvName(b)), ff(tvFlag(b)));
+}
+// Only the functor part is used: the new name (or flag, or kind) rebuilt into the binder.
+template <class G, class Flag, class FN>
+auto traverseTVName(FN fn, const TyVarBndr<Flag>& b) {
+  return platform::Functor<G>::fmap([b](Name n) { return mapTVName([&](const Name&) { return n; }, b); }, fn(tvName(b)));
+}
+template <class G, class Flag, class FF>
+auto traverseTVFlag(FF ff, const TyVarBndr<Flag>& b) {
+  using NewFlag = platform::elemOf<decltype(ff(tvFlag(b)))>;
+  return platform::Functor<G>::fmap(
+      [b](NewFlag f) { return mapTVFlag([&](const Flag&) { return f; }, b); }, ff(tvFlag(b)));
+}
+template <class G, class Flag, class FK>
+auto traverseTVKind(FK fk, const TyVarBndr<Flag>& b) {
+  using R = TyVarBndr<Flag>;
+  using GR = decltype(platform::Functor<G>::fmap(std::declval<R (*)(Type)>(), fk(std::declval<const Type&>())));
+  if (const Type* k = tvStoredKind(b))
+    return GR(platform::Functor<G>::fmap([n = tvName(b), f = tvFlag(b)](Type k2) { return kindedTVFlag<Flag>(n, f, std::move(k2)); },
+                                         fk(*k)));
+  return GR(platform::Applicative<G>::pure(b));
+}
+
+// ---- monadic maps (the monad's tag `M`): actions chained in the order name, flag, kind ----
+template <class M, class Flag, class FN, class FF, class FK>
+auto mapMTV(FN fn, FF ff, FK fk, const TyVarBndr<Flag>& b) {
+  using NewFlag = platform::elemOf<decltype(ff(tvFlag(b)))>;
+  using R = TyVarBndr<NewFlag>;
+  using MR = decltype(platform::Monad<M>::return_(std::declval<R>()));
+  std::optional<Type> kind;
+  if (const Type* k = tvStoredKind(b)) kind = *k;
+  Flag flag = tvFlag(b);
+  return MR(platform::Monad<M>::bind(fn(tvName(b)), [ff, fk, flag, kind](Name n) {
+    return MR(platform::Monad<M>::bind(ff(flag), [fk, kind, n](NewFlag f) {
+      if (!kind) return MR(platform::Monad<M>::return_(plainTVFlag<NewFlag>(n, std::move(f))));
+      return MR(platform::Monad<M>::bind(fk(*kind), [n, f](Type k2) {
+        return platform::Monad<M>::return_(kindedTVFlag<NewFlag>(n, f, std::move(k2)));
+      }));
+    }));
+  }));
+}
+template <class M, class Flag, class FN>
+auto mapMTVName(FN fn, const TyVarBndr<Flag>& b) {
+  return platform::Monad<M>::bind(fn(tvName(b)), [b](Name n) {
+    return platform::Monad<M>::return_(mapTVName([&](const Name&) { return n; }, b));
+  });
+}
+template <class M, class Flag, class FF>
+auto mapMTVFlag(FF ff, const TyVarBndr<Flag>& b) {
+  using NewFlag = platform::elemOf<decltype(ff(tvFlag(b)))>;
+  return platform::Monad<M>::bind(ff(tvFlag(b)), [b](NewFlag f) {
+    return platform::Monad<M>::return_(mapTVFlag([&](const Flag&) { return f; }, b));
+  });
 }
 
 // Monadic map of the kind over a computation type with `pure` and `fmap` (`Q`, say): a plain

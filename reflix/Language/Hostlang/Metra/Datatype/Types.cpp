@@ -52,6 +52,22 @@ std::optional<std::pair<Type, Type>> asArrow(const Type& t) {
 }
 }  // namespace
 
+FunArgs FAForalls(ForallTelescope quantifier, FunArgs rest) {
+  FunArg a = quantifier.tag == ForallTelescope::Tag::ForallVis
+                 ? FunArg{FunArg::Tag::ForallVis, std::move(quantifier.visBinders), {}, {}, std::nullopt}
+                 : FunArg{FunArg::Tag::ForallInvis, {}, std::move(quantifier.invisBinders), {}, std::nullopt};
+  rest.insert(rest.begin(), std::move(a));
+  return rest;
+}
+FunArgs FACxt(Cxt context, FunArgs rest) {
+  rest.insert(rest.begin(), FunArg{FunArg::Tag::FACxt, {}, {}, std::move(context), std::nullopt});
+  return rest;
+}
+FunArgs FAAnon(Type kind, FunArgs rest) {
+  rest.insert(rest.begin(), FunArg{FunArg::Tag::FAAnon, {}, {}, {}, std::move(kind)});
+  return rest;
+}
+
 std::pair<FunArgs, Type> splitFunArgs(const Type& k) {
   FunArgs out;
   Type cur = k;
@@ -292,7 +308,7 @@ Q<Type> freshenFreeVariables(Type t) {
     std::set<Name> names;
     for (const Name& n : freeVariables(t)) names.insert(n);
     Substitution s;
-    for (const Name& n : names) s.emplace(n, Type(P::VarT{P::newName(n.occName()).run(ctx)}));
+    for (const Name& n : names) s.emplace(n, Type(P::VarT{P::qNewName(n.occName()).run(ctx)}));
     return applySubstitution(s, t);
   });
 }
@@ -554,8 +570,8 @@ Maybe<std::pair<Type, Type>> asEqualPred(const Type& p) {
 }
 
 Q<Maybe<Fixity>> reifyFixityCompat(Name n) {
-  return P::recover(Q<Maybe<Fixity>>::pure(std::nullopt),
-                    P::reifyFixity(std::move(n)).fmap([](Maybe<Fixity> f) -> Maybe<Fixity> {
+  return P::qRecover(Q<Maybe<Fixity>>::pure(std::nullopt),
+                    P::qReifyFixity(std::move(n)).fmap([](Maybe<Fixity> f) -> Maybe<Fixity> {
                       return f ? *f : P::defaultFixity();
                     }));
 }
