@@ -1,2 +1,4 @@
 #pragma once
-// The platform has nothing of its own here and nothing is added.
+// The platform's own operations serve unchanged; nothing is added here: the numeric classes
+// and their conversions.
+#include <platform/Numeric/Classes.hpp>

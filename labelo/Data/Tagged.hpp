@@ -9,8 +9,15 @@
 //
 // Class instances follow three rules:
 //  - classes over the value type (equality, ordering, printing, reading, semigroups,
-//    hashing, enumeration, index ranges, storage, arithmetic) use the wrapped type's own
-//    instance; results of the wrapped type come back under the same label;
+//    hashing, enumeration, index ranges, storage, the numeric classes from `Num` to
+//    `RealFloat`, `Bits`, `FiniteBits`, `IsString`) use the wrapped type's own instance;
+//    results of the wrapped type come back under the same label. The exceptions: `Floating`
+//    computes `log1p`, `expm1`, `log1pexp` and `log1mexp` by formula through the wrapped
+//    type's `log`, `exp`, `+` and `-` (the wrapped 1 on the left of +), never by the wrapped
+//    type's own four; and the class view of `quotRem`, `divMod` and `properFraction` gives
+//    its pair computed, while the free functions `quotRem`, `divMod` and `properFraction` of
+//    this header give it at once with each component on demand (the only difference is
+//    when a zero divisor or a bad argument is reported);
 //  - classes over `TaggedTag<S>` (functor, foldable, traversable, applicative, monad and the
 //    lifted comparison, printing, reading, hashing and evaluation classes) treat a tagged
 //    value as a container of exactly one element;
@@ -27,6 +34,7 @@
 #include <platform/Control/DeepSeq.hpp>
 #include <platform/Control/Monad.hpp>
 #include <platform/Data/Bifunctor.hpp>
+#include <platform/Data/Bits.hpp>
 #include <platform/Data/Classes.hpp>
 #include <platform/Data/Data.hpp>
 #include <platform/Data/Enum.hpp>
@@ -34,6 +42,7 @@
 #include <platform/Data/Foldable1.hpp>
 #include <platform/Data/Generic.hpp>
 #include <platform/Data/Hashable.hpp>
+#include <platform/Data/IsString.hpp>
 #include <platform/Data/Ix.hpp>
 #include <platform/Data/Lazy.hpp>
 #include <platform/Data/OrdClass.hpp>
@@ -42,6 +51,7 @@
 #include <platform/Data/Traversable.hpp>
 #include <platform/Data/Typeable.hpp>
 #include <platform/Foreign/Storable.hpp>
+#include <platform/Numeric/Classes.hpp>
 #include <platform/Text/Read.hpp>
 #include <platform/Text/Show.hpp>
 
@@ -487,6 +497,12 @@ struct Show2<labelo::Tagged2Tag> {
                              const ShowListFn<B>&, int d, const labelo::Tagged<S, B>& t, String& out) {
     detail::showUnaryWith("Tagged", d, out, [&](int p) { sp(p, t.unTagged, out); });
   }
+  // The list syntax, each element printed with the value-side printer at precedence 0.
+  template <class S, class B>
+  static void liftShowList2(const ShowsPrecFn<S>& sp1, const ShowListFn<S>& sl1, const ShowsPrecFn<B>& sp,
+                            const ShowListFn<B>& sl, std::span<const labelo::Tagged<S, B>> ts, String& out) {
+    showListWith(ts, out, [&](const labelo::Tagged<S, B>& t, String& o) { liftShowsPrec2(sp1, sl1, sp, sl, 0, t, o); });
+  }
 };
 
 // ---- Value classes: the wrapped type's instance ----
@@ -651,6 +667,17 @@ struct Data<labelo::Tagged<S, B>> : DataAlgebraic<labelo::Tagged<S, B>, Data<lab
     if (i != 0) error(texts::fromJustNothing);
     return f(x.unTagged);
   }
+  // f at the wrapped type when the requested one-argument constructor is `Tagged` with this
+  // label; f at the label and the wrapped type when the requested two-argument constructor
+  // is `Tagged`.
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, T>> dataCast1(F&& f) {
+    return gcast1<T, TTag, C, B>(f);
+  }
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, T>> dataCast2(F&& f) {
+    return gcast2<T, TTag, C, S, B>(f);
+  }
 };
 
 // The generic representation: one constructor with the one field, the wrapped value.
@@ -677,6 +704,159 @@ struct Typeable<labelo::Tagged<S, B>> {
     TypeRep con = mkTrCon(labelo::taggedTyCon(), {label.kind()});
     return mkTrApp(mkTrApp(con, label), platform::typeRep<B>());
   }
+};
+
+// ---- The numeric, bit and string classes: the wrapped type's ----
+
+template <class S, NumInstance B>
+struct Num<labelo::Tagged<S, B>> : NumBase<labelo::Tagged<S, B>, Num<labelo::Tagged<S, B>>> {
+  using T = labelo::Tagged<S, B>;
+  static T plus(const T& a, const T& b) { return {Num<B>::plus(a.unTagged, b.unTagged)}; }
+  static T minus(const T& a, const T& b) { return {Num<B>::minus(a.unTagged, b.unTagged)}; }
+  static T times(const T& a, const T& b) { return {Num<B>::times(a.unTagged, b.unTagged)}; }
+  static T negate(const T& a) { return {Num<B>::negate(a.unTagged)}; }
+  static T abs(const T& a) { return {Num<B>::abs(a.unTagged)}; }
+  static T signum(const T& a) { return {Num<B>::signum(a.unTagged)}; }
+  static T fromInteger(const Integer& i) { return {Num<B>::fromInteger(i)}; }
+};
+template <class S, RealInstance B>
+struct Real<labelo::Tagged<S, B>> : RealBase<labelo::Tagged<S, B>, Real<labelo::Tagged<S, B>>> {
+  static Rational toRational(const labelo::Tagged<S, B>& a) { return Real<B>::toRational(a.unTagged); }
+};
+template <class S, IntegralInstance B>
+struct Integral<labelo::Tagged<S, B>> : IntegralBase<labelo::Tagged<S, B>, Integral<labelo::Tagged<S, B>>> {
+  using T = labelo::Tagged<S, B>;
+  static T quot(const T& a, const T& b) { return {Integral<B>::quot(a.unTagged, b.unTagged)}; }
+  static T rem(const T& a, const T& b) { return {Integral<B>::rem(a.unTagged, b.unTagged)}; }
+  static T div(const T& a, const T& b) { return {Integral<B>::div(a.unTagged, b.unTagged)}; }
+  static T mod(const T& a, const T& b) { return {Integral<B>::mod(a.unTagged, b.unTagged)}; }
+  static std::pair<T, T> quotRem(const T& a, const T& b) { return labelPair(Integral<B>::quotRem(a.unTagged, b.unTagged)); }
+  static std::pair<T, T> divMod(const T& a, const T& b) { return labelPair(Integral<B>::divMod(a.unTagged, b.unTagged)); }
+  static Integer toInteger(const T& a) { return Integral<B>::toInteger(a.unTagged); }
+
+ private:
+  static std::pair<T, T> labelPair(std::pair<B, B> p) { return {T{std::move(p.first)}, T{std::move(p.second)}}; }
+};
+template <class S, FractionalInstance B>
+struct Fractional<labelo::Tagged<S, B>> : FractionalBase<labelo::Tagged<S, B>, Fractional<labelo::Tagged<S, B>>> {
+  using T = labelo::Tagged<S, B>;
+  static T divide(const T& a, const T& b) { return {Fractional<B>::divide(a.unTagged, b.unTagged)}; }
+  static T recip(const T& a) { return {Fractional<B>::recip(a.unTagged)}; }
+  static T fromRational(const Rational& r) { return {Fractional<B>::fromRational(r)}; }
+};
+template <class S, FloatingInstance B>
+struct Floating<labelo::Tagged<S, B>> : FloatingBase<labelo::Tagged<S, B>, Floating<labelo::Tagged<S, B>>> {
+  using T = labelo::Tagged<S, B>;
+  using W = Floating<B>;
+  static T pi() { return {W::pi()}; }
+  static T exp(const T& x) { return {W::exp(x.unTagged)}; }
+  static T log(const T& x) { return {W::log(x.unTagged)}; }
+  static T sqrt(const T& x) { return {W::sqrt(x.unTagged)}; }
+  static T pow(const T& x, const T& y) { return {W::pow(x.unTagged, y.unTagged)}; }
+  static T logBase(const T& b, const T& x) { return {W::logBase(b.unTagged, x.unTagged)}; }
+  static T sin(const T& x) { return {W::sin(x.unTagged)}; }
+  static T cos(const T& x) { return {W::cos(x.unTagged)}; }
+  static T tan(const T& x) { return {W::tan(x.unTagged)}; }
+  static T asin(const T& x) { return {W::asin(x.unTagged)}; }
+  static T acos(const T& x) { return {W::acos(x.unTagged)}; }
+  static T atan(const T& x) { return {W::atan(x.unTagged)}; }
+  static T sinh(const T& x) { return {W::sinh(x.unTagged)}; }
+  static T cosh(const T& x) { return {W::cosh(x.unTagged)}; }
+  static T tanh(const T& x) { return {W::tanh(x.unTagged)}; }
+  static T asinh(const T& x) { return {W::asinh(x.unTagged)}; }
+  static T acosh(const T& x) { return {W::acosh(x.unTagged)}; }
+  static T atanh(const T& x) { return {W::atanh(x.unTagged)}; }
+  // By formula through the wrapped log, exp, + and -, never the wrapped type's own four.
+  static T log1p(const T& x) { return {W::log(Num<B>::plus(one(), x.unTagged))}; }
+  static T expm1(const T& x) { return {Num<B>::minus(W::exp(x.unTagged), one())}; }
+  static T log1pexp(const T& x) { return {W::log(Num<B>::plus(one(), W::exp(x.unTagged)))}; }
+  static T log1mexp(const T& x) { return {W::log(Num<B>::plus(one(), Num<B>::negate(W::exp(x.unTagged))))}; }
+
+ private:
+  static B one() { return Num<B>::fromInteger(Integer(1)); }
+};
+template <class S, RealFracInstance B>
+struct RealFrac<labelo::Tagged<S, B>> : RealFracBase<labelo::Tagged<S, B>, RealFrac<labelo::Tagged<S, B>>> {
+  using T = labelo::Tagged<S, B>;
+  // The whole part unlabelled, the fraction labelled.
+  template <class I = Integer>
+  static std::pair<I, T> properFraction(const T& x) {
+    auto [n, f] = RealFrac<B>::template properFraction<I>(x.unTagged);
+    return {std::move(n), T{std::move(f)}};
+  }
+  template <class I = Integer>
+  static I truncate(const T& x) {
+    return RealFrac<B>::template truncate<I>(x.unTagged);
+  }
+  template <class I = Integer>
+  static I round(const T& x) {
+    return RealFrac<B>::template round<I>(x.unTagged);
+  }
+  template <class I = Integer>
+  static I ceiling(const T& x) {
+    return RealFrac<B>::template ceiling<I>(x.unTagged);
+  }
+  template <class I = Integer>
+  static I floor(const T& x) {
+    return RealFrac<B>::template floor<I>(x.unTagged);
+  }
+};
+template <class S, RealFloatInstance B>
+struct RealFloat<labelo::Tagged<S, B>> : RealFloatBase<labelo::Tagged<S, B>, RealFloat<labelo::Tagged<S, B>>> {
+  using T = labelo::Tagged<S, B>;
+  using W = RealFloat<B>;
+  static Integer floatRadix(const T& x) { return W::floatRadix(x.unTagged); }
+  static Int floatDigits(const T& x) { return W::floatDigits(x.unTagged); }
+  static std::pair<Int, Int> floatRange(const T& x) { return W::floatRange(x.unTagged); }
+  static std::pair<Integer, Int> decodeFloat(const T& x) { return W::decodeFloat(x.unTagged); }
+  static T encodeFloat(const Integer& m, Int e) { return {W::encodeFloat(m, e)}; }
+  static Int exponent(const T& x) { return W::exponent(x.unTagged); }
+  static T significand(const T& x) { return {W::significand(x.unTagged)}; }
+  static T scaleFloat(Int k, const T& x) { return {W::scaleFloat(k, x.unTagged)}; }
+  static bool isNaN(const T& x) { return W::isNaN(x.unTagged); }
+  static bool isInfinite(const T& x) { return W::isInfinite(x.unTagged); }
+  static bool isDenormalized(const T& x) { return W::isDenormalized(x.unTagged); }
+  static bool isNegativeZero(const T& x) { return W::isNegativeZero(x.unTagged); }
+  static bool isIEEE(const T& x) { return W::isIEEE(x.unTagged); }
+  static T atan2(const T& y, const T& x) { return {W::atan2(y.unTagged, x.unTagged)}; }
+};
+template <class S, BitsInstance B>
+struct Bits<labelo::Tagged<S, B>> : BitsBase<labelo::Tagged<S, B>, Bits<labelo::Tagged<S, B>>> {
+  using T = labelo::Tagged<S, B>;
+  using W = Bits<B>;
+  static T and_(const T& a, const T& b) { return {W::and_(a.unTagged, b.unTagged)}; }
+  static T or_(const T& a, const T& b) { return {W::or_(a.unTagged, b.unTagged)}; }
+  static T xor_(const T& a, const T& b) { return {W::xor_(a.unTagged, b.unTagged)}; }
+  static T complement(const T& a) { return {W::complement(a.unTagged)}; }
+  static T shift(const T& a, Int i) { return {W::shift(a.unTagged, i)}; }
+  static T rotate(const T& a, Int i) { return {W::rotate(a.unTagged, i)}; }
+  static T zeroBits() { return {W::zeroBits()}; }
+  static T bit(Int i) { return {W::bit(i)}; }
+  static T setBit(const T& a, Int i) { return {W::setBit(a.unTagged, i)}; }
+  static T clearBit(const T& a, Int i) { return {W::clearBit(a.unTagged, i)}; }
+  static T complementBit(const T& a, Int i) { return {W::complementBit(a.unTagged, i)}; }
+  static bool testBit(const T& a, Int i) { return W::testBit(a.unTagged, i); }
+  static std::optional<Int> bitSizeMaybe(const T& a) { return W::bitSizeMaybe(a.unTagged); }
+  static Int bitSize(const T& a) { return W::bitSize(a.unTagged); }
+  static bool isSigned(const T& a) { return W::isSigned(a.unTagged); }
+  static T shiftL(const T& a, Int i) { return {W::shiftL(a.unTagged, i)}; }
+  static T unsafeShiftL(const T& a, Int i) { return {W::unsafeShiftL(a.unTagged, i)}; }
+  static T shiftR(const T& a, Int i) { return {W::shiftR(a.unTagged, i)}; }
+  static T unsafeShiftR(const T& a, Int i) { return {W::unsafeShiftR(a.unTagged, i)}; }
+  static T rotateL(const T& a, Int i) { return {W::rotateL(a.unTagged, i)}; }
+  static T rotateR(const T& a, Int i) { return {W::rotateR(a.unTagged, i)}; }
+  static Int popCount(const T& a) { return W::popCount(a.unTagged); }
+};
+template <class S, FiniteBitsInstance B>
+struct FiniteBits<labelo::Tagged<S, B>> : FiniteBitsBase<labelo::Tagged<S, B>, FiniteBits<labelo::Tagged<S, B>>> {
+  using T = labelo::Tagged<S, B>;
+  static Int finiteBitSize(const T& a) { return FiniteBits<B>::finiteBitSize(a.unTagged); }
+  static Int countLeadingZeros(const T& a) { return FiniteBits<B>::countLeadingZeros(a.unTagged); }
+  static Int countTrailingZeros(const T& a) { return FiniteBits<B>::countTrailingZeros(a.unTagged); }
+};
+template <class S, IsStringInstance B>
+struct IsString<labelo::Tagged<S, B>> : IsStringBase<labelo::Tagged<S, B>, IsString<labelo::Tagged<S, B>>> {
+  static labelo::Tagged<S, B> fromString(const String& s) { return {IsString<B>::fromString(s)}; }
 };
 
 }  // namespace platform
@@ -748,53 +928,57 @@ std::pair<platform::Lazy<Tagged<S, B>>, platform::Lazy<Tagged<S, B>>> lazyPair(O
           platform::Lazy<Tagged<S, B>>::delay([both] { return Tagged<S, B>{both.force().second}; })};
 }
 // quot, rem, div, mod and toInteger: the wrapped type's.
-#define LABELO_TAGGED_INTEGRAL(name)                                  \
-  template <class S, class B>                                          \
-  Tagged<S, B> name(const Tagged<S, B>& a, const Tagged<S, B>& b) {    \
-    return {name(a.unTagged, b.unTagged)};                             \
+#define LABELO_TAGGED_INTEGRAL(name)                                                \
+  template <class S, platform::IntegralInstance B>                                   \
+  Tagged<S, B> name(const Tagged<S, B>& a, const Tagged<S, B>& b) {                  \
+    return {platform::Integral<B>::name(a.unTagged, b.unTagged)};                    \
   }
 LABELO_TAGGED_INTEGRAL(quot)
 LABELO_TAGGED_INTEGRAL(rem)
 LABELO_TAGGED_INTEGRAL(div)
 LABELO_TAGGED_INTEGRAL(mod)
 #undef LABELO_TAGGED_INTEGRAL
-template <class S, class B>
-auto toInteger(const Tagged<S, B>& a) {
-  return toInteger(a.unTagged);
+template <class S, platform::IntegralInstance B>
+platform::Integer toInteger(const Tagged<S, B>& a) {
+  return platform::Integral<B>::toInteger(a.unTagged);
 }
 
-template <class S, class B>
+template <class S, platform::IntegralInstance B>
 auto quotRem(const Tagged<S, B>& a, const Tagged<S, B>& b) {
-  return lazyPair([](const B& x, const B& y) { return quotRem(x, y); }, a, b);
+  return lazyPair([](const B& x, const B& y) { return platform::Integral<B>::quotRem(x, y); }, a, b);
 }
-template <class S, class B>
+template <class S, platform::IntegralInstance B>
 auto divMod(const Tagged<S, B>& a, const Tagged<S, B>& b) {
-  return lazyPair([](const B& x, const B& y) { return divMod(x, y); }, a, b);
+  return lazyPair([](const B& x, const B& y) { return platform::Integral<B>::divMod(x, y); }, a, b);
 }
 
 // The four derived logarithms, by formula through the wrapped type's own exp and log (never
 // its accurate log1p): the wrapped type's 1 stands on the left of +.
-template <class S, class B>
+template <class S, platform::FloatingInstance B>
 Tagged<S, B> log1p(const Tagged<S, B>& t) {
-  using std::log;
-  return {log(B(1) + t.unTagged)};
+  return platform::Floating<Tagged<S, B>>::log1p(t);
 }
-template <class S, class B>
+template <class S, platform::FloatingInstance B>
 Tagged<S, B> expm1(const Tagged<S, B>& t) {
-  using std::exp;
-  return {exp(t.unTagged) - B(1)};
+  return platform::Floating<Tagged<S, B>>::expm1(t);
 }
-template <class S, class B>
+template <class S, platform::FloatingInstance B>
 Tagged<S, B> log1pexp(const Tagged<S, B>& t) {
-  using std::exp;
-  using std::log;
-  return {log(B(1) + exp(t.unTagged))};
+  return platform::Floating<Tagged<S, B>>::log1pexp(t);
 }
-template <class S, class B>
+template <class S, platform::FloatingInstance B>
 Tagged<S, B> log1mexp(const Tagged<S, B>& t) {
-  using std::exp;
-  using std::log;
-  return {log(B(1) + (-exp(t.unTagged)))};
+  return platform::Floating<Tagged<S, B>>::log1mexp(t);
+}
+
+// The whole part (unlabelled) and the fraction (labelled), returned at once; each is taken
+// on demand from one shared computation of the wrapped type's properFraction.
+template <class I = platform::Integer, class S, platform::RealFracInstance B>
+std::pair<platform::Lazy<I>, platform::Lazy<Tagged<S, B>>> properFraction(const Tagged<S, B>& t) {
+  auto both = platform::Lazy<std::pair<I, B>>::delay(
+      [t] { return platform::RealFrac<B>::template properFraction<I>(t.unTagged); });
+  return {platform::Lazy<I>::delay([both] { return both.force().first; }),
+          platform::Lazy<Tagged<S, B>>::delay([both] { return Tagged<S, B>{both.force().second}; })};
 }
 
 }  // namespace labelo

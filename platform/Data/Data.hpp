@@ -5,7 +5,8 @@
 // its constructors; a `Constr` is one constructor (name, index from 1, field labels,
 // fixity) or, for primitive types, one value (an integer, floating or character
 // constructor). `Data<T>` is the trait; its slots here are `dataTypeOf`, `toConstr`,
-// `gfoldl`, `gmapT`, `gmapQ`, `gmapQi`, `gmapQl`, `gmapQr` and `gunfold`. Child functions are generic callables applied to each
+// `gfoldl`, `gmapT`, `gmapQ`, `gmapQi`, `gmapQl`, `gmapQr`, `gunfold`, `dataCast1` and
+// `dataCast2`. Child functions are generic callables applied to each
 // child: `f(child)` for queries, `f(child)` returning the child's type for `gmapT`, and
 // `k(std::type_identity<C>{})` returning a C for `gunfold`. Every declared type
 // (Data/Declare.hpp) gets its instance from its declaration.
@@ -31,6 +32,7 @@
 
 #include <platform/Control/Exception.hpp>
 #include <platform/Control/Monad.hpp>
+#include <platform/Data/Kind.hpp>
 #include <platform/Data/Declare.hpp>
 #include <platform/Data/Either.hpp>
 #include <platform/Data/Fixed.hpp>
@@ -201,9 +203,71 @@ auto foldChildren(K& k, Acc acc, const C& child, const Cs&... rest) {
 }
 }  // namespace detail
 
+// ---- Casts through a type constructor ----
+//
+// `dataCast1<TTag, C>(f)` asks whether T is the one-argument type constructor TTag (a tag,
+// `TTag::apply<D>`) applied to some D; `dataCast2<TTag, C>(f)` the same for a two-argument
+// constructor (`TTag::apply2<D, E>`). f is a generic callable taking `std::type_identity<D>`
+// (and `std::type_identity<E>`) and giving a `C::apply<TTag::apply<D>>`, C being the caller's
+// result constructor; the answer is that value at T's own arguments, as a
+// `std::optional<C::apply<T>>`, when the constructors agree, and absent otherwise. The
+// default (`DataCastNone`, inherited by every instance built on `DataLeaf`, `DataAlgebraic`
+// or a declaration) is always absent; an instance of a type T = K<D> that casts defines the
+// slot with `gcast1<T, TTag, C, D>(f)` (or `gcast2<T, TTag, C, D, E>(f)` for T = K<D, E>).
+// The constructors are compared as C++ types, which determines their type representations.
+
+template <class T>
+struct DataCastNone {
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, T>> dataCast1(F&&) {
+    return std::nullopt;
+  }
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, T>> dataCast2(F&&) {
+    return std::nullopt;
+  }
+};
+
+template <class T, class TTag, class C, class D, class F>
+std::optional<Apply<C, T>> gcast1(F&& f) {
+  if constexpr (requires { typename TTag::template apply<D>; }) {
+    if constexpr (std::is_same_v<typename TTag::template apply<D>, T>) {
+      return std::optional<Apply<C, T>>(f(std::type_identity<D>{}));
+    }
+  }
+  return std::nullopt;
+}
+template <class T, class TTag, class C, class D, class E, class F>
+std::optional<Apply<C, T>> gcast2(F&& f) {
+  if constexpr (requires { typename TTag::template apply2<D, E>; }) {
+    if constexpr (std::is_same_v<typename TTag::template apply2<D, E>, T>) {
+      return std::optional<Apply<C, T>>(f(std::type_identity<D>{}, std::type_identity<E>{}));
+    }
+  }
+  return std::nullopt;
+}
+
+// The slots of T's instance, or the absent default for an instance that has none.
+template <HasData T, class TTag, class C, class F>
+std::optional<Apply<C, T>> dataCast1(F&& f) {
+  if constexpr (requires { Data<T>::template dataCast1<TTag, C>(f); }) {
+    return Data<T>::template dataCast1<TTag, C>(f);
+  } else {
+    return std::nullopt;
+  }
+}
+template <HasData T, class TTag, class C, class F>
+std::optional<Apply<C, T>> dataCast2(F&& f) {
+  if constexpr (requires { Data<T>::template dataCast2<TTag, C>(f); }) {
+    return Data<T>::template dataCast2<TTag, C>(f);
+  } else {
+    return std::nullopt;
+  }
+}
+
 // Children defaults for types without children (primitives, enumerations).
 template <class T>
-struct DataLeaf {
+struct DataLeaf : DataCastNone<T> {
   template <class K, class Z>
   static auto gfoldl(const T& x, K&&, Z&& z) {
     return z(x);
@@ -316,7 +380,7 @@ struct Data<Natural> : DataLeaf<Natural> {
 // written once over the instance's `visit(x, g)`: it calls g(make, child1, child2, ...)
 // with the constructor's building function (plain and assignable) and the children.
 template <class T, class Self>
-struct DataAlgebraic {
+struct DataAlgebraic : DataCastNone<T> {
   static Constr toConstr(const T& x) { return Self::dataTypeOf().indexConstr(Self::constrIndex(x)); }
   template <class K, class Z>
   static auto gfoldl(const T& x, K&& k, Z&& z) {
@@ -487,7 +551,7 @@ struct Data<T> : DataLeaf<T> {
 
 // Declared algebraic types: constructors, fields and children from the declaration.
 template <DeclaredData T>
-struct Data<T> {
+struct Data<T> : DataCastNone<T> {
   static const DataType& dataTypeOf() {
     static const DataType* dt = [] {
       constexpr auto& d = Declare<T>::value;

@@ -60,17 +60,29 @@ Rational Rational::fromDouble(double d) {
   return Rational(mantissa, shiftL(Integer(1), -e));
 }
 
-double Rational::toDouble() const {
-  int s = num_.sign();
-  if (s == 0) return 0.0;
-  Integer a = abs(num_);
-  // Scale so that the integer quotient has at least 65 bits; the remainder only says
-  // whether the quotient was exact.
-  Int shift = 65 - (bitLength(a) - bitLength(den_));
+namespace {
+// |n| / d as q * 2^-shift plus an inexact flag: the quotient has at least 65 bits, more than
+// either floating type keeps, and the remainder only says whether the quotient was exact.
+template <class Round>
+auto roundRational(const Integer& num, const Integer& den, Round round) {
+  int s = num.sign();
+  Integer a = abs(num);
+  Int shift = 65 - (bitLength(a) - bitLength(den));
   Integer n = shift > 0 ? shiftL(a, shift) : a;
-  Integer d = shift < 0 ? shiftL(den_, -shift) : den_;
+  Integer d = shift < 0 ? shiftL(den, -shift) : den;
   auto [q, r] = quotRem(n, d);
-  return detail::roundScaledToDouble(q, -shift, !r.isZero(), s < 0);
+  return round(q, -shift, !r.isZero(), s < 0);
+}
+}  // namespace
+
+double Rational::toDouble() const {
+  if (num_.isZero()) return 0.0;
+  return roundRational(num_, den_, detail::roundScaledToDouble);
+}
+
+float Rational::toFloat() const {
+  if (num_.isZero()) return 0.0f;
+  return roundRational(num_, den_, detail::roundScaledToFloat);
 }
 
 }  // namespace platform

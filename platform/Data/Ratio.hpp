@@ -37,8 +37,9 @@ class Rational {
 
   // The exact value of a finite double; NaN and infinities stop with an error.
   static Rational fromDouble(double d);
-  // The nearest double (ties to even; infinity beyond the range).
+  // The nearest double (ties to even; infinity beyond the range), and the nearest float.
   double toDouble() const;
+  float toFloat() const;
 
   friend Rational operator+(const Rational& a, const Rational& b);
   friend Rational operator-(const Rational& a, const Rational& b);

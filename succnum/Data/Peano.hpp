@@ -14,6 +14,11 @@
 // need one finite side (two sides sharing the same cells compare equal at once); subtraction a
 // finite right side. Stops: "Data.Peano.pred Zero", "Data.Peano.(-): underflow (negative)",
 // "fromInteger n | n < 0", "Data.Peano.quotRem: zero divided by zero".
+//
+// The numeric classes `Num`, `Real` and `Integral` use these operations. Their class view of
+// `quotRem` and `divMod` gives both components computed: the remainder is demanded at once,
+// so a division whose remainder never ends stops with its message there; the free `quotRem`
+// and `divMod` below keep the remainder on demand.
 #include <compare>
 #include <cstddef>
 #include <optional>
@@ -27,6 +32,7 @@
 #include <platform/Data/List.hpp>
 #include <platform/Data/OrdClass.hpp>
 #include <platform/Data/Ratio.hpp>
+#include <platform/Numeric/Classes.hpp>
 #include <platform/Numeric/Integer.hpp>
 #include <platform/Text/Read.hpp>
 #include <platform/Text/Show.hpp>
@@ -193,6 +199,36 @@ struct Ix<succnum::Peano> {
   static bool inRange(const Bounds& b, const P& i);
   static Int rangeSize(const Bounds& b);
   static Int unsafeRangeSize(const Bounds& b);
+};
+
+template <>
+struct Num<succnum::Peano> : NumBase<succnum::Peano, Num<succnum::Peano>> {
+  using P = succnum::Peano;
+  static P plus(const P& a, const P& b) { return a + b; }
+  static P minus(const P& a, const P& b) { return a - b; }
+  static P times(const P& a, const P& b) { return a * b; }
+  static P negate(const P& a) { return succnum::negate(a); }
+  static P abs(const P& a) { return succnum::abs(a); }
+  static P signum(const P& a) { return succnum::signum(a); }
+  static P fromInteger(const Integer& i) { return succnum::fromInteger(i); }
+};
+template <>
+struct Real<succnum::Peano> : RealBase<succnum::Peano, Real<succnum::Peano>> {
+  static Rational toRational(const succnum::Peano& a) { return succnum::toRational(a); }
+};
+template <>
+struct Integral<succnum::Peano> : IntegralBase<succnum::Peano, Integral<succnum::Peano>> {
+  using P = succnum::Peano;
+  static P quot(const P& a, const P& b) { return succnum::quot(a, b); }
+  static P rem(const P& a, const P& b) { return succnum::rem(a, b); }
+  static P div(const P& a, const P& b) { return succnum::div(a, b); }
+  static P mod(const P& a, const P& b) { return succnum::mod(a, b); }
+  static std::pair<P, P> quotRem(const P& a, const P& b) {
+    auto [q, r] = succnum::quotRem(a, b);
+    return {std::move(q), r.force()};
+  }
+  static std::pair<P, P> divMod(const P& a, const P& b) { return quotRem(a, b); }
+  static Integer toInteger(const P& a) { return succnum::toInteger(a); }
 };
 
 }  // namespace platform

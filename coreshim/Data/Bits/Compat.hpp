@@ -1,2 +1,3 @@
 #pragma once
-// The platform has nothing of its own here and nothing is added.
+// The platform's own operations serve unchanged; nothing is added here.
+#include <platform/Data/Bits.hpp>

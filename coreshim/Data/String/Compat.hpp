@@ -1,3 +1,4 @@
 #pragma once
 // The platform's own operations serve unchanged; nothing is added here.
+#include <platform/Data/IsString.hpp>
 #include <platform/Data/String.hpp>

@@ -3,6 +3,7 @@
 // system clock and the clock readings.
 #include <horolo/Data/Time/Clock/Internal/AbsoluteTime.hpp>
 #include <horolo/Data/Time/Clock/Internal/DiffTime.hpp>
+#include <horolo/Data/Time/Clock/Internal/DurationClasses.hpp>
 #include <horolo/Data/Time/Clock/Internal/NominalDiffTime.hpp>
 #include <horolo/Data/Time/Clock/Internal/SystemTime.hpp>
 #include <horolo/Data/Time/Clock/Internal/UTCDiff.hpp>

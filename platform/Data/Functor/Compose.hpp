@@ -1,9 +1,11 @@
 #pragma once
 // The composition of two functors, `Compose f g a` holding f (g a). Functor, foldable,
-// traversable and applicative when both parts are.
+// traversable and applicative when both parts are; equality and ordering when the held
+// f (g a) has them (its own comparisons).
 #include <utility>
 
 #include <platform/Control/Applicative.hpp>
+#include <platform/Data/OrdClass.hpp>
 #include <platform/Data/Traversable.hpp>
 #include <platform/Text/Show.hpp>
 
@@ -64,6 +66,28 @@ struct Traversable<ComposeTag<F, G>> : TraversableBase<ComposeTag<F, G>, Travers
         Traversable<F>::template traverse<H>([&f](const auto& ga) { return Traversable<G>::template traverse<H>(f, ga); },
                                              c.getCompose));
   }
+};
+
+template <class F, class G, class A>
+  requires EqInstance<Apply<F, Apply<G, A>>>
+struct Eq<Compose<F, G, A>> : EqBase<Compose<F, G, A>, Eq<Compose<F, G, A>>> {
+  using U = Apply<F, Apply<G, A>>;
+  static bool eq(const Compose<F, G, A>& x, const Compose<F, G, A>& y) { return Eq<U>::eq(x.getCompose, y.getCompose); }
+  static bool ne(const Compose<F, G, A>& x, const Compose<F, G, A>& y) { return Eq<U>::ne(x.getCompose, y.getCompose); }
+};
+template <class F, class G, class A>
+  requires OrdInstance<Apply<F, Apply<G, A>>>
+struct Ord<Compose<F, G, A>> : OrdBase<Compose<F, G, A>, Ord<Compose<F, G, A>>> {
+  using U = Apply<F, Apply<G, A>>;
+  using C = Compose<F, G, A>;
+  static Ordering compare(const C& x, const C& y) { return Ord<U>::compare(x.getCompose, y.getCompose); }
+  static bool lt(const C& x, const C& y) { return Ord<U>::lt(x.getCompose, y.getCompose); }
+  static bool le(const C& x, const C& y) { return Ord<U>::le(x.getCompose, y.getCompose); }
+  static bool gt(const C& x, const C& y) { return Ord<U>::gt(x.getCompose, y.getCompose); }
+  static bool ge(const C& x, const C& y) { return Ord<U>::ge(x.getCompose, y.getCompose); }
+  // The composed value whose content the underlying max (min) chose.
+  static const C& max(const C& x, const C& y) { return &Ord<U>::max(x.getCompose, y.getCompose) == &x.getCompose ? x : y; }
+  static const C& min(const C& x, const C& y) { return &Ord<U>::min(x.getCompose, y.getCompose) == &x.getCompose ? x : y; }
 };
 
 template <class F, class G, class A>
