@@ -998,6 +998,11 @@ template <HasData A, HasData B>
 struct Data<bothy::These<A, B>> : DataAlgebraic<bothy::These<A, B>, Data<bothy::These<A, B>>>,
                                   detail::TheseShape<bothy::These<A, B>, A, B> {
   static const DataType& dataTypeOf() { return bothy::theseDataType(); }
+  // The cast through a two-parameter type constructor: present when it is `These` itself.
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, bothy::These<A, B>>> dataCast2(F&& f) {
+    return gcast2<bothy::These<A, B>, TTag, C, A, B>(f);
+  }
 };
 
 template <HasTypeRep A, HasTypeRep B>

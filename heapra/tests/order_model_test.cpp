@@ -458,4 +458,22 @@ TEST(QueueReflection, ConstructorsChildrenAndRebuilds) {
   EXPECT_EQ(platform::dataTypeOf(Down<int>{1}).name(), "Data.Heapra.Internals.Down.Down");
   EXPECT_EQ(platform::toConstr(Down<int>{1}).fields(), (std::vector<std::string>{"unDown"}));
 }
+
+// Casts through a one-parameter type constructor succeed for the queue's own constructor
+// only; none of the queues casts through a two-parameter one.
+struct MinQueueTag {
+  template <class A>
+  using apply = MinQueue<A>;
+};
+struct ConstSize {
+  template <class A>
+  using apply = std::size_t;
+};
+TEST(QueueReflection, CastsThroughTheirOwnConstructorOnly) {
+  const auto f = [](auto t) -> std::size_t { return sizeof(typename decltype(t)::type); };
+  EXPECT_EQ((platform::dataCast1<MinQueue<int>, MinQueueTag, ConstSize>(f)), std::optional<std::size_t>(sizeof(int)));
+  EXPECT_EQ((platform::dataCast1<MinQueue<int>, platform::VectorTag, ConstSize>(f)), std::nullopt);
+  EXPECT_EQ((platform::dataCast1<max::MaxQueue<int>, MinQueueTag, ConstSize>(f)), std::nullopt);
+  EXPECT_EQ((platform::dataCast2<MinQueue<int>, platform::Pair2Tag, ConstSize>(f)), std::nullopt);
+}
 }  // namespace

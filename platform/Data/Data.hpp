@@ -156,17 +156,6 @@ inline ConstrRep constrRep(const Constr& c) noexcept {
   }
 }
 
-// The casts through a type constructor of one or two parameters: every type described here
-// is a plain type, so both are always the empty optional value.
-template <HasData T>
-std::optional<T> dataCast1(const T&) noexcept {
-  return std::nullopt;
-}
-template <HasData T>
-std::optional<T> dataCast2(const T&) noexcept {
-  return std::nullopt;
-}
-
 namespace detail {
 // A constructor's building function applied to its first children, waiting for the rest:
 // a plain copyable, assignable value, so that any computation can hold it.

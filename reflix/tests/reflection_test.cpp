@@ -60,6 +60,12 @@ DatatypeInfo sampleInfo() {
   return DatatypeInfo{{}, n(U"T"), {pv(U"a")}, {var(U"a")}, DatatypeVariant::Newtype, star(), {c}};
 }
 
+// A result constructor that ignores its argument, for asking about casts.
+struct ConstantInt {
+  template <class A>
+  using apply = int;
+};
+
 TEST(Reflection, DescriptorsOfTheRecordsAndTheVariant) {
   struct Case {
     const P::DataType& dt;
@@ -97,8 +103,10 @@ TEST(Reflection, DescriptorsOfTheRecordsAndTheVariant) {
   EXPECT_EQ(tc.tyConName(), "DatatypeInfo");
   EXPECT_EQ(tc.tyConModule(), "Language.Hostlang.Metra.Datatype");
   EXPECT_EQ(tc.tyConPackage(), "reflix");
-  EXPECT_EQ(P::dataCast1(info), std::nullopt);
-  EXPECT_EQ(P::dataCast2(DatatypeVariant::Datatype), std::nullopt);
+  // Plain types: no cast through a type constructor.
+  const auto one = [](auto) -> int { return 1; };
+  EXPECT_EQ((P::dataCast1<DatatypeInfo, P::VectorTag, ConstantInt>(one)), std::nullopt);
+  EXPECT_EQ((P::dataCast2<DatatypeVariant, P::Pair2Tag, ConstantInt>(one)), std::nullopt);
 }
 
 // gunfold chooses the alternative as derived code does: indices past the last (or from

@@ -30,6 +30,11 @@ namespace platform {
 
 template <HasData T>
 struct Data<heapra::Down<T>> : DataAlgebraic<heapra::Down<T>, Data<heapra::Down<T>>> {
+  // The cast through a one-parameter type constructor: present when it is `Down`.
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, heapra::Down<T>>> dataCast1(F&& f) {
+    return gcast1<heapra::Down<T>, TTag, C, T>(f);
+  }
   static const DataType& dataTypeOf() { return heapra::detail::downDataType(); }
   static int constrIndex(const heapra::Down<T>&) { return 1; }
   template <class G>
@@ -45,6 +50,11 @@ struct Data<heapra::Down<T>> : DataAlgebraic<heapra::Down<T>, Data<heapra::Down<
 template <HasData T>
 struct Data<heapra::MinQueue<T>> : DataAlgebraic<heapra::MinQueue<T>, Data<heapra::MinQueue<T>>> {
   using Q = heapra::MinQueue<T>;
+  // The cast through a one-parameter type constructor: present when it is this one.
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, Q>> dataCast1(F&& f) {
+    return gcast1<Q, TTag, C, T>(f);
+  }
   static const DataType& dataTypeOf() { return heapra::queueDataType(); }
   static int constrIndex(const Q& q) { return heapra::null(q) ? 1 : 2; }
   template <class G>
@@ -71,6 +81,11 @@ template <HasData T>
 struct Data<heapra::binomialqueue::MinQueue<T>>
     : DataAlgebraic<heapra::binomialqueue::MinQueue<T>, Data<heapra::binomialqueue::MinQueue<T>>> {
   using Q = heapra::binomialqueue::MinQueue<T>;
+  // The cast through a one-parameter type constructor: present when it is this one.
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, Q>> dataCast1(F&& f) {
+    return gcast1<Q, TTag, C, T>(f);
+  }
   static const DataType& dataTypeOf() { return heapra::binomialqueue::queueDataType(); }
   static int constrIndex(const Q& q) { return heapra::binomialqueue::null(q) ? 1 : 2; }
   template <class G>
@@ -97,6 +112,11 @@ struct Data<heapra::binomialqueue::MinQueue<T>>
 template <HasData T>
 struct Data<heapra::max::MaxQueue<T>> : DataAlgebraic<heapra::max::MaxQueue<T>, Data<heapra::max::MaxQueue<T>>> {
   using Q = heapra::max::MaxQueue<T>;
+  // The cast through a one-parameter type constructor: present when it is this one.
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, Q>> dataCast1(F&& f) {
+    return gcast1<Q, TTag, C, T>(f);
+  }
   using Inner = heapra::MinQueue<heapra::Down<T>>;
   static const DataType& dataTypeOf() { return heapra::detail::maxQueueDataType(); }
   static int constrIndex(const Q&) { return 1; }

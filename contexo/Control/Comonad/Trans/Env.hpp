@@ -194,6 +194,12 @@ struct Data<contexo::EnvT<E, W, A>> : DataAlgebraic<contexo::EnvT<E, W, A>, Data
   using T = contexo::EnvT<E, W, A>;
   using WA = Apply<W, A>;
   static const DataType& dataTypeOf() { return contexo::envTDataType(); }
+  // The cast through a one-parameter type constructor: present when it is `EnvT` over this
+  // environment and comonad.
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, T>> dataCast1(F&& f) {
+    return gcast1<T, TTag, C, A>(f);
+  }
   static Constr toConstr(const T&) { return contexo::envTConstr(); }
   static int constrIndex(const T&) { return 1; }
   template <class G>
