@@ -400,3 +400,6 @@ struct serix::Binary<decima::Scientific> : serix::BinaryDefaults<decima::Scienti
   static Put put(const decima::Scientific& x);
   static Get<decima::Scientific> get();
 };
+
+// The number classes of Scientific (Num, Real, Fractional, RealFrac).
+#include <decima/Data/Scientific/Classes.hpp>
