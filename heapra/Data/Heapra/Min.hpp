@@ -17,13 +17,13 @@ const T& findMin(const MinQueue<T>& q) {
   return *q.minimum;
 }
 template <class O = void, class T>
-MinQueue<T> deleteMin(const MinQueue<T>& q) {
-  auto v = minView<O>(q);
+MinQueue<T> deleteMin(MinQueue<T> q) {
+  auto v = minView<O>(std::move(q));
   return v ? std::move(v->second) : MinQueue<T>{};
 }
 template <class O = void, class T>
-std::pair<T, MinQueue<T>> deleteFindMin(const MinQueue<T>& q) {
-  auto v = minView<O>(q);
+std::pair<T, MinQueue<T>> deleteFindMin(MinQueue<T> q) {
+  auto v = minView<O>(std::move(q));
   if (!v) detail::fail("Error: deleteFindMin called on empty queue");
   return std::move(*v);
 }
@@ -33,7 +33,7 @@ T at(const MinQueue<T>& q, Int n) {
   if (n < 0) detail::negativeIndex();
   if (n >= q.size) detail::fail("Data.Heapra.Min.!!: index too large");
   MinQueue<T> cur = q;
-  for (Int i = 0; i < n; ++i) cur = deleteMin<O>(cur);
+  for (Int i = 0; i < n; ++i) cur = deleteMin<O>(std::move(cur));
   return *cur.minimum;
 }
 // The first n elements of the ascending sequence, extracted as the list is followed.
@@ -47,7 +47,7 @@ template <class O = void, class T>
 MinQueue<T> drop(Int n, const MinQueue<T>& q) {
   if (n <= 0) return q;
   MinQueue<T> cur = q;
-  for (Int i = 0; i < n && cur.minimum; ++i) cur = deleteMin<O>(cur);
+  for (Int i = 0; i < n && cur.minimum; ++i) cur = deleteMin<O>(std::move(cur));
   return cur;
 }
 template <class O = void, class T>
@@ -56,7 +56,7 @@ std::pair<std::vector<T>, MinQueue<T>> splitAt(Int n, const MinQueue<T>& q) {
   MinQueue<T> cur = q;
   for (Int i = 0; i < n && cur.minimum; ++i) {
     taken.push_back(*cur.minimum);
-    cur = deleteMin<O>(cur);
+    cur = deleteMin<O>(std::move(cur));
   }
   return {std::move(taken), std::move(cur)};
 }
@@ -66,7 +66,7 @@ std::pair<std::vector<T>, MinQueue<T>> span(P p, const MinQueue<T>& q) {
   MinQueue<T> cur = q;
   while (cur.minimum && p(*cur.minimum)) {
     taken.push_back(*cur.minimum);
-    cur = deleteMin<O>(cur);
+    cur = deleteMin<O>(std::move(cur));
   }
   return {std::move(taken), std::move(cur)};
 }
@@ -81,7 +81,7 @@ std::vector<T> takeWhile(P p, const MinQueue<T>& q) {
 template <class O = void, class T, class P>
 MinQueue<T> dropWhile(P p, const MinQueue<T>& q) {
   MinQueue<T> cur = q;
-  while (cur.minimum && p(*cur.minimum)) cur = deleteMin<O>(cur);
+  while (cur.minimum && p(*cur.minimum)) cur = deleteMin<O>(std::move(cur));
   return cur;
 }
 template <class O = void, class T, class P>
