@@ -2,7 +2,7 @@
 // The public minimum queue of elements with a cached minimum and size: the operations of
 // `Data/Heapra/Internals.hpp` and the partial queries, prefixes, splits, filters and maps
 // over the ascending sequence (the cached minimum, then one extraction per element).
-// `at(q, n)` is the index operator `!!`; `break_` is `break`.
+// `at(q, n)` is the index operator `!!`; `break_` is `break`; `MinCons` is the pattern `:<`.
 #include <heapra/Data/Heapra/Internals.hpp>
 
 namespace heapra {
@@ -10,6 +10,27 @@ namespace heapra {
 namespace detail {
 [[noreturn]] void negativeIndex();
 }  // namespace detail
+
+// The pattern `Empty`: building gives the empty queue, `matchEmpty` matches exactly it.
+template <class T>
+MinQueue<T> Empty() {
+  return {};
+}
+template <class T>
+bool matchEmpty(const MinQueue<T>& q) {
+  return q.size == 0;
+}
+// The pattern `:<`, here `MinCons`: building x :< q is `insert` x q (it compares);
+// `matchMinCons` matches a non-empty queue, binding its minimum and the remaining queue
+// (as `minView`), and does not match the empty queue.
+template <class O = void, class T>
+MinQueue<T> MinCons(T x, MinQueue<T> q) {
+  return insert<O>(std::move(x), std::move(q));
+}
+template <class O = void, class T>
+std::optional<std::pair<T, MinQueue<T>>> matchMinCons(MinQueue<T> q) {
+  return minView<O>(std::move(q));
+}
 
 template <class T>
 const T& findMin(const MinQueue<T>& q) {
