@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -398,8 +399,18 @@ MExtract<T> findAndExtractMin(BinomForest<T> f) {
   }
   BinomTree<T> top = std::move(*node[bestPos]->tree);
   node[bestPos]->tree.reset();
-  // Children from the highest rank down; moved out of nodes that only this chain holds.
-  std::optional<BinomTree<T>> kid[64];
+  // Children from the highest rank down (exactly bestPos of them), kid[r] of rank r; moved
+  // out of nodes that only this chain holds. Only the slots in use are constructed.
+  struct Kid {
+    alignas(BinomTree<T>) unsigned char store[64 * sizeof(BinomTree<T>)];
+    int low = 64, high = 0;  // slots [low, high) are constructed
+    BinomTree<T>& operator[](int r) { return reinterpret_cast<BinomTree<T>*>(store)[r]; }
+    ~Kid() {
+      for (int r = low; r < high; ++r) (*this)[r].~BinomTree<T>();
+    }
+  } kid;
+  kid.high = bestPos;
+  kid.low = bestPos;
   {
     Kids<T> k = std::move(top.children);
     bool owned = true;
@@ -408,11 +419,13 @@ MExtract<T> findAndExtractMin(BinomForest<T> f) {
       owned = owned && k.unique();
       if (owned) {
         Succ<T>* s = const_cast<Succ<T>*>(k.get());
-        kid[r].emplace(std::move(s->tree));
+        ::new (&kid[r]) BinomTree<T>(std::move(s->tree));
+        kid.low = r;
         Kids<T> next = std::move(s->rest);
         k = std::move(next);
       } else {
-        kid[r].emplace(k->tree);
+        ::new (&kid[r]) BinomTree<T>(k->tree);
+        kid.low = r;
         k = Kids<T>(k->rest);
       }
     }
@@ -420,7 +433,7 @@ MExtract<T> findAndExtractMin(BinomForest<T> f) {
   std::optional<BinomTree<T>> c;
   for (int i = 0; i < bestPos; ++i) {
     std::optional<BinomTree<T>>& a = node[i]->tree;
-    BinomTree<T>& b = *kid[i];
+    BinomTree<T>& b = kid[i];
     if (c) {
       if (a) {
         BinomTree<T> l = link<O>(std::move(*a), std::move(b));
