@@ -172,14 +172,18 @@ template <class A, class H, class E>
 std::vector<A> toList(const HashSet<A, H, E>& s) {
   return trievo::keys(s.asMap());
 }
-// Each element inserted in list order with the persistent insertion.
+// Each element inserted in list order, as the persistent insertion would.
 template <class H = void, class E = void, class A>
 auto fromList(const std::vector<A>& xs) {
   using HH = std::conditional_t<std::is_void_v<H>, DefaultHash<A>, H>;
   using EE = std::conditional_t<std::is_void_v<E>, DefaultEq<A>, E>;
-  HashSet<A, HH, EE> acc;
-  for (const A& x : xs) acc = hashset::insert(x, acc);
-  return acc;
+  // The map under construction is held here alone, so every insertion writes in place
+  // (the same set as persistent insertions give, without their copies and garbage).
+  HashMap<A, Unit, HH, EE> acc;
+  const Unit one{};
+  trievo::detail::insertAllInPlace<HH, EE>(
+      acc.rootRef(), xs.size(), [&](std::size_t i) -> const A& { return xs[i]; }, [&](std::size_t) -> const Unit& { return one; });
+  return HashSet<A, HH, EE>(std::move(acc));
 }
 template <class H = void, class E = void, class N, class A>
 auto fromListN(const N&, const std::vector<A>& xs) {
