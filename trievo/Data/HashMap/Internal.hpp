@@ -3179,6 +3179,16 @@ struct Data<trievo::HashMap<K, V, H, E>> {
   using M = trievo::HashMap<K, V, H, E>;
   using Pairs = std::vector<std::pair<K, V>>;
   static const DataType& dataTypeOf() { return trievo::hashMapDataType(); }
+  // Casts through type constructors: one parameter when it is `HashMap k` (f at the value
+  // type), two when it is `HashMap` itself (f at the key and value types).
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, M>> dataCast1(F&& f) {
+    return gcast1<M, TTag, C, V>(f);
+  }
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, M>> dataCast2(F&& f) {
+    return gcast2<M, TTag, C, K, V>(f);
+  }
   static Constr toConstr(const M&) { return trievo::fromListConstr(); }
   template <class U, class F>
   static std::vector<U> gmapQ(const M& m, F&& f) {

@@ -314,6 +314,11 @@ template <class A, class H, class E>
 struct Data<trievo::HashSet<A, H, E>> {
   using S = trievo::HashSet<A, H, E>;
   static const DataType& dataTypeOf() { return trievo::hashset::hashSetDataType(); }
+  // The cast through a one-parameter type constructor: present when it is `HashSet`.
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, S>> dataCast1(F&& f) {
+    return gcast1<S, TTag, C, A>(f);
+  }
   static Constr toConstr(const S&) { return trievo::hashset::fromListConstr(); }
   template <class U, class F>
   static std::vector<U> gmapQ(const S& s, F&& f) {
