@@ -18,6 +18,18 @@
 #include <serix/Data/Binary.hpp>
 #include <trievo/Data/HashMap/Strict.hpp>
 #include <trievo/Data/HashSet.hpp>
+#include <bothy/Data/These.hpp>
+#include <decima/Data/Scientific.hpp>
+#include <digestive/Data/Hash.hpp>
+#include <digitize/Data/Integer/Conversion.hpp>
+#include <escapist/System/Console/ANSI/Codes.hpp>
+#include <forkrand/System/Random/SplitMix.hpp>
+#include <levena/Text/Levena/Bits.hpp>
+#include <regroup/Data/Bifunctor/Assoc.hpp>
+#include <snowmark/Data/UUID/Types.hpp>
+#include <squeezo/Codec/Compression/GZip.hpp>
+#include <succnum/Data/Peano.hpp>
+#include <whisperdig/Data/Digest/Murmur32.hpp>
 
 int main() {
   using namespace platform;
@@ -120,6 +132,73 @@ int main() {
     std::printf("serix: a map of %zu lists written to a file of %llu bytes reads back %s\n", primes.size(),
                 static_cast<unsigned long long>(size),
                 back.isRight() ? (back.rightValue() == primes ? "equal" : "different") : toUtf8(back.leftValue().second).c_str());
+  }
+  {
+    // Compression of a repetitive text and back.
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "the quick brown fox jumps over the lazy dog. ";
+    const platform::LazyByteString plain = platform::LazyByteString::fromStrict(platform::ByteString::pack(text));
+    const platform::LazyByteString packed = squeezo::gzip::compress(plain);
+    std::printf("squeezo: %lld bytes of text gzip to %lld bytes and decompress back %s\n",
+                static_cast<long long>(plain.length()), static_cast<long long>(packed.length()),
+                squeezo::gzip::decompress(packed) == plain ? "unchanged" : "changed");
+  }
+  std::printf("levena: turning \"kitten\" into \"sitting\" takes %lld edits\n",
+              static_cast<long long>(levena::Bits::levenshteinDistance(U"kitten", U"sitting")));
+  {
+    const platform::String words = U"hello, world";
+    std::printf("whisperdig: the 32-bit MurmurHash2 of \"hello, world\" is %08x\n",
+                whisperdig::asWord32(whisperdig::hash32(words)));
+    std::printf("digestive: its 64-bit hash is %016llx\n",
+                static_cast<unsigned long long>(digestive::asWord64(digestive::hash(words))));
+  }
+  {
+    auto [w1, g1] = forkrand::splitmix::nextWord64(forkrand::splitmix::mkSMGen(42));
+    auto [w2, g2] = forkrand::splitmix::nextWord64(g1);
+    (void)g2;
+    std::printf("forkrand: the generator seeded with 42 draws %llu, then %llu\n", static_cast<unsigned long long>(w1),
+                static_cast<unsigned long long>(w2));
+  }
+  {
+    const auto id = snowmark::fromString(U"123e4567-e89b-12d3-a456-426614174000");
+    std::printf("snowmark: the identifier %s has version %d; the nil identifier is %s\n",
+                id ? platform::toUtf8(snowmark::toString(*id)).c_str() : "(unreadable)", id ? snowmark::unpack(*id).time_hi_and_version >> 12 : -1,
+                platform::toUtf8(snowmark::toString(snowmark::nil)).c_str());
+  }
+  {
+    const decima::Scientific a = platform::read<decima::Scientific>(U"1.25e3");
+    const decima::Scientific b = platform::read<decima::Scientific>(U"0.75");
+    std::printf("decima: 1.25e3 + 0.75 = %s exactly, and 1.25e3 * 0.75 = %s\n", platform::showUtf8(a + b).c_str(),
+                platform::showUtf8(a * b).c_str());
+  }
+  std::printf("digitize: the 40-digit string 1234567890123456789012345678901234567890 is the integer %s\n",
+              digitize::stringToInteger(U"1234567890123456789012345678901234567890").toDecimal().c_str());
+  {
+    const succnum::Peano three = succnum::fromInteger(platform::Integer(3));
+    const succnum::Peano four = succnum::fromInteger(platform::Integer(4));
+    std::printf("succnum: 3 + 4 built from successors is %s; infinity is greater than it: %s\n",
+                succnum::toInteger(three + four).toDecimal().c_str(),
+                succnum::compare(succnum::infinity(), three + four) == platform::Ordering::GT ? "yes" : "no");
+  }
+  {
+    const std::pair<std::pair<int, int>, int> nested{{1, 2}, 3};
+    const auto moved = regroup::assoc(nested);
+    std::printf("regroup: ((1, 2), 3) reassociates to (%d, (%d, %d))\n", moved.first, moved.second.first,
+                moved.second.second);
+  }
+  {
+    using T = bothy::These<int, std::string>;
+    const std::vector<T> xs{bothy::This(1), bothy::That(std::string("b")), T(3, std::string("c"))};
+    auto [heres, theres, boths] = bothy::partitionThese(xs);
+    std::printf("bothy: this 1, that b and these (3, c) split into %zu left, %zu right and %zu both\n", heres.size(),
+                theres.size(), boths.size());
+  }
+  {
+    const std::string red = platform::toUtf8(escapist::setSGRCode(
+        {escapist::sgr::SetColor{escapist::ConsoleLayer::Foreground, escapist::ColorIntensity::Vivid, escapist::Color::Red}}));
+    std::string shown;
+    for (char c : red) shown += c == '\x1b' ? std::string("ESC") : std::string(1, c);
+    std::printf("escapist: vivid red text starts with %s\n", shown.c_str());
   }
   return 0;
 }
