@@ -217,7 +217,8 @@ Internal::Decoder countedLoop(Int left, platform::List<ByteString> recentFirst, 
     left -= here;
   }
   if (left == 0) {
-    std::vector<ByteString> parts(recentFirst.begin(), recentFirst.end());
+    std::vector<ByteString> parts;
+    for (const ByteString& b : recentFirst) parts.push_back(b);
     if (parts.size() == 1) return k(std::move(c), std::move(parts[0]));
     std::reverse(parts.begin(), parts.end());
     return k(std::move(c), ByteString::concat(std::span<const ByteString>(parts)));
