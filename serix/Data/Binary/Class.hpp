@@ -36,14 +36,17 @@
 //     type's range is infinity, one below its smallest subnormal is zero (with m's sign).
 //   - `Rational`: numerator, then denominator, each as `Integer`. The value is built by
 //     the reducing constructor when decoded, so a zero denominator raises the platform's
-//     zero-denominator `ArithException` from the decoding call. `Complex<A>`: real part, then
+//     zero-denominator `ArithException` from the decoding call; `Ratio<T>` of machine integers
+//     likewise, each part in T's form. `Complex<A>`: real part, then
 //     imaginary part. `Fixed<E>`: the held unit count as `Integer` (the resolution is not
 //     written).
 //   - `Maybe<A>`: tag 0, or tag 1 and the value; `Either<A, B>`: tag 0 and a left value, or
 //     tag 1 and a right value. The reader takes any non-zero tag as the second
 //     constructor. Wrappers (`Identity`, `Sum`, `Product`, `Dual`, `Min`, `Max`, the
-//     semigroup `First`/`Last`, `WrappedMonoid`) are their field; the monoid `First`/`Last`
-//     are their optional value; `Arg` is its two fields.
+//     semigroup `First`/`Last`, `WrappedMonoid`, `Alt`) are their field; the monoid
+//     `First`/`Last` are their optional value; `Arg` is its two fields. `Void` writes nothing
+//     (it has no values) and its reader fails at once, consuming nothing, with
+//     "Data.Binary.Get(Alternative).empty".
 //   - pairs and tuples of 2 to 10 components: the components in order.
 //   - lists (`std::vector<A>`, `String`): an `Int` count, then the elements. `NonEmpty<A>`:
 //     the list of its elements; an empty one fails "NonEmpty is empty!". `std::map<K, V>`:
@@ -481,6 +484,15 @@ struct Binary<platform::Complex<A>> : BinaryDefaults<platform::Complex<A>> {
     return serix::liftA2([](const A& re, const A& im) { return platform::Complex<A>{re, im}; }, Binary<A>::get(), Binary<A>::get());
   }
 };
+// A ratio of machine integers (or of `Integer`): numerator, then denominator, each in the
+// component's form; read through the reducing constructor, as `Rational` is.
+template <platform::RatioElement T>
+struct Binary<platform::Ratio<T>> : BinaryDefaults<platform::Ratio<T>> {
+  static Put put(const platform::Ratio<T>& r) { return serix::mappend(Binary<T>::put(r.numerator()), Binary<T>::put(r.denominator())); }
+  static Get<platform::Ratio<T>> get() {
+    return serix::liftA2([](const T& n, const T& d) { return platform::Ratio<T>(n, d); }, Binary<T>::get(), Binary<T>::get());
+  }
+};
 template <int E>
 struct Binary<platform::Fixed<E>> : BinaryDefaults<platform::Fixed<E>> {
   static Put put(const platform::Fixed<E>& x) { return putInteger(x.units()); }
@@ -557,6 +569,14 @@ struct Binary<platform::monoid::First<A>>
 template <class A>
 struct Binary<platform::monoid::Last<A>>
     : detail::WrapperBinary<platform::monoid::Last<A>, std::optional<A>, &platform::monoid::Last<A>::getLast> {};
+template <class FA>
+struct Binary<platform::Alt<FA>> : detail::WrapperBinary<platform::Alt<FA>, FA, &platform::Alt<FA>::getAlt> {};
+// The empty type: nothing to write, and reading fails at once, consuming nothing.
+template <>
+struct Binary<platform::Void> : BinaryDefaults<platform::Void> {
+  static Put put(const platform::Void& v) { return platform::absurd<Put>(v); }
+  static Get<platform::Void> get() { return empty<platform::Void>(); }
+};
 template <class A, class B>
 struct Binary<platform::Arg<A, B>> : BinaryDefaults<platform::Arg<A, B>> {
   static Put put(const platform::Arg<A, B>& a) { return serix::mappend(Binary<A>::put(a.key), Binary<B>::put(a.payload)); }

@@ -31,7 +31,8 @@ class HashSet {
   explicit HashSet(MapType m) noexcept : asMap_(std::move(m)) {}
 
   // The map of the set (its one field).
-  const MapType& asMap() const noexcept { return asMap_; }
+  const MapType& asMap() const& noexcept { return asMap_; }
+  MapType asMap() && noexcept { return std::move(asMap_); }
 
   friend bool operator==(const HashSet& a, const HashSet& b) { return platform::Eq<HashSet>::eq(a, b); }
   friend bool operator<(const HashSet& a, const HashSet& b) { return platform::Ord<HashSet>::lt(a, b); }
