@@ -250,9 +250,16 @@ TEST(BinaryFaults, FloatExponentsSaturate) {
   EXPECT_EQ(decode<float>(withExp(Integer(3), -150)), 2 * std::numeric_limits<float>::denorm_min());  // a tie, to even
 }
 
-TEST(BinaryFaults, RatioWithZeroDenominatorStopsWhenBuilt) {
+TEST(BinaryFaults, RatioWithZeroDenominatorFailsTheDecoder) {
   LazyByteString b = encode(std::make_pair(Integer(1), Integer(0)));
-  EXPECT_THROW((void)decode<platform::Rational>(b), platform::ArithException);
+  EXPECT_EQ(platform::toUtf8(serix_test::failure<platform::Rational>(b.unpack()).second), "Ratio has zero denominator");
+  try {
+    (void)decode<platform::Rational>(b);
+    FAIL() << "decoded";
+  } catch (const platform::ErrorCall& e) {
+    EXPECT_EQ(platform::toUtf8(e.message()), "Data.Binary.Get.runGet at position " + std::to_string(b.length()) +
+                                                 ": Ratio has zero denominator");
+  }
 }
 
 TEST(BinaryFaults, DeepTreesAreBoundedAndNeedNoRecursion) {

@@ -53,4 +53,9 @@ TEST(RatioInstance, NumeratorThenDenominatorInTheComponentForm) {
   auto cut = runGetOrFail(Binary<R64>::get(), lazyOf(hex("00 00 00 00 00 00 00 03 00 00")));
   ASSERT_TRUE(cut.isLeft());
   EXPECT_EQ(std::get<2>(cut.leftValue()), String(U"not enough bytes"));
+  // A zero denominator fails the decoder after both parts, with the arithmetic message.
+  auto zero = runGetOrFail(Binary<R8>::get(), lazyOf(hex("05 00")));
+  ASSERT_TRUE(zero.isLeft());
+  EXPECT_EQ(std::get<1>(zero.leftValue()), 2);
+  EXPECT_EQ(std::get<2>(zero.leftValue()), String(U"Ratio has zero denominator"));
 }

@@ -20,6 +20,13 @@ namespace detail {
 String noBytesCountMessage(Int n) {
   return ascii("list count " + std::to_string(n) + " out of range for elements of no bytes");
 }
+String zeroDenominatorMessage() {
+  return platform::ArithException(platform::ArithException::RatioZeroDenominator).show();
+}
+String noBytesTotalMessage(Int n, Int remaining) {
+  return ascii("list of " + std::to_string(n) + " elements of no bytes exceeds the " + std::to_string(remaining) +
+               " left to this decode");
+}
 void badCodePointError() { platform::error(String(badCodePoint)); }
 void checkCodePoints(const Char* p, std::size_t n) {
   // The largest first (a loop the compiler vectorises), the failing one only if needed.
