@@ -1,6 +1,8 @@
 // Decimal numbers against the raw C calls: rendering 10^5 values (the string form and the
 // byte builder, against snprintf "%.17g" of the same doubles), reading them back (the
 // parser, against strtod), and comparing them (against comparing the exact rationals).
+// Boost's 50-digit decimal float (cpp_dec_float_50) does the same three jobs beside them,
+// as the arbitrary-precision decimal type a C++ user would otherwise pick.
 #include <benchmark/benchmark.h>
 
 #include "support/Times.hpp"
@@ -12,6 +14,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <boost/multiprecision/cpp_dec_float.hpp>
 
 #include <platform/Data/ByteString/Builder.hpp>
 
@@ -78,6 +82,45 @@ void DecimaFormatBuilder(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
   }
 }
+using BoostDecimal = boost::multiprecision::cpp_dec_float_50;
+
+const std::vector<BoostDecimal>& boostDecimals() {
+  static const std::vector<BoostDecimal> v = [] {
+    std::vector<BoostDecimal> x;
+    for (const std::string& t : texts()) x.emplace_back(t);
+    return x;
+  }();
+  return v;
+}
+
+// The shortest round-tripping digits of a double are at most 17: Boost prints that many.
+void PeerFormatBoostDecFloat50(benchmark::State& state) {
+  const std::vector<BoostDecimal>& xs = boostDecimals();
+  for (auto _ : state) {
+    std::size_t total = 0;
+    for (const BoostDecimal& x : xs) total += x.str(17, std::ios_base::fmtflags(0)).size();
+    benchmark::DoNotOptimize(total);
+  }
+}
+void PeerParseBoostDecFloat50(benchmark::State& state) {
+  for (auto _ : state) {
+    std::size_t n = 0;
+    for (const std::string& t : texts()) {
+      BoostDecimal x(t);
+      n += x.backend().isneg();
+    }
+    benchmark::DoNotOptimize(n);
+  }
+}
+void PeerCompareBoostDecFloat50(benchmark::State& state) {
+  const std::vector<BoostDecimal>& xs = boostDecimals();
+  for (auto _ : state) {
+    std::size_t less = 0;
+    for (std::size_t i = 1; i < xs.size(); ++i) less += xs[i - 1] < xs[i];
+    benchmark::DoNotOptimize(less);
+  }
+}
+
 void PeerParseStrtod(benchmark::State& state) {
   for (auto _ : state) {
     double sum = 0;
@@ -114,11 +157,14 @@ void DecimaCompare(benchmark::State& state) {
 }
 
 BENCHMARK(PeerFormatSnprintf)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeerFormatBoostDecFloat50)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecimaFormatScientific)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecimaFormatBuilder)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerParseStrtod)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeerParseBoostDecFloat50)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecimaParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerCompareRationals)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeerCompareBoostDecFloat50)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecimaCompare)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -130,5 +176,9 @@ int main(int argc, char** argv) {
     t.line("byte builder / snprintf", "DecimaFormatBuilder", "PeerFormatSnprintf");
     t.line("scientificP / strtod", "DecimaParse", "PeerParseStrtod");
     t.line("compare / Rational compare", "DecimaCompare", "PeerCompareRationals");
+    t.line("formatScientific / cpp_dec_float_50 str", "DecimaFormatScientific", "PeerFormatBoostDecFloat50");
+    t.line("byte builder / cpp_dec_float_50 str", "DecimaFormatBuilder", "PeerFormatBoostDecFloat50");
+    t.line("scientificP / cpp_dec_float_50 from text", "DecimaParse", "PeerParseBoostDecFloat50");
+    t.line("compare / cpp_dec_float_50 <", "DecimaCompare", "PeerCompareBoostDecFloat50");
   });
 }
