@@ -21,8 +21,13 @@ tsan_tests='/platform/tests/(thread|thread_ioref|thread_classes|mvar|stm|lazy)_t
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTRATA_TSAN=ON -DSTRATA_EXAMPLES=OFF \
   "-DSTRATA_TEST_FILTER=$tsan_tests" >/dev/null
 cmake --build build/tsan -j "$jobs" --target platform_tests tasklet_tests
+# The recursive some/many test is left out here: each level of its race starts threads, and
+# under the sanitizer's slow thread start the losing side recurses thousands of levels deep
+# before the cancellation reaches it, exhausting the sanitizer's memory; it runs in the main
+# build above.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir build/tsan -j"$(nproc)" --output-on-failure
+  ctest --test-dir build/tsan -j"$(nproc)" --output-on-failure -E 'ConcurrentlyWrapper\.SomeAndMany'
+
 # ---- end of the ThreadSanitizer run ----------------------------------------------------------
 
 # ---- Consumer check: the installed package, as an application outside the build uses it ----
