@@ -4,6 +4,8 @@
 #include <horolo/Data/Time/Calendar/OrdinalDate.hpp>
 #include <horolo/Data/Time/Calendar/WeekDate.hpp>
 #include <horolo/Data/Time/Clock/POSIX.hpp>
+#include <string>
+
 #include <platform/Data/Char.hpp>
 #include <platform/Text/Read.hpp>
 
@@ -39,16 +41,15 @@ std::optional<Integer> readInteger(const String& s) {
   const bool negative = v[0] == U'-';
   if (negative) v.remove_prefix(1);
   Integer r;
-  std::size_t i = 0;
-  while (i < v.size()) {
-    std::size_t n = std::min<std::size_t>(18, v.size() - i);
-    Int chunk = 0, scale = 1;
-    for (std::size_t k = 0; k < n; ++k) {
-      chunk = chunk * 10 + static_cast<Int>(v[i + k] - U'0');
-      scale *= 10;
-    }
-    r = i == 0 ? Integer(chunk) : r * Integer(scale) + Integer(chunk);
-    i += n;
+  if (v.size() <= 18) {
+    Int small = 0;
+    for (char32_t c : v) small = small * 10 + static_cast<Int>(c - U'0');
+    r = Integer(small);
+  } else {
+    // Long numerals go through the big-integer library's subquadratic conversion.
+    std::string digits(v.size(), '0');
+    for (std::size_t i = 0; i < v.size(); ++i) digits[i] = static_cast<char>(v[i]);
+    r = *Integer::parseDecimal(digits);
   }
   return negative ? -r : r;
 }
