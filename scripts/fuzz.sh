@@ -25,8 +25,12 @@ for src in */tests/fuzz/*.cpp; do
   deliverable=${src%%/*}
   bin=build/fuzz/targets/$name
   echo "== $name ($deliverable)"
-  clang++-16 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. "$src" -L"$lib" \
-    -Wl,--no-as-needed $links -ltinfo -Wl,-rpath,"$PWD/$lib" -o "$bin"
+  if ! clang++-16 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. "$src" -L"$lib" \
+    -Wl,--no-as-needed $links -ltinfo -Wl,-rpath,"$PWD/$lib" -o "$bin"; then
+    echo "   failed to build"
+    status=1
+    continue
+  fi
   corpus=build/fuzz/corpus/$name
   mkdir -p "$corpus"
   seeds=()
