@@ -33,5 +33,19 @@ TEST(PatternLongDigits, WholeInputReadingsKeepTheirCountsAndFallbacks) {
   EXPECT_TRUE(both);
 }
 
+// The fuzzer's input: six unpadded fields over 84 digits have millions of complete splits;
+// the drivers stop at the second, and a split that cannot finish is not walked twice.
+TEST(PatternLongDigits, ManyAmbiguousFieldsNeitherExhaustMemoryNorWalkEverySplit) {
+  const std::string digits = "2222900000000000000000000000000000000000000022222015218180151484";
+  EXPECT_EQ(parseFailure<Month>("%-d%_d%_g%-d%_d%_m", digits),
+            "parseTimeM: multiple parses of \"" + digits + "\"");
+  // no split reaches the end: every state is found dead once
+  const std::string many(400, '1');
+  EXPECT_EQ(parseFailure<Day>("%-d%-d%-d%-d%-d%-d%-d%-mx", many),
+            "parseTimeM: no parse of \"" + many + "\"");
+  // one split only: each field but the last is held to its width by a literal after it
+  EXPECT_EQ(parseFailure<Day>("%-d.%-m.%-Y", "1.2." + std::string(300, '3')), "<parsed>");
+}
+
 }  // namespace
 }  // namespace horolo::pattern_test

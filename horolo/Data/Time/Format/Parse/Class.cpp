@@ -1,7 +1,10 @@
 #include <horolo/Data/Time/Format/Parse/Class.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 #include <horolo/Data/Time/Format/Parse/Instances.hpp>
 #include <platform/Data/Char.hpp>
@@ -364,6 +367,10 @@ struct EndFilter {
   bool any = false;
 };
 
+// More complete readings than this make the whole-input drivers fail with "multiple
+// parses" whatever the rest are, so the walk for them stops there.
+constexpr std::size_t enoughWholeReadings = 2;
+
 // Every way the pieces match from pos: a depth-first walk with an explicit stack (no
 // recursion, whatever the pattern's length), results then ordered by end position.
 void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Specifiers>& out,
@@ -373,7 +380,17 @@ void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Spec
     std::size_t pos;
     std::size_t listLen;
     std::optional<Reading> value;
+    // A marker sits below the items a state pushes: when it comes off the stack, the walk
+    // from that state is over, and a walk that added no result marks the state dead.
+    bool marker = false;
+    std::size_t resultsBefore = 0;
   };
+  // For whole-input readings: the states (next piece, position) from which no complete
+  // reading exists. Matching from a state does not depend on how it was reached, so a dead
+  // state is never walked again; this keeps ambiguous digit fields from walking every split
+  // of the input.
+  std::unordered_set<std::uint64_t> dead;
+  auto stateKey = [](std::size_t piece, std::size_t pos) { return (std::uint64_t(piece) << 40) ^ std::uint64_t(pos); };
   std::vector<Item> stack;
   stack.reserve(8);
   stack.push_back(Item{0, start, 0, std::nullopt});
@@ -399,8 +416,17 @@ void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Spec
     return true;
   };
   while (!stack.empty()) {
+    if (filter && out.size() - firstOut >= enoughWholeReadings) break;
     Item item = std::move(stack.back());
     stack.pop_back();
+    if (item.marker) {
+      if (out.size() == item.resultsBefore) dead.insert(stateKey(item.piece, item.pos));
+      continue;
+    }
+    if (filter) {
+      if (dead.count(stateKey(item.piece, item.pos))) continue;
+      stack.push_back(Item{item.piece, item.pos, 0, std::nullopt, true, out.size()});
+    }
     list.resize(item.listLen);
     if (item.value) list.push_back(std::move(*item.value));
     std::size_t k = item.piece;
