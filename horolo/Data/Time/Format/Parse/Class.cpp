@@ -540,6 +540,110 @@ ParseResults<Specifiers> wholeSpecifiersWith(SubstituteFn substitute, SpecifierF
   readAny = filter.any;
   return out;
 }
+
+String DirectReading::text(std::u32string_view input, const DirectField& f) const {
+  if (!f.spanned) return texts[f.text];
+  String t;
+  t.reserve(f.to - f.from + (f.minus ? 1 : 0));
+  if (f.minus) t.push_back(U'-');
+  t.append(input.substr(f.from, f.to - f.from));
+  return t;
+}
+
+Specifiers DirectReading::specifiers(std::u32string_view input) const {
+  Specifiers specs;
+  specs.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) specs.emplace_back(fields[i].letter, text(input, fields[i]));
+  return specs;
+}
+
+bool directSpecifiers(SubstituteFn substitute, SpecifierFn specifier, const TimeLocale& locale,
+                      std::u32string_view pattern, bool acceptWS, std::u32string_view input, DirectReading& out) {
+  std::shared_ptr<const Compiled> held = compiledFor(substitute, specifier, locale, pattern);
+  if (!held) return false;
+  const Compiled& cp = *held;
+  const In in = input;
+  // As the general walk: complete readings must end at `from` or later.
+  std::size_t from = in.size();
+  std::size_t pos = 0;
+  if (acceptWS) {
+    while (from > 0 && platform::isSpace(in[from - 1])) --from;
+    while (pos < in.size() && platform::isSpace(in[pos])) ++pos;
+  }
+  // The general walk's test of whether a reading ending at p may go on to piece `next`.
+  auto mayContinue = [&](std::size_t next, std::size_t p) {
+    if (next >= cp.pieces.size()) return p >= from;
+    const Piece& q = cp.pieces[next];
+    switch (q.kind) {
+      case Piece::Kind::Literal: return p < in.size() && platform::toUpper(in[p]) == q.c;
+      case Piece::Kind::Percent: return p < in.size() && in[p] == U'%';
+      case Piece::Kind::Space: return p < in.size() && platform::isSpace(in[p]);
+      case Piece::Kind::Specifier: return true;
+    }
+    return true;
+  };
+  out.count = 0;
+  out.texts.clear();
+  ParseResults<String> alts;
+  for (std::size_t k = 0; k < cp.pieces.size(); ++k) {
+    const Piece& p = cp.pieces[k];
+    switch (p.kind) {
+      case Piece::Kind::Literal:
+        if (pos < in.size() && platform::toUpper(in[pos]) == p.c) ++pos;
+        else return false;
+        break;
+      case Piece::Kind::Percent:
+        if (pos < in.size() && in[pos] == U'%') ++pos;
+        else return false;
+        break;
+      case Piece::Kind::Space:
+        if (pos < in.size() && platform::isSpace(in[pos])) {
+          ++pos;
+          if (p.skipRest)
+            while (pos < in.size() && platform::isSpace(in[pos])) ++pos;
+        } else {
+          return false;
+        }
+        break;
+      case Piece::Kind::Specifier: {
+        if (out.count == DirectReading::maxFields) return false;
+        DirectField& f = out.fields[out.count];
+        std::size_t ways = 0;
+        std::size_t next = pos;
+        if (p.numeric) {
+          numericReadings(*p.numeric, in, pos, [&](bool minus, std::size_t a, std::size_t b, std::size_t end) {
+            if (!mayContinue(k + 1, end)) return;
+            if (++ways == 1) {
+              f = DirectField{p.c, true, minus, a, b, 0};
+              next = end;
+            }
+          });
+        } else {
+          alts.clear();
+          cp.parsers[p.parser].runInto(in, pos, alts);
+          std::size_t chosen = 0;
+          for (std::size_t a = 0; a < alts.size(); ++a)
+            if (alts.size() == 1 || mayContinue(k + 1, alts[a].second)) {
+              if (++ways == 1) chosen = a;
+            }
+          if (ways == 1) {
+            f = DirectField{p.c, false, false, 0, 0, out.texts.size()};
+            out.texts.push_back(std::move(alts[chosen].first));
+            next = alts[chosen].second;
+          }
+        }
+        if (ways != 1) return false;
+        ++out.count;
+        pos = next;
+        break;
+      }
+    }
+  }
+  if (pos < from) return false;
+  for (std::size_t q = pos; q < in.size(); ++q)
+    if (!acceptWS || !platform::isSpace(in[q])) return false;
+  return true;
+}
 }  // namespace detail
 
 std::optional<String> timeSubstituteTimeSpecifier(const TimeLocale& locale, Char letter) {
