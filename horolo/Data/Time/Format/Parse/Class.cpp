@@ -364,6 +364,40 @@ struct EndFilter {
   bool any = false;
 };
 
+// A literal, "%" or white-space piece at pos: false when it does not match, else pos moves
+// past what it matched.
+bool matchFixed(const Piece& p, In in, std::size_t& pos) {
+  switch (p.kind) {
+    case Piece::Kind::Literal:
+      if (pos >= in.size() || platform::toUpper(in[pos]) != p.c) return false;
+      ++pos;
+      return true;
+    case Piece::Kind::Percent:
+      if (pos >= in.size() || in[pos] != U'%') return false;
+      ++pos;
+      return true;
+    case Piece::Kind::Space:
+      if (pos >= in.size() || !platform::isSpace(in[pos])) return false;
+      ++pos;
+      if (p.skipRest)
+        while (pos < in.size() && platform::isSpace(in[pos])) ++pos;
+      return true;
+    case Piece::Kind::Specifier: return false;
+  }
+  return false;
+}
+
+// False when the piece fails at pos at once (a specifier may always start).
+bool mayStart(const Piece& p, In in, std::size_t pos) {
+  switch (p.kind) {
+    case Piece::Kind::Literal: return pos < in.size() && platform::toUpper(in[pos]) == p.c;
+    case Piece::Kind::Percent: return pos < in.size() && in[pos] == U'%';
+    case Piece::Kind::Space: return pos < in.size() && platform::isSpace(in[pos]);
+    case Piece::Kind::Specifier: return true;
+  }
+  return true;
+}
+
 // Every way the pieces match from pos: a depth-first walk with an explicit stack (no
 // recursion, whatever the pattern's length), results then ordered by end position.
 void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Specifiers>& out,
@@ -389,14 +423,7 @@ void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Spec
       filter->any = true;
       return pos >= filter->from;
     }
-    const Piece& p = cp.pieces[next];
-    switch (p.kind) {
-      case Piece::Kind::Literal: return pos < in.size() && platform::toUpper(in[pos]) == p.c;
-      case Piece::Kind::Percent: return pos < in.size() && in[pos] == U'%';
-      case Piece::Kind::Space: return pos < in.size() && platform::isSpace(in[pos]);
-      case Piece::Kind::Specifier: return true;
-    }
-    return true;
+    return mayStart(cp.pieces[next], in, pos);
   };
   while (!stack.empty()) {
     Item item = std::move(stack.back());
@@ -410,21 +437,9 @@ void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Spec
       const Piece& p = cp.pieces[k];
       switch (p.kind) {
         case Piece::Kind::Literal:
-          if (pos < in.size() && platform::toUpper(in[pos]) == p.c) ++pos;
-          else failed = true;
-          break;
         case Piece::Kind::Percent:
-          if (pos < in.size() && in[pos] == U'%') ++pos;
-          else failed = true;
-          break;
         case Piece::Kind::Space:
-          if (pos < in.size() && platform::isSpace(in[pos])) {
-            ++pos;
-            if (p.skipRest)
-              while (pos < in.size() && platform::isSpace(in[pos])) ++pos;
-          } else {
-            failed = true;
-          }
+          failed = !matchFixed(p, in, pos);
           break;
         case Piece::Kind::Specifier: {
           if (p.numeric) {
@@ -572,15 +587,7 @@ bool directSpecifiers(SubstituteFn substitute, SpecifierFn specifier, const Time
   }
   // The general walk's test of whether a reading ending at p may go on to piece `next`.
   auto mayContinue = [&](std::size_t next, std::size_t p) {
-    if (next >= cp.pieces.size()) return p >= from;
-    const Piece& q = cp.pieces[next];
-    switch (q.kind) {
-      case Piece::Kind::Literal: return p < in.size() && platform::toUpper(in[p]) == q.c;
-      case Piece::Kind::Percent: return p < in.size() && in[p] == U'%';
-      case Piece::Kind::Space: return p < in.size() && platform::isSpace(in[p]);
-      case Piece::Kind::Specifier: return true;
-    }
-    return true;
+    return next >= cp.pieces.size() ? p >= from : mayStart(cp.pieces[next], in, p);
   };
   out.count = 0;
   out.texts.clear();
@@ -589,21 +596,9 @@ bool directSpecifiers(SubstituteFn substitute, SpecifierFn specifier, const Time
     const Piece& p = cp.pieces[k];
     switch (p.kind) {
       case Piece::Kind::Literal:
-        if (pos < in.size() && platform::toUpper(in[pos]) == p.c) ++pos;
-        else return false;
-        break;
       case Piece::Kind::Percent:
-        if (pos < in.size() && in[pos] == U'%') ++pos;
-        else return false;
-        break;
       case Piece::Kind::Space:
-        if (pos < in.size() && platform::isSpace(in[pos])) {
-          ++pos;
-          if (p.skipRest)
-            while (pos < in.size() && platform::isSpace(in[pos])) ++pos;
-        } else {
-          return false;
-        }
+        if (!matchFixed(p, in, pos)) return false;
         break;
       case Piece::Kind::Specifier: {
         if (out.count == DirectReading::maxFields) return false;
