@@ -366,7 +366,7 @@ struct EndFilter {
 
 // A literal, "%" or white-space piece at pos: false when it does not match, else pos moves
 // past what it matched.
-bool matchFixed(const Piece& p, In in, std::size_t& pos) {
+inline bool matchFixed(const Piece& p, In in, std::size_t& pos) {
   switch (p.kind) {
     case Piece::Kind::Literal:
       if (pos >= in.size() || platform::toUpper(in[pos]) != p.c) return false;
@@ -388,7 +388,7 @@ bool matchFixed(const Piece& p, In in, std::size_t& pos) {
 }
 
 // False when the piece fails at pos at once (a specifier may always start).
-bool mayStart(const Piece& p, In in, std::size_t pos) {
+inline bool mayStart(const Piece& p, In in, std::size_t pos) {
   switch (p.kind) {
     case Piece::Kind::Literal: return pos < in.size() && platform::toUpper(in[pos]) == p.c;
     case Piece::Kind::Percent: return pos < in.size() && in[pos] == U'%';

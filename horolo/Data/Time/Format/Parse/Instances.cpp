@@ -633,12 +633,17 @@ std::optional<LocalTime> directLocalTime(std::u32string_view in, const DirectRea
   return LocalTime{std::move(*day), std::move(*tod)};
 }
 
-// A zoned time with neither a zone nor epoch seconds among the letters is in UTC's offset.
-std::optional<ZonedTime> directZonedTime(std::u32string_view in, const DirectReading& r) {
+// Neither a zone nor epoch seconds among the letters: the time is in UTC's offset.
+bool zoneless(const DirectReading& r) {
   for (std::size_t i = 0; i < r.count; ++i) {
     const Char c = r.fields[i].letter;
-    if (c == U'z' || c == U'Z' || c == U's') return std::nullopt;
+    if (c == U'z' || c == U'Z' || c == U's') return false;
   }
+  return true;
+}
+
+std::optional<ZonedTime> directZonedTime(std::u32string_view in, const DirectReading& r) {
+  if (!zoneless(r)) return std::nullopt;
   auto local = directLocalTime(in, r);
   if (!local) return std::nullopt;
   return ZonedTime{std::move(*local), TimeZone{0, false, String()}};
@@ -657,10 +662,16 @@ std::optional<LocalTime> DirectBuild<LocalTime>::build(std::u32string_view in, c
 std::optional<ZonedTime> DirectBuild<ZonedTime>::build(std::u32string_view in, const DirectReading& r) {
   return directZonedTime(in, r);
 }
+// At offset zero the local day is the UTC day and the day time is the time of day's
+// picoseconds (a valid time of day carries no day over), as zonedTimeToUTC gives them.
 std::optional<UTCTime> DirectBuild<UTCTime>::build(std::u32string_view in, const DirectReading& r) {
-  auto z = directZonedTime(in, r);
-  if (!z) return std::nullopt;
-  return zonedTimeToUTC(*z);
+  if (!zoneless(r)) return std::nullopt;
+  auto day = directDay(in, r);
+  if (!day) return std::nullopt;
+  auto tod = directTimeOfDay(in, r);
+  if (!tod) return std::nullopt;
+  const Int picos = (tod->todHour * 60 + tod->todMin) * 60'000'000'000'000 + tod->todSec.units().toIntWrapping();
+  return UTCTime{std::move(*day), DiffTime::fromPicoseconds(Integer(picos))};
 }
 std::optional<UniversalTime> DirectBuild<UniversalTime>::build(std::u32string_view in, const DirectReading& r) {
   auto l = directLocalTime(in, r);
