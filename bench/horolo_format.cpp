@@ -1,7 +1,8 @@
 // %-pattern formatting and parsing of horolo against the C library, in one run:
 // formatTime of a UTCTime with "%Y-%m-%dT%H:%M:%S%Q" and with the names of "%a, %d %b %Y"
 // against gmtime_r plus strftime, and parseTimeM of "%Y-%m-%d %H:%M:%S" against strptime
-// plus timegm. The summary prints the ratio of our time to the C calls' time and the goals.
+// plus timegm and, when the build found Abseil, absl::ParseTime of the same pattern. The
+// summary prints the ratio of our time to the peers' time and the goals.
 #include <benchmark/benchmark.h>
 
 #include "support/Times.hpp"
@@ -11,6 +12,10 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#ifdef STRATA_BENCH_ABSL
+#include <absl/time/time.h>
+#endif
 
 #include <horolo/Data/Time/Calendar/Gregorian.hpp>
 #include <horolo/Data/Time/Clock/POSIX.hpp>
@@ -84,6 +89,20 @@ void cParse(benchmark::State& state) {
     }
 }
 
+#ifdef STRATA_BENCH_ABSL
+void abslParse(benchmark::State& state) {
+  std::vector<std::string> in = texts();
+  for (auto _ : state)
+    for (const std::string& s : in) {
+      absl::Time t;
+      std::string err;
+      benchmark::DoNotOptimize(absl::ParseTime("%Y-%m-%d %H:%M:%S", s, &t, &err));
+      benchmark::DoNotOptimize(t);
+    }
+}
+BENCHMARK(abslParse);
+#endif
+
 }  // namespace
 
 BENCHMARK(horoloFormat);
@@ -103,7 +122,11 @@ int main(int argc, char** argv) {
     line("formatTime", "horoloFormat", "cFormat");
     line("names", "horoloFormatNames", "cFormatNames");
     line("parseTimeM", "horoloParse", "cParse");
+    if (t.ratio("horoloParse", "abslParse") > 0)
+      std::printf("%-12s horolo %8.1f ns, absl      %8.1f ns a value: ratio %.2f\n", "parseTimeM", t["horoloParse"] / kValues,
+                  t["abslParse"] / kValues, t.ratio("horoloParse", "abslParse"));
     t.goal("formatTime \"%a, %d %b %Y\" / strftime", "horoloFormatNames", "cFormatNames", 1.5);
     t.goal("parseTimeM \"%Y-%m-%d %H:%M:%S\" / strptime + timegm", "horoloParse", "cParse", 3.0);
+    t.goal("parseTimeM \"%Y-%m-%d %H:%M:%S\" / absl::ParseTime", "horoloParse", "abslParse", 2.0);
   });
 }

@@ -124,14 +124,40 @@ platform::Either<String, T> parseTimeMultipleEither(bool acceptWS, const TimeLoc
   return detail::built<T>(locale, all);
 }
 
+namespace detail {
+// The general path: every reading of the pattern that consumes the input, then the one.
+template <ParseTimeInstance T>
+platform::Either<String, T> parseTimeEitherGeneral(bool acceptWS, const TimeLocale& locale, std::u32string_view pattern,
+                                                   std::u32string_view input) {
+  using E = platform::Either<String, T>;
+  Specifiers all;
+  platform::ParseResults<Specifiers> rs = wholeInputSpecifiers<T>(acceptWS, locale, pattern, input);
+  if (std::optional<String> failure = pickReading(acceptWS, input, rs, all)) return E::left(std::move(*failure));
+  return built<T>(locale, all);
+}
+
+// The direct path: the general path's result when a single walk finds the one reading (see
+// directSpecifiers), built straight from the input's digits for the usual letters of the
+// built-in types; nothing when it hands over to the general path.
+template <ParseTimeInstance T>
+std::optional<platform::Either<String, T>> parseTimeEitherDirect(bool acceptWS, const TimeLocale& locale,
+                                                                 std::u32string_view pattern, std::u32string_view input) {
+  DirectReading r;
+  if (!directSpecifiers(&ParseTime<T>::substituteTimeSpecifier, &ParseTime<T>::parseTimeSpecifier, locale, pattern,
+                        acceptWS, input, r))
+    return std::nullopt;
+  if constexpr (DirectlyBuilt<T>)
+    if (std::optional<T> v = DirectBuild<T>::build(input, r)) return platform::Either<String, T>::right(std::move(*v));
+  return built<T>(locale, r.specifiers(input));
+}
+}  // namespace detail
+
 template <ParseTimeInstance T>
 platform::Either<String, T> parseTimeEither(bool acceptWS, const TimeLocale& locale, std::u32string_view pattern,
                                             std::u32string_view input) {
-  using E = platform::Either<String, T>;
-  Specifiers all;
-  platform::ParseResults<Specifiers> rs = detail::wholeInputSpecifiers<T>(acceptWS, locale, pattern, input);
-  if (std::optional<String> failure = detail::pickReading(acceptWS, input, rs, all)) return E::left(std::move(*failure));
-  return detail::built<T>(locale, all);
+  if (std::optional<platform::Either<String, T>> r = detail::parseTimeEitherDirect<T>(acceptWS, locale, pattern, input))
+    return std::move(*r);
+  return detail::parseTimeEitherGeneral<T>(acceptWS, locale, pattern, input);
 }
 
 

@@ -371,6 +371,40 @@ struct EndFilter {
 // parses" whatever the rest are, so the walk for them stops there.
 constexpr std::size_t enoughWholeReadings = 2;
 
+// A literal, "%" or white-space piece at pos: false when it does not match, else pos moves
+// past what it matched.
+inline bool matchFixed(const Piece& p, In in, std::size_t& pos) {
+  switch (p.kind) {
+    case Piece::Kind::Literal:
+      if (pos >= in.size() || platform::toUpper(in[pos]) != p.c) return false;
+      ++pos;
+      return true;
+    case Piece::Kind::Percent:
+      if (pos >= in.size() || in[pos] != U'%') return false;
+      ++pos;
+      return true;
+    case Piece::Kind::Space:
+      if (pos >= in.size() || !platform::isSpace(in[pos])) return false;
+      ++pos;
+      if (p.skipRest)
+        while (pos < in.size() && platform::isSpace(in[pos])) ++pos;
+      return true;
+    case Piece::Kind::Specifier: return false;
+  }
+  return false;
+}
+
+// False when the piece fails at pos at once (a specifier may always start).
+inline bool mayStart(const Piece& p, In in, std::size_t pos) {
+  switch (p.kind) {
+    case Piece::Kind::Literal: return pos < in.size() && platform::toUpper(in[pos]) == p.c;
+    case Piece::Kind::Percent: return pos < in.size() && in[pos] == U'%';
+    case Piece::Kind::Space: return pos < in.size() && platform::isSpace(in[pos]);
+    case Piece::Kind::Specifier: return true;
+  }
+  return true;
+}
+
 // Every way the pieces match from pos: a depth-first walk with an explicit stack (no
 // recursion, whatever the pattern's length), results then ordered by end position.
 void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Specifiers>& out,
@@ -406,14 +440,7 @@ void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Spec
       filter->any = true;
       return pos >= filter->from;
     }
-    const Piece& p = cp.pieces[next];
-    switch (p.kind) {
-      case Piece::Kind::Literal: return pos < in.size() && platform::toUpper(in[pos]) == p.c;
-      case Piece::Kind::Percent: return pos < in.size() && in[pos] == U'%';
-      case Piece::Kind::Space: return pos < in.size() && platform::isSpace(in[pos]);
-      case Piece::Kind::Specifier: return true;
-    }
-    return true;
+    return mayStart(cp.pieces[next], in, pos);
   };
   while (!stack.empty()) {
     if (filter && out.size() - firstOut >= enoughWholeReadings) break;
@@ -436,21 +463,9 @@ void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Spec
       const Piece& p = cp.pieces[k];
       switch (p.kind) {
         case Piece::Kind::Literal:
-          if (pos < in.size() && platform::toUpper(in[pos]) == p.c) ++pos;
-          else failed = true;
-          break;
         case Piece::Kind::Percent:
-          if (pos < in.size() && in[pos] == U'%') ++pos;
-          else failed = true;
-          break;
         case Piece::Kind::Space:
-          if (pos < in.size() && platform::isSpace(in[pos])) {
-            ++pos;
-            if (p.skipRest)
-              while (pos < in.size() && platform::isSpace(in[pos])) ++pos;
-          } else {
-            failed = true;
-          }
+          failed = !matchFixed(p, in, pos);
           break;
         case Piece::Kind::Specifier: {
           if (p.numeric) {
@@ -565,6 +580,90 @@ ParseResults<Specifiers> wholeSpecifiersWith(SubstituteFn substitute, SpecifierF
   matchPieces(*cp, input, pos, out, &filter);
   readAny = filter.any;
   return out;
+}
+
+String DirectReading::text(std::u32string_view input, const DirectField& f) const {
+  if (!f.spanned) return texts[f.text];
+  String t;
+  t.reserve(f.to - f.from + (f.minus ? 1 : 0));
+  if (f.minus) t.push_back(U'-');
+  t.append(input.substr(f.from, f.to - f.from));
+  return t;
+}
+
+Specifiers DirectReading::specifiers(std::u32string_view input) const {
+  Specifiers specs;
+  specs.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) specs.emplace_back(fields[i].letter, text(input, fields[i]));
+  return specs;
+}
+
+bool directSpecifiers(SubstituteFn substitute, SpecifierFn specifier, const TimeLocale& locale,
+                      std::u32string_view pattern, bool acceptWS, std::u32string_view input, DirectReading& out) {
+  std::shared_ptr<const Compiled> held = compiledFor(substitute, specifier, locale, pattern);
+  if (!held) return false;
+  const Compiled& cp = *held;
+  const In in = input;
+  // As the general walk: complete readings must end at `from` or later.
+  std::size_t from = in.size();
+  std::size_t pos = 0;
+  if (acceptWS) {
+    while (from > 0 && platform::isSpace(in[from - 1])) --from;
+    while (pos < in.size() && platform::isSpace(in[pos])) ++pos;
+  }
+  // The general walk's test of whether a reading ending at p may go on to piece `next`.
+  auto mayContinue = [&](std::size_t next, std::size_t p) {
+    return next >= cp.pieces.size() ? p >= from : mayStart(cp.pieces[next], in, p);
+  };
+  out.count = 0;
+  out.texts.clear();
+  ParseResults<String> alts;
+  for (std::size_t k = 0; k < cp.pieces.size(); ++k) {
+    const Piece& p = cp.pieces[k];
+    switch (p.kind) {
+      case Piece::Kind::Literal:
+      case Piece::Kind::Percent:
+      case Piece::Kind::Space:
+        if (!matchFixed(p, in, pos)) return false;
+        break;
+      case Piece::Kind::Specifier: {
+        if (out.count == DirectReading::maxFields) return false;
+        DirectField& f = out.fields[out.count];
+        std::size_t ways = 0;
+        std::size_t next = pos;
+        if (p.numeric) {
+          numericReadings(*p.numeric, in, pos, [&](bool minus, std::size_t a, std::size_t b, std::size_t end) {
+            if (!mayContinue(k + 1, end)) return;
+            if (++ways == 1) {
+              f = DirectField{p.c, true, minus, a, b, 0};
+              next = end;
+            }
+          });
+        } else {
+          alts.clear();
+          cp.parsers[p.parser].runInto(in, pos, alts);
+          std::size_t chosen = 0;
+          for (std::size_t a = 0; a < alts.size(); ++a)
+            if (alts.size() == 1 || mayContinue(k + 1, alts[a].second)) {
+              if (++ways == 1) chosen = a;
+            }
+          if (ways == 1) {
+            f = DirectField{p.c, false, false, 0, 0, out.texts.size()};
+            out.texts.push_back(std::move(alts[chosen].first));
+            next = alts[chosen].second;
+          }
+        }
+        if (ways != 1) return false;
+        ++out.count;
+        pos = next;
+        break;
+      }
+    }
+  }
+  if (pos < from) return false;
+  for (std::size_t q = pos; q < in.size(); ++q)
+    if (!acceptWS || !platform::isSpace(in[q])) return false;
+  return true;
 }
 }  // namespace detail
 

@@ -13,6 +13,7 @@
 // The readers refer to the locale they are given: keep it alive while a reader is used.
 // A locale whose composite patterns refer to each other without end gives a parser that
 // matches nothing: expansion stops at 32 levels (and at 2^20 pieces in all).
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -80,6 +81,36 @@ platform::ParseResults<Specifiers> wholeSpecifiersWith(SubstituteFn substitute, 
                                                        const TimeLocale& locale, std::u32string_view pattern,
                                                        bool acceptWS, std::u32string_view input, std::size_t pos,
                                                        bool& readAny);
+
+// The one reading a direct walk found: each specifier's letter and text, where the text of
+// a numeric letter is its digits in the input, in[from, to), after a "-" when `minus`, and
+// any other letter's text is its parser's, texts[text].
+struct DirectField {
+  Char letter;
+  bool spanned;
+  bool minus;
+  std::size_t from;
+  std::size_t to;
+  std::size_t text;
+};
+struct DirectReading {
+  static constexpr std::size_t maxFields = 24;
+  std::array<DirectField, maxFields> fields;
+  std::size_t count = 0;
+  std::vector<String> texts;
+
+  String text(std::u32string_view input, const DirectField& f) const;
+  // The (letter, text) pairs, as the general walk gives them.
+  Specifiers specifiers(std::u32string_view input) const;
+};
+// The general walk's result, found without it when that is sure: true when the pattern
+// (after the leading white space with acceptWS) has exactly one reading of the whole input
+// (trailing white space allowed with acceptWS), which is then in `out`. At every choice
+// exactly one way on may remain; anything else (no reading, several, a choice left open,
+// too many specifiers, a pattern that expands too far) gives false, and the caller takes the
+// general walk, which alone gives every failure.
+bool directSpecifiers(SubstituteFn substitute, SpecifierFn specifier, const TimeLocale& locale,
+                      std::u32string_view pattern, bool acceptWS, std::u32string_view input, DirectReading& out);
 }  // namespace detail
 
 // The parser of a pattern: yields the (letter, text) pairs of its specifiers, in order.

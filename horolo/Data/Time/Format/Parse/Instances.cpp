@@ -479,4 +479,205 @@ std::optional<CalendarDiffTime> buildCalendarDiffTime(const TimeLocale&, const S
   return CalendarDiffTime{std::move(*months), NominalDiffTime::fromPicoseconds(std::move(*ps))};
 }
 
+// ---- direct building ----
+
+namespace {
+
+using detail::DirectField;
+using detail::DirectReading;
+
+// A numeric field's value when plainly readable: the digits of the input, at most 18 of
+// them (readInt and readInteger give the same number for these).
+std::optional<Int> fieldInt(std::u32string_view in, const DirectField& f) {
+  if (!f.spanned) return std::nullopt;
+  const std::size_t n = f.to - f.from;
+  if (n == 0 || n > 18) return std::nullopt;
+  Int v = 0;
+  for (std::size_t i = f.from; i < f.to; ++i) v = v * 10 + static_cast<Int>(in[i] - U'0');
+  return f.minus ? -v : v;
+}
+
+std::optional<Int> fieldIn(std::u32string_view in, const DirectField& f, Int lo, Int hi) {
+  std::optional<Int> v = fieldInt(in, f);
+  if (!v || *v < lo || *v > hi) return std::nullopt;
+  return v;
+}
+
+// buildDay's value for the year, century, month, day-of-month and day-of-year letters; the
+// names, weeks and week days are left to it.
+std::optional<Day> directDay(std::u32string_view in, const DirectReading& r) {
+  std::optional<Int> century, centuryYear, monthDay;
+  // The first month or day of year decides how the day is built.
+  std::optional<std::pair<Tag, Int>> decider;
+  for (std::size_t i = 0; i < r.count; ++i) {
+    const DirectField& f = r.fields[i];
+    switch (f.letter) {
+      case U'C': case U'f': {
+        auto v = fieldInt(in, f);
+        if (!v) return std::nullopt;
+        century = v;
+        break;
+      }
+      case U'Y': case U'G': {
+        auto v = fieldInt(in, f);
+        if (!v) return std::nullopt;
+        century = div100(*v);
+        centuryYear = mod100(*v);
+        break;
+      }
+      case U'y': case U'g': {
+        auto v = fieldInt(in, f);
+        if (!v) return std::nullopt;
+        centuryYear = v;
+        break;
+      }
+      case U'm': {
+        auto v = fieldIn(in, f, 1, 12);
+        if (!v) return std::nullopt;
+        if (!decider) decider.emplace(Tag::DCYearMonth, *v);
+        break;
+      }
+      case U'd': case U'e': {
+        auto v = fieldIn(in, f, 1, 31);
+        if (!v) return std::nullopt;
+        monthDay = v;
+        break;
+      }
+      case U'j': {
+        auto v = fieldIn(in, f, 1, 366);
+        if (!v) return std::nullopt;
+        if (!decider) decider.emplace(Tag::DCYearDay, *v);
+        break;
+      }
+      case U'B': case U'b': case U'V': case U'U': case U'W': case U'u': case U'w': case U'A': case U'a':
+        return std::nullopt;
+      default: break;
+    }
+  }
+  const Int yc = centuryYear.value_or(70);
+  const Int cc = century ? *century : (yc >= 69 ? 19 : 20);
+  const Integer year = Integer(100) * Integer(cc) + Integer(yc);
+  if (decider && decider->first == Tag::DCYearDay) return fromOrdinalDateValid(year, decider->second);
+  const Int m = decider ? decider->second : 1;
+  auto yd = monthAndDayToDayOfYearValid(isLeapYear(year), m, monthDay.value_or(1));
+  if (!yd) return std::nullopt;
+  return fromOrdinalDateValid(year, *yd);
+}
+
+// The twelve-digit fraction of a %q or %Q text of digits.
+std::optional<Int> directFraction(const String& t) {
+  Int f = 0;
+  for (std::size_t k = 0; k < 12; ++k) {
+    const Char c = k < t.size() ? t[k] : U'0';
+    if (!isDigitChar(c)) return std::nullopt;
+    f = f * 10 + static_cast<Int>(c - U'0');
+  }
+  for (std::size_t k = 12; k < t.size(); ++k)
+    if (!isDigitChar(t[k])) return std::nullopt;
+  return f;
+}
+
+// buildTimeOfDay's value for the hour, minute, second and fraction letters; the day half
+// letters are left to it.
+std::optional<TimeOfDay> directTimeOfDay(std::u32string_view in, const DirectReading& r) {
+  constexpr Int second = 1'000'000'000'000;
+  Int hour = 0, minute = 0, picos = 0;
+  for (std::size_t i = 0; i < r.count; ++i) {
+    const DirectField& f = r.fields[i];
+    switch (f.letter) {
+      case U'H': case U'k': {
+        auto v = fieldIn(in, f, 0, 23);
+        if (!v) return std::nullopt;
+        hour = *v;
+        break;
+      }
+      case U'I': case U'l': {
+        auto v = fieldIn(in, f, 1, 12);
+        if (!v) return std::nullopt;
+        hour = *v;
+        break;
+      }
+      case U'M': {
+        auto v = fieldIn(in, f, 0, 59);
+        if (!v) return std::nullopt;
+        minute = *v;
+        break;
+      }
+      case U'S': {
+        auto v = fieldIn(in, f, 0, 60);
+        if (!v) return std::nullopt;
+        picos = *v * second;
+        break;
+      }
+      case U'q': case U'Q': {
+        if (f.spanned) return std::nullopt;
+        const String& t = r.texts[f.text];
+        if (f.letter == U'Q' && t.empty()) break;
+        auto v = directFraction(t);
+        if (!v) return std::nullopt;
+        picos = picos / second * second + *v;
+        break;
+      }
+      case U'p': case U'P': return std::nullopt;
+      default: break;
+    }
+  }
+  return TimeOfDay{hour, minute, platform::Pico::fromUnits(Integer(picos))};
+}
+
+std::optional<LocalTime> directLocalTime(std::u32string_view in, const DirectReading& r) {
+  auto day = directDay(in, r);
+  if (!day) return std::nullopt;
+  auto tod = directTimeOfDay(in, r);
+  if (!tod) return std::nullopt;
+  return LocalTime{std::move(*day), std::move(*tod)};
+}
+
+// Neither a zone nor epoch seconds among the letters: the time is in UTC's offset.
+bool zoneless(const DirectReading& r) {
+  for (std::size_t i = 0; i < r.count; ++i) {
+    const Char c = r.fields[i].letter;
+    if (c == U'z' || c == U'Z' || c == U's') return false;
+  }
+  return true;
+}
+
+std::optional<ZonedTime> directZonedTime(std::u32string_view in, const DirectReading& r) {
+  if (!zoneless(r)) return std::nullopt;
+  auto local = directLocalTime(in, r);
+  if (!local) return std::nullopt;
+  return ZonedTime{std::move(*local), TimeZone{0, false, String()}};
+}
+
+}  // namespace
+
+namespace detail {
+std::optional<Day> DirectBuild<Day>::build(std::u32string_view in, const DirectReading& r) { return directDay(in, r); }
+std::optional<TimeOfDay> DirectBuild<TimeOfDay>::build(std::u32string_view in, const DirectReading& r) {
+  return directTimeOfDay(in, r);
+}
+std::optional<LocalTime> DirectBuild<LocalTime>::build(std::u32string_view in, const DirectReading& r) {
+  return directLocalTime(in, r);
+}
+std::optional<ZonedTime> DirectBuild<ZonedTime>::build(std::u32string_view in, const DirectReading& r) {
+  return directZonedTime(in, r);
+}
+// At offset zero the local day is the UTC day and the day time is the time of day's
+// picoseconds (a valid time of day carries no day over), as zonedTimeToUTC gives them.
+std::optional<UTCTime> DirectBuild<UTCTime>::build(std::u32string_view in, const DirectReading& r) {
+  if (!zoneless(r)) return std::nullopt;
+  auto day = directDay(in, r);
+  if (!day) return std::nullopt;
+  auto tod = directTimeOfDay(in, r);
+  if (!tod) return std::nullopt;
+  const Int picos = (tod->todHour * 60 + tod->todMin) * 60'000'000'000'000 + tod->todSec.units().toIntWrapping();
+  return UTCTime{std::move(*day), DiffTime::fromPicoseconds(Integer(picos))};
+}
+std::optional<UniversalTime> DirectBuild<UniversalTime>::build(std::u32string_view in, const DirectReading& r) {
+  auto l = directLocalTime(in, r);
+  if (!l) return std::nullopt;
+  return localTimeToUT1(platform::Rational(0), *l);
+}
+}  // namespace detail
+
 }  // namespace horolo

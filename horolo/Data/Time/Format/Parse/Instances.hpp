@@ -82,6 +82,32 @@ struct DurationSpecifiers : ParseTimeDefaults {
 };
 }  // namespace detail
 
+namespace detail {
+// The value a direct reading (detail::directSpecifiers) builds, for the types below, when it
+// is sure to be the one buildTime gives for the reading's pairs: only plain numeric fields
+// of the usual letters, each value read in a 64-bit field, and a valid result. Anything else
+// gives nothing, and the caller builds from the pairs as the general path does.
+template <class T>
+struct DirectBuild;
+#define HOROLO_DIRECT_BUILD(T)                                                          \
+  template <>                                                                            \
+  struct DirectBuild<T> {                                                                \
+    static std::optional<T> build(std::u32string_view input, const DirectReading& r); \
+  }
+HOROLO_DIRECT_BUILD(Day);
+HOROLO_DIRECT_BUILD(TimeOfDay);
+HOROLO_DIRECT_BUILD(LocalTime);
+HOROLO_DIRECT_BUILD(ZonedTime);
+HOROLO_DIRECT_BUILD(UTCTime);
+HOROLO_DIRECT_BUILD(UniversalTime);
+#undef HOROLO_DIRECT_BUILD
+
+template <class T>
+concept DirectlyBuilt = requires(std::u32string_view in, const DirectReading& r) {
+  { DirectBuild<T>::build(in, r) } -> std::same_as<std::optional<T>>;
+};
+}  // namespace detail
+
 #define HOROLO_PARSE_TIME(T, Base, builder)                                                  \
   template <>                                                                                \
   struct ParseTime<T> : Base {                                                               \
