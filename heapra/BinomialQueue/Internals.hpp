@@ -371,6 +371,8 @@ BinomForest<T> addForests(Kids<T> c, BinomForest<T> f1, BinomForest<T> f2) {
     ForestNode<T>* n1 = out->own();
     ForestNode<T>* o2 = f2.ownedOrNull();
     const ForestNode<T>& n2 = *f2;
+    // The next position of the second forest is needed next: start loading it now.
+    __builtin_prefetch(n2.rest.get());
     const bool t1 = static_cast<bool>(n1->tree), t2 = static_cast<bool>(n2.tree);
     if (c) {
       if (!t1 && !t2) {
@@ -435,10 +437,12 @@ MExtract<T> findAndExtractMin(BinomForest<T> f) {
   for (; n && !n->tree; n = n->rest.get()) ++pos;
   if (!n) return No;
   const BinomTree<T>* best = &*n->tree;
+  __builtin_prefetch(best->children.get());
   int bestPos = pos;
   for (n = n->rest.get(), ++pos; n; n = n->rest.get(), ++pos) {
     if (!n->tree) continue;
     const BinomTree<T>* t = &*n->tree;
+    __builtin_prefetch(t->children.get());  // the minimum's first child is read next
     const bool take = HEAPRA_UNPREDICTABLE(!O::le(best->root, t->root));
     best = take ? t : best;
     bestPos = take ? pos : bestPos;
