@@ -55,6 +55,7 @@ struct Ours {
   }
   static bool empty(const Q& q) { return heapra::null(q); }
   static void unite(Q& a, Q& b) { a = heapra::union_(std::move(a), std::move(b)); }
+  static void clear(Q& q) { q = Q(); }
 };
 template <class H>
 struct Boost {
@@ -67,6 +68,8 @@ struct Boost {
   }
   static bool empty(const Q& q) { return q.empty(); }
   static void unite(Q& a, Q& b) { a.merge(b); }
+  // Not a move assignment: boost's pairing_heap leaks the nodes it held when moved into.
+  static void clear(Q& q) { q.clear(); }
 };
 struct Std {
   using Q = StdHeap;
@@ -77,6 +80,7 @@ struct Std {
     return m;
   }
   static bool empty(const Q& q) { return q.empty(); }
+  static void clear(Q& q) { q = Q(); }
 };
 
 template <class A>
@@ -87,7 +91,7 @@ void BM_insert(benchmark::State& state) {
     for (I x : xs) A::push(q, x);
     benchmark::DoNotOptimize(q);
     state.PauseTiming();
-    q = typename A::Q();
+    A::clear(q);
     state.ResumeTiming();
   }
 }
@@ -119,7 +123,7 @@ void BM_union(benchmark::State& state) {
     benchmark::DoNotOptimize(acc);
     state.PauseTiming();
     parts.clear();
-    acc = typename A::Q();
+    A::clear(acc);
     state.ResumeTiming();
   }
 }

@@ -33,6 +33,16 @@
 
 #include <heapra/Data/Heapra/Internals/Foldable.hpp>
 
+// Marks a condition the branch predictor cannot learn (the outcome of comparing two roots).
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_unpredictable)
+#define HEAPRA_UNPREDICTABLE(x) __builtin_unpredictable(x)
+#endif
+#endif
+#ifndef HEAPRA_UNPREDICTABLE
+#define HEAPRA_UNPREDICTABLE(x) (x)
+#endif
+
 namespace heapra {
 
 using Int = std::int64_t;
@@ -147,7 +157,9 @@ class Ref {
     Ref(std::move(o)).swap(*this);
     return *this;
   }
-  ~Ref() { release(p_); }
+  ~Ref() {
+    if (p_) release(p_);
+  }
   void swap(Ref& o) noexcept { std::swap(p_, o.p_); }
 
   const N* get() const noexcept { return p_; }
@@ -155,24 +167,29 @@ class Ref {
   const N& operator*() const noexcept { return *p_; }
   explicit operator bool() const noexcept { return p_ != nullptr; }
   friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return a.p_ == nullptr; }
+  // Gives up the count this reference holds, to be adopted by `Ref(N*)`.
+  N* leak() noexcept { return std::exchange(p_, nullptr); }
 
   // No other holder: no one can take a new reference meanwhile (that needs one), and the
   // acquire load orders the other holders' last reads before our writes.
-  bool unique() const noexcept { return p_->refs.load(std::memory_order_acquire) == 1; }
+  [[gnu::always_inline]] bool unique() const noexcept { return p_->refs.load(std::memory_order_acquire) == 1; }
   // The node, unshared first by copying it when someone else holds it too.
-  N* own() {
-    if (!unique()) Ref(new N(*p_)).swap(*this);
+  [[gnu::always_inline]] N* own() {
+    if (!unique()) [[unlikely]]
+      copyOut();
     return p_;
   }
   // The node when this is its only holder, else null.
-  N* ownedOrNull() noexcept { return p_ && unique() ? p_ : nullptr; }
+  [[gnu::always_inline]] N* ownedOrNull() noexcept { return p_ && unique() ? p_ : nullptr; }
 
  private:
+  [[gnu::noinline]] void copyOut() { Ref(new N(*p_)).swap(*this); }
   static void release(N* p) noexcept {
     // The only holder frees without a read-modify-write.
-    if (p && (p->refs.load(std::memory_order_acquire) == 1 || p->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
-      delete p;
+    if (p->refs.load(std::memory_order_acquire) == 1 || p->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(p);
   }
+  // Out of line: freeing a node releases its children in turn.
+  [[gnu::noinline]] static void destroy(N* p) noexcept { delete p; }
   N* p_ = nullptr;
 };
 
@@ -204,6 +221,22 @@ struct Succ : node::Pooled<Succ<T>> {
 };
 
 template <class T>
+Kids<T> succ(BinomTree<T> t, Kids<T> rest) {
+  return Kids<T>(new Succ<T>(std::move(t), std::move(rest)));
+}
+
+// The tree at a forest position, kept in a child node of its own whose `rest` is null (a
+// box), so that a link moves no element: the loser's node becomes the winner's first child
+// as it is. Null is no tree (`Skip`). Reads see the tree itself.
+template <class T>
+struct TreeAt {
+  Kids<T> box;
+  explicit operator bool() const noexcept { return static_cast<bool>(box); }
+  const BinomTree<T>* operator->() const noexcept { return &box->tree; }
+  const BinomTree<T>& operator*() const noexcept { return box->tree; }
+};
+
+template <class T>
 struct ForestNode;
 // A forest: null is `Nil`; a node with a tree is `Cons`, without one `Skip`. A forest
 // never ends in `Skip`.
@@ -212,26 +245,32 @@ using BinomForest = node::Ref<ForestNode<T>>;
 
 template <class T>
 struct ForestNode : node::Pooled<ForestNode<T>> {
-  std::optional<BinomTree<T>> tree;
+  TreeAt<T> tree;
   BinomForest<T> rest;
-  ForestNode(std::optional<BinomTree<T>> t, BinomForest<T> r) : tree(std::move(t)), rest(std::move(r)) {}
+  ForestNode(Kids<T> box, BinomForest<T> r) : tree{std::move(box)}, rest(std::move(r)) {}
+  ForestNode(std::optional<BinomTree<T>> t, BinomForest<T> r)
+      : tree{t ? succ(std::move(*t), Kids<T>()) : Kids<T>()}, rest(std::move(r)) {}
   ForestNode(const ForestNode& o) : node::Pooled<ForestNode<T>>(), tree(o.tree), rest(o.rest) {}
 };
 
-template <class T>
-Kids<T> succ(BinomTree<T> t, Kids<T> rest) {
-  return Kids<T>(new Succ<T>(std::move(t), std::move(rest)));
-}
-
 namespace forest {
 
+// A tree in a box of its own.
+template <class T>
+[[gnu::always_inline]] inline Kids<T> box(BinomTree<T> t) {
+  return succ(std::move(t), Kids<T>());
+}
+template <class T>
+[[gnu::always_inline]] inline BinomForest<T> consBox(Kids<T> b, BinomForest<T> rest) {
+  return BinomForest<T>(new ForestNode<T>(std::move(b), std::move(rest)));
+}
 template <class T>
 BinomForest<T> cons(BinomTree<T> t, BinomForest<T> rest) {
-  return BinomForest<T>(new ForestNode<T>(std::move(t), std::move(rest)));
+  return consBox(box(std::move(t)), std::move(rest));
 }
 template <class T>
 BinomForest<T> skip(BinomForest<T> rest) {
-  return BinomForest<T>(new ForestNode<T>(std::nullopt, std::move(rest)));
+  return consBox(Kids<T>(), std::move(rest));
 }
 // `Skip` of a forest, except that `Skip Nil` is never built.
 template <class T>
@@ -239,44 +278,53 @@ BinomForest<T> skipOrNil(BinomForest<T> rest) {
   return rest ? skip(std::move(rest)) : nullptr;
 }
 
-// The winner stays root and the loser becomes its first child.
+// The winner stays root and the loser becomes its first child; both boxes are unshared
+// first (a box someone else holds is copied, its element and children shared).
 template <class T>
-BinomTree<T> under(BinomTree<T> winner, BinomTree<T> loser) {
-  winner.children = succ(std::move(loser), std::move(winner.children));
+[[gnu::always_inline]] inline Kids<T> under(Kids<T> winner, Kids<T> loser) {
+  Succ<T>* w = winner.own();
+  loser.own()->rest = std::move(w->tree.children);
+  w->tree.children = std::move(loser);
   return winner;
 }
-// r1 <= r2 with t1 the left operand: t1 wins ties.
+// r1 <= r2 with t1 the left operand: t1 wins ties. Which tree wins is as good as random,
+// so the two are picked by selection rather than by a branch.
 template <class O, class T>
-BinomTree<T> link(BinomTree<T> t1, BinomTree<T> t2) {
-  return O::le(t1.root, t2.root) ? under(std::move(t1), std::move(t2)) : under(std::move(t2), std::move(t1));
+[[gnu::always_inline]] inline Kids<T> link(Kids<T> t1, Kids<T> t2) {
+  Succ<T>* a = t1.leak();
+  Succ<T>* b = t2.leak();
+  const bool first = HEAPRA_UNPREDICTABLE(O::le(a->tree.root, b->tree.root));
+  return under(Kids<T>(first ? a : b), Kids<T>(first ? b : a));
 }
 
-// The tree at a node, moved out when this is the node's only holder, else copied.
+// The tree at a node, moved out when this is the node's only holder, else shared. (Not a
+// conditional expression: `c ? std::move(x) : constLvalue` would copy in both cases.)
 template <class T>
-BinomTree<T> takeTree(ForestNode<T>* owned, const ForestNode<T>& n) {
-  return owned ? std::move(*owned->tree) : *n.tree;
+Kids<T> takeTree(ForestNode<T>* owned, const ForestNode<T>& n) {
+  if (owned) return std::move(owned->tree.box);
+  return n.tree.box;
 }
 template <class T>
 BinomForest<T> takeRest(ForestNode<T>* owned, const ForestNode<T>& n) {
-  return owned ? std::move(owned->rest) : n.rest;
+  if (owned) return std::move(owned->rest);
+  return n.rest;
 }
 
-// Adds a tree at the forest's rank with a carry along the run of occupied positions; `Tie`
-// decides each link from the added (or carried) tree and the forest's tree. Nodes held by
-// no one else are reused in place, the others copied.
+// Adds a boxed tree at the forest's rank with a carry along the run of occupied positions;
+// `Tie` decides each link from the added (or carried) tree and the forest's tree. Nodes
+// held by no one else are reused in place, the others copied.
 template <class T, class Tie>
-BinomForest<T> addAt(BinomTree<T> t, BinomForest<T> f, Tie tie) {
-  if (!f) return cons(std::move(t), BinomForest<T>());
+[[gnu::always_inline]] inline BinomForest<T> addAt(Kids<T> t, BinomForest<T> f, Tie tie) {
+  if (!f) return consBox(std::move(t), BinomForest<T>());
   ForestNode<T>* n = f.own();
   while (true) {
     if (!n->tree) {
-      n->tree = std::move(t);
+      n->tree.box = std::move(t);
       return f;
     }
-    t = tie(std::move(t), std::move(*n->tree));
-    n->tree.reset();
+    t = tie(std::move(t), std::move(n->tree.box));
     if (!n->rest) {
-      n->rest = cons(std::move(t), BinomForest<T>());
+      n->rest = consBox(std::move(t), BinomForest<T>());
       return f;
     }
     n = n->rest.own();
@@ -284,75 +332,79 @@ BinomForest<T> addAt(BinomTree<T> t, BinomForest<T> f, Tie tie) {
 }
 // Adds a tree at the forest's rank, carries computed at once; the added tree wins ties.
 template <class O, class T>
-BinomForest<T> incr(BinomTree<T> t, BinomForest<T> f) {
-  return addAt(std::move(t), std::move(f), [](BinomTree<T> a, BinomTree<T> b) { return link<O>(std::move(a), std::move(b)); });
+[[gnu::always_inline]] inline BinomForest<T> incrBox(Kids<T> t, BinomForest<T> f) {
+  return addAt(std::move(t), std::move(f), [](Kids<T> a, Kids<T> b) { return link<O>(std::move(a), std::move(b)); });
+}
+template <class O, class T>
+[[gnu::always_inline]] inline BinomForest<T> incr(BinomTree<T> t, BinomForest<T> f) {
+  return incrBox<O>(box(std::move(t)), std::move(f));
 }
 // Adds a tree whose root is <= every element: it stays root at every link.
 template <class T>
-BinomForest<T> insertMin(BinomTree<T> t, BinomForest<T> f) {
-  return addAt(std::move(t), std::move(f), [](BinomTree<T> a, BinomTree<T> b) { return under(std::move(a), std::move(b)); });
+[[gnu::always_inline]] inline BinomForest<T> insertMin(BinomTree<T> t, BinomForest<T> f) {
+  return addAt(box(std::move(t)), std::move(f), [](Kids<T> a, Kids<T> b) { return under(std::move(a), std::move(b)); });
 }
 // Adds a tree whose root is >= every element: the forest's tree stays root at every link.
 template <class T>
-BinomForest<T> insertMax(BinomTree<T> t, BinomForest<T> f) {
-  return addAt(std::move(t), std::move(f), [](BinomTree<T> a, BinomTree<T> b) { return under(std::move(b), std::move(a)); });
+[[gnu::always_inline]] inline BinomForest<T> insertMax(BinomTree<T> t, BinomForest<T> f) {
+  return addAt(box(std::move(t)), std::move(f), [](Kids<T> a, Kids<T> b) { return under(std::move(b), std::move(a)); });
 }
 
+// The sum of two forests of one rank and a boxed carry tree (null for none), position by
+// position: at each position the carry, the first forest's tree and the second's are
+// linked as a binary addition, the carry winning ties over either tree and the first
+// forest's tree over the second's. The result's spine reuses the first forest's nodes where
+// no one else holds them; where one forest ends, the other (with the carry added) is the
+// rest of the result itself.
 template <class O, class T>
-BinomForest<T> merge(BinomForest<T> f1, BinomForest<T> f2);
-
-// The sum of two forests and a carry tree, all of one rank. The result's spine reuses the
-// first forest's nodes where no one else holds them.
+BinomForest<T> addForests(Kids<T> c, BinomForest<T> f1, BinomForest<T> f2) {
+  BinomForest<T>* out = &f1;  // the reference that holds the current position of the result
+  while (true) {
+    if (!*out) {
+      *out = c ? incrBox<O>(std::move(c), std::move(f2)) : std::move(f2);
+      return f1;
+    }
+    if (!f2) {
+      if (c) *out = incrBox<O>(std::move(c), std::move(*out));
+      return f1;
+    }
+    ForestNode<T>* n1 = out->own();
+    ForestNode<T>* o2 = f2.ownedOrNull();
+    const ForestNode<T>& n2 = *f2;
+    // The next position of the second forest is needed next: start loading it now.
+    __builtin_prefetch(n2.rest.get());
+    const bool t1 = static_cast<bool>(n1->tree), t2 = static_cast<bool>(n2.tree);
+    if (c) {
+      if (!t1 && !t2) {
+        n1->tree.box = std::move(c);
+      } else if (!t1) {
+        c = link<O>(std::move(c), takeTree(o2, n2));
+      } else if (!t2) {
+        c = link<O>(std::move(c), std::move(n1->tree.box));
+      } else {
+        Kids<T> l = link<O>(std::move(n1->tree.box), takeTree(o2, n2));
+        n1->tree.box = std::move(c);
+        c = std::move(l);
+      }
+    } else if (t2) {
+      if (!t1) n1->tree.box = takeTree(o2, n2);
+      else c = link<O>(std::move(n1->tree.box), takeTree(o2, n2));
+    }
+    BinomForest<T> next = takeRest(o2, n2);
+    f2 = std::move(next);
+    out = &n1->rest;
+  }
+}
+// The sum of two forests and a carry tree, all of one rank.
 template <class O, class T>
 BinomForest<T> carry(BinomTree<T> c, BinomForest<T> f1, BinomForest<T> f2) {
-  if (!f1) return incr<O>(std::move(c), std::move(f2));
-  if (!f2) return incr<O>(std::move(c), std::move(f1));
-  ForestNode<T>* n1 = f1.own();
-  ForestNode<T>* o2 = f2.ownedOrNull();
-  const ForestNode<T>& n2 = *f2;
-  const bool t1 = n1->tree.has_value(), t2 = n2.tree.has_value();
-  if (!t1 && !t2) {
-    n1->tree = std::move(c);
-    n1->rest = merge<O>(std::move(n1->rest), takeRest(o2, n2));
-  } else if (!t1) {
-    BinomTree<T> l = link<O>(std::move(c), takeTree(o2, n2));
-    n1->rest = carry<O>(std::move(l), std::move(n1->rest), takeRest(o2, n2));
-  } else if (!t2) {
-    BinomTree<T> l = link<O>(std::move(c), std::move(*n1->tree));
-    n1->tree.reset();
-    n1->rest = carry<O>(std::move(l), std::move(n1->rest), takeRest(o2, n2));
-  } else {
-    BinomTree<T> l = link<O>(std::move(*n1->tree), takeTree(o2, n2));
-    n1->tree = std::move(c);
-    n1->rest = carry<O>(std::move(l), std::move(n1->rest), takeRest(o2, n2));
-  }
-  return f1;
+  return addForests<O>(box(std::move(c)), std::move(f1), std::move(f2));
 }
-
 // The sum of two forests of one rank; of two equal roots the first forest's wins. When
 // one forest is empty the other is the result itself.
 template <class O, class T>
 BinomForest<T> merge(BinomForest<T> f1, BinomForest<T> f2) {
-  if (!f1) return f2;
-  if (!f2) return f1;
-  ForestNode<T>* n1 = f1.own();
-  ForestNode<T>* o2 = f2.ownedOrNull();
-  const ForestNode<T>& n2 = *f2;
-  const bool t1 = n1->tree.has_value(), t2 = n2.tree.has_value();
-  if (!t1 && !t2) {
-    n1->rest = merge<O>(std::move(n1->rest), takeRest(o2, n2));
-  } else if (!t1) {
-    BinomForest<T> r = merge<O>(std::move(n1->rest), takeRest(o2, n2));
-    n1->tree = takeTree(o2, n2);
-    n1->rest = std::move(r);
-  } else if (!t2) {
-    n1->rest = merge<O>(std::move(n1->rest), takeRest(o2, n2));
-  } else {
-    BinomTree<T> l = link<O>(std::move(*n1->tree), takeTree(o2, n2));
-    n1->tree.reset();
-    n1->rest = carry<O>(std::move(l), std::move(n1->rest), takeRest(o2, n2));
-  }
-  return f1;
+  return addForests<O>(Kids<T>(), std::move(f1), std::move(f2));
 }
 
 // The result of a minimum extraction: the minimum, the children of its tree not yet put
@@ -375,19 +427,26 @@ MExtract<T> Yes(Extract<T> e) {
 // Finds the least root (the lowest position among equal ones) and removes it, putting
 // its children back into the forest. The positions below the minimum's are rebuilt (the
 // forest's tree there, if any, linked with the child of that rank and carried up); the
-// spine above it is kept. Nodes held by no one else are reused in place.
+// spine above it is kept. Nodes held by no one else are reused in place: each child's node
+// becomes the box of its tree, and every link reuses the loser's box, so nothing is
+// allocated unless some other version holds the nodes.
 template <class O, class T>
 MExtract<T> findAndExtractMin(BinomForest<T> f) {
-  const BinomTree<T>* best = nullptr;
-  int bestPos = 0, pos = 0;
-  for (const ForestNode<T>* n = f.get(); n; n = n->rest.get(), ++pos) {
+  int pos = 0;
+  const ForestNode<T>* n = f.get();
+  for (; n && !n->tree; n = n->rest.get()) ++pos;
+  if (!n) return No;
+  const BinomTree<T>* best = &*n->tree;
+  __builtin_prefetch(best->children.get());
+  int bestPos = pos;
+  for (n = n->rest.get(), ++pos; n; n = n->rest.get(), ++pos) {
     if (!n->tree) continue;
-    if (!best || !O::le(best->root, n->tree->root)) {
-      best = &*n->tree;
-      bestPos = pos;
-    }
+    const BinomTree<T>* t = &*n->tree;
+    __builtin_prefetch(t->children.get());  // the minimum's first child is read next
+    const bool take = HEAPRA_UNPREDICTABLE(!O::le(best->root, t->root));
+    best = take ? t : best;
+    bestPos = take ? pos : bestPos;
   }
-  if (!best) return No;
   // The spine nodes up to the minimum's, unshared; node[i] is position i.
   ForestNode<T>* node[65];
   BinomForest<T>* link_[65];  // the reference that holds position i
@@ -397,62 +456,63 @@ MExtract<T> findAndExtractMin(BinomForest<T> f) {
     node[i] = at->own();
     at = &node[i]->rest;
   }
-  BinomTree<T> top = std::move(*node[bestPos]->tree);
-  node[bestPos]->tree.reset();
-  // Children from the highest rank down (exactly bestPos of them), kid[r] of rank r; moved
-  // out of nodes that only this chain holds. Only the slots in use are constructed.
+  Kids<T> top = std::move(node[bestPos]->tree.box);
+  Succ<T>* ownTop = top.ownedOrNull();
+  T minimum = ownTop ? T(std::move(ownTop->tree.root)) : T(top->tree.root);
+  // Children from the highest rank down (exactly bestPos of them), kid[r] the box of rank
+  // r: the chain's own node when only this chain holds it, else a copy. Only the slots in
+  // use are constructed.
   struct Kid {
-    alignas(BinomTree<T>) unsigned char store[64 * sizeof(BinomTree<T>)];
+    alignas(Kids<T>) unsigned char store[64 * sizeof(Kids<T>)];
     int low = 64, high = 0;  // slots [low, high) are constructed
-    BinomTree<T>& operator[](int r) { return reinterpret_cast<BinomTree<T>*>(store)[r]; }
+    Kids<T>& operator[](int r) { return reinterpret_cast<Kids<T>*>(store)[r]; }
     ~Kid() {
-      for (int r = low; r < high; ++r) (*this)[r].~BinomTree<T>();
+      for (int r = low; r < high; ++r) (*this)[r].~Kids<T>();
     }
   } kid;
   kid.high = bestPos;
   kid.low = bestPos;
   {
-    Kids<T> k = std::move(top.children);
+    Kids<T> k = ownTop ? Kids<T>(std::move(ownTop->tree.children)) : Kids<T>(top->tree.children);
+    top = nullptr;
     bool owned = true;
     for (int r = bestPos; k;) {
       --r;
       owned = owned && k.unique();
       if (owned) {
-        Succ<T>* s = const_cast<Succ<T>*>(k.get());
-        ::new (&kid[r]) BinomTree<T>(std::move(s->tree));
+        Kids<T> next = std::move(const_cast<Succ<T>*>(k.get())->rest);
+        ::new (&kid[r]) Kids<T>(std::move(k));
         kid.low = r;
-        Kids<T> next = std::move(s->rest);
         k = std::move(next);
       } else {
-        ::new (&kid[r]) BinomTree<T>(k->tree);
+        ::new (&kid[r]) Kids<T>(box(BinomTree<T>(k->tree)));
         kid.low = r;
         k = Kids<T>(k->rest);
       }
     }
   }
-  std::optional<BinomTree<T>> c;
+  Kids<T> c;
   for (int i = 0; i < bestPos; ++i) {
-    std::optional<BinomTree<T>>& a = node[i]->tree;
-    BinomTree<T>& b = kid[i];
+    Kids<T>& a = node[i]->tree.box;
+    Kids<T>& b = kid[i];
     if (c) {
       if (a) {
-        BinomTree<T> l = link<O>(std::move(*a), std::move(b));
+        Kids<T> l = link<O>(std::move(a), std::move(b));
         a = std::move(c);
         c = std::move(l);
       } else {
-        c = link<O>(std::move(*c), std::move(b));
+        c = link<O>(std::move(c), std::move(b));
       }
     } else if (a) {
-      c = link<O>(std::move(*a), std::move(b));
-      a.reset();
+      c = link<O>(std::move(a), std::move(b));
     } else {
       a = std::move(b);
     }
   }
-  if (c) node[bestPos]->tree = std::move(c);
+  if (c) node[bestPos]->tree.box = std::move(c);
   // A forest never ends in `Skip`: drop empty nodes at the end.
   for (int i = bestPos; i >= 0 && !node[i]->tree && !node[i]->rest; --i) *link_[i] = nullptr;
-  return Yes(Extract<T>{std::move(top.root), Kids<T>(), std::move(f)});
+  return Yes(Extract<T>{std::move(minimum), Kids<T>(), std::move(f)});
 }
 
 template <class T>

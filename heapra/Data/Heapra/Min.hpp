@@ -37,10 +37,16 @@ const T& findMin(const MinQueue<T>& q) {
   if (!q.minimum) detail::fail("Error: findMin called on empty queue");
   return *q.minimum;
 }
+// The queue without its minimum, updated in place (no pair of minimum and queue is built).
 template <class O = void, class T>
 MinQueue<T> deleteMin(MinQueue<T> q) {
-  auto v = minView<O>(std::move(q));
-  return v ? std::move(v->second) : MinQueue<T>{};
+  if (!q.minimum) return q;
+  auto e = binomialqueue::forest::findAndExtractMin<OrderOr<O, T>>(std::move(q.rest.forest));
+  if (!e) return MinQueue<T>{};
+  q.size -= 1;
+  q.minimum.emplace(std::move(e->minimum));
+  q.rest.forest = std::move(e->rest);
+  return q;
 }
 template <class O = void, class T>
 std::pair<T, MinQueue<T>> deleteFindMin(MinQueue<T> q) {
