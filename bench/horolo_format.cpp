@@ -1,7 +1,7 @@
 // %-pattern formatting and parsing of horolo against the C library, in one run:
-// formatTime of a UTCTime with "%Y-%m-%dT%H:%M:%S%Q" against gmtime_r plus strftime, and
-// parseTimeM of "%Y-%m-%d %H:%M:%S" against strptime plus timegm. The summary prints the
-// ratio of our time to the C calls' time.
+// formatTime of a UTCTime with "%Y-%m-%dT%H:%M:%S%Q" and with the names of "%a, %d %b %Y"
+// against gmtime_r plus strftime, and parseTimeM of "%Y-%m-%d %H:%M:%S" against strptime
+// plus timegm. The summary prints the ratio of our time to the C calls' time and the goals.
 #include <benchmark/benchmark.h>
 
 #include "support/Times.hpp"
@@ -26,25 +26,32 @@ std::vector<std::time_t> seconds() {
   return v;
 }
 
-void horoloFormat(benchmark::State& state) {
+// formatTime of every value with the pattern, and the C library's gmtime_r + strftime with
+// its spelling of the same pattern.
+void horoloFormatWith(benchmark::State& state, const char32_t* pattern) {
   std::vector<horolo::UTCTime> ts;
   for (std::time_t s : seconds())
     ts.push_back(horolo::posixSecondsToUTCTime(horolo::NominalDiffTime::fromInteger(horolo::Integer(static_cast<horolo::Int>(s)))));
   const horolo::TimeLocale& l = horolo::defaultTimeLocale();
   for (auto _ : state)
-    for (const horolo::UTCTime& t : ts) benchmark::DoNotOptimize(horolo::formatTime(l, U"%Y-%m-%dT%H:%M:%S%Q", t));
+    for (const horolo::UTCTime& t : ts) benchmark::DoNotOptimize(horolo::formatTime(l, pattern, t));
 }
 
-void cFormat(benchmark::State& state) {
+void cFormatWith(benchmark::State& state, const char* pattern) {
   std::vector<std::time_t> ts = seconds();
   char buf[64];
   for (auto _ : state)
     for (std::time_t t : ts) {
       std::tm tm;
       gmtime_r(&t, &tm);
-      benchmark::DoNotOptimize(std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm));
+      benchmark::DoNotOptimize(std::strftime(buf, sizeof buf, pattern, &tm));
     }
 }
+
+void horoloFormat(benchmark::State& state) { horoloFormatWith(state, U"%Y-%m-%dT%H:%M:%S%Q"); }
+void cFormat(benchmark::State& state) { cFormatWith(state, "%Y-%m-%dT%H:%M:%S"); }
+void horoloFormatNames(benchmark::State& state) { horoloFormatWith(state, U"%a, %d %b %Y"); }
+void cFormatNames(benchmark::State& state) { cFormatWith(state, "%a, %d %b %Y"); }
 
 std::vector<std::string> texts() {
   std::vector<std::string> v;
@@ -81,6 +88,8 @@ void cParse(benchmark::State& state) {
 
 BENCHMARK(horoloFormat);
 BENCHMARK(cFormat);
+BENCHMARK(horoloFormatNames);
+BENCHMARK(cFormatNames);
 BENCHMARK(horoloParse);
 BENCHMARK(cParse);
 
@@ -92,6 +101,9 @@ int main(int argc, char** argv) {
                     t[peer] / kValues, t.ratio(ours, peer));
     };
     line("formatTime", "horoloFormat", "cFormat");
+    line("names", "horoloFormatNames", "cFormatNames");
     line("parseTimeM", "horoloParse", "cParse");
+    t.goal("formatTime \"%a, %d %b %Y\" / strftime", "horoloFormatNames", "cFormatNames", 1.5);
+    t.goal("parseTimeM \"%Y-%m-%d %H:%M:%S\" / strptime + timegm", "horoloParse", "cParse", 3.0);
   });
 }

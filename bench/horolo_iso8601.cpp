@@ -1,7 +1,8 @@
 // ISO 8601 printing and reading of UTC times against the raw C calls.
 //
 // iso8601Show of a UTCTime is measured beside gmtime_r plus strftime writing the same text
-// ("%Y-%m-%dT%H:%M:%SZ"), and iso8601ParseM of that text beside strptime plus timegm. The
+// ("%Y-%m-%dT%H:%M:%SZ"), and iso8601ParseM of that text beside strptime plus timegm and,
+// when the build found Abseil, absl::ParseTime of the same text in RFC 3339 form. The
 // instants are whole seconds spread over present-day dates, so both sides do the same work.
 // Every operator new of the program is counted and reported per operation. After the run
 // the ratios to the C calls are printed.
@@ -21,6 +22,10 @@ using strata_bench::allocations;
 #include <vector>
 
 #include <time.h>
+
+#ifdef STRATA_BENCH_ABSL
+#include <absl/time/time.h>
+#endif
 
 #include <horolo/Data/Time/Clock.hpp>
 #include <horolo/Data/Time/Format/ISO8601.hpp>
@@ -97,6 +102,20 @@ void BM_Iso8601ParseM(benchmark::State& state) {
   });
 }
 
+#ifdef STRATA_BENCH_ABSL
+void BM_AbslParseTime(benchmark::State& state) {
+  std::vector<std::string> texts = cTexts();
+  std::size_t i = 0;
+  measure(state, [&] {
+    absl::Time t;
+    std::string err;
+    benchmark::DoNotOptimize(absl::ParseTime(absl::RFC3339_full, texts[i++ % kInstants], &t, &err));
+    benchmark::DoNotOptimize(t);
+  });
+}
+BENCHMARK(BM_AbslParseTime);
+#endif
+
 BENCHMARK(BM_GmtimeStrftime);
 BENCHMARK(BM_Iso8601Show);
 BENCHMARK(BM_StrptimeTimegm);
@@ -116,5 +135,6 @@ int main(int argc, char** argv) {
       std::printf("  %-16s %5.2fx of gmtime_r + strftime\n", "iso8601Show", r);
     if (double r = t.ratio("BM_Iso8601ParseM", "BM_StrptimeTimegm"); r > 0)
       std::printf("  %-16s %5.2fx of strptime + timegm\n", "iso8601ParseM", r);
+    t.goal("iso8601ParseM / absl::ParseTime", "BM_Iso8601ParseM", "BM_AbslParseTime", 1.5);
   });
 }

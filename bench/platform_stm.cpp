@@ -1,5 +1,6 @@
 // An uncontended transaction of one read and one write against the raw C++ peer: a pair
-// of values guarded by a std::mutex.
+// of values guarded by a std::mutex; and sixteen threads incrementing one variable, by
+// transaction and under one std::mutex.
 #include <benchmark/benchmark.h>
 
 #include "support/Times.hpp"
@@ -51,11 +52,32 @@ void BM_AtomicModifyIORef(benchmark::State& state) {
 }
 BENCHMARK(BM_AtomicModifyIORef);
 
+// Sixteen threads each adding one to the same variable, as fast as they can.
+void BM_ContendedAtomically(benchmark::State& state) {
+  static TVar<long> v = newTVarIO(0L);
+  for (auto _ : state) atomically([&](Transaction& tx) { tx.write(v, tx.read(v) + 1); });
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ContendedAtomically)->Threads(16)->UseRealTime();
+
+void BM_ContendedMutex(benchmark::State& state) {
+  static std::mutex m;
+  static long v = 0;
+  for (auto _ : state) {
+    std::lock_guard lk(m);
+    benchmark::DoNotOptimize(++v);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ContendedMutex)->Threads(16)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
     for (const char* name : {"BM_AtomicallyReadWrite", "BM_AtomicallyReadWriteAsValue"})
       if (double r = t.ratio(name, "BM_MutexGuardedPair"); r > 0) std::printf("%s / BM_MutexGuardedPair: %.1fx\n", name, r);
+    t.goal("stm: uncontended read-modify-write / mutex-guarded pair", "BM_AtomicallyReadWrite", "BM_MutexGuardedPair", 5.0);
+    t.goal("stm: 16 threads on one variable / one mutex", "BM_ContendedAtomically", "BM_ContendedMutex", 1.0);
   });
 }

@@ -4,7 +4,9 @@
 #  - a shared library <name> (output lib<OUTPUT>.so) from every .cpp/.c file below the
 #    directory except tests/, linking `platform`, the deliverables named in LINKS and the
 #    extra targets in DEPS;
-#  - its headers installed under include/<name>/ with the same layout;
+#  - its headers installed under include/<name>/ with the same layout: every header-like file
+#    (.hpp, .h, .inc, .ipp, .tpp) outside tests/ and cbits/ (the C shims, included only by the
+#    library's own sources), so that whatever a public header includes is installed beside it;
 #  - when tests are on, one GoogleTest program <name>_tests from tests/*.cpp (those whose
 #    paths match STRATA_TEST_FILTER, when it is set), each test registered with CTest and
 #    given a 60-second timeout.
@@ -31,7 +33,9 @@ function(strata_deliverable)
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(DIRECTORY ${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${D_NAME}
-    FILES_MATCHING PATTERN "*.hpp" PATTERN "tests" EXCLUDE)
+    FILES_MATCHING
+      PATTERN "*.hpp" PATTERN "*.h" PATTERN "*.inc" PATTERN "*.ipp" PATTERN "*.tpp"
+      PATTERN "tests" EXCLUDE PATTERN "cbits" EXCLUDE)
 
   if(STRATA_TESTS)
     file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine, only what is missing.
 # As root it uses apt-get; otherwise it names the packages to install and stops.
-# Usage: scripts/setup.sh [extra-package...]   (the benchmark command passes its peers)
+# Usage: scripts/setup.sh [extra-package...]   (the benchmark command passes its peers, the
+# fuzz command its compiler and runtime)
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libgmp-dev zlib1g-dev libncurses-dev

@@ -21,6 +21,27 @@ tsan_tests='/platform/tests/(thread|thread_ioref|thread_classes|mvar|stm|lazy)_t
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTRATA_TSAN=ON -DSTRATA_EXAMPLES=OFF \
   "-DSTRATA_TEST_FILTER=$tsan_tests" >/dev/null
 cmake --build build/tsan -j "$jobs" --target platform_tests tasklet_tests
+# The recursive some/many test is left out here: each level of its race starts threads, and
+# under the sanitizer's slow thread start the losing side recurses thousands of levels deep
+# before the cancellation reaches it, exhausting the sanitizer's memory; it runs in the main
+# build above.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir build/tsan -j"$(nproc)" --output-on-failure
+  ctest --test-dir build/tsan -j"$(nproc)" --output-on-failure -E 'ConcurrentlyWrapper\.SomeAndMany'
+
 # ---- end of the ThreadSanitizer run ----------------------------------------------------------
+
+# ---- Consumer check: the installed package, as an application outside the build uses it ----
+# Builds the libraries optimised without sanitizers, installs them into a temporary prefix and
+# builds tests/consumer against it through find_package(Strata): every public header compiles
+# on its own, and the tour links every Strata::<library> target and runs.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTRATA_TESTS=OFF >/dev/null
+cmake --build build/release -j "$jobs"
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install build/release --prefix "$prefix" >/dev/null
+rm -rf build/consumer
+cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build build/consumer -j "$jobs"
+build/consumer/consumer_tour >/dev/null
+echo "consumer check passed: every installed header compiles on its own; the tour links every library"

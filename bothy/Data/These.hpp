@@ -107,9 +107,12 @@ class These {
   bool isThat() const noexcept { return !here_; }
   bool isThese() const noexcept { return here_ && there_; }
 
-  // The left value (This, These) and the right value (That, These), when present.
-  const std::optional<A>& here() const noexcept { return here_; }
-  const std::optional<B>& there() const noexcept { return there_; }
+  // The left value (This, These) and the right value (That, These), when present. Of a
+  // temporary, moved out.
+  const std::optional<A>& here() const& noexcept { return here_; }
+  const std::optional<B>& there() const& noexcept { return there_; }
+  std::optional<A> here() && { return std::move(here_); }
+  std::optional<B> there() && { return std::move(there_); }
 
  private:
   std::optional<A> here_;

@@ -424,4 +424,8 @@ struct Comonad<platform::SumTag<F, G>> : ComonadBase<platform::SumTag<F, G>, Com
 
 }  // namespace contexo
 
+// The co-Kleisli arrow builds on the fixed points, which build on the classes above: when the
+// fixed points header is the one being read, it includes the arrow itself once it is done.
+#ifndef CONTEXO_COMONAD_FIX_READING
 #include <contexo/Control/Comonad/Cokleisli.hpp>
+#endif

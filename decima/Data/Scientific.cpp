@@ -469,6 +469,18 @@ std::pair<std::vector<Int>, Int> toDecimalDigits(const Scientific& s) {
   return {std::move(ds), checkedAddInt(static_cast<Int>(ds.size()), e)};
 }
 
+std::pair<std::vector<Int>, detail::WideInt> detail::decimalDigitsWide(const Scientific& x) {
+  const Integer& c = x.coefficient();
+  if (c.isZero()) return {{0}, 0};
+  auto [stripped, count] = stripZeros(c);
+  const std::string text = abs(stripped).toDecimal();
+  std::vector<Int> ds;
+  ds.reserve(text.size());
+  for (char ch : text) ds.push_back(ch - '0');
+  const WideInt e = WideInt(x.base10Exponent()) + count + static_cast<WideInt>(ds.size());
+  return {std::move(ds), e};
+}
+
 String fmtAsExponent(const std::vector<Int>& digits, Int e) {
   String out;
   StringSink sink{out};
@@ -477,6 +489,8 @@ String fmtAsExponent(const std::vector<Int>& digits, Int e) {
 }
 
 String fmtAsFixed(const std::vector<Int>& digits, Int e) {
+  if (e > static_cast<Int>(digits.size()) + detail::maxFixedZeros || e < -detail::maxFixedZeros)
+    platform::throwArith(platform::ArithException::Overflow);
   String out;
   StringSink sink{out};
   detail::renderFixedPlain(sink, digits, e);
@@ -536,8 +550,32 @@ platform::ReadP<Scientific> scientificP() {
         ++j;
       }
       if (j == expStart) return;
-      const I128 wide = expNegative ? I128(e) - x : I128(e) + x;
-      if (wide < I128(std::numeric_limits<Int>::min()) || wide > I128(std::numeric_limits<Int>::max())) return;
+      I128 wide = expNegative ? I128(e) - x : I128(e) + x;
+      if (wide > I128(std::numeric_limits<Int>::max())) {
+        // The same value with the excess moved into the coefficient as zeros: the printed
+        // form of a coefficient with trailing zeros at the largest exponent names a larger
+        // exponent ("6.6498e9223372036854775812" for 664980…0 at 9223372036854775786).
+        // Bounded like every power of ten formed here; a zero needs no power.
+        const I128 excess = wide - I128(std::numeric_limits<Int>::max());
+        if (excess > I128(maxScaleExponent)) return;
+        if (!a.isZero()) a = a * detail::scalePower(static_cast<Int>(excess));
+        wide = std::numeric_limits<Int>::max();
+      }
+      if (wide < I128(std::numeric_limits<Int>::min())) {
+        // The same value with trailing zero digits of the coefficient taken into the
+        // exponent, when there are enough of them: the printed form of a value whose exponent
+        // is the least Int has one more digit ("1.0e-9223372036854775808") and reads back so.
+        const I128 need = I128(std::numeric_limits<Int>::min()) - wide;
+        std::u32string digits(in.substr(intStart, intEnd - intStart));
+        digits.append(in.substr(fracStart, fracEnd - fracStart));
+        std::size_t zeros = 0;
+        while (zeros < digits.size() && digits[digits.size() - 1 - zeros] == U'0') ++zeros;
+        if (a.isZero() || I128(zeros) < need) return;
+        digits.resize(digits.size() - static_cast<std::size_t>(need));
+        a = digitsToInteger(digits, std::u32string_view());
+        if (negative) a = negate(a);
+        wide = std::numeric_limits<Int>::min();
+      }
       const Int total = static_cast<Int>(wide);
       out.emplace_back(Scientific(std::move(a), total), j);
     }

@@ -60,7 +60,9 @@ TEST(Parse, ParserAloneTakesNoWhiteSpace) {
 
 TEST(Parse, ExponentsBeyondTheMachineRangeGiveNoExponentReading) {
   EXPECT_EQ(readings(U"1e9223372036854775807"), (V{"(1, 0) e9223372036854775807", "(1, 9223372036854775807) "}));
-  EXPECT_EQ(readings(U"1e9223372036854775808"), V{"(1, 0) e9223372036854775808"});
+  // Just beyond the largest exponent, the excess goes into the coefficient (printed forms
+  // of coefficients with trailing zeros at the limit need it); far beyond, nothing reads.
+  EXPECT_EQ(readings(U"1e9223372036854775808"), (V{"(1, 0) e9223372036854775808", "(10, 9223372036854775807) "}));
   EXPECT_EQ(readings(U"1e-9223372036854775808"), (V{"(1, 0) e-9223372036854775808", "(1, -9223372036854775808) "}));
   // The fraction's digit count is subtracted without wrapping.
   EXPECT_EQ(readings(U"1.5e-9223372036854775808"), V{"(15, -1) e-9223372036854775808"});

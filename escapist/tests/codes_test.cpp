@@ -60,6 +60,25 @@ TEST(Codes, SequencesAreByteExact) {
     EXPECT_EQ(f(0), U"");
 }
 
+// The title keeps the ordinary space and drops every other separator (no-break, em and
+// ideographic spaces, line and paragraph separators) along with controls and format characters.
+TEST(Codes, TitleKeepsOnlyTheOrdinarySpaceOfTheSeparators) {
+  struct Case {
+    std::u32string title;
+    std::string want;
+  };
+  const Case cases[] = {
+      {U"a b", "a b"},
+      {U"a\u00A0b", "ab"},
+      {U"a\u2003b", "ab"},
+      {U"a\u3000b", "ab"},
+      {U"a\u2028b\u2029c", "abc"},
+      {U"a\u200Bb\u00ADc", "abc"},
+      {U"\u00E9t\u00E9 \u65E5", "\xC3\xA9t\xC3\xA9 \xE6\x97\xA5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bytes(setTitleCode(c.title)), "\x1b]0;" + c.want + "\x1b\\");
+}
+
 TEST(Codes, SgrNumbers) {
   using FG = ConsoleLayer;
   struct Case {

@@ -100,7 +100,7 @@ TEST_F(CurrentTest, CanonicalizeResolvesLinksAsFarAsThePathExists) {
 }
 
 TEST_F(CurrentTest, CanonicalizeAbsorbsUnreadableComponents) {
-  asUnprivilegedUser(d.str(), [&] {
+  foldera::test::asUnprivilegedUser(d.str(), [&] {
     d.dir("locked");
     d.dir("locked/inner");
     ::chmod(d.at("locked").c_str(), 0);

@@ -78,7 +78,7 @@ TEST_F(QueryTest, APathWithANulByteIsRefusedBeforeAnySystemCall) {
 }
 
 TEST_F(QueryTest, PermissionDeniedOnAnAncestor) {
-  asUnprivilegedUser(d.str(), [&] {
+  foldera::test::asUnprivilegedUser(d.str(), [&] {
     d.dir("locked");
     d.file("locked/inside", "x");
     ::chmod(d.at("locked").c_str(), 0);

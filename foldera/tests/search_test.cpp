@@ -65,7 +65,7 @@ TEST_F(SearchTest, TheTestSeesOnlyExistingFilesAndTheFirstFormStopsAtAMatch) {
 }
 
 TEST_F(SearchTest, ACandidateThatCannotBeExaminedIsNoMatch) {
-  asUnprivilegedUser(d.str(), [&] {
+  foldera::test::asUnprivilegedUser(d.str(), [&] {
     d.dir("locked");
     d.file("locked/name");
     ::chmod(d.at("locked").c_str(), 0);

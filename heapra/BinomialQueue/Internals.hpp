@@ -14,8 +14,11 @@
 // The ranks are not part of the C++ types; every operation keeps them by construction.
 // Trees are at most 63 levels deep and spines at most 64 nodes long, so the recursive
 // walks and destruction below are bounded by the word size, never by the element count.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,6 +30,8 @@
 #include <platform/Data/Semigroup.hpp>
 #include <platform/Text/Read.hpp>
 #include <platform/Text/Show.hpp>
+
+#include <heapra/Data/Heapra/Internals/Foldable.hpp>
 
 namespace heapra {
 
@@ -75,11 +80,114 @@ M foldMapVec(F& f, const std::vector<T>& xs) {
 
 namespace binomialqueue {
 
+namespace node {
+// Nodes are allocated from a per-thread free list of blocks of their size (a pop frees
+// about as many nodes as the next insertions allocate). The lists hold a bounded number of
+// blocks and are plain pointers, so nothing runs at thread exit: what a list holds when
+// its thread ends stays allocated. Under AddressSanitizer every node goes to the allocator,
+// so that the sanitizer sees each one.
+#if defined(__SANITIZE_ADDRESS__)
+template <std::size_t Size>
+struct FreeList {
+  static void* take() { return ::operator new(Size); }
+  static void give(void* p) noexcept { ::operator delete(p); }
+};
+#else
+template <std::size_t Size>
+struct FreeList {
+  struct Block {
+    Block* next;
+  };
+  static constexpr std::size_t kMaxBlocks = std::size_t(1) << 14;
+  static inline thread_local Block* head = nullptr;
+  static inline thread_local std::size_t count = 0;
+  static void* take() {
+    if (Block* b = head) {
+      head = b->next;
+      --count;
+      return b;
+    }
+    return ::operator new(Size);
+  }
+  static void give(void* p) noexcept {
+    if (count < kMaxBlocks) {
+      auto* b = static_cast<Block*>(p);
+      b->next = head;
+      head = b;
+      ++count;
+    } else {
+      ::operator delete(p);
+    }
+  }
+};
+#endif
+
+// The intrusive reference count every node starts with (one holder, its creator).
+struct Counted {
+  mutable std::atomic<std::uint32_t> refs{1};
+};
+
+// A counted reference to a node; null is the empty forest (`Nil`) or no children (`Zero`).
+// The node is modified in place only through `own`, which first makes it unshared.
+template <class N>
+class Ref {
+ public:
+  Ref() noexcept = default;
+  Ref(std::nullptr_t) noexcept {}
+  explicit Ref(N* p) noexcept : p_(p) {}  // adopts a count of one
+  Ref(const Ref& o) noexcept : p_(o.p_) {
+    if (p_) p_->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+  Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+  Ref& operator=(const Ref& o) noexcept {
+    Ref(o).swap(*this);
+    return *this;
+  }
+  Ref& operator=(Ref&& o) noexcept {
+    Ref(std::move(o)).swap(*this);
+    return *this;
+  }
+  ~Ref() { release(p_); }
+  void swap(Ref& o) noexcept { std::swap(p_, o.p_); }
+
+  const N* get() const noexcept { return p_; }
+  const N* operator->() const noexcept { return p_; }
+  const N& operator*() const noexcept { return *p_; }
+  explicit operator bool() const noexcept { return p_ != nullptr; }
+  friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return a.p_ == nullptr; }
+
+  // No other holder: no one can take a new reference meanwhile (that needs one), and the
+  // acquire load orders the other holders' last reads before our writes.
+  bool unique() const noexcept { return p_->refs.load(std::memory_order_acquire) == 1; }
+  // The node, unshared first by copying it when someone else holds it too.
+  N* own() {
+    if (!unique()) Ref(new N(*p_)).swap(*this);
+    return p_;
+  }
+  // The node when this is its only holder, else null.
+  N* ownedOrNull() noexcept { return p_ && unique() ? p_ : nullptr; }
+
+ private:
+  static void release(N* p) noexcept {
+    // The only holder frees without a read-modify-write.
+    if (p && (p->refs.load(std::memory_order_acquire) == 1 || p->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
+      delete p;
+  }
+  N* p_ = nullptr;
+};
+
+template <class N>
+struct Pooled : Counted {
+  static void* operator new(std::size_t) { return FreeList<sizeof(N)>::take(); }
+  static void operator delete(void* p) noexcept { FreeList<sizeof(N)>::give(p); }
+};
+}  // namespace node
+
 template <class T>
 struct Succ;
 // The children of a tree: null is `Zero`, otherwise the child of highest rank first.
 template <class T>
-using Kids = std::shared_ptr<const Succ<T>>;
+using Kids = node::Ref<Succ<T>>;
 
 template <class T>
 struct BinomTree {
@@ -88,9 +196,11 @@ struct BinomTree {
 };
 
 template <class T>
-struct Succ {
+struct Succ : node::Pooled<Succ<T>> {
   BinomTree<T> tree;
   Kids<T> rest;
+  Succ(BinomTree<T> t, Kids<T> r) : tree(std::move(t)), rest(std::move(r)) {}
+  Succ(const Succ& o) : node::Pooled<Succ<T>>(), tree(o.tree), rest(o.rest) {}
 };
 
 template <class T>
@@ -98,23 +208,30 @@ struct ForestNode;
 // A forest: null is `Nil`; a node with a tree is `Cons`, without one `Skip`. A forest
 // never ends in `Skip`.
 template <class T>
-using BinomForest = std::shared_ptr<const ForestNode<T>>;
+using BinomForest = node::Ref<ForestNode<T>>;
 
 template <class T>
-struct ForestNode {
+struct ForestNode : node::Pooled<ForestNode<T>> {
   std::optional<BinomTree<T>> tree;
   BinomForest<T> rest;
+  ForestNode(std::optional<BinomTree<T>> t, BinomForest<T> r) : tree(std::move(t)), rest(std::move(r)) {}
+  ForestNode(const ForestNode& o) : node::Pooled<ForestNode<T>>(), tree(o.tree), rest(o.rest) {}
 };
+
+template <class T>
+Kids<T> succ(BinomTree<T> t, Kids<T> rest) {
+  return Kids<T>(new Succ<T>(std::move(t), std::move(rest)));
+}
 
 namespace forest {
 
 template <class T>
 BinomForest<T> cons(BinomTree<T> t, BinomForest<T> rest) {
-  return std::make_shared<const ForestNode<T>>(ForestNode<T>{std::move(t), std::move(rest)});
+  return BinomForest<T>(new ForestNode<T>(std::move(t), std::move(rest)));
 }
 template <class T>
 BinomForest<T> skip(BinomForest<T> rest) {
-  return std::make_shared<const ForestNode<T>>(ForestNode<T>{std::nullopt, std::move(rest)});
+  return BinomForest<T>(new ForestNode<T>(std::nullopt, std::move(rest)));
 }
 // `Skip` of a forest, except that `Skip Nil` is never built.
 template <class T>
@@ -124,76 +241,143 @@ BinomForest<T> skipOrNil(BinomForest<T> rest) {
 
 // The winner stays root and the loser becomes its first child.
 template <class T>
-BinomTree<T> under(const BinomTree<T>& winner, const BinomTree<T>& loser) {
-  return BinomTree<T>{winner.root, std::make_shared<const Succ<T>>(Succ<T>{loser, winner.children})};
+BinomTree<T> under(BinomTree<T> winner, BinomTree<T> loser) {
+  winner.children = succ(std::move(loser), std::move(winner.children));
+  return winner;
 }
 // r1 <= r2 with t1 the left operand: t1 wins ties.
 template <class O, class T>
-BinomTree<T> link(const BinomTree<T>& t1, const BinomTree<T>& t2) {
-  return O::le(t1.root, t2.root) ? under(t1, t2) : under(t2, t1);
+BinomTree<T> link(BinomTree<T> t1, BinomTree<T> t2) {
+  return O::le(t1.root, t2.root) ? under(std::move(t1), std::move(t2)) : under(std::move(t2), std::move(t1));
 }
 
-// Adds a tree at the forest's rank, carries computed at once.
+// The tree at a node, moved out when this is the node's only holder, else copied.
+template <class T>
+BinomTree<T> takeTree(ForestNode<T>* owned, const ForestNode<T>& n) {
+  return owned ? std::move(*owned->tree) : *n.tree;
+}
+template <class T>
+BinomForest<T> takeRest(ForestNode<T>* owned, const ForestNode<T>& n) {
+  return owned ? std::move(owned->rest) : n.rest;
+}
+
+// Adds a tree at the forest's rank with a carry along the run of occupied positions; `Tie`
+// decides each link from the added (or carried) tree and the forest's tree. Nodes held by
+// no one else are reused in place, the others copied.
+template <class T, class Tie>
+BinomForest<T> addAt(BinomTree<T> t, BinomForest<T> f, Tie tie) {
+  if (!f) return cons(std::move(t), BinomForest<T>());
+  ForestNode<T>* n = f.own();
+  while (true) {
+    if (!n->tree) {
+      n->tree = std::move(t);
+      return f;
+    }
+    t = tie(std::move(t), std::move(*n->tree));
+    n->tree.reset();
+    if (!n->rest) {
+      n->rest = cons(std::move(t), BinomForest<T>());
+      return f;
+    }
+    n = n->rest.own();
+  }
+}
+// Adds a tree at the forest's rank, carries computed at once; the added tree wins ties.
 template <class O, class T>
-BinomForest<T> incr(const BinomTree<T>& t, const BinomForest<T>& f) {
-  if (!f) return cons(t, BinomForest<T>());
-  if (!f->tree) return cons(t, f->rest);
-  return skip(incr<O>(link<O>(t, *f->tree), f->rest));
+BinomForest<T> incr(BinomTree<T> t, BinomForest<T> f) {
+  return addAt(std::move(t), std::move(f), [](BinomTree<T> a, BinomTree<T> b) { return link<O>(std::move(a), std::move(b)); });
 }
 // Adds a tree whose root is <= every element: it stays root at every link.
 template <class T>
-BinomForest<T> insertMin(const BinomTree<T>& t, const BinomForest<T>& f) {
-  if (!f) return cons(t, BinomForest<T>());
-  if (!f->tree) return cons(t, f->rest);
-  return skip(insertMin(under(t, *f->tree), f->rest));
+BinomForest<T> insertMin(BinomTree<T> t, BinomForest<T> f) {
+  return addAt(std::move(t), std::move(f), [](BinomTree<T> a, BinomTree<T> b) { return under(std::move(a), std::move(b)); });
 }
 // Adds a tree whose root is >= every element: the forest's tree stays root at every link.
 template <class T>
-BinomForest<T> insertMax(const BinomTree<T>& t, const BinomForest<T>& f) {
-  if (!f) return cons(t, BinomForest<T>());
-  if (!f->tree) return cons(t, f->rest);
-  return skip(insertMax(under(*f->tree, t), f->rest));
+BinomForest<T> insertMax(BinomTree<T> t, BinomForest<T> f) {
+  return addAt(std::move(t), std::move(f), [](BinomTree<T> a, BinomTree<T> b) { return under(std::move(b), std::move(a)); });
 }
 
 template <class O, class T>
-BinomForest<T> merge(const BinomForest<T>& f1, const BinomForest<T>& f2);
+BinomForest<T> merge(BinomForest<T> f1, BinomForest<T> f2);
 
-// The sum of two forests and a carry tree, all of one rank.
+// The sum of two forests and a carry tree, all of one rank. The result's spine reuses the
+// first forest's nodes where no one else holds them.
 template <class O, class T>
-BinomForest<T> carry(const BinomTree<T>& c, const BinomForest<T>& f1, const BinomForest<T>& f2) {
-  if (!f1) return incr<O>(c, f2);
-  if (!f2) return incr<O>(c, f1);
-  const auto& t1 = f1->tree;
-  const auto& t2 = f2->tree;
-  if (!t1 && !t2) return cons(c, merge<O>(f1->rest, f2->rest));
-  if (!t1) return skip(carry<O>(link<O>(c, *t2), f1->rest, f2->rest));
-  if (!t2) return skip(carry<O>(link<O>(c, *t1), f1->rest, f2->rest));
-  return cons(c, carry<O>(link<O>(*t1, *t2), f1->rest, f2->rest));
+BinomForest<T> carry(BinomTree<T> c, BinomForest<T> f1, BinomForest<T> f2) {
+  if (!f1) return incr<O>(std::move(c), std::move(f2));
+  if (!f2) return incr<O>(std::move(c), std::move(f1));
+  ForestNode<T>* n1 = f1.own();
+  ForestNode<T>* o2 = f2.ownedOrNull();
+  const ForestNode<T>& n2 = *f2;
+  const bool t1 = n1->tree.has_value(), t2 = n2.tree.has_value();
+  if (!t1 && !t2) {
+    n1->tree = std::move(c);
+    n1->rest = merge<O>(std::move(n1->rest), takeRest(o2, n2));
+  } else if (!t1) {
+    BinomTree<T> l = link<O>(std::move(c), takeTree(o2, n2));
+    n1->rest = carry<O>(std::move(l), std::move(n1->rest), takeRest(o2, n2));
+  } else if (!t2) {
+    BinomTree<T> l = link<O>(std::move(c), std::move(*n1->tree));
+    n1->tree.reset();
+    n1->rest = carry<O>(std::move(l), std::move(n1->rest), takeRest(o2, n2));
+  } else {
+    BinomTree<T> l = link<O>(std::move(*n1->tree), takeTree(o2, n2));
+    n1->tree = std::move(c);
+    n1->rest = carry<O>(std::move(l), std::move(n1->rest), takeRest(o2, n2));
+  }
+  return f1;
 }
 
-// The sum of two forests of one rank; of two equal roots the first forest's wins.
+// The sum of two forests of one rank; of two equal roots the first forest's wins. When
+// one forest is empty the other is the result itself.
 template <class O, class T>
-BinomForest<T> merge(const BinomForest<T>& f1, const BinomForest<T>& f2) {
+BinomForest<T> merge(BinomForest<T> f1, BinomForest<T> f2) {
   if (!f1) return f2;
   if (!f2) return f1;
-  const auto& t1 = f1->tree;
-  const auto& t2 = f2->tree;
-  if (!t1 && !t2) return skip(merge<O>(f1->rest, f2->rest));
-  if (!t1) return cons(*t2, merge<O>(f1->rest, f2->rest));
-  if (!t2) return cons(*t1, merge<O>(f1->rest, f2->rest));
-  return skip(carry<O>(link<O>(*t1, *t2), f1->rest, f2->rest));
+  ForestNode<T>* n1 = f1.own();
+  ForestNode<T>* o2 = f2.ownedOrNull();
+  const ForestNode<T>& n2 = *f2;
+  const bool t1 = n1->tree.has_value(), t2 = n2.tree.has_value();
+  if (!t1 && !t2) {
+    n1->rest = merge<O>(std::move(n1->rest), takeRest(o2, n2));
+  } else if (!t1) {
+    BinomForest<T> r = merge<O>(std::move(n1->rest), takeRest(o2, n2));
+    n1->tree = takeTree(o2, n2);
+    n1->rest = std::move(r);
+  } else if (!t2) {
+    n1->rest = merge<O>(std::move(n1->rest), takeRest(o2, n2));
+  } else {
+    BinomTree<T> l = link<O>(std::move(*n1->tree), takeTree(o2, n2));
+    n1->tree.reset();
+    n1->rest = carry<O>(std::move(l), std::move(n1->rest), takeRest(o2, n2));
+  }
+  return f1;
 }
 
+// The result of a minimum extraction: the minimum, the children of its tree not yet put
+// back (none at rank 0) and the forest of the other elements.
 template <class T>
-struct Extracted {
-  T element;
+struct Extract {
+  T minimum;
+  Kids<T> children;
   BinomForest<T> rest;
 };
+// `No` (absent) or `Yes` of an `Extract`.
+template <class T>
+using MExtract = std::optional<Extract<T>>;
+inline constexpr std::nullopt_t No = std::nullopt;
+template <class T>
+MExtract<T> Yes(Extract<T> e) {
+  return MExtract<T>(std::move(e));
+}
 
 // Finds the least root (the lowest position among equal ones) and removes it, putting
-// its children back into the forest.
+// its children back into the forest. The positions below the minimum's are rebuilt (the
+// forest's tree there, if any, linked with the child of that rank and carried up); the
+// spine above it is kept. Nodes held by no one else are reused in place.
 template <class O, class T>
-std::optional<Extracted<T>> findAndExtractMin(const BinomForest<T>& f) {
+MExtract<T> findAndExtractMin(BinomForest<T> f) {
   const BinomTree<T>* best = nullptr;
   int bestPos = 0, pos = 0;
   for (const ForestNode<T>* n = f.get(); n; n = n->rest.get(), ++pos) {
@@ -203,36 +387,72 @@ std::optional<Extracted<T>> findAndExtractMin(const BinomForest<T>& f) {
       bestPos = pos;
     }
   }
-  if (!best) return std::nullopt;
-  // Positions below the minimum's: the forest's tree (if any) and the child of that rank
-  // are added with a carry, in one pass; the spine above is shared unchanged.
-  const BinomTree<T>* here[64];
-  const ForestNode<T>* n = f.get();
-  for (int i = 0; i < bestPos; ++i, n = n->rest.get()) here[i] = n->tree ? &*n->tree : nullptr;
-  const BinomTree<T>* kid[64];
-  int r = bestPos;
-  for (const Succ<T>* s = best->children.get(); s; s = s->rest.get()) kid[--r] = &s->tree;
-  std::optional<BinomTree<T>> out[65];
-  std::optional<BinomTree<T>> c;
-  for (int i = 0; i < bestPos; ++i) {
-    const BinomTree<T>* a = here[i];
-    const BinomTree<T>& b = *kid[i];
-    if (c) {
-      if (a) {
-        out[i] = std::move(c);
-        c = link<O>(*a, b);
+  if (!best) return No;
+  // The spine nodes up to the minimum's, unshared; node[i] is position i.
+  ForestNode<T>* node[65];
+  BinomForest<T>* link_[65];  // the reference that holds position i
+  BinomForest<T>* at = &f;
+  for (int i = 0; i <= bestPos; ++i) {
+    link_[i] = at;
+    node[i] = at->own();
+    at = &node[i]->rest;
+  }
+  BinomTree<T> top = std::move(*node[bestPos]->tree);
+  node[bestPos]->tree.reset();
+  // Children from the highest rank down (exactly bestPos of them), kid[r] of rank r; moved
+  // out of nodes that only this chain holds. Only the slots in use are constructed.
+  struct Kid {
+    alignas(BinomTree<T>) unsigned char store[64 * sizeof(BinomTree<T>)];
+    int low = 64, high = 0;  // slots [low, high) are constructed
+    BinomTree<T>& operator[](int r) { return reinterpret_cast<BinomTree<T>*>(store)[r]; }
+    ~Kid() {
+      for (int r = low; r < high; ++r) (*this)[r].~BinomTree<T>();
+    }
+  } kid;
+  kid.high = bestPos;
+  kid.low = bestPos;
+  {
+    Kids<T> k = std::move(top.children);
+    bool owned = true;
+    for (int r = bestPos; k;) {
+      --r;
+      owned = owned && k.unique();
+      if (owned) {
+        Succ<T>* s = const_cast<Succ<T>*>(k.get());
+        ::new (&kid[r]) BinomTree<T>(std::move(s->tree));
+        kid.low = r;
+        Kids<T> next = std::move(s->rest);
+        k = std::move(next);
       } else {
-        c = link<O>(*c, b);
+        ::new (&kid[r]) BinomTree<T>(k->tree);
+        kid.low = r;
+        k = Kids<T>(k->rest);
       }
-    } else if (a) {
-      c = link<O>(*a, b);
-    } else {
-      out[i] = b;
     }
   }
-  BinomForest<T> result = c ? cons(std::move(*c), n->rest) : skipOrNil(n->rest);
-  for (int i = bestPos; i-- > 0;) result = out[i] ? cons(std::move(*out[i]), std::move(result)) : skipOrNil(std::move(result));
-  return Extracted<T>{best->root, std::move(result)};
+  std::optional<BinomTree<T>> c;
+  for (int i = 0; i < bestPos; ++i) {
+    std::optional<BinomTree<T>>& a = node[i]->tree;
+    BinomTree<T>& b = kid[i];
+    if (c) {
+      if (a) {
+        BinomTree<T> l = link<O>(std::move(*a), std::move(b));
+        a = std::move(c);
+        c = std::move(l);
+      } else {
+        c = link<O>(std::move(*c), std::move(b));
+      }
+    } else if (a) {
+      c = link<O>(std::move(*a), std::move(b));
+      a.reset();
+    } else {
+      a = std::move(b);
+    }
+  }
+  if (c) node[bestPos]->tree = std::move(c);
+  // A forest never ends in `Skip`: drop empty nodes at the end.
+  for (int i = bestPos; i >= 0 && !node[i]->tree && !node[i]->rest; --i) *link_[i] = nullptr;
+  return Yes(Extract<T>{std::move(top.root), Kids<T>(), std::move(f)});
 }
 
 template <class T>
@@ -286,7 +506,7 @@ Kids<B> mapKidsRootLast(F& next, const Kids<T>& k) {
   if (!k) return nullptr;
   BinomTree<B> t = mapTreeRootLast<B>(next, k->tree);
   Kids<B> rest = mapKidsRootLast<B>(next, k->rest);
-  return std::make_shared<const Succ<B>>(Succ<B>{std::move(t), std::move(rest)});
+  return succ<B>(std::move(t), std::move(rest));
 }
 template <class B, class T, class F>
 BinomTree<B> mapTreeRootLast(F& next, const BinomTree<T>& t) {
@@ -302,7 +522,7 @@ BinomForest<B> mapRootLast(F& next, const BinomForest<T>& fo) {
     trees.push_back(p->tree ? std::optional<BinomTree<B>>(mapTreeRootLast<B>(next, *p->tree)) : std::nullopt);
   BinomForest<B> out;
   for (std::size_t i = trees.size(); i-- > 0;)
-    out = std::make_shared<const ForestNode<B>>(ForestNode<B>{std::move(trees[i]), std::move(out)});
+    out = BinomForest<B>(new ForestNode<B>(std::move(trees[i]), std::move(out)));
   return out;
 }
 
@@ -313,7 +533,7 @@ Kids<B> mapKids(F& f, const Kids<T>& k) {
   B root = f(k->tree.root);
   Kids<B> ch = mapKids<B>(f, k->tree.children);
   Kids<B> rest = mapKids<B>(f, k->rest);
-  return std::make_shared<const Succ<B>>(Succ<B>{BinomTree<B>{std::move(root), std::move(ch)}, std::move(rest)});
+  return succ<B>(BinomTree<B>{std::move(root), std::move(ch)}, std::move(rest));
 }
 template <class B, class T, class F>
 BinomForest<B> mapU(F& f, const BinomForest<T>& fo) {
@@ -324,39 +544,61 @@ BinomForest<B> mapU(F& f, const BinomForest<T>& fo) {
     t = BinomTree<B>{std::move(root), mapKids<B>(f, fo->tree->children)};
   }
   BinomForest<B> rest = mapU<B>(f, fo->rest);
-  return std::make_shared<const ForestNode<B>>(ForestNode<B>{std::move(t), std::move(rest)});
+  return BinomForest<B>(new ForestNode<B>(std::move(t), std::move(rest)));
 }
 
+// Deep evaluation of a forest: each root, then its children, position by position.
 template <class T>
-void rnfKids(const Kids<T>& k) {
-  for (const Succ<T>* s = k.get(); s; s = s->rest.get()) {
-    platform::rnf(s->tree.root);
-    rnfKids(s->tree.children);
+void rnf(const BinomForest<T>& f);
+
+}  // namespace forest
+
+// Deep evaluation of a rank value (the children of a tree): `Zero` has nothing, `Succ`
+// evaluates its tree's root, then the tree's children, then the rest. The element's deep
+// evaluation is its `platform::NFData`.
+template <class X>
+struct NFRank;
+template <class T>
+struct NFRank<Kids<T>> {
+  static void rnfRk(const Kids<T>& k) {
+    for (const Succ<T>* s = k.get(); s; s = s->rest.get()) {
+      platform::rnf(s->tree.root);
+      NFRank<Kids<T>>::rnfRk(s->tree.children);
+    }
   }
+};
+template <class T>
+void rnfRk(const Kids<T>& k) {
+  NFRank<Kids<T>>::rnfRk(k);
 }
 template <class T>
-void rnf(const BinomForest<T>& f) {
+void forest::rnf(const BinomForest<T>& f) {
   for (const ForestNode<T>* p = f.get(); p; p = p->rest.get())
     if (p->tree) {
       platform::rnf(p->tree->root);
-      rnfKids(p->tree->children);
+      rnfRk(p->tree->children);
     }
 }
 
-}  // namespace forest
+// The two forests `mapEither` builds, one over each result type.
+template <class A, class B>
+struct Partition {
+  BinomForest<A> left;
+  BinomForest<B> right;
+};
 
 // Adds a tree at the forest's rank with every carry computed at once (the added tree
 // wins ties).
 template <class O = void, class T>
-BinomForest<T> incrPrime(const BinomTree<T>& t, const BinomForest<T>& f) {
-  return forest::incr<OrderOr<O, T>>(t, f);
+BinomForest<T> incrPrime(BinomTree<T> t, BinomForest<T> f) {
+  return forest::incr<OrderOr<O, T>>(std::move(t), std::move(f));
 }
 // The least element of a rank-0 forest and the forest without it; absent for `Nil`.
 template <class O = void, class T>
-std::optional<std::pair<T, BinomForest<T>>> extractHeap(const BinomForest<T>& f) {
-  auto e = forest::findAndExtractMin<OrderOr<O, T>>(f);
+std::optional<std::pair<T, BinomForest<T>>> extractHeap(BinomForest<T> f) {
+  auto e = forest::findAndExtractMin<OrderOr<O, T>>(std::move(f));
   if (!e) return std::nullopt;
-  return std::pair<T, BinomForest<T>>(std::move(e->element), std::move(e->rest));
+  return std::pair<T, BinomForest<T>>(std::move(e->minimum), std::move(e->rest));
 }
 // Evaluates every node of the spine (every carry here is made at once) and gives v.
 template <class T, class B>
@@ -408,79 +650,79 @@ MinQueue<T> singleton(T x) {
   return {forest::cons(BinomTree<T>{std::move(x), nullptr}, BinomForest<T>())};
 }
 template <class O, class T>
-MinQueue<T> insert(T x, const MinQueue<T>& q) {
-  return {forest::incr<O>(BinomTree<T>{std::move(x), nullptr}, q.forest)};
+MinQueue<T> insert(T x, MinQueue<T> q) {
+  return {forest::incr<O>(BinomTree<T>{std::move(x), nullptr}, std::move(q.forest))};
 }
 template <class T>
-MinQueue<T> insert(T x, const MinQueue<T>& q) {
-  return insert<platform::Ord<T>>(std::move(x), q);
+MinQueue<T> insert(T x, MinQueue<T> q) {
+  return insert<platform::Ord<T>>(std::move(x), std::move(q));
 }
 template <class O, class T>
-MinQueue<T> insertEager(T x, const MinQueue<T>& q) {
-  return insert<O>(std::move(x), q);
+MinQueue<T> insertEager(T x, MinQueue<T> q) {
+  return insert<O>(std::move(x), std::move(q));
 }
 // The caller promises x <= every element of q.
 template <class T>
-MinQueue<T> insertMinQ(T x, const MinQueue<T>& q) {
-  return {forest::insertMin(BinomTree<T>{std::move(x), nullptr}, q.forest)};
+MinQueue<T> insertMinQ(T x, MinQueue<T> q) {
+  return {forest::insertMin(BinomTree<T>{std::move(x), nullptr}, std::move(q.forest))};
 }
 template <class T>
-MinQueue<T> insertMinQPrime(T x, const MinQueue<T>& q) {
-  return insertMinQ(std::move(x), q);
+MinQueue<T> insertMinQPrime(T x, MinQueue<T> q) {
+  return insertMinQ(std::move(x), std::move(q));
 }
 // The caller promises every element of q <= x.
 template <class T>
-MinQueue<T> insertMaxQPrime(T x, const MinQueue<T>& q) {
-  return {forest::insertMax(BinomTree<T>{std::move(x), nullptr}, q.forest)};
+MinQueue<T> insertMaxQPrime(T x, MinQueue<T> q) {
+  return {forest::insertMax(BinomTree<T>{std::move(x), nullptr}, std::move(q.forest))};
 }
 template <class O = void, class T>
-MinQueue<T> union_(const MinQueue<T>& a, const MinQueue<T>& b) {
+MinQueue<T> union_(MinQueue<T> a, MinQueue<T> b) {
   using Or = std::conditional_t<std::is_void_v<O>, platform::Ord<T>, O>;
-  return {forest::merge<Or>(a.forest, b.forest)};
+  return {forest::merge<Or>(std::move(a.forest), std::move(b.forest))};
 }
 template <class O = void, class T>
-MinQueue<T> unionPlusOne(T x, const MinQueue<T>& a, const MinQueue<T>& b) {
+MinQueue<T> unionPlusOne(T x, MinQueue<T> a, MinQueue<T> b) {
   using Or = std::conditional_t<std::is_void_v<O>, platform::Ord<T>, O>;
-  return {forest::carry<Or>(BinomTree<T>{std::move(x), nullptr}, a.forest, b.forest)};
+  return {forest::carry<Or>(BinomTree<T>{std::move(x), nullptr}, std::move(a.forest), std::move(b.forest))};
 }
 template <class O = void, class T>
 MinQueue<T> unions(const std::vector<MinQueue<T>>& qs) {
   MinQueue<T> acc;
-  for (const auto& q : qs) acc = union_<O>(acc, q);
+  for (const auto& q : qs) acc = union_<O>(std::move(acc), q);
   return acc;
 }
 template <class O = void, class T>
 MinQueue<T> fromList(const std::vector<T>& xs) {
   using Or = std::conditional_t<std::is_void_v<O>, platform::Ord<T>, O>;
   BinomForest<T> f;
-  for (const T& x : xs) f = forest::incr<Or>(BinomTree<T>{x, nullptr}, f);
+  for (const T& x : xs) f = forest::incr<Or>(BinomTree<T>{x, nullptr}, std::move(f));
   return {std::move(f)};
 }
 // The caller promises a non-decreasing list; no comparison is made.
 template <class T>
 MinQueue<T> fromAscList(const std::vector<T>& xs) {
   BinomForest<T> f;
-  for (const T& x : xs) f = forest::insertMax(BinomTree<T>{x, nullptr}, f);
+  for (const T& x : xs) f = forest::insertMax(BinomTree<T>{x, nullptr}, std::move(f));
   return {std::move(f)};
 }
 // Front insertion of each element in list order: for a non-increasing list.
 template <class T>
 MinQueue<T> fromDescList(const std::vector<T>& xs) {
   BinomForest<T> f;
-  for (const T& x : xs) f = forest::insertMin(BinomTree<T>{x, nullptr}, f);
+  for (const T& x : xs) f = forest::insertMin(BinomTree<T>{x, nullptr}, std::move(f));
   return {std::move(f)};
 }
 
 template <class O = void, class T>
-std::optional<std::pair<T, MinQueue<T>>> minView(const MinQueue<T>& q) {
+std::optional<std::pair<T, MinQueue<T>>> minView(MinQueue<T> q) {
   using Or = std::conditional_t<std::is_void_v<O>, platform::Ord<T>, O>;
-  auto e = forest::findAndExtractMin<Or>(q.forest);
+  auto e = forest::findAndExtractMin<Or>(std::move(q.forest));
   if (!e) return std::nullopt;
-  return std::pair<T, MinQueue<T>>(std::move(e->element), MinQueue<T>{std::move(e->rest)});
+  return std::pair<T, MinQueue<T>>(std::move(e->minimum), MinQueue<T>{std::move(e->rest)});
 }
 template <class O = void, class T>
-std::optional<T> getMin(const MinQueue<T>& q) {
-  auto v = minView<O>(q);
+std::optional<T> getMin(MinQueue<T> q) {
+  auto v = minView<O>(std::move(q));
   if (!v) return std::nullopt;
   return std::move(v->first);
 }
@@ -492,7 +734,7 @@ platform::List<T> toAscListApp(const MinQueue<T>& q, platform::List<T> tail) {
   return platform::List<T>::delay([f = q.forest, tail]() -> platform::List<T> {
     auto e = forest::findAndExtractMin<Or>(f);
     if (!e) return tail;
-    return platform::List<T>::cons(std::move(e->element), toAscListApp<Or>(MinQueue<T>{std::move(e->rest)}, tail));
+    return platform::List<T>::cons(std::move(e->minimum), toAscListApp<Or>(MinQueue<T>{std::move(e->rest)}, tail));
   });
 }
 template <class O = void, class T>
@@ -504,8 +746,8 @@ template <class O = void, class T>
 platform::List<T> toDescListApp(const MinQueue<T>& q, platform::List<T> tail) {
   using Or = std::conditional_t<std::is_void_v<O>, platform::Ord<T>, O>;
   BinomForest<T> f = q.forest;
-  while (auto e = forest::findAndExtractMin<Or>(f)) {
-    tail = platform::List<T>::cons(std::move(e->element), std::move(tail));
+  while (auto e = forest::findAndExtractMin<Or>(std::move(f))) {
+    tail = platform::List<T>::cons(std::move(e->minimum), std::move(tail));
     f = std::move(e->rest);
   }
   return tail;
@@ -520,8 +762,8 @@ std::vector<T> ascVector(const MinQueue<T>& q) {
   using Or = std::conditional_t<std::is_void_v<O>, platform::Ord<T>, O>;
   std::vector<T> out;
   BinomForest<T> f = q.forest;
-  while (auto e = forest::findAndExtractMin<Or>(f)) {
-    out.push_back(std::move(e->element));
+  while (auto e = forest::findAndExtractMin<Or>(std::move(f))) {
+    out.push_back(std::move(e->minimum));
     f = std::move(e->rest);
   }
   return out;
@@ -589,7 +831,7 @@ MinQueue<B> mapMaybe(F f, const MinQueue<T>& q) {
   using Or = std::conditional_t<std::is_void_v<O>, platform::Ord<B>, O>;
   BinomForest<B> out;
   forest::walk(q.forest, [&](const T& x) {
-    if (auto y = f(x)) out = forest::incr<Or>(BinomTree<B>{std::move(*y), nullptr}, out);
+    if (auto y = f(x)) out = forest::incr<Or>(BinomTree<B>{std::move(*y), nullptr}, std::move(out));
     return true;
   });
   return {std::move(out)};
@@ -599,15 +841,14 @@ template <class OL = void, class OR = void, class F, class T, class E = std::inv
 std::pair<MinQueue<L>, MinQueue<R>> mapEither(F f, const MinQueue<T>& q) {
   using OrL = std::conditional_t<std::is_void_v<OL>, platform::Ord<L>, OL>;
   using OrR = std::conditional_t<std::is_void_v<OR>, platform::Ord<R>, OR>;
-  BinomForest<L> ls;
-  BinomForest<R> rs;
+  Partition<L, R> acc;
   forest::walk(q.forest, [&](const T& x) {
     E e = f(x);
-    if (e.isLeft()) ls = forest::incr<OrL>(BinomTree<L>{e.leftValue(), nullptr}, ls);
-    else rs = forest::incr<OrR>(BinomTree<R>{e.rightValue(), nullptr}, rs);
+    if (e.isLeft()) acc.left = forest::incr<OrL>(BinomTree<L>{e.leftValue(), nullptr}, std::move(acc.left));
+    else acc.right = forest::incr<OrR>(BinomTree<R>{e.rightValue(), nullptr}, std::move(acc.right));
     return true;
   });
-  return {MinQueue<L>{std::move(ls)}, MinQueue<R>{std::move(rs)}};
+  return {MinQueue<L>{std::move(acc.left)}, MinQueue<R>{std::move(acc.right)}};
 }
 
 // Every carry is computed when it is made, so the spine is always evaluated.
@@ -620,11 +861,11 @@ B seqSpine(const MinQueue<T>&, B b) {
 template <class O, class T>
 platform::Ordering compareQueues(BinomForest<T> a, BinomForest<T> b) {
   while (true) {
-    auto x = forest::findAndExtractMin<O>(a);
-    auto y = forest::findAndExtractMin<O>(b);
+    auto x = forest::findAndExtractMin<O>(std::move(a));
+    auto y = forest::findAndExtractMin<O>(std::move(b));
     if (!x) return y ? platform::Ordering::LT : platform::Ordering::EQ;
     if (!y) return platform::Ordering::GT;
-    platform::Ordering o = O::compare(x->element, y->element);
+    platform::Ordering o = O::compare(x->minimum, y->minimum);
     if (o != platform::Ordering::EQ) return o;
     a = std::move(x->rest);
     b = std::move(y->rest);
@@ -633,10 +874,10 @@ platform::Ordering compareQueues(BinomForest<T> a, BinomForest<T> b) {
 template <class O, class T>
 bool equalQueues(BinomForest<T> a, BinomForest<T> b) {
   while (true) {
-    auto x = forest::findAndExtractMin<O>(a);
-    auto y = forest::findAndExtractMin<O>(b);
+    auto x = forest::findAndExtractMin<O>(std::move(a));
+    auto y = forest::findAndExtractMin<O>(std::move(b));
     if (!x || !y) return !x && !y;
-    if (!platform::Eq<T>::eq(x->element, y->element)) return false;
+    if (!platform::Eq<T>::eq(x->minimum, y->minimum)) return false;
     a = std::move(x->rest);
     b = std::move(y->rest);
   }
@@ -665,6 +906,96 @@ platform::ReadPrec<Q> readPrefixed(const char* name, Make make) {
   return parens(prec(platform::appPrec, body));
 }
 }  // namespace detail
+
+
+// The fold classes over the forest shapes, in storage order (see Foldable.hpp). Each walk
+// recurses over the ranks, so its depth is bounded by the word size.
+template <class T>
+struct Foldr<binomialqueue::Kids<T>> {
+  template <class F, class Z>
+  static Z foldr_(F& f, Z z, const binomialqueue::Kids<T>& k) {
+    if (!k) return z;
+    Z restFold = Foldr::foldr_(f, std::move(z), k->rest);
+    return f(k->tree.root, Foldr::foldr_(f, std::move(restFold), k->tree.children));
+  }
+};
+template <class T>
+struct Foldr<binomialqueue::BinomTree<T>> {
+  template <class F, class Z>
+  static Z foldr_(F& f, Z z, const binomialqueue::BinomTree<T>& t) {
+    return f(t.root, Foldr<binomialqueue::Kids<T>>::foldr_(f, std::move(z), t.children));
+  }
+};
+template <class T>
+struct Foldr<binomialqueue::BinomForest<T>> {
+  template <class F, class Z>
+  static Z foldr_(F& f, Z z, const binomialqueue::BinomForest<T>& fo) {
+    if (!fo) return z;
+    Z restFold = Foldr::foldr_(f, std::move(z), fo->rest);
+    if (!fo->tree) return restFold;
+    return Foldr<binomialqueue::BinomTree<T>>::foldr_(f, std::move(restFold), *fo->tree);
+  }
+};
+template <class T>
+struct Foldl<binomialqueue::Kids<T>> {
+  template <class F, class Z>
+  static Z foldl_(F& f, Z z, const binomialqueue::Kids<T>& k) {
+    for (const binomialqueue::Succ<T>* s = k.get(); s; s = s->rest.get())
+      z = Foldl::foldl_(f, f(std::move(z), s->tree.root), s->tree.children);
+    return z;
+  }
+};
+template <class T>
+struct Foldl<binomialqueue::BinomTree<T>> {
+  template <class F, class Z>
+  static Z foldl_(F& f, Z z, const binomialqueue::BinomTree<T>& t) {
+    return Foldl<binomialqueue::Kids<T>>::foldl_(f, f(std::move(z), t.root), t.children);
+  }
+};
+template <class T>
+struct Foldl<binomialqueue::BinomForest<T>> {
+  template <class F, class Z>
+  static Z foldl_(F& f, Z z, const binomialqueue::BinomForest<T>& fo) {
+    for (const binomialqueue::ForestNode<T>* p = fo.get(); p; p = p->rest.get())
+      if (p->tree) z = Foldl<binomialqueue::BinomTree<T>>::foldl_(f, std::move(z), *p->tree);
+    return z;
+  }
+};
+// Every accumulator is a value here, so the strict left fold is the left fold.
+template <class X>
+  requires requires { sizeof(Foldl<X>); }
+struct FoldlPrime<X> {
+  template <class F, class Z>
+  static Z foldlPrime_(F& f, Z z, const X& x) {
+    return Foldl<X>::foldl_(f, std::move(z), x);
+  }
+};
+template <class T>
+struct FoldMap<binomialqueue::Kids<T>> {
+  template <class M, class F>
+  static M foldMap_(F& f, const binomialqueue::Kids<T>& k) {
+    if (!k) return platform::Monoid<M>::mempty();
+    M here = platform::Semigroup<M>::sappend(f(k->tree.root), FoldMap::foldMap_<M>(f, k->tree.children));
+    return platform::Semigroup<M>::sappend(here, FoldMap::foldMap_<M>(f, k->rest));
+  }
+};
+template <class T>
+struct FoldMap<binomialqueue::BinomTree<T>> {
+  template <class M, class F>
+  static M foldMap_(F& f, const binomialqueue::BinomTree<T>& t) {
+    return platform::Semigroup<M>::sappend(f(t.root), FoldMap<binomialqueue::Kids<T>>::template foldMap_<M>(f, t.children));
+  }
+};
+template <class T>
+struct FoldMap<binomialqueue::BinomForest<T>> {
+  template <class M, class F>
+  static M foldMap_(F& f, const binomialqueue::BinomForest<T>& fo) {
+    if (!fo) return platform::Monoid<M>::mempty();
+    if (!fo->tree) return FoldMap::foldMap_<M>(f, fo->rest);
+    M here = FoldMap<binomialqueue::BinomTree<T>>::template foldMap_<M>(f, *fo->tree);
+    return platform::Semigroup<M>::sappend(here, FoldMap::foldMap_<M>(f, fo->rest));
+  }
+};
 
 }  // namespace heapra
 
@@ -714,6 +1045,17 @@ struct Read<heapra::binomialqueue::MinQueue<T>> : ReadDefaults<heapra::binomialq
     return heapra::detail::readPrefixed<heapra::binomialqueue::MinQueue<T>, T>(
         "fromAscList", [](const std::vector<T>& xs) { return heapra::binomialqueue::fromAscList(xs); });
   }
+};
+template <class T>
+struct NFData<heapra::binomialqueue::BinomTree<T>> {
+  static void rnf(const heapra::binomialqueue::BinomTree<T>& t) {
+    platform::rnf(t.root);
+    heapra::binomialqueue::rnfRk(t.children);
+  }
+};
+template <class T>
+struct NFData<heapra::binomialqueue::BinomForest<T>> {
+  static void rnf(const heapra::binomialqueue::BinomForest<T>& f) { heapra::binomialqueue::forest::rnf(f); }
 };
 template <class T>
 struct NFData<heapra::binomialqueue::MinQueue<T>> {

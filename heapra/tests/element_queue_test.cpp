@@ -306,3 +306,85 @@ TEST(PlainQueue, PublicOperationsAndMessages) {
   EXPECT_EQ(bx::findMax<ByKey>(bx::deleteMax<ByKey>(t)).tag, 'a');
 }
 }  // namespace
+
+// The fold classes visit a tree's root, then its children from the highest rank down; the
+// forest's positions from rank 0 up. Tree of rank 2: root 1, children (3 over 4) and 2.
+TEST(ForestFolds, VisitStorageOrderAtEveryShape) {
+  namespace bq = heapra::binomialqueue;
+  using Tr = bq::BinomTree<int>;
+  Tr leaf4{4, nullptr}, leaf2{2, nullptr};
+  Tr three{3, bq::succ(leaf4, bq::Kids<int>())};
+  Tr tree{1, bq::succ(three, bq::succ(leaf2, bq::Kids<int>()))};
+  auto snoc = [](std::vector<int> acc, int x) {
+    acc.push_back(x);
+    return acc;
+  };
+  auto cons = [](int x, std::vector<int> acc) {
+    acc.insert(acc.begin(), x);
+    return acc;
+  };
+  auto one = [](int x) { return std::vector<int>{x}; };
+  const std::vector<int> order{1, 3, 4, 2};
+  EXPECT_EQ(foldr_(cons, std::vector<int>{}, tree), order);
+  EXPECT_EQ(foldl_(snoc, std::vector<int>{}, tree), order);
+  EXPECT_EQ(foldlPrime_(snoc, std::vector<int>{}, tree), order);
+  EXPECT_EQ(foldMap_<std::vector<int>>(one, tree), order);
+  EXPECT_EQ(foldr_(cons, std::vector<int>{9}, tree.children), (std::vector<int>{3, 4, 2, 9}));
+
+  // A forest with a rank-0 tree (7) and the tree above at position 2.
+  auto f = bq::forest::cons(Tr{7, nullptr}, bq::forest::skip(bq::forest::cons(tree, bq::BinomForest<int>())));
+  const std::vector<int> forestOrder{7, 1, 3, 4, 2};
+  EXPECT_EQ(foldr_(cons, std::vector<int>{}, f), forestOrder);
+  EXPECT_EQ(foldl_(snoc, std::vector<int>{}, f), forestOrder);
+  EXPECT_EQ(foldMap_<std::vector<int>>(one, f), forestOrder);
+  EXPECT_EQ(vec(toListU(bq::MinQueue<int>{f})), forestOrder);
+  EXPECT_TRUE(foldr_(cons, std::vector<int>{}, bq::BinomForest<int>()).empty());
+  bq::rnfRk(tree.children);
+  platform::rnf(f);
+}
+
+// A queue handed over by move is updated in place, and every older version that is still
+// held keeps its elements.
+TEST(ElementQueue, MovedAndSharedVersionsStayApart) {
+  std::mt19937 rng(11);
+  MinQueue<int> q;
+  std::vector<MinQueue<int>> versions;
+  std::vector<std::vector<int>> contents;
+  std::vector<int> model;
+  for (int i = 0; i < 300; ++i) {
+    if (i % 3 == 2 && !model.empty()) {
+      q = deleteMin(std::move(q));
+      model.erase(std::min_element(model.begin(), model.end()));
+    } else {
+      int x = static_cast<int>(rng() % 50);
+      q = insert(x, std::move(q));
+      model.push_back(x);
+    }
+    if (i % 7 == 0) {
+      versions.push_back(q);
+      contents.push_back(model);
+      std::sort(contents.back().begin(), contents.back().end());
+    }
+    if (i % 11 == 0 && !versions.empty()) q = union_(std::move(q), versions[versions.size() / 2]);
+    if (i % 11 == 0 && !versions.empty()) {
+      const auto& c = contents[contents.size() / 2];
+      model.insert(model.end(), c.begin(), c.end());
+    }
+  }
+  for (std::size_t i = 0; i < versions.size(); ++i) EXPECT_EQ(vec(toAscList(versions[i])), contents[i]) << "version " << i;
+  std::sort(model.begin(), model.end());
+  EXPECT_EQ(vec(toAscList(q)), model);
+}
+
+// The patterns `Empty` and `:<` (MinCons) build and match.
+TEST(ElementQueue, EmptyAndMinConsPatterns) {
+  auto q = MinCons(2, MinCons(5, MinCons(1, Empty<int>())));
+  EXPECT_TRUE(matchEmpty(Empty<int>()));
+  EXPECT_FALSE(matchEmpty(q));
+  auto m = matchMinCons(q);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->first, 1);
+  EXPECT_EQ(vec(toAscList(m->second)), (std::vector<int>{2, 5}));
+  EXPECT_FALSE(matchMinCons(Empty<int>()));
+  EXPECT_EQ(size(q), 3);
+}

@@ -469,6 +469,26 @@ struct ConstSize {
   template <class A>
   using apply = std::size_t;
 };
+// The key/value queues reflect over their pairs: the least pair and the rest, or (for the
+// max queue) one child, the min queue under reversed keys; rebuilding keeps every pair.
+TEST(QueueReflection, KeyValueQueues) {
+  KV q = prio::fromList(std::vector<std::pair<int, int>>{{3, 30}, {1, 10}, {2, 20}});
+  EXPECT_EQ(platform::dataTypeOf(q).name(), "Data.Heapra.Prio.Min.MinHeapra");
+  EXPECT_EQ(platform::toConstr(q).name(), ":<");
+  EXPECT_EQ(platform::toConstr(KV{}).name(), "Empty");
+  auto firsts = platform::Data<KV>::gmapQ<int>(q, [](const auto& c) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(c)>, std::pair<int, int>>) return c.second;
+    else return static_cast<int>(prio::size(c));
+  });
+  EXPECT_EQ(firsts, (std::vector<int>{10, 2}));
+  KV same = platform::Data<KV>::gmapT(q, [](const auto& c) { return c; });
+  EXPECT_EQ(vec(prio::toAscList(same)), vec(prio::toAscList(q)));
+  prio::max::MaxHeapra<int, int> m = prio::max::fromList(std::vector<std::pair<int, int>>{{3, 30}, {1, 10}});
+  EXPECT_EQ(platform::toConstr(m).name(), "MaxPQ");
+  auto back = platform::Data<prio::max::MaxHeapra<int, int>>::gmapT(m, [](const auto& c) { return c; });
+  EXPECT_EQ(vec(prio::max::toDescList(back)), vec(prio::max::toDescList(m)));
+}
+
 TEST(QueueReflection, CastsThroughTheirOwnConstructorOnly) {
   const auto f = [](auto t) -> std::size_t { return sizeof(typename decltype(t)::type); };
   EXPECT_EQ((platform::dataCast1<MinQueue<int>, MinQueueTag, ConstSize>(f)), std::optional<std::size_t>(sizeof(int)));

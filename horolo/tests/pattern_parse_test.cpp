@@ -309,10 +309,26 @@ TEST(PatternParseEntry, ReadSTimeAndReadForms) {
   EXPECT_EQ(zt->zonedTimeZone, minutesToTimeZone(60));
   const UTCTime plain = localTimeToUTC(utc(), LocalTime{ymd(2024, 3, 1), hms(10, 0, "0")});
   EXPECT_EQ(platform::readMaybe<UTCTime>(U"2024-03-01 10:00:00"), plain);
-  auto withZone = platform::reads<UTCTime>(U"2024-03-01 10:00:00 -0500");
-  ASSERT_EQ(withZone.size(), 2u);
-  EXPECT_EQ(withZone[0].first, plain);  // the zone-less reading, ending earlier
-  EXPECT_EQ(withZone[1].first, localTimeToUTC(utc(), LocalTime{ymd(2024, 3, 1), hms(15, 0, "0")}));
+  // A zone after the local time: its readings come first, the zone-less one last, so a
+  // caller taking the first reading gets the zoned instant.
+  struct ZoneCase {
+    const char32_t* input;
+    int hourUTC;
+    const char32_t* zonedRest;
+  };
+  const ZoneCase zoneCases[] = {
+      {U"2024-03-01 10:00:00 -0500", 15, U""},
+      {U"2024-03-01 10:00:00 +0100 tail", 9, U" tail"},
+      {U"2024-03-01 10:00:00 EST", 15, U""},
+  };
+  for (const ZoneCase& c : zoneCases) {
+    for (const auto& withZone : {platform::reads<UTCTime>(c.input), platform::readsPrec<UTCTime>(11, c.input)}) {
+      ASSERT_EQ(withZone.size(), 2u) << platform::toUtf8(c.input);
+      EXPECT_EQ(withZone[0].first, localTimeToUTC(utc(), LocalTime{ymd(2024, 3, 1), hms(c.hourUTC, 0, "0")}));
+      EXPECT_EQ(withZone[0].second, std::u32string_view(c.zonedRest));
+      EXPECT_EQ(withZone[1].first, plain);
+    }
+  }
   EXPECT_EQ(platform::readMaybe<UniversalTime>(U"1858-11-17 12:00:00"),
             ModJulianDate(platform::Rational(Integer(1), Integer(2))));
   EXPECT_EQ(platform::readMaybe<std::vector<Day>>(U"[2024-03-01,2024-03-02]"),

@@ -231,7 +231,7 @@ struct FoldableWithIndexBase {
   static auto ifoldMapPrime(Fn&& f, const TA& t) {
     using A = platform::elemOf<TA>;
     using M = platform::ResultOf<Fn&, const I&, const A&>;
-    return Self::ifoldlPrime([&f](const I& i, M acc, const A& a) { return platform::Semigroup<M>::sappend(acc, f(i, a)); },
+    return Self::ifoldlPrime([&f](const I& i, M acc, const A& a) { return platform::Semigroup<M>::sappend(std::move(acc), f(i, a)); },
                              platform::Monoid<M>::mempty(), t);
   }
   // Slot 3: over ifoldMap.
@@ -339,7 +339,7 @@ struct Foldable1WithIndexBase {
     using M = platform::ResultOf<Fn&, const I&, const A&>;
     static_assert(!requires { Self::ifoldrMap1(f, [](const I&, const A&, M m) { return m; }, t, detail::DefaultSlot{}); },
                   "a Foldable1WithIndex instance must define ifoldMap1 or ifoldrMap1");
-    return Self::ifoldrMap1(f, [&f](const I& i, const A& a, M m) { return platform::Semigroup<M>::sappend(f(i, a), m); },
+    return Self::ifoldrMap1(f, [&f](const I& i, const A& a, M m) { return platform::Semigroup<M>::sappend(f(i, a), std::move(m)); },
                             t);
   }
   // Slot 3: ifoldlMap1Prime with first = f and step(i, m, a) = m <> f(i, a).
@@ -347,7 +347,7 @@ struct Foldable1WithIndexBase {
   static auto ifoldMap1Prime(Fn&& f, const TA& t) {
     using A = platform::elemOf<TA>;
     using M = platform::ResultOf<Fn&, const I&, const A&>;
-    return Self::ifoldlMap1Prime(f, [&f](const I& i, M m, const A& a) { return platform::Semigroup<M>::sappend(m, f(i, a)); },
+    return Self::ifoldlMap1Prime(f, [&f](const I& i, M m, const A& a) { return platform::Semigroup<M>::sappend(std::move(m), f(i, a)); },
                                  t);
   }
   // Slot 4: over ifoldMap1; the last element through first, the earlier ones through step.

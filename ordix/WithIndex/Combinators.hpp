@@ -107,7 +107,7 @@ auto ifoldMapBoth(Fn& q, const Y& y, const Z& z) {
   using M = platform::ResultOf<Fn&, const Either<I, J>&, const A&>;
   M left = FoldableWithIndex<F>::ifoldMap([&q](const I& i, const A& a) -> M { return q(Either<I, J>::left(i), a); }, y);
   M right = FoldableWithIndex<G>::ifoldMap([&q](const J& j, const A& a) -> M { return q(Either<I, J>::right(j), a); }, z);
-  return platform::Semigroup<M>::sappend(left, right);
+  return platform::Semigroup<M>::sappend(std::move(left), std::move(right));
 }
 template <class H, class F, class G, class A, class Fn, class Y, class Z, class Build>
 auto itraverseBoth(Fn& q, const Y& y, const Z& z, Build build) {

@@ -47,7 +47,7 @@ struct FoldableWithIndex<platform::MapTag<K>>
   static auto ifoldMap(Fn&& f, const std::map<K, V, C>& m) {
     using M = platform::ResultOf<Fn&, const K&, const V&>;
     M acc = platform::Monoid<M>::mempty();
-    for (const auto& [k, v] : m) acc = platform::Semigroup<M>::sappend(acc, f(k, v));
+    for (const auto& [k, v] : m) acc = platform::Semigroup<M>::sappend(std::move(acc), f(k, v));
     return acc;
   }
   template <class Fn, class B, class V, class C>
@@ -166,7 +166,7 @@ struct FoldableWithIndex<platform::TreeTag>
     using M = platform::ResultOf<Fn&, const TreePath&, const A&>;
     M acc = platform::Monoid<M>::mempty();
     auto visit = [&](const TreePath& p, const A& a) {
-      acc = platform::Semigroup<M>::sappend(acc, f(p, a));
+      acc = platform::Semigroup<M>::sappend(std::move(acc), f(p, a));
       return true;
     };
     detail::iwalkTree(t, visit);
@@ -256,7 +256,7 @@ struct FoldableWithIndex<platform::ArrayTag<I>>
   static auto ifoldMap(Fn&& f, const platform::Array<I, E>& a) {
     using M = platform::ResultOf<Fn&, const I&, const E&>;
     M acc = platform::Monoid<M>::mempty();
-    for (const auto& [i, k] : detail::arrayPositions(a)) acc = platform::Semigroup<M>::sappend(acc, f(i, a.unsafeAt(k).force()));
+    for (const auto& [i, k] : detail::arrayPositions(a)) acc = platform::Semigroup<M>::sappend(std::move(acc), f(i, a.unsafeAt(k).force()));
     return acc;
   }
   template <class Fn, class B, class E>

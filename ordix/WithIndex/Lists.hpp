@@ -54,7 +54,7 @@ auto ifoldMapListOff(Int off, Fn&& f, const std::vector<A>& xs) {
   using M = platform::ResultOf<Fn&, const Int&, const A&>;
   M acc = platform::Monoid<M>::mempty();
   Int i = off;
-  for (const A& a : xs) acc = platform::Semigroup<M>::sappend(acc, f(i++, a));
+  for (const A& a : xs) acc = platform::Semigroup<M>::sappend(std::move(acc), f(i++, a));
   return acc;
 }
 
@@ -97,7 +97,7 @@ struct FoldableWithIndex<platform::VectorTag>
   template <class Fn, class A>
   static auto ifoldMapPrime(Fn&& f, const std::vector<A>& xs) {
     using M = platform::ResultOf<Fn&, const Int&, const A&>;
-    return ifoldlPrimeListOff(0, [&f](Int i, M acc, const A& a) { return platform::Semigroup<M>::sappend(acc, f(i, a)); },
+    return ifoldlPrimeListOff(0, [&f](Int i, M acc, const A& a) { return platform::Semigroup<M>::sappend(std::move(acc), f(i, a)); },
                               platform::Monoid<M>::mempty(), xs);
   }
   template <class Fn, class B, class A>
@@ -157,7 +157,7 @@ struct FoldableWithIndex<platform::ListTag>
     using M = platform::ResultOf<Fn&, const Int&, const A&>;
     M acc = platform::Monoid<M>::mempty();
     Int i = 0;
-    for (const A& a : xs) acc = platform::Semigroup<M>::sappend(acc, f(i++, a));
+    for (const A& a : xs) acc = platform::Semigroup<M>::sappend(std::move(acc), f(i++, a));
     return acc;
   }
   template <class Fn, class B, class A>
@@ -215,13 +215,13 @@ struct FoldableWithIndex<platform::NonEmptyTag>
   static auto ifoldMap(Fn&& f, const platform::NonEmpty<A>& xs) {
     using M = platform::ResultOf<Fn&, const Int&, const A&>;
     M head = f(Int{0}, xs.head);
-    return platform::Semigroup<M>::sappend(head, ifoldMapListOff(1, f, xs.tail));
+    return platform::Semigroup<M>::sappend(std::move(head), ifoldMapListOff(1, f, xs.tail));
   }
   template <class Fn, class A>
   static auto ifoldMapPrime(Fn&& f, const platform::NonEmpty<A>& xs) {
     using M = platform::ResultOf<Fn&, const Int&, const A&>;
     M acc = platform::Semigroup<M>::sappend(platform::Monoid<M>::mempty(), f(Int{0}, xs.head));
-    return ifoldlPrimeListOff(1, [&f](Int i, M m, const A& a) { return platform::Semigroup<M>::sappend(m, f(i, a)); },
+    return ifoldlPrimeListOff(1, [&f](Int i, M m, const A& a) { return platform::Semigroup<M>::sappend(std::move(m), f(i, a)); },
                               std::move(acc), xs.tail);
   }
   template <class Fn, class B, class A>
@@ -261,7 +261,7 @@ struct Foldable1WithIndex<platform::NonEmptyTag>
   static auto ifoldMap1(Fn&& f, const platform::NonEmpty<A>& xs) {
     using M = platform::ResultOf<Fn&, const Int&, const A&>;
     M acc = f(Int{0}, xs.head);
-    return ifoldlPrimeListOff(1, [&f](Int i, M m, const A& a) { return platform::Semigroup<M>::sappend(m, f(i, a)); },
+    return ifoldlPrimeListOff(1, [&f](Int i, M m, const A& a) { return platform::Semigroup<M>::sappend(std::move(m), f(i, a)); },
                               std::move(acc), xs.tail);
   }
   template <class Fn, class A>

@@ -187,6 +187,10 @@ const DataType& eitherDataType() {
       algebraicDataType("Prelude.Either", {{"Left", ConstrFixity::Prefix}, {"Right", ConstrFixity::Prefix}});
   return *dt;
 }
+const DataType& pairDataType() {
+  static const DataType* dt = algebraicDataType("Prelude.(,)", {{"(,)", ConstrFixity::Prefix}});
+  return *dt;
+}
 const DataType& listDataType() {
   static const DataType* dt =
       algebraicDataType("Prelude.[]", {{"[]", ConstrFixity::Prefix}, {"(:)", ConstrFixity::Infix}});

@@ -296,6 +296,7 @@ const DataType& ratioDataType();
 const DataType& fixedDataType();
 const DataType& unitDataType();
 const DataType& eitherDataType();
+const DataType& pairDataType();
 const DataType& listDataType();
 std::string qualifiedName(std::string_view module, std::string_view name);
 }  // namespace detail
@@ -478,6 +479,27 @@ struct Data<Either<L, R>> : DataAlgebraic<Either<L, R>, Data<Either<L, R>>> {
   static Either<L, R> gunfold(const Constr& c, K&& k) {
     if (c.index() == 1) return Either<L, R>::left(k(std::type_identity<L>{}));
     return Either<L, R>::right(k(std::type_identity<R>{}));
+  }
+};
+// A pair: one constructor "(,)" with the two components as children.
+template <HasData A, HasData B>
+struct Data<std::pair<A, B>> : DataAlgebraic<std::pair<A, B>, Data<std::pair<A, B>>> {
+  static const DataType& dataTypeOf() { return detail::pairDataType(); }
+  static int constrIndex(const std::pair<A, B>&) { return 1; }
+  template <class G>
+  static void visit(const std::pair<A, B>& x, G&& g) {
+    g([](const A& a, const B& b) { return std::pair<A, B>(a, b); }, x.first, x.second);
+  }
+  template <class K>
+  static std::pair<A, B> gunfold(const Constr&, K&& k) {
+    A a = k(std::type_identity<A>{});
+    B b = k(std::type_identity<B>{});
+    return std::pair<A, B>(std::move(a), std::move(b));
+  }
+  // The cast through a two-parameter type constructor: present when it is the pair itself.
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, std::pair<A, B>>> dataCast2(F&& f) {
+    return gcast2<std::pair<A, B>, TTag, C, A, B>(f);
   }
 };
 // A vector as the platform's list: "[]", or "(:)" with the head and the rest as children.

@@ -58,13 +58,23 @@ class Either {
   bool isRight() const noexcept { return v_.index() == 1; }
 
   // The value held on each side; asking for the other side stops with ErrorCall.
-  const L& leftValue() const {
+  // Of a temporary, the value is moved out, so `f().leftValue()` never refers into a
+  // dropped value.
+  const L& leftValue() const& {
     if (!isLeft()) detail::eitherWrongSide(true);
     return *std::get_if<0>(&v_);
   }
-  const R& rightValue() const {
+  const R& rightValue() const& {
     if (!isRight()) detail::eitherWrongSide(false);
     return *std::get_if<1>(&v_);
+  }
+  L leftValue() && {
+    if (!isLeft()) detail::eitherWrongSide(true);
+    return std::move(*std::get_if<0>(&v_));
+  }
+  R rightValue() && {
+    if (!isRight()) detail::eitherWrongSide(false);
+    return std::move(*std::get_if<1>(&v_));
   }
 
   friend bool operator==(const Either& a, const Either& b)

@@ -38,7 +38,8 @@ class Fixed {
   Fixed() = default;
   // The value units * 10^-E.
   static Fixed fromUnits(Integer units) noexcept { return Fixed(std::move(units)); }
-  const Integer& units() const noexcept { return units_; }
+  const Integer& units() const& noexcept { return units_; }
+  Integer units() && noexcept { return std::move(units_); }
 
   // 10^E, the number of units in one.
   static Integer resolution() {

@@ -18,6 +18,7 @@
 // Failures: `foldr1`, `foldl1`, `maximum` and `minimum` of an empty structure stop with
 // "foldr1: empty structure", "foldl1: empty structure", "maximum: empty structure" and
 // "minimum: empty structure".
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -37,13 +38,19 @@ namespace detail {
 // A monoid that gathers elements in O(1) per combination (a rope), flattened at the end
 // with an explicit stack and destroyed with a loop, so that the default right fold over
 // foldMap is linear and free of recursion, and chains of any length are safe.
+//
+// A single element is held inline, without a node. Combining rvalues appends in place to
+// a leaf that nothing else shares, and prepends in place to a shared-nowhere leaf kept in
+// reverse order (the way a swapped combination, as in the dual monoid, grows), so that a
+// fold that gathers one element at a time costs an amortised push per element.
 template <class A>
 struct Collect {
   struct Node {
     std::vector<A> items;
     std::shared_ptr<const Node> left, right;
-    Node(std::vector<A> xs, std::shared_ptr<const Node> l, std::shared_ptr<const Node> r)
-        : items(std::move(xs)), left(std::move(l)), right(std::move(r)) {}
+    bool reversed = false;  // `items` holds the elements last first
+    Node(std::vector<A> xs, std::shared_ptr<const Node> l, std::shared_ptr<const Node> r, bool rev = false)
+        : items(std::move(xs)), left(std::move(l)), right(std::move(r)), reversed(rev) {}
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
     ~Node() {
@@ -62,36 +69,121 @@ struct Collect {
     }
   };
   std::shared_ptr<const Node> node;
+  std::optional<A> single;  // the one element, when there is exactly one and no node
+
   static Collect one(A a) {
-    std::vector<A> items;
-    items.push_back(std::move(a));
-    return {std::make_shared<const Node>(std::move(items), nullptr, nullptr)};
+    Collect c;
+    c.single.emplace(std::move(a));
+    return c;
   }
-  std::vector<A> flatten() const {
+  bool empty() const noexcept { return !node && !single; }
+  // The node made from this value (empty: none).
+  std::shared_ptr<const Node> asNode() const {
+    if (node) return node;
+    if (!single) return nullptr;
+    std::vector<A> items;
+    items.push_back(*single);
+    return std::make_shared<const Node>(std::move(items), nullptr, nullptr);
+  }
+  // A leaf that nothing else shares, open for change in place.
+  Node* ownedLeaf() const noexcept {
+    if (!node || node->left || node->right || node.use_count() != 1) return nullptr;
+    return const_cast<Node*>(node.get());
+  }
+  static Collect leaf(std::vector<A> items, bool reversed) {
+    Collect c;
+    c.node = std::make_shared<const Node>(std::move(items), nullptr, nullptr, reversed);
+    return c;
+  }
+
+  std::vector<A> flatten() const& {
     std::vector<A> out;
+    if (single) {
+      out.push_back(*single);
+      return out;
+    }
     std::vector<const Node*> stack;
     if (node) stack.push_back(node.get());
     while (!stack.empty()) {
       const Node* n = stack.back();
       stack.pop_back();
-      out.insert(out.end(), n->items.begin(), n->items.end());
+      if (n->reversed)
+        out.insert(out.end(), n->items.rbegin(), n->items.rend());
+      else
+        out.insert(out.end(), n->items.begin(), n->items.end());
       if (n->right) stack.push_back(n->right.get());
       if (n->left) stack.push_back(n->left.get());
     }
     return out;
   }
+  // The same, taking the elements of a leaf that nothing else shares.
+  std::vector<A> flatten() && {
+    if (single) {
+      std::vector<A> out;
+      out.push_back(std::move(*single));
+      return out;
+    }
+    if (Node* n = ownedLeaf()) {
+      std::vector<A> out = std::move(n->items);
+      if (n->reversed) std::reverse(out.begin(), out.end());
+      return out;
+    }
+    return static_cast<const Collect&>(*this).flatten();
+  }
 };
 }  // namespace detail
 template <class A>
 struct Semigroup<detail::Collect<A>> : SemigroupBase<detail::Collect<A>, Semigroup<detail::Collect<A>>> {
-  static detail::Collect<A> sappend(const detail::Collect<A>& a, const detail::Collect<A>& b) {
-    if (!a.node) return b;
-    if (!b.node) return a;
-    using N = typename detail::Collect<A>::Node;
-    return {std::make_shared<const N>(std::vector<A>(), a.node, b.node)};
+  using C = detail::Collect<A>;
+  static C sappend(const C& a, const C& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    using N = typename C::Node;
+    C c;
+    c.node = std::make_shared<const N>(std::vector<A>(), a.asNode(), b.asNode());
+    return c;
   }
-};
-template <class A>
+  static C sappend(C&& a, C&& b) {
+    if (a.empty()) return std::move(b);
+    if (b.empty()) return std::move(a);
+    if (a.single && b.single) {
+      std::vector<A> items;
+      items.reserve(4);
+      items.push_back(std::move(*a.single));
+      items.push_back(std::move(*b.single));
+      return C::leaf(std::move(items), false);
+    }
+    if (b.single) {
+      if (auto* n = a.ownedLeaf()) {
+        if (!n->reversed) {
+          n->items.push_back(std::move(*b.single));
+          return std::move(a);
+        }
+        if (n->items.size() <= 2) {  // turn a short reversed leaf round
+          std::reverse(n->items.begin(), n->items.end());
+          n->reversed = false;
+          n->items.push_back(std::move(*b.single));
+          return std::move(a);
+        }
+      }
+    }
+    if (a.single) {
+      if (auto* n = b.ownedLeaf()) {
+        if (n->reversed) {
+          n->items.push_back(std::move(*a.single));
+          return std::move(b);
+        }
+        if (n->items.size() <= 2) {
+          std::reverse(n->items.begin(), n->items.end());
+          n->reversed = true;
+          n->items.push_back(std::move(*a.single));
+          return std::move(b);
+        }
+      }
+    }
+    return sappend(static_cast<const C&>(a), static_cast<const C&>(b));
+  }
+};template <class A>
 struct Monoid<detail::Collect<A>> : MonoidBase<detail::Collect<A>, Monoid<detail::Collect<A>>> {
   static detail::Collect<A> mempty() { return {}; }
 };
@@ -110,14 +202,14 @@ struct FoldableBase {
     using M = ResultOf<Fn&, const elemOf<TA>&>;
     static_assert(!requires { Self::foldr(f, std::declval<M>(), t, detail::DefaultSlot{}); },
                   "a Foldable instance must define foldMap or foldr");
-    return Self::foldr([&f](const elemOf<TA>& x, M acc) { return Semigroup<M>::sappend(f(x), acc); },
+    return Self::foldr([&f](const elemOf<TA>& x, M acc) { return Semigroup<M>::sappend(f(x), std::move(acc)); },
                        Monoid<M>::mempty(), t);
   }
   // The strict left pass: ((mempty <> f(x1)) <> f(x2)) … <> f(xn).
   template <class Fn, class TA>
   static auto foldMapPrime(Fn&& f, const TA& t) {
     using M = ResultOf<Fn&, const elemOf<TA>&>;
-    return Self::foldl([&f](M acc, const elemOf<TA>& x) { return Semigroup<M>::sappend(acc, f(x)); },
+    return Self::foldl([&f](M acc, const elemOf<TA>& x) { return Semigroup<M>::sappend(std::move(acc), f(x)); },
                        Monoid<M>::mempty(), t);
   }
   template <class Fn, class B, class TA>

@@ -23,6 +23,10 @@ struct Dual {
 template <class A>
 struct Semigroup<Dual<A>> : SemigroupBase<Dual<A>, Semigroup<Dual<A>>> {
   static Dual<A> sappend(const Dual<A>& a, const Dual<A>& b) { return {Semigroup<A>::sappend(b.getDual, a.getDual)}; }
+  // Rvalues pass on as rvalues, so that a monoid combining in place keeps doing so.
+  static Dual<A> sappend(Dual<A>&& a, Dual<A>&& b) {
+    return {Semigroup<A>::sappend(std::move(b.getDual), std::move(a.getDual))};
+  }
 };
 template <class A>
 struct Monoid<Dual<A>> : MonoidBase<Dual<A>, Monoid<Dual<A>>> {

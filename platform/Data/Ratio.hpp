@@ -32,8 +32,11 @@ class Rational {
   // n / d reduced by the greatest common divisor, the sign carried by the numerator.
   Rational(const Integer& n, const Integer& d);
 
-  const Integer& numerator() const noexcept { return num_; }
-  const Integer& denominator() const noexcept { return den_; }
+  // Of a temporary, the parts by value.
+  const Integer& numerator() const& noexcept { return num_; }
+  const Integer& denominator() const& noexcept { return den_; }
+  Integer numerator() && noexcept { return std::move(num_); }
+  Integer denominator() && noexcept { return std::move(den_); }
 
   // The exact value of a finite double; NaN and infinities stop with an error.
   static Rational fromDouble(double d);
@@ -95,8 +98,10 @@ class Ratio {
   // n / d in lowest terms, the sign carried by the numerator.
   Ratio(const T& n, const T& d) : Ratio(Rational(Integer(n), Integer(d))) {}
 
-  const T& numerator() const noexcept { return num_; }
-  const T& denominator() const noexcept { return den_; }
+  const T& numerator() const& noexcept { return num_; }
+  const T& denominator() const& noexcept { return den_; }
+  T numerator() && noexcept { return std::move(num_); }
+  T denominator() && noexcept { return std::move(den_); }
   Rational toRational() const { return Rational(Integer(num_), Integer(den_)); }
   // The value as a Ratio<T>; ArithException(Overflow) when a part does not fit T.
   static Ratio fromRational(const Rational& r) { return Ratio(r); }

@@ -26,10 +26,12 @@ class Seq {
     if (i >= length()) error("index out of bounds");
     return (*items_)[i];
   }
-  const std::vector<A>& toVector() const {
+  const std::vector<A>& toVector() const& {
     static const std::vector<A> none;
     return items_ ? *items_ : none;
   }
+  // Of a temporary, a copy (the elements may be shared with other sequences).
+  std::vector<A> toVector() && { return items_ ? *items_ : std::vector<A>(); }
   Seq cons(A a) const {
     std::vector<A> v;
     v.reserve(length() + 1);

@@ -9,10 +9,12 @@
 //     maximal ill-formed subpart (the longest prefix of a well-formed sequence, or one byte
 //     when no sequence starts there) becomes one U+FFFD, as the Unicode standard recommends;
 //   - the checked forms (`toUtf8Checked`, `fromUtf8Checked`) return nothing instead.
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace platform {
 
@@ -20,6 +22,12 @@ namespace platform {
 using Char = char32_t;
 // A character string.
 using String = std::u32string;
+
+// An owning character string passed as a temporary. Functions whose results view their input
+// (readers returning the unread rest) delete their overload for it, so that a call on a
+// temporary string fails to compile instead of leaving the views dangling.
+template <class S>
+concept TemporaryString = !std::is_lvalue_reference_v<S> && std::same_as<std::remove_cv_t<S>, String>;
 
 // UTF-8 text to characters; each maximal ill-formed subpart decodes to one U+FFFD.
 String fromUtf8(std::string_view utf8);

@@ -16,6 +16,11 @@
 // `read<T>(s)` needs exactly one reading of the whole input (white space around it allowed)
 // and stops with "Prelude.read: no parse" or "Prelude.read: ambiguous parse"; `readMaybe`
 // gives an empty optional for both, and `readEither` the message as a Left.
+//
+// Lifetime: the ReadS-style results (`reads`, `readsPrec`, `readList`, `readPrecToS`) hold
+// the unread rest as a view into the input, valid as long as the input is. Passing a
+// temporary `String` to `reads`, `readsPrec` or `readPrecToS` does not compile; keep the
+// input in a variable for as long as the rests are used.
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -100,6 +105,13 @@ template <Readable T>
 ReadSResults<T> reads(std::u32string_view s) {
   return Read<T>::readsPrec(minPrec, s);
 }
+// The rests view the input: a temporary string would be gone before they are used.
+template <Readable T, class S>
+  requires TemporaryString<S>
+ReadSResults<T> readsPrec(int precedence, S&& s) = delete;
+template <Readable T, class S>
+  requires TemporaryString<S>
+ReadSResults<T> reads(S&& s) = delete;
 // The trait's readers as the ReadS-style callables.
 template <Readable T>
 ReadsPrecFn<T> readsPrecFn() {

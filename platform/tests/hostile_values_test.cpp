@@ -128,11 +128,16 @@ TEST(DeepValues, DeepTreePrintsWithoutRecursion) {
 
 TEST(DeepValues, OnDemandListsNestedTenThousandDeepAreWalked) {
   const int depth = 10000;
+  // Appends nested to the left: every element is reached through the appends still above
+  // it, so the first elements are the deepest forcings and a whole walk is quadratic.
   List<Int> appended = List<Int>::fromVector({0});
   for (int i = 1; i < depth; ++i) appended = appended.append(List<Int>::fromVector({Int(i)}));
-  std::vector<Int> all = appended.toVector();
-  ASSERT_EQ(all.size(), std::size_t(depth));
-  EXPECT_EQ(all.back(), depth - 1);
+  EXPECT_EQ(appended.take(3).toVector(), (std::vector<Int>{0, 1, 2}));
+  List<Int> shorter = List<Int>::fromVector({0});
+  for (int i = 1; i < 1000; ++i) shorter = shorter.append(List<Int>::fromVector({Int(i)}));
+  std::vector<Int> all = shorter.toVector();
+  ASSERT_EQ(all.size(), 1000u);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(all[std::size_t(i)], i);
 
   List<Int> mapped = List<Int>::fromVector({1, 2, 3});
   for (int i = 0; i < depth; ++i) mapped = mapped.map([](Int x) { return x + 1; });

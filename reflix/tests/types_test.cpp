@@ -321,6 +321,30 @@ TEST_F(InfixFixture, RightAssociativeAndMixedChains) {
             U"infix type expression");
 }
 
+TEST_F(InfixFixture, ChainsFlattenLeftToRightIntoOneList) {
+  Type a = var(U"a"), b = var(U"b"), c = var(U"c"), d = var(U"d");
+  // (a + b) :* (c - d), both sides unresolved: one flat list a + b :* c - d
+  InfixList flat = flattenInfixList(P::PromotedUInfixT{chain(a, U"+", b), n(U":*"), chain(c, U"-", d)});
+  std::vector<std::pair<Type, bool>> seen;
+  std::vector<String> ops;
+  const InfixList* at = &flat;
+  for (; const ILCons* k = std::get_if<ILCons>(&at->node); at = k->rest.get()) {
+    seen.push_back({k->left, k->promoted});
+    ops.push_back(k->op.occName());
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<Type, bool>>{{a, false}, {b, true}, {c, false}}));
+  EXPECT_EQ(ops, (std::vector<String>{U"+", U":*", U"-"}));
+  EXPECT_EQ(std::get<ILNil>(at->node).last, d);
+  // a resolved form is a list of one operand
+  Type resolved = P::InfixT{a, n(U"+"), b};
+  EXPECT_EQ(std::get<ILNil>(flattenInfixList(resolved).node).last, resolved);
+  // a long chain resolves and is released without deep recursion
+  Type longChain = a;
+  for (int i = 0; i < 5000; ++i) longChain = chain(longChain, U"&", b);
+  InfixList many = flattenInfixList(longChain);
+  EXPECT_TRUE(std::holds_alternative<ILCons>(many.node));
+}
+
 }  // namespace
 
 namespace {

@@ -165,8 +165,8 @@ TEST(BinaryFormat, FailuresCarryTheirMessagesAndOffsets) {
       {"pair (Bool, Word8)", [] { return failure<std::pair<bool, std::uint8_t>>(hex("02 05")); }, 1, U"Could not map value 2 to Bool"},
       {"NonEmpty empty", [] { return failure<platform::NonEmpty<std::uint8_t>>(hex("00 00 00 00 00 00 00 00 07")); }, 8,
        U"NonEmpty is empty!"},
-      {"Integer count -1", [] { return failure<Integer>(hex("01 01 FF FF FF FF FF FF FF FF 05 06")); }, 10, U"not enough bytes"},
-      {"Integer count too large", [] { return failure<Integer>(hex("01 01 00 00 00 00 00 00 00 09 05")); }, 10, U"not enough bytes"},
+      {"Integer count -1", [] { return failure<Integer>(hex("01 01 FF FF FF FF FF FF FF FF 05 06")); }, 12, U"not enough bytes"},
+      {"Integer count too large", [] { return failure<Integer>(hex("01 01 00 00 00 00 00 00 00 09 05")); }, 11, U"not enough bytes"},
       {"Double in exponent", [] { return failure<double>(hex("00 00 00 00 00 FF FF")); }, 5, U"not enough bytes"},
       {"byte string short", [] { return failure<ByteString>(hex("00 00 00 00 00 00 00 0A 01 02 03 04")); }, 8, U"not enough bytes"},
       {"lazy short", [] { return failure<LazyByteString>(hex("00 00 00 00 00 00 00 0A 01 02 03 04")); }, 8, U"not enough bytes"},
@@ -250,9 +250,16 @@ TEST(BinaryFaults, FloatExponentsSaturate) {
   EXPECT_EQ(decode<float>(withExp(Integer(3), -150)), 2 * std::numeric_limits<float>::denorm_min());  // a tie, to even
 }
 
-TEST(BinaryFaults, RatioWithZeroDenominatorStopsWhenBuilt) {
+TEST(BinaryFaults, RatioWithZeroDenominatorFailsTheDecoder) {
   LazyByteString b = encode(std::make_pair(Integer(1), Integer(0)));
-  EXPECT_THROW((void)decode<platform::Rational>(b), platform::ArithException);
+  EXPECT_EQ(platform::toUtf8(serix_test::failure<platform::Rational>(b.unpack()).second), "Ratio has zero denominator");
+  try {
+    (void)decode<platform::Rational>(b);
+    FAIL() << "decoded";
+  } catch (const platform::ErrorCall& e) {
+    EXPECT_EQ(platform::toUtf8(e.message()), "Data.Binary.Get.runGet at position " + std::to_string(b.length()) +
+                                                 ": Ratio has zero denominator");
+  }
 }
 
 TEST(BinaryFaults, DeepTreesAreBoundedAndNeedNoRecursion) {

@@ -197,7 +197,8 @@ TEST(Printing, BareTextAndReaders) {
   ASSERT_EQ(rs.size(), 1U);
   EXPECT_EQ(rs[0].first, ramp);
   EXPECT_EQ(rs[0].second, U" tail");
-  EXPECT_TRUE(platform::reads<UUID>(U"(" + rampText + U")").empty());
+  const String parenthesised = U"(" + rampText + U")";
+  EXPECT_TRUE(platform::reads<UUID>(parenthesised).empty());
   EXPECT_EQ(platform::read<std::vector<UUID>>(U"[" + rampText + U", " + toString(nil) + U"]"), (std::vector<UUID>{ramp, nil}));
   EXPECT_EQ(platform::read<UUID>(platform::show(ramp)), ramp);
 }

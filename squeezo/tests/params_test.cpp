@@ -79,6 +79,20 @@ TEST(DictionaryHash, IsIncrementalAdler32) {
   EXPECT_EQ(dictionaryHash(DictHash(1), ByteString::pack("Wikipedia")), DictHash(0x11E60398));
 }
 
+// An empty part leaves the running value as it is, whatever that value (the C checksum of a
+// null buffer would restart at 1), so hashing in parts equals hashing whole at every split.
+TEST(DictionaryHash, EveryTwoPartSplitEqualsTheWhole) {
+  for (std::uint64_t start : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{7}, std::uint64_t{0x11E60398}}) {
+    EXPECT_EQ(dictionaryHash(DictHash(start), ByteString()), DictHash(start)) << start;
+    auto whole = ByteString::pack("Wikipedia");
+    auto once = dictionaryHash(DictHash(start), whole);
+    for (Int i = 0; i <= whole.length(); ++i)
+      EXPECT_EQ(dictionaryHash(dictionaryHash(DictHash(start), whole.take(i)), whole.drop(i)), once)
+          << "start " << start << ", split at " << i;
+  }
+  EXPECT_EQ(dictionaryHash(zeroDictionaryHash, ByteString()), zeroDictionaryHash);
+}
+
 TEST(Enumerations, DerivedForms) {
   using E = platform::Enum<CompressionStrategy>;
   EXPECT_EQ(stopMessage([] { platform::Enum<CompressionStrategy>::toEnum(5); }),

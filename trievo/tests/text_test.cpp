@@ -86,6 +86,29 @@ TEST(TextForm, ListConversion) {
   EXPECT_TRUE(fromListN(100, xs) == fromList(xs));
 }
 
+// A result constructor that ignores its argument, and the map's constructors as tags.
+struct ConstSize {
+  template <class A>
+  using apply = std::size_t;
+};
+struct IntKeyMapTag {
+  template <class V>
+  using apply = HashMap<std::int64_t, V>;
+};
+struct MapTag2 {
+  template <class K, class V>
+  using apply2 = HashMap<K, V>;
+};
+
+TEST(Reflection, CastsThroughTheMapsConstructors) {
+  const auto one = [](auto) -> std::size_t { return 1; };
+  const auto two = [](auto, auto) -> std::size_t { return 2; };
+  EXPECT_EQ((platform::dataCast1<IMap, IntKeyMapTag, ConstSize>(one)), std::optional<std::size_t>(1));
+  EXPECT_EQ((platform::dataCast1<IMap, platform::VectorTag, ConstSize>(one)), std::nullopt);
+  EXPECT_EQ((platform::dataCast2<IMap, MapTag2, ConstSize>(two)), std::optional<std::size_t>(2));
+  EXPECT_EQ((platform::dataCast2<IMap, platform::Pair2Tag, ConstSize>(two)), std::nullopt);
+}
+
 TEST(Reflection, OneConstructorOverThePairList) {
   IMap m = fromList(std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 10}, {2, 20}});
   EXPECT_EQ(platform::dataTypeOf(m).name(), "Data.HashMap.Internal.HashMap");

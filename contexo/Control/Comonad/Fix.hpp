@@ -28,7 +28,9 @@
 #include <type_traits>
 #include <utility>
 
+#define CONTEXO_COMONAD_FIX_READING
 #include <contexo/Control/Comonad.hpp>
+#undef CONTEXO_COMONAD_FIX_READING
 #include <platform/Data/Lazy.hpp>
 #include <platform/Data/Lazy/Knot.hpp>
 
@@ -158,3 +160,5 @@ struct ComonadKnot<platform::IdentityTTag<W>> {
 };
 
 }  // namespace contexo
+
+#include <contexo/Control/Comonad/Cokleisli.hpp>

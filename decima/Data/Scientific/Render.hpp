@@ -23,6 +23,9 @@
 
 namespace decima::detail {
 
+__extension__ typedef __int128 WideInt;
+__extension__ typedef unsigned __int128 WideWord;
+
 // a + b, raising ArithException(Overflow) outside the 64-bit range.
 inline Int checkedAdd(Int a, Int b) {
   Int r;
@@ -30,14 +33,43 @@ inline Int checkedAdd(Int a, Int b) {
   return r;
 }
 
+// The decimal digits of |x| (as `toDecimalDigits`) with their exponent in 128 bits: the
+// exponent of a value whose stored exponent is near the 64-bit limits may lie beyond them
+// (1e9223372036854775807 has the digit exponent 2^63), and it must still print.
+std::pair<std::vector<Int>, WideInt> decimalDigitsWide(const Scientific& x);
+
+// The most zeros the fixed style writes for an exponent (beyond, it raises
+// ArithException(Overflow), as forming such a power of ten does, instead of building a
+// text as long as the exponent is large).
+inline constexpr Int maxFixedZeros = maxScaleExponent;
+
+// An exponent in decimal: through the sink's own conversion when it fits 64 bits.
 template <class Sink>
-void renderExponentPlain(Sink& sink, const std::vector<Int>& ds, Int e, std::string_view emptyMessage) {
+void exponentOf(Sink& sink, WideInt k) {
+  if (k >= WideInt(std::numeric_limits<Int>::min()) && k <= WideInt(std::numeric_limits<Int>::max())) {
+    sink.exponent(static_cast<Int>(k));
+    return;
+  }
+  char buf[48];
+  char* p = buf + sizeof buf;
+  const bool negative = k < 0;
+  WideWord u = negative ? static_cast<WideWord>(-(k + 1)) + 1 : static_cast<WideWord>(k);
+  do {
+    *--p = static_cast<char>('0' + static_cast<int>(u % 10));
+    u /= 10;
+  } while (u != 0);
+  if (negative) *--p = '-';
+  sink.literal(std::string_view(p, static_cast<std::size_t>(buf + sizeof buf - p)));
+}
+
+template <class Sink>
+void renderExponentPlain(Sink& sink, const std::vector<Int>& ds, WideInt e, std::string_view emptyMessage) {
   if (ds.empty()) platform::error(emptyMessage);
   if (ds.size() == 1 && ds[0] == 0) {
     sink.literal("0.0e0");
     return;
   }
-  const Int k = checkedAdd(e, -1);
+  const WideInt k = e - 1;
   sink.ch(i2d(ds[0]));
   if (ds.size() == 1) {
     sink.literal(".0e");
@@ -46,7 +78,7 @@ void renderExponentPlain(Sink& sink, const std::vector<Int>& ds, Int e, std::str
     sink.run(ds, 1, ds.size());
     sink.ch(U'e');
   }
-  sink.exponent(k);
+  exponentOf(sink, k);
 }
 
 template <class Sink>
@@ -72,7 +104,7 @@ void renderFixedPlain(Sink& sink, const std::vector<Int>& ds, Int e) {
 }
 
 template <class Sink>
-void renderExponentDecimals(Sink& sink, const std::vector<Int>& ds, Int e, Int decimals) {
+void renderExponentDecimals(Sink& sink, const std::vector<Int>& ds, WideInt e, Int decimals) {
   const Int d = decimals < 1 ? 1 : decimals;
   if (ds.size() == 1 && ds[0] == 0) {
     sink.literal("0.");
@@ -88,18 +120,18 @@ void renderExponentDecimals(Sink& sink, const std::vector<Int>& ds, Int e, Int d
     sink.run(ds, 1, ds.size());
     sink.zeros(want - static_cast<Int>(ds.size()));
     sink.ch(U'e');
-    sink.exponent(checkedAdd(e, -1));
+    exponentOf(sink, e - 1);
     return;
   }
   auto [carry, rounded] = roundTo(want, ds);
   if (carry == 1) rounded.pop_back();
   if (rounded.empty()) platform::error(platform::texts::headEmpty);
-  const Int k = checkedAdd(checkedAdd(e, -1), carry);
+  const WideInt k = e - 1 + carry;
   sink.ch(i2d(rounded[0]));
   sink.ch(U'.');
   sink.run(rounded, 1, rounded.size());
   sink.ch(U'e');
-  sink.exponent(k);
+  exponentOf(sink, k);
 }
 
 template <class Sink>
@@ -164,24 +196,36 @@ void renderFixedDecimals(Sink& sink, const std::vector<Int>& ds, Int e, Int deci
 }
 
 // The whole rendering: the sign from the coefficient, then the digits of |x| in the style.
+// Whether a sink streams long runs of zeros instead of making them (it declares
+// `streamsZeros`): then a far exponent costs bounded work per output buffer.
+template <class Sink>
+inline constexpr bool streamsZeros = requires { Sink::streamsZeros; };
+
+// Into a sink that makes its text, the fixed style raises ArithException(Overflow) (before
+// writing anything) when the exponent would take more than `maxFixedZeros` zeros: beyond the
+// digits for a positive one (with or without a decimal count), in front of them for a
+// negative one without a count.
 template <class Sink>
 void render(Sink& sink, FormatStyle style, Maybe<Int> decimals, const Scientific& x, std::string_view emptyMessage) {
-  std::pair<std::vector<Int>, Int> digits;
-  if (x.coefficient().sign() < 0) {
-    sink.ch(U'-');
-    digits = toDecimalDigits(Scientific(-x.coefficient(), x.base10Exponent()));
-  } else {
-    digits = toDecimalDigits(x);
+  auto digits = decimalDigitsWide(x);
+  const auto& [ds, we] = digits;
+  if (style == FormatStyle::Generic) style = (we < 0 || we > 7) ? FormatStyle::Exponent : FormatStyle::Fixed;
+  if (style == FormatStyle::Fixed && (!streamsZeros<Sink> || we > WideInt(std::numeric_limits<Int>::max()))) {
+    const WideInt n = static_cast<WideInt>(ds.size());
+    const bool tooLong = we > n + maxFixedZeros || (!decimals && we < -WideInt(maxFixedZeros));
+    if (tooLong) platform::throwArith(platform::ArithException::Overflow);
   }
-  const auto& [ds, e] = digits;
-  if (style == FormatStyle::Generic) style = (e < 0 || e > 7) ? FormatStyle::Exponent : FormatStyle::Fixed;
+  if (x.coefficient().sign() < 0) sink.ch(U'-');
   if (style == FormatStyle::Exponent) {
     if (decimals) {
-      renderExponentDecimals(sink, ds, e, *decimals);
+      renderExponentDecimals(sink, ds, we, *decimals);
     } else {
-      renderExponentPlain(sink, ds, e, emptyMessage);
+      renderExponentPlain(sink, ds, we, emptyMessage);
     }
   } else {
+    // In range now: at most the digits and the bounded zeros above, and a negative exponent
+    // is at least 1 plus the least Int.
+    const Int e = static_cast<Int>(we);
     if (decimals) {
       renderFixedDecimals(sink, ds, e, *decimals);
     } else {

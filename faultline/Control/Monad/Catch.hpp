@@ -202,10 +202,12 @@ class ExitCase {
   bool isSuccess() const noexcept { return v_.index() == 0; }
   bool isException() const noexcept { return v_.index() == 1; }
   bool isAbort() const noexcept { return v_.index() == 2; }
-  // The body's result (only for a success).
-  const B& successValue() const { return std::get<0>(v_); }
-  // The exception (only for an exception).
-  const SomeException& exceptionValue() const { return std::get<1>(v_); }
+  // The body's result (only for a success). Of a temporary exit case, moved out.
+  const B& successValue() const& { return std::get<0>(v_); }
+  B successValue() && { return std::get<0>(std::move(v_)); }
+  // The exception (only for an exception). Of a temporary exit case, moved out.
+  const SomeException& exceptionValue() const& { return std::get<1>(v_); }
+  SomeException exceptionValue() && { return std::get<1>(std::move(v_)); }
 
  private:
   template <std::size_t I, class... X>

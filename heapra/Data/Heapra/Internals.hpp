@@ -18,10 +18,10 @@ struct MinQueue {
 
 namespace detail {
 template <class T>
-MinQueue<T> fromExtracted(std::optional<binomialqueue::forest::Extracted<T>> e) {
+MinQueue<T> fromExtracted(binomialqueue::forest::MExtract<T> e) {
   if (!e) return {};
   Int n = 1 + binomialqueue::forest::size(e->rest);
-  return MinQueue<T>{n, std::move(e->element), {std::move(e->rest)}};
+  return MinQueue<T>{n, std::move(e->minimum), {std::move(e->rest)}};
 }
 }  // namespace detail
 
@@ -47,47 +47,51 @@ MinQueue<T> singleton(T x) {
 }
 
 template <class O = void, class T>
-MinQueue<T> insert(T x, const MinQueue<T>& q) {
+MinQueue<T> insert(T x, MinQueue<T> q) {
   using Or = OrderOr<O, T>;
   if (!q.minimum) return singleton(std::move(x));
-  if (Or::le(x, *q.minimum)) return MinQueue<T>{q.size + 1, std::move(x), binomialqueue::insertMinQ(*q.minimum, q.rest)};
-  return MinQueue<T>{q.size + 1, *q.minimum, binomialqueue::insert<Or>(std::move(x), q.rest)};
+  if (Or::le(x, *q.minimum))
+    return MinQueue<T>{q.size + 1, std::move(x), binomialqueue::insertMinQ(std::move(*q.minimum), std::move(q.rest))};
+  return MinQueue<T>{q.size + 1, std::move(*q.minimum), binomialqueue::insert<Or>(std::move(x), std::move(q.rest))};
 }
 // The caller promises x <= every element of q.
 template <class T>
-MinQueue<T> insertMinQ(T x, const MinQueue<T>& q) {
+MinQueue<T> insertMinQ(T x, MinQueue<T> q) {
   if (!q.minimum) return singleton(std::move(x));
-  return MinQueue<T>{q.size + 1, std::move(x), binomialqueue::insertMinQ(*q.minimum, q.rest)};
+  return MinQueue<T>{q.size + 1, std::move(x), binomialqueue::insertMinQ(std::move(*q.minimum), std::move(q.rest))};
 }
 template <class T>
-MinQueue<T> insertMinQPrime(T x, const MinQueue<T>& q) {
-  return insertMinQ(std::move(x), q);
+MinQueue<T> insertMinQPrime(T x, MinQueue<T> q) {
+  return insertMinQ(std::move(x), std::move(q));
 }
 // The caller promises every element of q <= x.
 template <class T>
-MinQueue<T> insertMaxQPrime(T x, const MinQueue<T>& q) {
+MinQueue<T> insertMaxQPrime(T x, MinQueue<T> q) {
   if (!q.minimum) return singleton(std::move(x));
-  return MinQueue<T>{q.size + 1, *q.minimum, binomialqueue::insertMaxQPrime(std::move(x), q.rest)};
+  return MinQueue<T>{q.size + 1, std::move(*q.minimum), binomialqueue::insertMaxQPrime(std::move(x), std::move(q.rest))};
 }
 
 template <class O = void, class T>
-MinQueue<T> union_(const MinQueue<T>& a, const MinQueue<T>& b) {
+MinQueue<T> union_(MinQueue<T> a, MinQueue<T> b) {
   using Or = OrderOr<O, T>;
   if (!a.minimum) return b;
   if (!b.minimum) return a;
+  const Int n = a.size + b.size;
   if (Or::le(*a.minimum, *b.minimum))
-    return MinQueue<T>{a.size + b.size, *a.minimum, binomialqueue::unionPlusOne<Or>(*b.minimum, a.rest, b.rest)};
-  return MinQueue<T>{a.size + b.size, *b.minimum, binomialqueue::unionPlusOne<Or>(*a.minimum, a.rest, b.rest)};
+    return MinQueue<T>{n, std::move(*a.minimum),
+                       binomialqueue::unionPlusOne<Or>(std::move(*b.minimum), std::move(a.rest), std::move(b.rest))};
+  return MinQueue<T>{n, std::move(*b.minimum),
+                     binomialqueue::unionPlusOne<Or>(std::move(*a.minimum), std::move(a.rest), std::move(b.rest))};
 }
 template <class O = void, class T>
 MinQueue<T> unions(const std::vector<MinQueue<T>>& qs) {
   MinQueue<T> acc;
-  for (const auto& q : qs) acc = union_<O>(acc, q);
+  for (const auto& q : qs) acc = union_<O>(std::move(acc), q);
   return acc;
 }
 template <class O = void, class T>
-MinQueue<T> fromBare(const binomialqueue::MinQueue<T>& b) {
-  return detail::fromExtracted(binomialqueue::forest::findAndExtractMin<OrderOr<O, T>>(b.forest));
+MinQueue<T> fromBare(binomialqueue::MinQueue<T> b) {
+  return detail::fromExtracted(binomialqueue::forest::findAndExtractMin<OrderOr<O, T>>(std::move(b.forest)));
 }
 template <class O = void, class T>
 MinQueue<T> fromList(const std::vector<T>& xs) {
@@ -97,25 +101,25 @@ MinQueue<T> fromList(const std::vector<T>& xs) {
 template <class T>
 MinQueue<T> fromAscList(const std::vector<T>& xs) {
   MinQueue<T> q;
-  for (const T& x : xs) q = insertMaxQPrime(x, q);
+  for (const T& x : xs) q = insertMaxQPrime(x, std::move(q));
   return q;
 }
 // The caller promises a non-increasing list: each element becomes the new minimum.
 template <class T>
 MinQueue<T> fromDescList(const std::vector<T>& xs) {
   MinQueue<T> q;
-  for (const T& x : xs) q = insertMinQPrime(x, q);
+  for (const T& x : xs) q = insertMinQPrime(x, std::move(q));
   return q;
 }
 
 // The minimum and the queue without it (its remaining minimum found at once).
 template <class O = void, class T>
-std::optional<std::pair<T, MinQueue<T>>> minView(const MinQueue<T>& q) {
+std::optional<std::pair<T, MinQueue<T>>> minView(MinQueue<T> q) {
   using Or = OrderOr<O, T>;
   if (!q.minimum) return std::nullopt;
-  auto e = binomialqueue::forest::findAndExtractMin<Or>(q.rest.forest);
-  if (!e) return std::pair<T, MinQueue<T>>(*q.minimum, MinQueue<T>{});
-  return std::pair<T, MinQueue<T>>(*q.minimum, MinQueue<T>{q.size - 1, std::move(e->element), {std::move(e->rest)}});
+  auto e = binomialqueue::forest::findAndExtractMin<Or>(std::move(q.rest.forest));
+  if (!e) return std::pair<T, MinQueue<T>>(std::move(*q.minimum), MinQueue<T>{});
+  return std::pair<T, MinQueue<T>>(std::move(*q.minimum), MinQueue<T>{q.size - 1, std::move(e->minimum), {std::move(e->rest)}});
 }
 
 // Ascending elements followed by `tail`: the first cell is the cached minimum, every
@@ -204,8 +208,8 @@ MinQueue<B> mapMaybe(F f, const MinQueue<T>& q) {
   if (!q.minimum) return {};
   auto y = f(*q.minimum);
   binomialqueue::MinQueue<B> r = binomialqueue::mapMaybe<Or>(f, q.rest);
-  if (y) r = binomialqueue::insert<Or>(std::move(*y), r);
-  return fromBare<Or>(r);
+  if (y) r = binomialqueue::insert<Or>(std::move(*y), std::move(r));
+  return fromBare<Or>(std::move(r));
 }
 template <class OL = void, class OR = void, class F, class T, class E = std::invoke_result_t<F&, const T&>,
           class L = typename E::left_type, class R = typename E::right_type>
@@ -215,9 +219,9 @@ std::pair<MinQueue<L>, MinQueue<R>> mapEither(F f, const MinQueue<T>& q) {
   if (!q.minimum) return {};
   auto [ls, rs] = binomialqueue::mapEither<OrL, OrR>(f, q.rest);
   E e = f(*q.minimum);
-  if (e.isLeft()) ls = binomialqueue::insert<OrL>(e.leftValue(), ls);
-  else rs = binomialqueue::insert<OrR>(e.rightValue(), rs);
-  return {fromBare<OrL>(ls), fromBare<OrR>(rs)};
+  if (e.isLeft()) ls = binomialqueue::insert<OrL>(e.leftValue(), std::move(ls));
+  else rs = binomialqueue::insert<OrR>(e.rightValue(), std::move(rs));
+  return {fromBare<OrL>(std::move(ls)), fromBare<OrR>(std::move(rs))};
 }
 // Same shape, no comparison: the caller promises f keeps the order.
 template <class F, class T, class B = std::decay_t<std::invoke_result_t<F&, const T&>>>

@@ -43,17 +43,17 @@ MaxQueue<T> singleton(T x) {
   return {heapra::singleton(std::move(x))};
 }
 template <class O = void, class T>
-MaxQueue<T> insert(T x, const MaxQueue<T>& q) {
-  return {heapra::insert<Rev<O, T>>(std::move(x), q.queue)};
+MaxQueue<T> insert(T x, MaxQueue<T> q) {
+  return {heapra::insert<Rev<O, T>>(std::move(x), std::move(q.queue))};
 }
 template <class O = void, class T>
-MaxQueue<T> union_(const MaxQueue<T>& a, const MaxQueue<T>& b) {
-  return {heapra::union_<Rev<O, T>>(a.queue, b.queue)};
+MaxQueue<T> union_(MaxQueue<T> a, MaxQueue<T> b) {
+  return {heapra::union_<Rev<O, T>>(std::move(a.queue), std::move(b.queue))};
 }
 template <class O = void, class T>
 MaxQueue<T> unions(const std::vector<MaxQueue<T>>& qs) {
   MaxQueue<T> acc;
-  for (const auto& q : qs) acc = union_<O>(acc, q);
+  for (const auto& q : qs) acc = union_<O>(std::move(acc), q);
   return acc;
 }
 template <class O = void, class T>
@@ -71,18 +71,18 @@ MaxQueue<T> fromDescList(const std::vector<T>& xs) {
   return {heapra::fromAscList(xs)};
 }
 template <class O = void, class T>
-std::optional<std::pair<T, MaxQueue<T>>> maxView(const MaxQueue<T>& q) {
-  auto v = heapra::minView<Rev<O, T>>(q.queue);
+std::optional<std::pair<T, MaxQueue<T>>> maxView(MaxQueue<T> q) {
+  auto v = heapra::minView<Rev<O, T>>(std::move(q.queue));
   if (!v) return std::nullopt;
   return std::pair<T, MaxQueue<T>>(std::move(v->first), MaxQueue<T>{std::move(v->second)});
 }
 template <class O = void, class T>
-MaxQueue<T> deleteMax(const MaxQueue<T>& q) {
-  return {heapra::deleteMin<Rev<O, T>>(q.queue)};
+MaxQueue<T> deleteMax(MaxQueue<T> q) {
+  return {heapra::deleteMin<Rev<O, T>>(std::move(q.queue))};
 }
 template <class O = void, class T>
-std::pair<T, MaxQueue<T>> deleteFindMax(const MaxQueue<T>& q) {
-  auto v = maxView<O>(q);
+std::pair<T, MaxQueue<T>> deleteFindMax(MaxQueue<T> q) {
+  auto v = maxView<O>(std::move(q));
   if (!v) heapra::detail::fail("Error: deleteFindMax called on empty queue");
   return std::move(*v);
 }

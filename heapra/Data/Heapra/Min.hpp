@@ -2,7 +2,7 @@
 // The public minimum queue of elements with a cached minimum and size: the operations of
 // `Data/Heapra/Internals.hpp` and the partial queries, prefixes, splits, filters and maps
 // over the ascending sequence (the cached minimum, then one extraction per element).
-// `at(q, n)` is the index operator `!!`; `break_` is `break`.
+// `at(q, n)` is the index operator `!!`; `break_` is `break`; `MinCons` is the pattern `:<`.
 #include <heapra/Data/Heapra/Internals.hpp>
 
 namespace heapra {
@@ -11,19 +11,40 @@ namespace detail {
 [[noreturn]] void negativeIndex();
 }  // namespace detail
 
+// The pattern `Empty`: building gives the empty queue, `matchEmpty` matches exactly it.
+template <class T>
+MinQueue<T> Empty() {
+  return {};
+}
+template <class T>
+bool matchEmpty(const MinQueue<T>& q) {
+  return q.size == 0;
+}
+// The pattern `:<`, here `MinCons`: building x :< q is `insert` x q (it compares);
+// `matchMinCons` matches a non-empty queue, binding its minimum and the remaining queue
+// (as `minView`), and does not match the empty queue.
+template <class O = void, class T>
+MinQueue<T> MinCons(T x, MinQueue<T> q) {
+  return insert<O>(std::move(x), std::move(q));
+}
+template <class O = void, class T>
+std::optional<std::pair<T, MinQueue<T>>> matchMinCons(MinQueue<T> q) {
+  return minView<O>(std::move(q));
+}
+
 template <class T>
 const T& findMin(const MinQueue<T>& q) {
   if (!q.minimum) detail::fail("Error: findMin called on empty queue");
   return *q.minimum;
 }
 template <class O = void, class T>
-MinQueue<T> deleteMin(const MinQueue<T>& q) {
-  auto v = minView<O>(q);
+MinQueue<T> deleteMin(MinQueue<T> q) {
+  auto v = minView<O>(std::move(q));
   return v ? std::move(v->second) : MinQueue<T>{};
 }
 template <class O = void, class T>
-std::pair<T, MinQueue<T>> deleteFindMin(const MinQueue<T>& q) {
-  auto v = minView<O>(q);
+std::pair<T, MinQueue<T>> deleteFindMin(MinQueue<T> q) {
+  auto v = minView<O>(std::move(q));
   if (!v) detail::fail("Error: deleteFindMin called on empty queue");
   return std::move(*v);
 }
@@ -33,7 +54,7 @@ T at(const MinQueue<T>& q, Int n) {
   if (n < 0) detail::negativeIndex();
   if (n >= q.size) detail::fail("Data.Heapra.Min.!!: index too large");
   MinQueue<T> cur = q;
-  for (Int i = 0; i < n; ++i) cur = deleteMin<O>(cur);
+  for (Int i = 0; i < n; ++i) cur = deleteMin<O>(std::move(cur));
   return *cur.minimum;
 }
 // The first n elements of the ascending sequence, extracted as the list is followed.
@@ -47,7 +68,7 @@ template <class O = void, class T>
 MinQueue<T> drop(Int n, const MinQueue<T>& q) {
   if (n <= 0) return q;
   MinQueue<T> cur = q;
-  for (Int i = 0; i < n && cur.minimum; ++i) cur = deleteMin<O>(cur);
+  for (Int i = 0; i < n && cur.minimum; ++i) cur = deleteMin<O>(std::move(cur));
   return cur;
 }
 template <class O = void, class T>
@@ -56,7 +77,7 @@ std::pair<std::vector<T>, MinQueue<T>> splitAt(Int n, const MinQueue<T>& q) {
   MinQueue<T> cur = q;
   for (Int i = 0; i < n && cur.minimum; ++i) {
     taken.push_back(*cur.minimum);
-    cur = deleteMin<O>(cur);
+    cur = deleteMin<O>(std::move(cur));
   }
   return {std::move(taken), std::move(cur)};
 }
@@ -66,7 +87,7 @@ std::pair<std::vector<T>, MinQueue<T>> span(P p, const MinQueue<T>& q) {
   MinQueue<T> cur = q;
   while (cur.minimum && p(*cur.minimum)) {
     taken.push_back(*cur.minimum);
-    cur = deleteMin<O>(cur);
+    cur = deleteMin<O>(std::move(cur));
   }
   return {std::move(taken), std::move(cur)};
 }
@@ -81,7 +102,7 @@ std::vector<T> takeWhile(P p, const MinQueue<T>& q) {
 template <class O = void, class T, class P>
 MinQueue<T> dropWhile(P p, const MinQueue<T>& q) {
   MinQueue<T> cur = q;
-  while (cur.minimum && p(*cur.minimum)) cur = deleteMin<O>(cur);
+  while (cur.minimum && p(*cur.minimum)) cur = deleteMin<O>(std::move(cur));
   return cur;
 }
 template <class O = void, class T, class P>

@@ -18,18 +18,27 @@
 // raises an exception that `fromException<E>` accepts, rolls back the body's writes and runs
 // `handler` (retry is not an exception and passes through).
 //
-// Implementation: one global commit lock with a version on every variable. Each read takes
-// the lock briefly and checks that the variables read so far are unchanged, so a running
-// transaction always sees a consistent state (it never observes half of another commit).
-// A commit validates the read set, installs the writes and wakes the transactions waiting
-// on the written variables. Read-only transactions commit without the lock.
+// Implementation: every variable carries a version lock (a version and a lock bit) and a
+// global clock counts commits. A transaction notes the clock at its first read; a read of a
+// variable committed since then first checks that every variable read so far is unchanged
+// (and moves its stamp on), so a running transaction always sees a consistent state (it
+// never observes half of another commit). A commit locks the variables it writes, in
+// address order, takes the next clock value, validates the read set, installs the writes
+// and wakes the transactions waiting on them; read-only transactions commit without locks.
+// A small trivially copyable value is held inline in its variable and read without any
+// lock; any other value is a shared immutable box. Each thread reuses one transaction log,
+// so a transaction over inline values allocates nothing.
 //
 // Transaction code must be free of other effects (it may run more than once), must not call
 // `atomically` (that raises `NestedAtomically`), and must let the layer's internal signals
 // pass: a `catch (...)` inside a transaction should rethrow. This layer never raises
 // `BlockedIndefinitelyOnSTM`: a retry that nothing can ever wake blocks until an
 // asynchronous exception ends it.
+#include <array>
+#include <atomic>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -54,26 +63,59 @@ class STM;
 
 namespace detail {
 
+// The calling thread's transaction log, marked as running (after the checkpoint, and
+// raising NestedAtomically inside a transaction); and its end, which clears it.
+Transaction& beginTransaction();
+void endTransaction(Transaction& tx) noexcept;
+
 struct RetryWaiter {
   explicit RetryWaiter(ThreadRecord* t) : thread(t) {}
   ThreadRecord* thread;
   std::atomic<bool> woken{false};
 };
 
-// The shared part of a transactional variable; every field is guarded by the commit lock.
+// Values held inline in the variable: small, trivially copyable, read without a lock.
+template <class A>
+inline constexpr bool inlineValue =
+    std::is_trivially_copyable_v<A> && sizeof(A) <= sizeof(std::uint64_t) && alignof(A) <= alignof(std::uint64_t);
+
+template <class A>
+std::uint64_t toWord(const A& a) noexcept {
+  std::uint64_t w = 0;
+  std::memcpy(&w, &a, sizeof(A));
+  return w;
+}
+template <class A>
+A fromWord(std::uint64_t w) noexcept {
+  std::array<unsigned char, sizeof(A)> bytes;
+  std::memcpy(bytes.data(), &w, sizeof(A));
+  return std::bit_cast<A>(bytes);
+}
+
+// The shared part of a transactional variable.
 struct TVarCell {
-  explicit TVarCell(std::shared_ptr<const void> v) : value(std::move(v)) {}
-  std::uint64_t version = 0;
-  std::shared_ptr<const void> value;
-  std::vector<RetryWaiter*> waiters;
+  explicit TVarCell(std::uint64_t w) : word(w) {}
+  explicit TVarCell(std::shared_ptr<const void> v) : boxed(std::move(v)) {}
+  // The version of the last commit that wrote the variable, shifted left by one; bit 0 is
+  // the lock, held by a committer installing a value or by a retry (de)registering.
+  std::atomic<std::uint64_t> meta{0};
+  std::atomic<std::uint64_t> word{0};  // the value, when it is held inline
+  std::atomic<bool> guard{false};      // guards `boxed` while it is copied or replaced
+  std::shared_ptr<const void> boxed;   // the value, when it is boxed
+  std::vector<RetryWaiter*> waiters;   // guarded by the lock bit of `meta`
 };
 using TVarCellPtr = std::shared_ptr<TVarCell>;
+
+// Keeps a variable created inside a running transaction alive until that transaction ends
+// (its log names variables without owning them).
+void keepIfInTransaction(const TVarCellPtr& cell);
 
 // Thrown through user code to abandon a run of a transaction; not exceptions of the suite.
 struct RetrySignal {};
 struct ConflictSignal {};
 
-std::shared_ptr<const void> readTVarCellIO(const TVarCell& cell);
+std::uint64_t readWordIO(const TVarCell& cell);
+std::shared_ptr<const void> readBoxedIO(const TVarCell& cell);
 std::size_t retryWaiterCount(const TVarCell& cell);
 
 template <class T>
@@ -87,27 +129,39 @@ template <class A>
 class TVar {
  public:
   // A new variable holding `value` (the same as newTVarIO).
-  explicit TVar(A value) : cell_(std::make_shared<detail::TVarCell>(std::make_shared<const A>(std::move(value)))) {}
+  explicit TVar(A value) : cell_(makeCell(std::move(value))) { detail::keepIfInTransaction(cell_); }
   const detail::TVarCellPtr& cell() const noexcept { return cell_; }
   friend bool operator==(const TVar& a, const TVar& b) noexcept { return a.cell_ == b.cell_; }
 
  private:
+  static detail::TVarCellPtr makeCell(A value) {
+    if constexpr (detail::inlineValue<A>)
+      return std::make_shared<detail::TVarCell>(detail::toWord(value));
+    else
+      return std::make_shared<detail::TVarCell>(std::shared_ptr<const void>(std::make_shared<const A>(std::move(value))));
+  }
   detail::TVarCellPtr cell_;
 };
 
 class Transaction {
  public:
-  explicit Transaction(detail::ThreadRecord& self) : self_(self) { entries_.reserve(4); }
+  explicit Transaction(detail::ThreadRecord& self) : self_(&self) { entries_.reserve(8); }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
   template <class A>
   A read(const TVar<A>& v) {
-    return *static_cast<const A*>(readRaw(v.cell()));
+    if constexpr (detail::inlineValue<A>)
+      return detail::fromWord<A>(readWord(v.cell().get()));
+    else
+      return *static_cast<const A*>(readBoxed(v.cell().get()));
   }
   template <class A>
   void write(const TVar<A>& v, A value) {
-    writeRaw(v.cell(), std::make_shared<const A>(std::move(value)));
+    if constexpr (detail::inlineValue<A>)
+      writeWord(v.cell().get(), detail::toWord(value));
+    else
+      writeBoxed(v.cell().get(), std::make_shared<const A>(std::move(value)));
   }
   template <class A>
   TVar<A> newTVar(A value) {
@@ -202,25 +256,52 @@ class Transaction {
   template <class F>
   friend std::invoke_result_t<F&, Transaction&> atomically(F&& f);
 
+  friend void detail::keepIfInTransaction(const detail::TVarCellPtr& cell);
+  friend Transaction& detail::beginTransaction();
+  friend void detail::endTransaction(Transaction& tx) noexcept;
+
   struct Entry {
-    detail::TVarCellPtr cell;
-    std::uint64_t seen = 0;
+    explicit Entry(detail::TVarCell* c) noexcept : cell(c) {}
+    detail::TVarCell* cell;
+    std::uint64_t seen = 0;  // the version read
     bool read = false;
-    std::shared_ptr<const void> readValue;
-    std::shared_ptr<const void> written;
+    bool wrote = false;
+    std::uint64_t readWord = 0, writtenWord = 0;      // inline values
+    std::shared_ptr<const void> readValue, written;  // boxed values
+  };
+  struct Undo {
+    std::size_t entry;
+    bool wrote;
+    std::uint64_t word;
+    std::shared_ptr<const void> boxed;
   };
   struct Mark {
     std::size_t entries;
     std::size_t undo;
   };
 
-  const void* readRaw(const detail::TVarCellPtr& cell);
-  void writeRaw(const detail::TVarCellPtr& cell, std::shared_ptr<const void> value);
-  Entry* find(const detail::TVarCell* cell);
-  bool validateLocked() const;
+  std::uint64_t readWord(detail::TVarCell* cell);
+  const void* readBoxed(detail::TVarCell* cell);
+  void writeWord(detail::TVarCell* cell, std::uint64_t w);
+  void writeBoxed(detail::TVarCell* cell, std::shared_ptr<const void> value);
+  Entry& entryFor(detail::TVarCell* cell) {
+    if (Entry* e = find(cell)) return *e;
+    return addEntry(cell);
+  }
+  Entry& addEntry(detail::TVarCell* cell);
+  Entry* find(const detail::TVarCell* cell) {
+    if (entries_.size() > 16) return findIndexed(cell);
+    for (auto& e : entries_)
+      if (e.cell == cell) return &e;
+    return nullptr;
+  }
+  Entry* findIndexed(const detail::TVarCell* cell);
+  // Moves the read stamp on to the present clock after checking the reads so far.
+  void extend();
   bool validate() const;
   bool commit();
   void awaitChange();
+  void reset() noexcept;
 
   Mark enter() {
     ++depth_;
@@ -237,10 +318,12 @@ class Transaction {
     if (retrying_) throw detail::RetrySignal{};
   }
 
-  detail::ThreadRecord& self_;
+  detail::ThreadRecord* self_;
   std::vector<Entry> entries_;
   std::unordered_map<const detail::TVarCell*, std::size_t> index_;  // used once entries_ grows
-  std::vector<std::pair<std::size_t, std::shared_ptr<const void>>> undo_;
+  std::vector<Undo> undo_;
+  std::vector<detail::TVarCellPtr> created_;  // variables made by this run
+  std::vector<Entry*> locked_;                // the commit's write set, in address order
   int depth_ = 0;
   std::uint64_t readStamp_ = 0;
   bool haveStamp_ = false;
@@ -252,37 +335,37 @@ class Transaction {
 template <class F>
 std::invoke_result_t<F&, Transaction&> atomically(F&& f) {
   using R = std::invoke_result_t<F&, Transaction&>;
-  detail::ThreadRecord& self = detail::currentThread();
-  if (self.inTransaction) throw NestedAtomically();
-  detail::checkpoint(self);
+  struct Scope {
+    Transaction& tx;
+    ~Scope() { detail::endTransaction(tx); }
+  } scope{detail::beginTransaction()};
+  Transaction& tx = scope.tx;
+  detail::ThreadRecord& self = *tx.self_;
   for (;;) {
-    Transaction tx(self);
     bool retry = false;
-    {
-      struct Scope {
-        detail::ThreadRecord& self;
-        explicit Scope(detail::ThreadRecord& s) : self(s) { self.inTransaction = true; }
-        ~Scope() { self.inTransaction = false; }
-      } scope(self);
-      try {
-        if constexpr (std::is_void_v<R>) {
-          f(tx);
-          tx.checkSignals();
-          if (tx.commit()) return;
-        } else {
-          R r = f(tx);
-          tx.checkSignals();
-          if (tx.commit()) return r;
-        }
-      } catch (const detail::RetrySignal&) {
-        retry = true;
-      } catch (const detail::ConflictSignal&) {
-      } catch (...) {
-        if (!tx.signalled() && tx.validate()) throw;
-        retry = tx.retrying_ && !tx.conflict_;
+    try {
+      if constexpr (std::is_void_v<R>) {
+        f(tx);
+        tx.checkSignals();
+        if (tx.commit()) return;
+      } else {
+        R r = f(tx);
+        tx.checkSignals();
+        if (tx.commit()) return r;
       }
+    } catch (const detail::RetrySignal&) {
+      retry = true;
+    } catch (const detail::ConflictSignal&) {
+    } catch (...) {
+      if (!tx.signalled() && tx.validate()) throw;
+      retry = tx.retrying_ && !tx.conflict_;
     }
-    if (retry) tx.awaitChange();
+    if (retry) {
+      self.inTransaction = false;
+      tx.awaitChange();
+      self.inTransaction = true;
+    }
+    tx.reset();
   }
 }
 
@@ -399,8 +482,12 @@ TVar<A> newTVarIO(A value) {
 }
 template <class A>
 A readTVarIO(const TVar<A>& v) {
-  auto p = detail::readTVarCellIO(*v.cell());
-  return *static_cast<const A*>(p.get());
+  if constexpr (detail::inlineValue<A>) {
+    return detail::fromWord<A>(detail::readWordIO(*v.cell()));
+  } else {
+    auto p = detail::readBoxedIO(*v.cell());
+    return *static_cast<const A*>(p.get());
+  }
 }
 
 // A variable that becomes true once `microseconds` have passed (a runtime thread waits).

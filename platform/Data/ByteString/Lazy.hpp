@@ -67,8 +67,10 @@ class LazyByteString {
   }
   static LazyByteString concat(std::span<const LazyByteString> parts);
 
-  // The chunks (never empty ones).
-  const List<ByteString>& toChunks() const noexcept { return chunks_; }
+  // The chunks (never empty ones). Of a temporary, the list itself (it shares the chunks), so
+  // `for (const ByteString& c : decompress(x).toChunks())` is safe.
+  const List<ByteString>& toChunks() const& noexcept { return chunks_; }
+  List<ByteString> toChunks() && noexcept { return std::move(chunks_); }
   // All bytes in one strict string (a single chunk is returned as it is).
   ByteString toStrict() const;
   std::vector<Word8> unpack() const;

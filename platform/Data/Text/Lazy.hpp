@@ -17,7 +17,8 @@ class LazyText {
   // The chunks in order; empty ones are dropped.
   static LazyText fromChunks(std::vector<Text> chunks);
 
-  const std::vector<Text>& chunks() const noexcept { return chunks_; }
+  const std::vector<Text>& chunks() const& noexcept { return chunks_; }
+  std::vector<Text> chunks() && noexcept { return std::move(chunks_); }
   // All chunks as one text.
   Text toStrict() const { return concat(chunks_); }
   String toString() const;

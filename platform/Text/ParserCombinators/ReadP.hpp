@@ -13,6 +13,7 @@
 //   choice, count, between, option, optional, many, many1, skipMany, skipMany1,
 //   sepBy, sepBy1, endBy, endBy1, chainl, chainr, chainl1, chainr1, manyTill.
 // Sequencing is `p.bind(k)`, `p.map(f)`, `p.then(q)` (">>") and `p.before(q)` ("<*").
+// `readPToS` gives the unread rests as views into the input; it refuses a temporary string.
 //
 // Repetition (many, sepBy, chains, manyTill) is iterative: a parser repeated n times over
 // the input is run O(n) times (for one parse at each step), never recursively. A repeated
@@ -624,6 +625,10 @@ std::vector<std::pair<T, std::u32string_view>> readPToS(const ReadP<T>& p, std::
   for (auto& [v, e] : p.parse(input, 0)) out.emplace_back(std::move(v), input.substr(e));
   return out;
 }
+// The rests view the input: not for a temporary string.
+template <class T, class S>
+  requires TemporaryString<S>
+std::vector<std::pair<T, std::u32string_view>> readPToS(const ReadP<T>& p, S&& input) = delete;
 
 }  // namespace readp
 }  // namespace platform

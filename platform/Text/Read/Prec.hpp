@@ -155,6 +155,9 @@ std::vector<std::pair<T, std::u32string_view>> readPrecToS(const ReadPrec<T>& p,
                                                            std::u32string_view input) {
   return readp::readPToS(p.at(precedence), input);
 }
+template <class T, class S>
+  requires TemporaryString<S>
+std::vector<std::pair<T, std::u32string_view>> readPrecToS(const ReadPrec<T>& p, int precedence, S&& input) = delete;
 
 }  // namespace readprec
 }  // namespace platform

@@ -15,8 +15,9 @@
 //   - computes the range size s of the bounds through I's index class (in 128 bits: the
 //     full range of a 64-bit index stops with the index class's error, a negative size
 //     stops with "Negative range size");
-//   - refuses a storage size that does not fit with gridlo's size-overflow error
-//     ("Data.Array.Base.safe_scale: Overflow; scale: …, n: …"), before allocating;
+//   - refuses a storage size that does not fit, or that is larger than the machine's
+//     physical memory, with gridlo's size-overflow error ("Data.Array.Base.safe_scale:
+//     Overflow; scale: …, n: …"), before allocating;
 //   - stores the first min(s, c) elements at positions 0, 1, …; elements beyond s were
 //     read and are dropped; positions beyond c hold gridlo's `arrEleBottom` in an `Array`
 //     (using one stops with "MArray: undefined array element") and zero in a `UArray`.
@@ -41,6 +42,11 @@
 namespace serix {
 
 namespace detail {
+
+// Refuses, with gridlo's size error and before anything is allocated, storage of n cells of
+// scale bytes that cannot be represented or that exceeds the machine's physical memory
+// (such an allocation could only fail or exhaust the machine).
+void checkArrayStorage(Int scale, Int n);
 
 // Whether A is one of the two array types (its decoded form is Lazy<A>).
 template <class A>
@@ -150,7 +156,15 @@ struct Binary<platform::Lazy<gridlo::UArray<I, E>>> : BinaryDefaults<platform::L
   static Get<platform::Lazy<A>> get() {
     return detail::getArrayFields<I>(Binary<E>::get(), [](gridlo::Bounds<I> b, std::vector<E> xs) {
       auto shared = std::make_shared<const std::vector<E>>(std::move(xs));
-      return gridlo::deferredUnsafeArray<A>(b, detail::PositionPairs<I, E>{b, std::move(shared)});
+      return platform::Lazy<A>::delay([b, pairs = detail::PositionPairs<I, E>{b, std::move(shared)}]() {
+        const Int s = platform::Ix<I>::rangeSize(b);
+        if constexpr (std::is_same_v<E, bool>) {
+          detail::checkArrayStorage(1, s / 8 + 1);
+        } else {
+          detail::checkArrayStorage(static_cast<Int>(sizeof(E)), s);
+        }
+        return gridlo::IArray<A>::unsafeArray(b, pairs);
+      });
     });
   }
 };
@@ -165,7 +179,7 @@ struct Binary<platform::Lazy<gridlo::Array<I, E>>> : BinaryDefaults<platform::La
     return detail::getArrayFields<I>(detail::getSlot<E>(), [](gridlo::Bounds<I> b, std::vector<platform::Lazy<E>> cells) {
       return platform::Lazy<A>::delay([b, cells = std::move(cells)]() {
         const Int s = platform::Ix<I>::rangeSize(b);
-        (void)gridlo::safe_scale(static_cast<Int>(sizeof(platform::Lazy<E>)), s);
+        detail::checkArrayStorage(static_cast<Int>(sizeof(platform::Lazy<E>)), s);
         auto m = gridlo::STArray<I, E>::newSTArray(b, s, platform::Lazy<E>(gridlo::arrEleBottom));
         const Int n = std::min<Int>(s, static_cast<Int>(cells.size()));
         for (Int k = 0; k < n; ++k) m.unsafeWrite(k, cells[static_cast<std::size_t>(k)]);

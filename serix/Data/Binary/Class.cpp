@@ -1,5 +1,7 @@
 #include <serix/Data/Binary/Class.hpp>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -17,6 +19,13 @@ constexpr const char32_t* badCodePoint = U"Not a valid Unicode code point!";
 namespace detail {
 String noBytesCountMessage(Int n) {
   return ascii("list count " + std::to_string(n) + " out of range for elements of no bytes");
+}
+String zeroDenominatorMessage() {
+  return platform::ArithException(platform::ArithException::RatioZeroDenominator).show();
+}
+String noBytesTotalMessage(Int n, Int remaining) {
+  return ascii("list of " + std::to_string(n) + " elements of no bytes exceeds the " + std::to_string(remaining) +
+               " left to this decode");
 }
 void badCodePointError() { platform::error(String(badCodePoint)); }
 void checkCodePoints(const Char* p, std::size_t n) {
@@ -74,6 +83,24 @@ inline std::uint32_t combine(Word8 lead, const Word8* more, std::size_t n) noexc
              std::uint32_t(more[2] ^ 0x80);
   }
 }
+// The continuation bytes of a sequence that straddles chunks, one byte at a time, so that input
+// ending inside the sequence fails after the last byte there is (the bytes read stay consumed).
+Internal::Decoder continuationBytes(Word8 lead, std::size_t n, std::array<Word8, 3> more, std::size_t got, ByteString c,
+                                    const Cont<Char>& k) {
+  while (got < n && !c.null()) {
+    more[got++] = c[0];
+    c = c.drop(1);
+  }
+  if (got < n)
+    return getWord8()(std::move(c), Cont<std::uint8_t>([lead, n, more, got, k](ByteString rest, std::uint8_t b) {
+                        std::array<Word8, 3> read = more;
+                        read[got] = b;
+                        return continuationBytes(lead, n, read, got + 1, std::move(rest), k);
+                      }));
+  std::uint32_t r = combine(lead, more.data(), n);
+  if (r > maxCodePoint) return Internal::Fail(std::move(c), String(badCodePoint));
+  return k(std::move(c), static_cast<Char>(r));
+}
 }  // namespace
 
 Get<Char> getChar() {
@@ -90,12 +117,7 @@ Get<Char> getChar() {
     return getWord8()(std::move(c), Cont<std::uint8_t>([k](ByteString c1, std::uint8_t lead) -> Internal::Decoder {
                         std::size_t n = extraBytes(lead);
                         if (n == 0) return k(std::move(c1), static_cast<Char>(lead));
-                        return getByteString(static_cast<Int>(n))(
-                            std::move(c1), Cont<ByteString>([k, lead, n](ByteString rest, ByteString more) -> Internal::Decoder {
-                              std::uint32_t r = combine(lead, more.data(), n);
-                              if (r > maxCodePoint) return Internal::Fail(std::move(rest), String(badCodePoint));
-                              return k(std::move(rest), static_cast<Char>(r));
-                            }));
+                        return continuationBytes(lead, n, {}, 0, std::move(c1), k);
                       }));
   });
   // In place: the lead byte and its continuation bytes in the chunk, a valid code point.
@@ -190,10 +212,35 @@ std::vector<Word8> integerToBytesLE(const Integer& n) { return n.magnitudeBytesL
 std::vector<Word8> naturalToBytesLE(const Natural& n) { return n.magnitudeBytesLE(); }
 
 namespace {
-// n bytes (a negative n: until the input ends, then "not enough bytes").
+// Takes up to `left` bytes of each chunk as it comes (slices, no copy) and asks for the next
+// chunk one byte at a time, so input that ends first fails with "not enough bytes" after
+// every byte there was: a count is never tested against the input, and a negative count
+// reads until the input ends.
+Internal::Decoder countedLoop(Int left, platform::List<ByteString> recentFirst, ByteString c, const Cont<ByteString>& k) {
+  const Int here = c.length() < left ? c.length() : left;
+  if (here > 0) {
+    recentFirst = platform::List<ByteString>::cons(c.take(here), std::move(recentFirst));
+    c = c.drop(here);
+    left -= here;
+  }
+  if (left == 0) {
+    std::vector<ByteString> parts;
+    for (const ByteString& b : recentFirst) parts.push_back(b);
+    if (parts.size() == 1) return k(std::move(c), std::move(parts[0]));
+    std::reverse(parts.begin(), parts.end());
+    return k(std::move(c), ByteString::concat(std::span<const ByteString>(parts)));
+  }
+  return getWord8()(std::move(c), Cont<std::uint8_t>([left, recentFirst, k](ByteString rest, std::uint8_t b) {
+                      const Word8 one[1] = {b};
+                      return countedLoop(left - 1, platform::List<ByteString>::cons(ByteString::pack(std::span<const Word8>(one)), recentFirst),
+                                         std::move(rest), k);
+                    }));
+}
+// n bytes read byte by byte (a negative n: until the input ends, then "not enough bytes").
 Get<ByteString> getCounted(Int n) {
   if (n == 0) return detail::ret(ByteString());
-  return getByteString(detail::countOrUnbounded(n));
+  const Int left = detail::countOrUnbounded(n);
+  return Get<ByteString>::make([left](ByteString c, const Cont<ByteString>& k) { return countedLoop(left, {}, std::move(c), k); });
 }
 std::span<const Word8> spanOf(const ByteString& b) { return std::span<const Word8>(b.data(), b.size()); }
 // Tag, optional sign, count, then the magnitude bytes; one bounds test for the header.

@@ -35,15 +35,18 @@
 //     m = -3 * 2^22 (-3 * 2^51) with the same e. The reader saturates: a value beyond the
 //     type's range is infinity, one below its smallest subnormal is zero (with m's sign).
 //   - `Rational`: numerator, then denominator, each as `Integer`. The value is built by
-//     the reducing constructor when decoded, so a zero denominator raises the platform's
-//     zero-denominator `ArithException` from the decoding call. `Complex<A>`: real part, then
+//     the reducing constructor when decoded; a zero denominator fails the decoder with the
+//     message of the platform's arithmetic error ("Ratio has zero denominator"); `Ratio<T>`
+//     of machine integers likewise, each part in T's form. `Complex<A>`: real part, then
 //     imaginary part. `Fixed<E>`: the held unit count as `Integer` (the resolution is not
 //     written).
 //   - `Maybe<A>`: tag 0, or tag 1 and the value; `Either<A, B>`: tag 0 and a left value, or
 //     tag 1 and a right value. The reader takes any non-zero tag as the second
 //     constructor. Wrappers (`Identity`, `Sum`, `Product`, `Dual`, `Min`, `Max`, the
-//     semigroup `First`/`Last`, `WrappedMonoid`) are their field; the monoid `First`/`Last`
-//     are their optional value; `Arg` is its two fields.
+//     semigroup `First`/`Last`, `WrappedMonoid`, `Alt`) are their field; the monoid
+//     `First`/`Last` are their optional value; `Arg` is its two fields. `Void` writes nothing
+//     (it has no values) and its reader fails at once, consuming nothing, with
+//     "Data.Binary.Get(Alternative).empty".
 //   - pairs and tuples of 2 to 10 components: the components in order.
 //   - lists (`std::vector<A>`, `String`): an `Int` count, then the elements. `NonEmpty<A>`:
 //     the list of its elements; an empty one fails "NonEmpty is empty!". `std::map<K, V>`:
@@ -60,7 +63,10 @@
 // whose form takes no bytes (`Unit` and types built only from it, `BinaryNoBytes<T>`) would
 // never meet the end of the input, so their lists accept counts from 0 to
 // `maxNoBytesCount` only and fail "list count N out of range for elements of no bytes"
-// otherwise. Trees are read with a depth limit (`maxTreeDepth` levels; deeper input fails
+// otherwise; all such lists of one decode together may hold `defaultMaxNoBytesTotal`
+// elements (see `NoBytesTotalLimit` in Get.hpp), a list beyond what is left failing "list
+// of N elements of no bytes exceeds the M left to this decode". Such an element is read
+// once per list and copied, so it costs its own size only. Trees are read with a depth limit (`maxTreeDepth` levels; deeper input fails
 // "Tree nested too deeply"), and written and destroyed without recursion.
 //
 // Map and set readers build the container from the decoded list in input order without
@@ -177,6 +183,8 @@ struct BinaryDefaults {
 
 namespace detail {
 String noBytesCountMessage(Int n);
+String noBytesTotalMessage(Int n, Int remaining);
+String zeroDenominatorMessage();
 inline Int countOrUnbounded(Int n) noexcept { return n < 0 ? std::numeric_limits<Int>::max() : n; }
 }  // namespace detail
 
@@ -187,7 +195,16 @@ Get<std::vector<A>> getListOfLength(const Get<A>& g, Int n) {
   if (n == 0) return detail::ret(std::vector<A>());
   if constexpr (BinaryNoBytes<A>::value) {
     if (n < 0 || n > maxNoBytesCount) return serix::fail<std::vector<A>>(detail::noBytesCountMessage(n));
-    return serix::replicateM(n, g);
+    // The element reads nothing, so every run gives the same value: it is read once and
+    // copied, each element costing its own size only. The decode's budget is charged when
+    // the list is reached.
+    return serix::bind(detail::ret(Unit{}), [g, n](const Unit&) -> Get<std::vector<A>> {
+      if (detail::NoBytesBudget* b = detail::currentNoBytesBudget()) {
+        if (n > b->remaining) return serix::fail<std::vector<A>>(detail::noBytesTotalMessage(n, b->remaining));
+        b->remaining -= n;
+      }
+      return serix::fmap([n](const A& x) { return std::vector<A>(static_cast<std::size_t>(n), x); }, g);
+    });
   } else {
     return serix::replicateM(detail::countOrUnbounded(n), g);
   }
@@ -470,8 +487,13 @@ struct Binary<float> {
 template <>
 struct Binary<platform::Rational> : BinaryDefaults<platform::Rational> {
   static Put put(const platform::Rational& r) { return serix::mappend(putInteger(r.numerator()), putInteger(r.denominator())); }
+  // A zero denominator fails the decoder with the arithmetic error's message.
   static Get<platform::Rational> get() {
-    return serix::liftA2([](const Integer& n, const Integer& d) { return platform::Rational(n, d); }, getInteger(), getInteger());
+    return serix::bind(serix::liftA2([](const Integer& n, const Integer& d) { return std::make_pair(n, d); }, getInteger(), getInteger()),
+                       [](const std::pair<Integer, Integer>& nd) -> Get<platform::Rational> {
+                         if (nd.second == Integer(0)) return serix::fail<platform::Rational>(detail::zeroDenominatorMessage());
+                         return detail::ret(platform::Rational(nd.first, nd.second));
+                       });
   }
 };
 template <class A>
@@ -479,6 +501,20 @@ struct Binary<platform::Complex<A>> : BinaryDefaults<platform::Complex<A>> {
   static Put put(const platform::Complex<A>& c) { return serix::mappend(Binary<A>::put(c.realPart), Binary<A>::put(c.imagPart)); }
   static Get<platform::Complex<A>> get() {
     return serix::liftA2([](const A& re, const A& im) { return platform::Complex<A>{re, im}; }, Binary<A>::get(), Binary<A>::get());
+  }
+};
+// A ratio of machine integers (or of `Integer`): numerator, then denominator, each in the
+// component's form; read through the reducing constructor, as `Rational` is, and a zero
+// denominator fails the decoder with the arithmetic error's message.
+template <platform::RatioElement T>
+struct Binary<platform::Ratio<T>> : BinaryDefaults<platform::Ratio<T>> {
+  static Put put(const platform::Ratio<T>& r) { return serix::mappend(Binary<T>::put(r.numerator()), Binary<T>::put(r.denominator())); }
+  static Get<platform::Ratio<T>> get() {
+    return serix::bind(serix::liftA2([](const T& n, const T& d) { return std::make_pair(n, d); }, Binary<T>::get(), Binary<T>::get()),
+                       [](const std::pair<T, T>& nd) -> Get<platform::Ratio<T>> {
+                         if (nd.second == T(0)) return serix::fail<platform::Ratio<T>>(detail::zeroDenominatorMessage());
+                         return detail::ret(platform::Ratio<T>(nd.first, nd.second));
+                       });
   }
 };
 template <int E>
@@ -557,6 +593,14 @@ struct Binary<platform::monoid::First<A>>
 template <class A>
 struct Binary<platform::monoid::Last<A>>
     : detail::WrapperBinary<platform::monoid::Last<A>, std::optional<A>, &platform::monoid::Last<A>::getLast> {};
+template <class FA>
+struct Binary<platform::Alt<FA>> : detail::WrapperBinary<platform::Alt<FA>, FA, &platform::Alt<FA>::getAlt> {};
+// The empty type: nothing to write, and reading fails at once, consuming nothing.
+template <>
+struct Binary<platform::Void> : BinaryDefaults<platform::Void> {
+  static Put put(const platform::Void& v) { return platform::absurd<Put>(v); }
+  static Get<platform::Void> get() { return empty<platform::Void>(); }
+};
 template <class A, class B>
 struct Binary<platform::Arg<A, B>> : BinaryDefaults<platform::Arg<A, B>> {
   static Put put(const platform::Arg<A, B>& a) { return serix::mappend(Binary<A>::put(a.key), Binary<B>::put(a.payload)); }

@@ -17,7 +17,23 @@ LazyByteString dropFirstChunk(const LazyByteString& input) {
   return LazyByteString(cs.tail());
 }
 
+namespace {
+thread_local Int noBytesTotalOfThread = defaultMaxNoBytesTotal;
+thread_local detail::NoBytesBudget* runningBudget = nullptr;
+}  // namespace
+
+NoBytesTotalLimit::NoBytesTotalLimit(Int total) noexcept : previous_(noBytesTotalOfThread) {
+  noBytesTotalOfThread = total < 0 ? 0 : total;
+}
+NoBytesTotalLimit::~NoBytesTotalLimit() { noBytesTotalOfThread = previous_; }
+
 namespace detail {
+Int noBytesTotal() noexcept { return noBytesTotalOfThread; }
+void setNoBytesTotal(Int total) noexcept { noBytesTotalOfThread = total; }
+NoBytesBudget* currentNoBytesBudget() noexcept { return runningBudget; }
+NoBytesBudgetScope::NoBytesBudgetScope(NoBytesBudget* b) noexcept : previous_(runningBudget) { runningBudget = b; }
+NoBytesBudgetScope::~NoBytesBudgetScope() { runningBudget = previous_; }
+
 void stopAt(const char* prefix, Int64 offset, const String& message) {
   std::string head = std::string(prefix) + std::to_string(offset) + ": ";
   String m(head.begin(), head.end());

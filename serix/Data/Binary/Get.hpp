@@ -122,6 +122,52 @@ class Decoder {
   std::shared_ptr<const Node> n_;
 };
 
+// ---- The bound on elements of no bytes ----
+//
+// Elements whose form takes no bytes (see `BinaryNoBytes`) cost memory and time without
+// consuming input, so a few bytes of counts could ask for any number of them. Each decode
+// therefore has a budget: the total count of such elements in all its lists together may
+// not exceed `defaultMaxNoBytesTotal`; a list that would exceed what is left fails (see
+// `getListOfLength`). A decode is what one `runGetIncremental` starts (so also `runGet`,
+// `runGetOrFail`, `decode`, `decodeOrFail`, `decodeFile…`), with every chunk fed to it.
+// `NoBytesTotalLimit` sets another total for the decodes started on this thread while it
+// is alive (the innermost one counts). A decoder run by other means than these entry points
+// is bounded per list only.
+inline constexpr Int defaultMaxNoBytesTotal = Int(1) << 24;
+
+class NoBytesTotalLimit {
+ public:
+  explicit NoBytesTotalLimit(Int total) noexcept;
+  ~NoBytesTotalLimit();
+  NoBytesTotalLimit(const NoBytesTotalLimit&) = delete;
+  NoBytesTotalLimit& operator=(const NoBytesTotalLimit&) = delete;
+
+ private:
+  Int previous_;
+};
+
+namespace detail {
+// What one decode may still read of elements of no bytes.
+struct NoBytesBudget {
+  Int remaining;
+};
+// The total that new decodes of this thread get, and the budget of the decode running now.
+Int noBytesTotal() noexcept;
+void setNoBytesTotal(Int total) noexcept;
+NoBytesBudget* currentNoBytesBudget() noexcept;
+// Makes the budget current for the scope.
+class NoBytesBudgetScope {
+ public:
+  explicit NoBytesBudgetScope(NoBytesBudget* b) noexcept;
+  ~NoBytesBudgetScope();
+  NoBytesBudgetScope(const NoBytesBudgetScope&) = delete;
+  NoBytesBudgetScope& operator=(const NoBytesBudgetScope&) = delete;
+
+ private:
+  NoBytesBudget* previous_;
+};
+}  // namespace detail
+
 namespace detail {
 // The value of a Done result: moved out when this handle is the only holder of the result
 // and of the value (values are never const objects, see Internal::Done), else copied.
@@ -132,15 +178,19 @@ A takeValue(Decoder<A>&& d) {
   return *n->value;
 }
 // Offsets over an internal result: fed is the count of bytes given so far.
+// Every step runs with the decode's budget current.
 template <class A>
-Decoder<A> trackOffsets(Internal::Decoder r, Int64 fed) {
+Decoder<A> trackOffsets(Internal::Decoder r, Int64 fed, std::shared_ptr<NoBytesBudget> budget) {
+  NoBytesBudgetScope scope(budget.get());
   for (;;) {
     r = r.settled();
     switch (r.kind()) {
       case Internal::Decoder::Kind::Partial:
-        return Decoder<A>::Partial([r, fed](std::optional<ByteString> in) {
+        return Decoder<A>::Partial([r, fed, budget](std::optional<ByteString> in) {
           Int64 more = in ? in->length() : 0;
-          return trackOffsets<A>(r.feed(std::move(in)), fed + more);
+          NoBytesBudgetScope step(budget.get());
+          Internal::Decoder next = r.feed(std::move(in));
+          return trackOffsets<A>(std::move(next), fed + more, budget);
         });
       case Internal::Decoder::Kind::BytesRead:
         r = r.answer(fed - r.count());
@@ -157,7 +207,10 @@ Decoder<A> trackOffsets(Internal::Decoder r, Int64 fed) {
 // Starts the decoder; the first result of any decoder that reads is a Partial.
 template <class A>
 Decoder<A> runGetIncremental(const Get<A>& g) {
-  return detail::trackOffsets<A>(Internal::runGetIncremental(g), 0);
+  auto budget = std::make_shared<detail::NoBytesBudget>(detail::NoBytesBudget{detail::noBytesTotal()});
+  detail::NoBytesBudgetScope scope(budget.get());
+  Internal::Decoder first = Internal::runGetIncremental(g);
+  return detail::trackOffsets<A>(std::move(first), 0, std::move(budget));
 }
 
 template <class A>

@@ -226,6 +226,8 @@ class Node {
 
   detail::Header* raw() const noexcept { return p_; }
   static Node fromRaw(detail::Header* h) noexcept { return Node(h); }
+  // Gives up the reference without dropping it (the caller takes it over).
+  detail::Header* release() noexcept { return std::exchange(p_, nullptr); }
   LeafBlock* leafBlock() const noexcept { return static_cast<LeafBlock*>(p_); }
   ChildBlock* childBlock() const noexcept { return static_cast<ChildBlock*>(p_); }
   PairBlock* pairBlock() const noexcept { return static_cast<PairBlock*>(p_); }
@@ -301,6 +303,10 @@ template <class T, class Gen>
 Header* buildBlock(Kind k, std::uint64_t word, std::size_t n, Gen&& gen) {
   auto* b = ArrayBlock<T>::allocate(n, k, word);
   T* s = b->slots();
+  // Copying a handle writes its block's count: fetch all those blocks at once first, so
+  // that the misses overlap (each atomic increment would otherwise wait for its own).
+  if constexpr (HandleSlot<T> && std::is_reference_v<decltype(gen(std::size_t{0}))>)
+    for (std::size_t i = 0; i < n; ++i) __builtin_prefetch(gen(i).raw(), 1);
   for (std::size_t i = 0; i < n; ++i) ::new (s + i) T(gen(i));
   return b;
 }
@@ -1044,6 +1050,83 @@ Node<K, V> deleteKeyExistsGo(std::int64_t pos, Hash sh, const Node<K, V>& t) {
   }
 }
 
+// Slot i out of a branch node nobody else holds, in place: the later children move down.
+template <class K, class V>
+void removeSlotInPlace(ChildBlock<K, V>* b, std::uint32_t i) noexcept {
+  Node<K, V>* s = b->slots();
+  const std::uint32_t n = b->len();
+  for (std::uint32_t j = i; j + 1 < n; ++j) s[j] = std::move(s[j + 1]);
+  s[n - 1].~Node<K, V>();
+  b->setLen(n - 1);
+}
+
+// The transient deletion: as `deleteGo`, with the same results, but every node on the path
+// that nobody else holds is changed in place; t is replaced by the result. True when the
+// key was found (t changed).
+template <class E, class K, class V>
+bool unsafeDeleteGo(Hash h, const K& k, Node<K, V>& t, Shift s) {
+  Header* p = t.raw();
+  if (!p) return false;
+  switch (p->kind()) {
+    case Kind::Leaf: {
+      auto* l = leafOf<K, V>(p);
+      if (!(l->hash == h && E{}(l->key, k))) return false;
+      t = Node<K, V>();
+      return true;
+    }
+    case Kind::Collision: {
+      auto* c = pairsOf<K, V>(p);
+      if (c->word != h) return false;
+      const std::int64_t i = indexOfRaw<E>(k, c);
+      if (i < 0) return false;
+      t = collisionWithout<K, V>(p, i);
+      return true;
+    }
+    case Kind::BitmapIndexed:
+    case Kind::Full: {
+      if (p->rc.load(std::memory_order_acquire) != 1) {
+        Node<K, V> r = deleteGo<E>(h, k, t, s);
+        if (r.raw() == p) return false;
+        t = std::move(r);
+        return true;
+      }
+      auto* b = childrenOf<K, V>(p);
+      const bool full = p->kind() == Kind::Full;
+      const Bitmap m = full ? Bitmap{1} << index(h, s) : mask(h, s);
+      if (!(b->word & m)) return false;
+      const auto i = static_cast<std::uint32_t>(full ? index(h, s) : sparseIndex(b->word, m));
+      Node<K, V>& c = b->slots()[i];
+      if (!unsafeDeleteGo<E>(h, k, c, s + bitsPerSubkey)) return false;
+      const std::uint32_t n = b->len();
+      if (full) {
+        if (c.isEmpty()) {
+          removeSlotInPlace<K, V>(b, i);
+          b->setKind(Kind::BitmapIndexed);
+          b->word = fullBitmap & ~m;
+        }
+        return true;
+      }
+      if (c.isEmpty()) {
+        if (n == 1) {
+          t = Node<K, V>();
+        } else if (n == 2 && isLeafOrCollisionKind(b->slots()[1 - i].kind())) {
+          Node<K, V> keep = std::move(b->slots()[1 - i]);
+          t = std::move(keep);
+        } else {
+          removeSlotInPlace<K, V>(b, i);
+          b->word &= ~m;
+        }
+      } else if (n == 1 && isLeafOrCollisionKind(c.kind())) {
+        Node<K, V> keep = std::move(c);
+        t = std::move(keep);
+      }
+      return true;
+    }
+    default:
+      undefinedElement();
+  }
+}
+
 }  // namespace detail
 
 template <class K, class V, class H, class E>
@@ -1054,6 +1137,14 @@ HashMap<K, V, H, E> deletePrime(Hash h, const K& k, const HashMap<K, V, H, E>& m
 template <class K, class V, class H, class E>
 HashMap<K, V, H, E> delete_(const K& k, const HashMap<K, V, H, E>& m) {
   return deletePrime(hash<H>(k), k, m);
+}
+// The same for a map the caller gives up: the nodes on the key's path that nobody else
+// holds change in place, the rest of the path is copied.
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> delete_(const K& k, HashMap<K, V, H, E>&& m) {
+  HashMap<K, V, H, E> r(std::move(m));
+  detail::unsafeDeleteGo<E>(hash<H>(k), k, r.rootRef(), 0);
+  return r;
 }
 // Removes the entry of a key known to be at pos.
 template <class K, class V, class H, class E>
@@ -1610,9 +1701,41 @@ HashMap<K, V1, H, E> intersection(const HashMap<K, V1, H, E>& m1, const HashMap<
 
 namespace detail {
 
-// Writes into the arrays of a map only its caller holds; g(k, new, old) gives the value
-// stored for a present key (`Identity` marks the plain form's identity shortcut). With
-// `Strict` the new value x is evaluated wherever it is stored itself.
+// A branch node's copy of its own: the same bitmap and children, each shared once more.
+template <class K, class V>
+Node<K, V> copyBranch(const Header* p) {
+  auto* b = childrenOf<K, V>(p);
+  const Node<K, V>* src = b->slots();
+  return buildBranch<K, V>(p->kind(), b->word, b->len(), [&](std::size_t j) -> const Node<K, V>& { return src[j]; });
+}
+// A branch node t that nobody else holds, grown by the child c at slot i under the new
+// bitmap: its children move into the bigger block without touching their counts, and the
+// old block is freed. t is left null.
+template <class K, class V>
+Node<K, V> growUnique(Node<K, V>& t, Bitmap newBitmap, std::int64_t i, Node<K, V> c) {
+  auto* b = childrenOf<K, V>(t.raw());
+  const std::uint32_t n = b->len();
+  const Kind k = newBitmap == fullBitmap ? Kind::Full : Kind::BitmapIndexed;
+  auto* r = ChildBlock<K, V>::allocate(n + 1u, k, k == Kind::Full ? fullBitmap : newBitmap);
+  Node<K, V>* src = b->slots();
+  Node<K, V>* dst = r->slots();
+  const auto at = static_cast<std::uint32_t>(i);
+  for (std::uint32_t j = 0; j < at; ++j) ::new (dst + j) Node<K, V>(std::move(src[j]));
+  ::new (dst + at) Node<K, V>(std::move(c));
+  for (std::uint32_t j = at; j < n; ++j) ::new (dst + j + 1) Node<K, V>(std::move(src[j]));
+  b->setLen(0);
+  ChildBlock<K, V>::destroy(static_cast<ChildBlock<K, V>*>(t.release()));
+  return Node<K, V>::fromRaw(r);
+}
+
+// The transient insertion: it writes into every node on the key's path that nobody else
+// holds (count one, reached through nodes nobody else holds), and copies the path from the
+// first shared node down, as the persistent insertion does. g(k, new, old) gives the value
+// stored for a present key (`Identity` marks the plain form's identity shortcut: a shared
+// subtree then goes through the persistent insertion, which keeps the very map when the
+// stored value is the very one given). With `Strict` the new value x is evaluated wherever
+// it is stored itself. The result replaces t; a null result means t was updated in place
+// (and t itself may have been moved into the result otherwise).
 template <class E, bool Identity, class K, class V, class G, bool Strict = false>
 Node<K, V> unsafeInsertGo(G& g, Hash h, const K& k, const V& x, Node<K, V>& t, Shift s) {
   auto stored = [&x]() {
@@ -1629,7 +1752,7 @@ Node<K, V> unsafeInsertGo(G& g, Hash h, const K& k, const V& x, Node<K, V>& t, S
       if (l->hash == h) {
         if (E{}(l->key, k)) {
           if constexpr (Identity) {
-            if (sameStored(l->value, x)) return t;
+            if (sameStored(l->value, x)) return {};
             return newLeaf<K, V>(h, k, x);
           } else {
             return newLeaf<K, V>(h, k, g(k, x, l->value));
@@ -1639,11 +1762,22 @@ Node<K, V> unsafeInsertGo(G& g, Hash h, const K& k, const V& x, Node<K, V>& t, S
         return collisionWithNew<K, V>(h, t, k, x);
       }
       stored();
-      return joinNodes<K, V>(s, h, newLeaf<K, V>(h, k, x), l->hash, t);
+      const Hash lh = l->hash;
+      Node<K, V> fresh = newLeaf<K, V>(h, k, x);
+      return joinNodes<K, V>(s, h, std::move(fresh), lh, std::move(t));
     }
     case Kind::BitmapIndexed:
     case Kind::Full: {
-      assert(p->rc.load(std::memory_order_relaxed) == 1 && "unsafeInsert: a node of the map is shared");
+      if (p->rc.load(std::memory_order_acquire) != 1) {
+        if constexpr (Identity) {
+          Node<K, V> r = insertGo<E>(h, k, x, t, s);
+          if (r.raw() == p) return {};
+          return r;
+        } else {
+          t = copyBranch<K, V>(p);  // from here down the path is ours alone
+          p = t.raw();
+        }
+      }
       auto* b = childrenOf<K, V>(p);
       std::int64_t i;
       if (p->kind() == Kind::Full) {
@@ -1653,12 +1787,12 @@ Node<K, V> unsafeInsertGo(G& g, Hash h, const K& k, const V& x, Node<K, V>& t, S
         i = sparseIndex(b->word, m);
         if (!(b->word & m)) {
           stored();
-          return withChildInserted<K, V>(p, b->word | m, i, newLeaf<K, V>(h, k, x));
+          return growUnique<K, V>(t, b->word | m, i, newLeaf<K, V>(h, k, x));
         }
       }
       Node<K, V> st2 = unsafeInsertGo<E, Identity, K, V, G, Strict>(g, h, k, x, b->slots()[i], s + bitsPerSubkey);
-      b->slots()[i] = std::move(st2);
-      return t;
+      if (!st2.isEmpty()) b->slots()[i] = std::move(st2);
+      return {};
     }
     case Kind::Collision: {
       auto* c = pairsOf<K, V>(p);
@@ -1668,8 +1802,11 @@ Node<K, V> unsafeInsertGo(G& g, Hash h, const K& k, const V& x, Node<K, V>& t, S
         return updateOrSnocNode<E>(h, g, k, x, c);
       }
       stored();
-      return besideCollision<K, V>(s, h, t, k, x,
-                                   [&](Shift s2) { return unsafeInsertGo<E, Identity, K, V, G, Strict>(g, h, k, x, t, s2); });
+      return besideCollision<K, V>(s, h, t, k, x, [&](Shift s2) {
+        Node<K, V> self = t;
+        Node<K, V> r = unsafeInsertGo<E, Identity, K, V, G, Strict>(g, h, k, x, self, s2);
+        return r.isEmpty() ? self : r;
+      });
     }
     default:
       undefinedElement();
@@ -1678,26 +1815,101 @@ Node<K, V> unsafeInsertGo(G& g, Hash h, const K& k, const V& x, Node<K, V>& t, S
 
 }  // namespace detail
 
-// Inserts by writing into the map's own arrays: only for a map nobody else holds.
+// Inserts by writing into the nodes of the map that nobody else holds (a map built here and
+// not yet shared is written throughout); shared nodes on the path are copied.
 template <class K, class V, class H, class E>
 HashMap<K, V, H, E> unsafeInsert(const K& k, const V& v, HashMap<K, V, H, E> m) {
   auto g = [](const K&, const V& nv, const V&) -> const V& { return nv; };
   Node<K, V> r = detail::unsafeInsertGo<E, true>(g, hash<H>(k), k, v, m.rootRef(), 0);
+  if (r.isEmpty()) return m;
   return HashMap<K, V, H, E>(std::move(r));
 }
 // The same, storing g(k, new, old) for a present key.
 template <class K, class V, class H, class E, class G>
 HashMap<K, V, H, E> unsafeInsertWithKey(G&& g, const K& k, const V& v, HashMap<K, V, H, E> m) {
   Node<K, V> r = detail::unsafeInsertGo<E, false>(g, hash<H>(k), k, v, m.rootRef(), 0);
+  if (r.isEmpty()) return m;
   return HashMap<K, V, H, E>(std::move(r));
 }
+
+// The persistent updates for a map the caller gives up: the nodes on the key's path that
+// nobody else holds are updated in place, the rest of the path is copied; the result is
+// the one the persistent form gives.
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> insert(const K& k, const V& v, HashMap<K, V, H, E>&& m) {
+  return unsafeInsert(k, v, std::move(m));
+}
+template <class K, class V, class H, class E, class F>
+HashMap<K, V, H, E> insertWith(F&& f, const K& k, const V& v, HashMap<K, V, H, E>&& m) {
+  auto g = [&f](const K&, const V& nv, const V& old) -> V { return f(nv, old); };
+  return unsafeInsertWithKey(g, k, v, std::move(m));
+}
+
+namespace detail {
+
+// A hash's rank in trie order: its 5-bit slices from the lowest up, the lowest the most
+// significant (the last slice has the hash's top four bits).
+inline constexpr std::uint64_t trieRank(Hash h) noexcept {
+  std::uint64_t r = 0;
+  for (int level = 0; level < 12; ++level) r = (r << 5) | ((h >> (5 * level)) & subkeyMask);
+  return (r << 4) | (h >> 60);
+}
+
+// The hashes of n keys (key(i) for i < n, hashed in that order) with their positions,
+// sorted into trie order, equal hashes in list order.
+struct Ranked {
+  std::uint64_t rank;
+  std::size_t pos;
+  Hash hash;
+};
+template <class H, class KeyAt>
+std::vector<Ranked> trieOrder(std::size_t n, KeyAt&& key) {
+  std::vector<Ranked> r;
+  r.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Hash h = trievo::hash<H>(key(i));
+    r.push_back({trieRank(h), i, h});
+  }
+  std::sort(r.begin(), r.end(), [](const Ranked& a, const Ranked& b) { return a.rank != b.rank ? a.rank < b.rank : a.pos < b.pos; });
+  return r;
+}
+
+// Inserting many entries in trie order gives the same map as in list order, as long as the
+// entries of one hash keep their list order: the shape of a trie depends only on the set of
+// hashes, a collision lists its keys in the order they first came, and a later entry for a
+// key replaces an earlier one either way. In trie order, though, each insertion walks the
+// path the previous one has just walked, and the leaves are laid out in memory in the order
+// the map lists them, so that its walks read memory forwards. Below this many entries the
+// sort does not pay.
+inline constexpr std::size_t trieOrderFrom = 512;
+
+// Inserts the n entries (key(i), value(i)) into a map only the caller holds, a later entry
+// for a key replacing an earlier one: in trie order from `trieOrderFrom` entries on, else
+// in list order.
+template <class H, class E, class K, class V, class KeyAt, class ValueAt>
+void insertAllInPlace(Node<K, V>& root, std::size_t n, KeyAt&& key, ValueAt&& value) {
+  auto g = [](const K&, const V& nv, const V&) -> const V& { return nv; };
+  auto put = [&](Hash h, std::size_t i) {
+    Node<K, V> r = unsafeInsertGo<E, true>(g, h, key(i), value(i), root, 0);
+    if (!r.isEmpty()) root = std::move(r);
+  };
+  if (n < trieOrderFrom) {
+    for (std::size_t i = 0; i < n; ++i) put(trievo::hash<H>(key(i)), i);
+    return;
+  }
+  for (const Ranked& e : trieOrder<H>(n, key)) put(e.hash, e.pos);
+}
+
+}  // namespace detail
 
 template <class H = void, class E = void, class K, class V>
 auto fromList(const std::vector<std::pair<K, V>>& xs) {
   using HH = std::conditional_t<std::is_void_v<H>, DefaultHash<K>, H>;
   using EE = std::conditional_t<std::is_void_v<E>, DefaultEq<K>, E>;
   HashMap<K, V, HH, EE> acc;
-  for (const auto& [k, v] : xs) acc = unsafeInsert(k, v, std::move(acc));
+  detail::insertAllInPlace<HH, EE>(
+      acc.rootRef(), xs.size(), [&](std::size_t i) -> const K& { return xs[i].first; },
+      [&](std::size_t i) -> const V& { return xs[i].second; });
   return acc;
 }
 // A repeated key's value is f(key, new, old).
@@ -1884,7 +2096,11 @@ void forEachEntryIn(const Header* t, F& f) {
     case Kind::BitmapIndexed:
     case Kind::Full: {
       auto* b = childrenOf<K, V>(t);
-      for (std::uint32_t k = 0, n = b->len(); k < n; ++k) forEachEntryIn<Reverse, K, V>(b->slots()[at(k, n)].raw(), f);
+      const std::uint32_t n = b->len();
+      // The children are blocks of their own, far apart in a big map: asking for all of
+      // them first lets their cache misses overlap instead of following one another.
+      for (std::uint32_t k = 0; k < n; ++k) __builtin_prefetch(b->slots()[k].raw());
+      for (std::uint32_t k = 0; k < n; ++k) forEachEntryIn<Reverse, K, V>(b->slots()[at(k, n)].raw(), f);
       return;
     }
     default:
@@ -2963,6 +3179,16 @@ struct Data<trievo::HashMap<K, V, H, E>> {
   using M = trievo::HashMap<K, V, H, E>;
   using Pairs = std::vector<std::pair<K, V>>;
   static const DataType& dataTypeOf() { return trievo::hashMapDataType(); }
+  // Casts through type constructors: one parameter when it is `HashMap k` (f at the value
+  // type), two when it is `HashMap` itself (f at the key and value types).
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, M>> dataCast1(F&& f) {
+    return gcast1<M, TTag, C, V>(f);
+  }
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, M>> dataCast2(F&& f) {
+    return gcast2<M, TTag, C, K, V>(f);
+  }
   static Constr toConstr(const M&) { return trievo::fromListConstr(); }
   template <class U, class F>
   static std::vector<U> gmapQ(const M& m, F&& f) {

@@ -31,7 +31,8 @@ class HashSet {
   explicit HashSet(MapType m) noexcept : asMap_(std::move(m)) {}
 
   // The map of the set (its one field).
-  const MapType& asMap() const noexcept { return asMap_; }
+  const MapType& asMap() const& noexcept { return asMap_; }
+  MapType asMap() && noexcept { return std::move(asMap_); }
 
   friend bool operator==(const HashSet& a, const HashSet& b) { return platform::Eq<HashSet>::eq(a, b); }
   friend bool operator<(const HashSet& a, const HashSet& b) { return platform::Ord<HashSet>::lt(a, b); }
@@ -172,14 +173,18 @@ template <class A, class H, class E>
 std::vector<A> toList(const HashSet<A, H, E>& s) {
   return trievo::keys(s.asMap());
 }
-// Each element inserted in list order with the persistent insertion.
+// Each element inserted in list order, as the persistent insertion would.
 template <class H = void, class E = void, class A>
 auto fromList(const std::vector<A>& xs) {
   using HH = std::conditional_t<std::is_void_v<H>, DefaultHash<A>, H>;
   using EE = std::conditional_t<std::is_void_v<E>, DefaultEq<A>, E>;
-  HashSet<A, HH, EE> acc;
-  for (const A& x : xs) acc = hashset::insert(x, acc);
-  return acc;
+  // The map under construction is held here alone, so every insertion writes in place
+  // (the same set as persistent insertions give, without their copies and garbage).
+  HashMap<A, Unit, HH, EE> acc;
+  const Unit one{};
+  trievo::detail::insertAllInPlace<HH, EE>(
+      acc.rootRef(), xs.size(), [&](std::size_t i) -> const A& { return xs[i]; }, [&](std::size_t) -> const Unit& { return one; });
+  return HashSet<A, HH, EE>(std::move(acc));
 }
 template <class H = void, class E = void, class N, class A>
 auto fromListN(const N&, const std::vector<A>& xs) {
@@ -310,6 +315,11 @@ template <class A, class H, class E>
 struct Data<trievo::HashSet<A, H, E>> {
   using S = trievo::HashSet<A, H, E>;
   static const DataType& dataTypeOf() { return trievo::hashset::hashSetDataType(); }
+  // The cast through a one-parameter type constructor: present when it is `HashSet`.
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, S>> dataCast1(F&& f) {
+    return gcast1<S, TTag, C, A>(f);
+  }
   static Constr toConstr(const S&) { return trievo::hashset::fromListConstr(); }
   template <class U, class F>
   static std::vector<U> gmapQ(const S& s, F&& f) {

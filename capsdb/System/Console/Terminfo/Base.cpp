@@ -1,4 +1,5 @@
 #include <capsdb/System/Console/Terminfo/Base.hpp>
+#include <capsdb/System/Console/Terminfo/Compiled.hpp>
 
 #include <climits>
 #include <cstdint>
@@ -27,8 +28,18 @@ namespace capsdb {
 
 using platform::Handle;
 
+namespace {
+
+// The library's record and the opaque type that stands for it are the same address.
+::term* toC(TERMINAL* r) noexcept { return reinterpret_cast<::term*>(r); }
+TERMINAL* fromC(::term* r) noexcept { return reinterpret_cast<TERMINAL*>(r); }
+TERMINAL* setCurTermC(TERMINAL* record) noexcept { return fromC(::set_curterm(toC(record))); }
+void delCurTerm(TERMINAL* record) noexcept { ::del_curterm(toC(record)); }
+
+}  // namespace
+
 namespace detail {
-TERMINAL* setCurTerm(TERMINAL* record) noexcept { return ::set_curterm(record); }
+TERMINAL* setCurTerm(TERMINAL* record) noexcept { return setCurTermC(record); }
 }  // namespace detail
 
 namespace {
@@ -48,22 +59,48 @@ std::string encodeName(const String& name) {
 // A NUL character would cut the C string short and so name something else.
 bool hasNul(const String& name) { return name.find(U'\0') != String::npos; }
 
-// Whether a capability string takes a string parameter (%s, or %l for its length): the
-// library would read the integer parameter as an address, so such strings are not
-// substituted. Formats are "%", optional ':' and flags, width, precision, conversion.
+// Whether the C library would take a parameter of the capability string as a string (an
+// address): such strings are not substituted, since only integers are ever passed. The scan
+// follows the library's own reading of a string, so that it stays aligned with it: after
+// '%' come any number of format characters (':', '#', ' ', '.', digits, and '-' once a ':'
+// has been seen), then the operation letter. 's' (print a string) and 'l' (push its length)
+// take a string, whatever the format before them; 'p', 'P' and 'g' take one more
+// character, '\'' two more (the constant and its closing quote, whatever they are), and '{'
+// its digits and one character after them.
 bool takesStringParameter(const std::string& s) {
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '%') continue;
-    std::size_t j = i + 1;
-    if (j < s.size() && s[j] == '%') {
-      i = j;
-      continue;
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  while (i < n) {
+    if (s[i++] != '%') continue;
+    bool colon = false;
+    while (i < n) {
+      const char c = s[i];
+      if (c == ':') colon = true;
+      else if (!(c == '#' || c == ' ' || c == '.' || isDigit(c) || (c == '-' && colon))) break;
+      ++i;
     }
-    if (j < s.size() && s[j] == 'l') return true;
-    if (j < s.size() && s[j] == ':') ++j;
-    while (j < s.size() && (s[j] == '-' || s[j] == '+' || s[j] == '#' || s[j] == ' ')) ++j;
-    while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == '.')) ++j;
-    if (j < s.size() && s[j] == 's') return true;
+    if (i >= n) break;
+    const char op = s[i++];
+    switch (op) {
+      case 's':
+      case 'l':
+        return true;
+      case 'p':
+      case 'P':
+      case 'g':
+        i += 1;
+        break;
+      case '\'':
+        i += 2;
+        break;
+      case '{':
+        while (i < n && isDigit(s[i])) ++i;
+        i += 1;
+        break;
+      default:
+        break;
+    }
   }
   return false;
 }
@@ -71,8 +108,8 @@ bool takesStringParameter(const std::string& s) {
 // Makes the record current for the scope and restores the previous one at its end.
 class CurTerm {
  public:
-  explicit CurTerm(const Terminal& t) : keep_(t.record()), previous_(::set_curterm(keep_.get())) {}
-  ~CurTerm() { ::set_curterm(previous_); }
+  explicit CurTerm(const Terminal& t) : keep_(t.record()), previous_(setCurTermC(keep_.get())) {}
+  ~CurTerm() { setCurTermC(previous_); }
   CurTerm(const CurTerm&) = delete;
   CurTerm& operator=(const CurTerm&) = delete;
 
@@ -91,15 +128,19 @@ void SetupTermError::showsPrec(int, String& out) const {
 Terminal setupTerm(const String& name) {
   std::string encoded = encodeName(name);
   int err = 0;
-  TERMINAL* previous = ::set_curterm(nullptr);
-  if (!hasNul(name)) ::setupterm(encoded.c_str(), 1, &err);
-  if (err == 1) {
-    TERMINAL* made = ::set_curterm(previous);
-    if (made) return Terminal(std::shared_ptr<TERMINAL>(made, [](TERMINAL* r) { ::del_curterm(r); }));
-  } else {
-    // A failed look-up may still leave a partial record current; it is not ours to keep.
-    TERMINAL* partial = ::set_curterm(previous);
-    if (partial && partial != previous) ::del_curterm(partial);
+  // The C library trusts the files it reads; every file it could read for the name is
+  // checked first, and a name with none, or with a malformed one, never reaches it.
+  if (!hasNul(name) && detail::descriptionsAreSound(encoded)) {
+    TERMINAL* previous = setCurTermC(nullptr);
+    ::setupterm(encoded.c_str(), 1, &err);
+    if (err == 1) {
+      TERMINAL* made = setCurTermC(previous);
+      if (made) return Terminal(std::shared_ptr<TERMINAL>(made, [](TERMINAL* r) { delCurTerm(r); }));
+    } else {
+      // A failed look-up may still leave a partial record current; it is not ours to keep.
+      TERMINAL* partial = setCurTermC(previous);
+      if (partial && partial != previous) delCurTerm(partial);
+    }
   }
   String message = U"Couldn't look up terminfo entry ";
   platform::showStringLiteral(name, message);

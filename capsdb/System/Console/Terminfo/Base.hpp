@@ -32,14 +32,15 @@
 #include <platform/Data/Unit.hpp>
 #include <platform/System/IO/Handle.hpp>
 
-// The C library's opaque terminal record; only its address is ever used.
-extern "C" struct term;
-
 namespace capsdb {
 
 using platform::Int;
 using platform::String;
-using TERMINAL = ::term;
+
+// The C library's terminal record, seen only as an opaque type of this library: it is never
+// defined, only its address is passed around (the C library's own type and header stay out
+// of the headers of this library, so that names such as `term` stay free for the user).
+struct TERMINAL;
 
 // One loaded description. Copies share the record, which is freed (`del_curterm`) when
 // the last copy goes.

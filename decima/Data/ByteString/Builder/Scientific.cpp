@@ -48,6 +48,7 @@ Builder filled(Fill f) {
 // builder node that copies it across buffers; a long run of zeros streams through the
 // buffers without being made first.
 struct ByteSink {
+  static constexpr bool streamsZeros = true;
   std::vector<Builder> parts;
   std::shared_ptr<std::string> pending;
   static constexpr Int kGatherLimit = 4096;

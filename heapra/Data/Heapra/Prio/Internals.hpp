@@ -94,8 +94,8 @@ Forest<K, V> carryForest(const Tree<K, V>& c, const Forest<K, V>& f1, const Fore
 }
 
 template <class O = void, class K, class V>
-MinHeapra<K, V> insert(K k, V v, const MinHeapra<K, V>& q) {
-  return {heapra::insert<KOrd<O, K>>(std::pair<K, V>(std::move(k), std::move(v)), q.queue)};
+MinHeapra<K, V> insert(K k, V v, MinHeapra<K, V> q) {
+  return {heapra::insert<KOrd<O, K>>(std::pair<K, V>(std::move(k), std::move(v)), std::move(q.queue))};
 }
 template <class O = void, class K, class V>
 MinHeapra<K, V> insertEager(K k, V v, const MinHeapra<K, V>& q) {
@@ -116,20 +116,20 @@ MinHeapra<K, V> insertMaxPrime(K k, V v, const MinHeapra<K, V>& q) {
   return {heapra::insertMaxQPrime(std::pair<K, V>(std::move(k), std::move(v)), q.queue)};
 }
 template <class O = void, class K, class V>
-MinHeapra<K, V> union_(const MinHeapra<K, V>& a, const MinHeapra<K, V>& b) {
-  return {heapra::union_<KOrd<O, K>>(a.queue, b.queue)};
+MinHeapra<K, V> union_(MinHeapra<K, V> a, MinHeapra<K, V> b) {
+  return {heapra::union_<KOrd<O, K>>(std::move(a.queue), std::move(b.queue))};
 }
 template <class O = void, class K, class V>
 MinHeapra<K, V> unions(const std::vector<MinHeapra<K, V>>& qs) {
   MinHeapra<K, V> acc;
-  for (const auto& q : qs) acc = union_<O>(acc, q);
+  for (const auto& q : qs) acc = union_<O>(std::move(acc), q);
   return acc;
 }
 
 // Extraction of a least key from a bare forest (the lowest position among equal keys).
 template <class O = void, class K, class V>
-std::optional<binomialqueue::forest::Extracted<std::pair<K, V>>> findAndExtractMin(const Forest<K, V>& f) {
-  return binomialqueue::forest::findAndExtractMin<KOrd<O, K>>(f);
+binomialqueue::forest::MExtract<std::pair<K, V>> findAndExtractMin(Forest<K, V> f) {
+  return binomialqueue::forest::findAndExtractMin<KOrd<O, K>>(std::move(f));
 }
 // The queue of a bare forest's pairs: one extraction, then the rest counted.
 template <class O = void, class K, class V>
@@ -163,20 +163,20 @@ const std::pair<K, V>& findMin(const MinHeapra<K, V>& q) {
   return *q.queue.minimum;
 }
 template <class O = void, class K, class V>
-std::optional<std::pair<std::pair<K, V>, MinHeapra<K, V>>> minViewWithKey(const MinHeapra<K, V>& q) {
-  auto v = heapra::minView<KOrd<O, K>>(q.queue);
+std::optional<std::pair<std::pair<K, V>, MinHeapra<K, V>>> minViewWithKey(MinHeapra<K, V> q) {
+  auto v = heapra::minView<KOrd<O, K>>(std::move(q.queue));
   if (!v) return std::nullopt;
   return std::pair<std::pair<K, V>, MinHeapra<K, V>>(std::move(v->first), MinHeapra<K, V>{std::move(v->second)});
 }
 template <class O = void, class K, class V>
-std::optional<std::pair<V, MinHeapra<K, V>>> minView(const MinHeapra<K, V>& q) {
-  auto v = minViewWithKey<O>(q);
+std::optional<std::pair<V, MinHeapra<K, V>>> minView(MinHeapra<K, V> q) {
+  auto v = minViewWithKey<O>(std::move(q));
   if (!v) return std::nullopt;
   return std::pair<V, MinHeapra<K, V>>(std::move(v->first.second), std::move(v->second));
 }
 template <class O = void, class K, class V>
-MinHeapra<K, V> deleteMin(const MinHeapra<K, V>& q) {
-  return {heapra::deleteMin<KOrd<O, K>>(q.queue)};
+MinHeapra<K, V> deleteMin(MinHeapra<K, V> q) {
+  return {heapra::deleteMin<KOrd<O, K>>(std::move(q.queue))};
 }
 template <class O = void, class K, class V>
 std::pair<std::pair<K, V>, MinHeapra<K, V>> deleteFindMin(const MinHeapra<K, V>& q) {
@@ -291,13 +291,13 @@ MinHeapra<K, V> insertBehind(K k, V v, const MinHeapra<K, V>& q) {
   MinHeapra<K, V> rest;
   Forest<K, V> f = q.queue.rest.forest;
   Int left = q.queue.size - 1;
-  while (auto e = findAndExtractMin<O>(f)) {
+  while (auto e = findAndExtractMin<O>(std::move(f))) {
     --left;
-    if (!Or::le(e->element.first, k)) {
-      rest = MinHeapra<K, V>{heapra::MinQueue<std::pair<K, V>>{left + 1, std::move(e->element), {std::move(e->rest)}}};
+    if (!Or::le(e->minimum.first, k)) {
+      rest = MinHeapra<K, V>{heapra::MinQueue<std::pair<K, V>>{left + 1, std::move(e->minimum), {std::move(e->rest)}}};
       break;
     }
-    taken.push_back(std::move(e->element));
+    taken.push_back(std::move(e->minimum));
     f = std::move(e->rest);
   }
   MinHeapra<K, V> out = insert<O>(std::move(k), std::move(v), rest);

@@ -24,13 +24,15 @@ POSIXTime utcTimeToPOSIXSeconds(const UTCTime& u) {
   return POSIXTime::fromPicoseconds(k * day + (t < day ? t : day));
 }
 
-UTCTime addUTCTime(const NominalDiffTime& x, const UTCTime& u) {
+namespace detail {
+UTCTime addUTCTimeGeneral(const NominalDiffTime& x, const UTCTime& u) {
   return posixSecondsToUTCTime(x + utcTimeToPOSIXSeconds(u));
 }
 
-NominalDiffTime diffUTCTime(const UTCTime& a, const UTCTime& b) {
+NominalDiffTime diffUTCTimeGeneral(const UTCTime& a, const UTCTime& b) {
   return utcTimeToPOSIXSeconds(a) - utcTimeToPOSIXSeconds(b);
 }
+}  // namespace detail
 
 namespace {
 // One reading of the real-time clock, as clockGetTime gives it.

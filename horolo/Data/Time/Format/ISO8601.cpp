@@ -402,4 +402,47 @@ const Format<CalendarDiffTime>& ISO8601<CalendarDiffTime>::iso8601Format() {
   return f;
 }
 
+// ---- the direct reading of the common UTC form ----
+
+namespace detail {
+
+namespace {
+// The value of the two ASCII digits at s[i], or -1.
+inline Int twoDigits(std::u32string_view s, std::size_t i) noexcept {
+  const char32_t a = s[i], b = s[i + 1];
+  if (!isAsciiDigit(a) || !isAsciiDigit(b)) return -1;
+  return static_cast<Int>(a - U'0') * 10 + static_cast<Int>(b - U'0');
+}
+}  // namespace
+
+// "yyyy-mm-ddThh:mm:ss[(.|,)digits]Z" with an unsigned four-digit year, read with the same
+// value functions as the format: such a text has exactly one complete reading, so the
+// value is the one the format gives. Any other text, and any reading the value functions
+// refuse, gives nothing and is left to the format.
+std::optional<UTCTime> iso8601UTCTimeDirect(std::u32string_view s) {
+  constexpr std::size_t kWhole = 19;  // up to the end of the whole seconds
+  if (s.size() < kWhole + 1 || s.back() != U'Z') return std::nullopt;
+  if (s[4] != U'-' || s[7] != U'-' || s[10] != U'T' || s[13] != U':' || s[16] != U':') return std::nullopt;
+  const Int y1 = twoDigits(s, 0), y2 = twoDigits(s, 2);
+  const Int month = twoDigits(s, 5), day = twoDigits(s, 8);
+  const Int hour = twoDigits(s, 11), minute = twoDigits(s, 14);
+  if ((y1 | y2 | month | day | hour | minute) < 0 || twoDigits(s, 17) < 0) return std::nullopt;
+  std::u32string_view fraction;
+  if (s.size() > kWhole + 1) {
+    if (s[kWhole] != U'.' && s[kWhole] != U',') return std::nullopt;
+    fraction = s.substr(kWhole + 1, s.size() - kWhole - 2);
+    if (fraction.empty()) return std::nullopt;
+    for (char32_t c : fraction)
+      if (!isAsciiDigit(c)) return std::nullopt;
+  }
+  std::optional<Day> d = fromGregorianValid(Integer(y1 * 100 + y2), month, day);
+  if (!d) return std::nullopt;
+  const Pico second = Pico::fromUnits(fixedUnitsFromDigits(s.substr(17, 2), fraction, 12));
+  std::optional<TimeOfDay> tod = isoMakeTimeOfDayValid(hour, minute, second);
+  if (!tod) return std::nullopt;
+  return localTimeToUTC(utc(), LocalTime{std::move(*d), std::move(*tod)});
+}
+
+}  // namespace detail
+
 }  // namespace horolo

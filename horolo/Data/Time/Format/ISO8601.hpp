@@ -17,6 +17,7 @@
 // The constant formats are built once, on first use, and shared.
 #include <optional>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include <horolo/Data/Format.hpp>
@@ -183,11 +184,20 @@ String iso8601Show(const T& x) {
   return formatShow(ISO8601<T>::iso8601Format(), x);
 }
 
+namespace detail {
+// The common UTC text "yyyy-mm-ddThh:mm:ss[.fraction]Z" read without the format's
+// machinery; nothing for any other text (the format then reads it).
+std::optional<UTCTime> iso8601UTCTimeDirect(std::u32string_view s);
+}  // namespace detail
+
 // The one complete reading of s in the form of R's value type, delivered through R
 // (std::optional<T> or Either<String, T>): iso8601ParseM<std::optional<Day>>(U"2023-04-05").
 template <class R>
 R iso8601ParseM(std::u32string_view s) {
   using T = typename FailChannel<R>::value_type;
+  if constexpr (std::is_same_v<T, UTCTime>) {
+    if (std::optional<UTCTime> v = detail::iso8601UTCTimeDirect(s)) return FailChannel<R>::succeed(std::move(*v));
+  }
   return formatParseM<R>(ISO8601<T>::iso8601Format(), s);
 }
 

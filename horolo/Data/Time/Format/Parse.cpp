@@ -92,13 +92,13 @@ ReadPrec<horolo::UTCTime> platform::Read<horolo::UTCTime>::readPrec() {
     ReadP<horolo::TimeZone> zp = zone.at(n);
     return ReadP<horolo::UTCTime>(ReadP<horolo::UTCTime>::Run(
         [lp, zp](std::u32string_view in, std::size_t pos, ParseResults<horolo::UTCTime>& out) {
-          const std::size_t before = out.size();
+          // Deliberately not in end-position order: for each local reading, the readings with
+          // a zone first and the zone-less one after them, so that the first reading of a
+          // time followed by a zone is the zoned instant.
           for (auto& [t, r] : lp.parse(in, pos)) {
             for (auto& [z, e] : zp.parse(in, r)) out.emplace_back(horolo::localTimeToUTC(z, t), e);
             out.emplace_back(horolo::localTimeToUTC(horolo::utc(), t), r);
           }
-          std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(before), out.end(),
-                           [](const auto& a, const auto& b) { return a.second < b.second; });
         }));
   });
 }

@@ -14,11 +14,19 @@
 // with acceptWS); readings that build nothing are dropped. The readers refer to the locale
 // they are given.
 //
+// Lifetime: `readSTime` and the reading forms' `reads`/`readsPrec` give the rest of each
+// reading as a view into the input, valid only while the input lives; a temporary `String`
+// input does not compile. `readPTime` refers to the locale it is given (keep it alive while
+// the reader is used); `parseTimeM` and the other entry points return values that own
+// everything.
+//
 // Reading forms (`platform::Read`): Day "%Y-%m-%d", TimeOfDay "%H:%M:%S%Q", LocalTime
 // "%Y-%m-%d %H:%M:%S%Q", TimeZone "%Z" (all in the default locale, leading white space
 // allowed, in any number of parentheses), ZonedTime a local time then a zone, UTCTime a
 // local time with an optional zone (UTC without one), UniversalTime a local time at
-// longitude 0.
+// longitude 0. The UTCTime readings are not in the platform's end-position order: after
+// each local reading come its zoned readings, then the zone-less one, so that the first
+// reading of "2024-03-01 10:00:00 -0500" is the instant 15:00 UTC.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -88,6 +96,10 @@ platform::ReadSResults<T> readSTime(bool acceptWS, const TimeLocale& locale, std
   for (auto& [v, end] : readPTime<T>(acceptWS, locale, pattern).parse(input)) out.emplace_back(std::move(v), input.substr(end));
   return out;
 }
+// The rests view the input: a temporary string would be gone before they are used.
+template <ParseTimeInstance T, class S>
+  requires platform::TemporaryString<S>
+platform::ReadSResults<T> readSTime(bool acceptWS, const TimeLocale& locale, std::u32string_view pattern, S&& input) = delete;
 
 namespace detail {
 // The value the matched specifiers build, or the failure message.

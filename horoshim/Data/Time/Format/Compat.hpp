@@ -22,7 +22,8 @@ T readTime(const TimeLocale& locale, std::u32string_view format, std::u32string_
 }
 
 // A reader giving every (value, rest of the input) reading of a prefix. The reader keeps its
-// own copies of the locale and the format.
+// own copies of the locale and the format; each rest views the input it was given, so that
+// input must outlive the results.
 template <horolo::ParseTimeInstance T>
 std::function<platform::ReadSResults<T>(std::u32string_view)> readsTime(const TimeLocale& locale,
                                                                          std::u32string_view format) {

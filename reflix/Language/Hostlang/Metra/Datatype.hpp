@@ -21,8 +21,10 @@
 // written by hand or generated, whose nesting is shallow.
 #include <compare>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <platform/Control/Exception.hpp>
@@ -254,6 +256,32 @@ std::vector<TyVarBndrUnit> freeVariablesWellScoped(const std::vector<Type>& tys)
 Type quantifyType(const Type& t);
 
 // ---- infix resolution ----
+
+// One unresolved operator chain, flattened left to right: operands each followed by their
+// operator (`ILCons`, with whether the operator came from a promoted node), ending with the
+// last operand (`ILNil`). Rests are shared; a long chain is released without recursion.
+struct InfixList;
+struct ILCons {
+  Type left;
+  Name op;
+  bool promoted = false;
+  std::shared_ptr<const InfixList> rest;
+};
+struct ILNil {
+  Type last;
+};
+struct InfixList {
+  std::variant<ILCons, ILNil> node;
+  InfixList(ILCons c) : node(std::move(c)) {}
+  InfixList(ILNil n) : node(std::move(n)) {}
+  InfixList(const InfixList&) = default;
+  InfixList& operator=(const InfixList&) = default;
+  ~InfixList();
+};
+
+// The flattened form of a type: a UInfixT or PromotedUInfixT chain, at any depth on either
+// side, as one list; any other type as ILNil of itself.
+InfixList flattenInfixList(const Type& t);
 
 Q<Type> resolveInfixT(Type t);
 

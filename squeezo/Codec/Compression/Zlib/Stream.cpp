@@ -57,6 +57,8 @@ std::uint32_t int2cuint(Int n) {
 
 DictionaryHash dictionaryHash(DictionaryHash running, const ByteString& bytes) {
   const std::uint32_t n = int2cuint(bytes.length());
+  // The C checksum restarts at 1 for a null buffer: an empty part leaves the running value.
+  if (n == 0) return running;
   return DictHash(squeezo_adler32(static_cast<unsigned long>(running.hash), bytes.data(), n));
 }
 

@@ -103,7 +103,12 @@ struct ArrayBlock : Header {
   }
   static void destroy(ArrayBlock* b) noexcept {
     T* s = b->slots();
-    for (std::uint32_t i = 0, n = b->len(); i < n; ++i) s[i].~T();
+    const std::uint32_t n = b->len();
+    // Dropping a handle reads and writes its block's count: fetch them all first.
+    if constexpr (requires(const T& t) { t.raw(); })
+      for (std::uint32_t i = 0; i < n; ++i)
+        if (const void* p = s[i].raw()) __builtin_prefetch(p, 1);
+    for (std::uint32_t i = 0; i < n; ++i) s[i].~T();
     b->~ArrayBlock();
     ::operator delete(b);
   }

@@ -241,13 +241,25 @@ template <class K, class V, class H, class E, class F>
 HashMap<K, V, H, E> insertWith(F&& f, const K& k, const V& x, const HashMap<K, V, H, E>& m) {
   return HashMap<K, V, H, E>(detail::insertWithGo<E>(f, hash<H>(k), k, x, m.root(), 0));
 }
-// As `insertWith` with g(key, new, old), writing into the map's own arrays: only for a map
-// nobody else holds.
+// As `insertWith` with g(key, new, old), writing into the nodes of the map that nobody else
+// holds and copying the rest of the path.
 template <class K, class V, class H, class E, class G>
 HashMap<K, V, H, E> unsafeInsertWithKey(G&& g, const K& k, const V& x, HashMap<K, V, H, E> m) {
   auto ev = detail::evaluating(g);
   Node<K, V> r = detail::unsafeInsertGo<E, false, K, V, decltype(ev), true>(ev, hash<H>(k), k, x, m.rootRef(), 0);
+  if (r.isEmpty()) return m;
   return HashMap<K, V, H, E>(std::move(r));
+}
+// The updates for a map the caller gives up: in place where nobody else holds a node.
+template <class K, class V, class H, class E>
+HashMap<K, V, H, E> insert(const K& k, const V& v, HashMap<K, V, H, E>&& m) {
+  detail::evaluateValue(v);
+  return trievo::unsafeInsert(k, v, std::move(m));
+}
+template <class K, class V, class H, class E, class F>
+HashMap<K, V, H, E> insertWith(F&& f, const K& k, const V& x, HashMap<K, V, H, E>&& m) {
+  auto g = [&f](const K&, const V& nv, const V& old) -> V { return f(nv, old); };
+  return Strict::unsafeInsertWithKey(g, k, x, std::move(m));
 }
 // Every value of the list is evaluated, also one a later pair replaces.
 template <class H = void, class E = void, class K, class V>

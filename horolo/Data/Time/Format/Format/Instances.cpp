@@ -334,8 +334,12 @@ void putFraction(const PadOption& pad, Int picos, bool dot, String& out) {
 // The value's date and time of day, the date's fields computed on first use.
 struct Fields {
   Fields(const Day* d, const TimeOfDay* t) : day(d), tod(t) {}
+  // A UTC time's fields: the time of day is computed from the day time on first use.
+  Fields(const Day* d, const DiffTime* dayTime) : day(d), tod(nullptr), utcDayTime(dayTime) {}
   const Day* day;
   const TimeOfDay* tod;
+  const DiffTime* utcDayTime = nullptr;
+  std::optional<TimeOfDay> ownTod;
   bool haveDate = false;
   std::optional<Int> year;
   Int month = 0;
@@ -348,6 +352,11 @@ struct Fields {
     month = m;
     dom = d;
     haveDate = true;
+  }
+  bool hasTime() const { return tod != nullptr || utcDayTime != nullptr; }
+  const TimeOfDay& timeOfDay() {
+    if (tod == nullptr) tod = &ownTod.emplace(timeToTimeOfDay(*utcDayTime));
+    return *tod;
   }
 };
 
@@ -374,18 +383,33 @@ bool putField(const detail::Directive& d, const TimeLocale& locale, Fields& f, S
         f.date();
         putNumber(detail::resolvePad(false, true, 2, U' ', o), f.dom, out);
         return true;
+      // The names, from the locale as the text letters write them.
+      case U'A':
+      case U'a': {
+        const auto& names = entry(locale.wDays, weekdayIndex(dayOfWeek(*f.day)));
+        appendPadded(detail::resolvePad(false, false, 1, U' ', o), d.letter == U'A' ? names.first : names.second, out);
+        return true;
+      }
+      case U'B':
+      case U'b':
+      case U'h': {
+        f.date();
+        const auto& names = entry(locale.months, f.month - 1);
+        appendPadded(detail::resolvePad(false, false, 1, U' ', o), d.letter == U'B' ? names.first : names.second, out);
+        return true;
+      }
       default: break;
     }
   }
-  if (f.tod != nullptr) {
+  if (f.hasTime()) {
     switch (d.letter) {
-      case U'H': putNumber(detail::resolvePad(false, true, 2, U'0', o), f.tod->todHour, out); return true;
-      case U'k': putNumber(detail::resolvePad(false, true, 2, U' ', o), f.tod->todHour, out); return true;
-      case U'M': putNumber(detail::resolvePad(false, true, 2, U'0', o), f.tod->todMin, out); return true;
+      case U'H': putNumber(detail::resolvePad(false, true, 2, U'0', o), f.timeOfDay().todHour, out); return true;
+      case U'k': putNumber(detail::resolvePad(false, true, 2, U' ', o), f.timeOfDay().todHour, out); return true;
+      case U'M': putNumber(detail::resolvePad(false, true, 2, U'0', o), f.timeOfDay().todMin, out); return true;
       case U'S':
       case U'q':
       case U'Q': {
-        const std::optional<Int> picos = f.tod->todSec.units().toInt();
+        const std::optional<Int> picos = f.timeOfDay().todSec.units().toInt();
         if (!picos || *picos < 0) return false;
         if (d.letter == U'S')
           putNumber(detail::resolvePad(false, true, 2, U'0', o), *picos / picosPerSecond, out);
@@ -417,7 +441,7 @@ String formatFields(const TimeLocale& locale, std::u32string_view pattern, const
 
 template <>
 String formatTime(const TimeLocale& locale, std::u32string_view pattern, const Day& value) {
-  return formatFields(locale, pattern, value, Fields{&value, nullptr});
+  return formatFields(locale, pattern, value, Fields{&value, static_cast<const TimeOfDay*>(nullptr)});
 }
 template <>
 String formatTime(const TimeLocale& locale, std::u32string_view pattern, const TimeOfDay& value) {
@@ -435,14 +459,14 @@ String formatTime(const TimeLocale& locale, std::u32string_view pattern, const Z
 template <>
 String formatTime(const TimeLocale& locale, std::u32string_view pattern, const UTCTime& value) {
   // Written as the zoned time in UTC, whose local day and time of day are the UTC ones; the
-  // zoned value is built once, when a letter other than the numeric ones needs it.
-  const TimeOfDay tod = timeToTimeOfDay(value.utctDayTime);
+  // time of day is computed when a time letter needs it, and the zoned value once, when a
+  // letter other than the numeric ones and the names needs it.
   std::optional<ZonedTime> zoned;
   auto z = [&]() -> const ZonedTime& {
     if (!zoned) zoned = utcToZonedTime(utc(), value);
     return *zoned;
   };
-  return formatFields<ZonedTime>(locale, pattern, z, Fields{&value.utctDay, &tod});
+  return formatFields<ZonedTime>(locale, pattern, z, Fields{&value.utctDay, &value.utctDayTime});
 }
 template <>
 String formatTime(const TimeLocale& locale, std::u32string_view pattern, const UniversalTime& value) {

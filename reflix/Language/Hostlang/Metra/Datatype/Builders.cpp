@@ -1,35 +1,34 @@
 // Declaration builders with one fixed form each.
 #include <reflix/Language/Hostlang/Metra/Datatype.hpp>
 
+#include <platform/Language/Reflect/Build.hpp>
+
 namespace reflix {
 
 namespace P = platform;
 
 namespace {
-std::vector<P::DerivClause> derivingOf(const std::vector<Name>& names) {
+// No class names give no deriving clause; otherwise one clause without strategy whose
+// predicates are the constructor types of the names, in order.
+std::vector<Q<P::DerivClause>> derivingOf(const std::vector<Name>& names) {
   if (names.empty()) return {};
-  std::vector<Type> preds;
-  for (const Name& n : names) preds.push_back(P::ConT{n});
-  return {P::DerivClause{std::nullopt, std::move(preds)}};
+  std::vector<Q<Type>> preds;
+  preds.reserve(names.size());
+  for (const Name& n : names) preds.push_back(P::conT(n));
+  return {P::derivClause(std::nullopt, P::cxt(std::move(preds)))};
 }
 }  // namespace
 
 Q<Dec> dataDCompat(Q<Cxt> context, Name name, std::vector<TyVarBndrUnit> binders, std::vector<Q<Con>> cons,
                    std::vector<Name> derive) {
-  return Q<Dec>([=](P::QContext& ctx) -> Dec {
-    Cxt cx = context.run(ctx);
-    std::vector<Con> cs = P::sequenceQ(cons).run(ctx);
-    return P::DataD{std::move(cx), name, binders, std::nullopt, std::move(cs), derivingOf(derive)};
-  });
+  return P::dataD(std::move(context), std::move(name), std::move(binders), std::nullopt, std::move(cons),
+                  derivingOf(derive));
 }
 
 Q<Dec> newtypeDCompat(Q<Cxt> context, Name name, std::vector<TyVarBndrUnit> binders, Q<Con> con,
                       std::vector<Name> derive) {
-  return Q<Dec>([=](P::QContext& ctx) -> Dec {
-    Cxt cx = context.run(ctx);
-    Con c = con.run(ctx);
-    return P::NewtypeD{std::move(cx), name, binders, std::nullopt, std::move(c), derivingOf(derive)};
-  });
+  return P::newtypeD(std::move(context), std::move(name), std::move(binders), std::nullopt, std::move(con),
+                     derivingOf(derive));
 }
 
 Q<Dec> tySynInstDCompat(Name family, Maybe<std::vector<Q<TyVarBndrUnit>>> binders, std::vector<Q<Type>> args,

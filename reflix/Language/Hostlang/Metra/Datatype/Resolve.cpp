@@ -120,41 +120,6 @@ struct InfixEntry {
   Fixity fixity;
 };
 
-struct InfixOperand {
-  Type operand;
-  Name op;
-  bool promoted;
-};
-
-// Flattens an unresolved chain, left to right, into operands and operators; the last
-// operand is returned.
-Type flatten(const Type& t, std::vector<InfixOperand>& out) {
-  std::vector<std::pair<Type, std::optional<std::pair<Name, bool>>>> work{{t, std::nullopt}};
-  std::optional<Type> pending;
-  // Iterative in-order walk: a chain node contributes its left chain, its operator and its
-  // right chain.
-  while (!work.empty()) {
-    auto [node, after] = std::move(work.back());
-    work.pop_back();
-    const P::UInfixT* u = node.as<P::UInfixT>();
-    const P::PromotedUInfixT* pu = node.as<P::PromotedUInfixT>();
-    if (u || pu) {
-      const Type& l = u ? u->left : pu->left;
-      const Type& r = u ? u->right : pu->right;
-      const Name& o = u ? u->op : pu->op;
-      work.push_back({r, after});
-      work.push_back({l, std::pair<Name, bool>{o, pu != nullptr}});
-      continue;
-    }
-    if (after) {
-      out.push_back({node, after->first, after->second});
-    } else {
-      pending = node;
-    }
-  }
-  return *pending;
-}
-
 Type operatorNode(const Name& o, bool promoted) {
   if (promoted) return P::PromotedT{o};
   return P::ConT{o};
@@ -175,13 +140,13 @@ struct InfixResolver {
   }
 
   Type chain(const Type& t) {
-    std::vector<InfixOperand> ops;
-    Type last = flatten(t, ops);
+    const InfixList flat = flattenInfixList(t);
     std::vector<InfixEntry> stack;  // top at the back
-    for (const InfixOperand& o : ops) {
-      Fixity f = reifyFixityCompat(o.op).run(ctx).value_or(P::defaultFixity());
+    const InfixList* at = &flat;
+    for (; const ILCons* o = std::get_if<ILCons>(&at->node); at = o->rest.get()) {
+      Fixity f = reifyFixityCompat(o->op).run(ctx).value_or(P::defaultFixity());
       if (stack.empty()) {
-        stack.push_back({o.operand, o.op, o.promoted, f});
+        stack.push_back({o->left, o->op, o->promoted, f});
         continue;
       }
       const InfixEntry& top = stack.back();
@@ -194,7 +159,7 @@ struct InfixResolver {
         reduce = p1 > p2;
       } else if (p1 == p2) {
         throw P::QFail(U"Precedence parsing error: cannot mix \u2018" + top.op.occName() + U"\u2019 [" +
-                       showFixity(top.fixity) + U"] and \u2018" + o.op.occName() + U"\u2019 [" + showFixity(f) +
+                       showFixity(top.fixity) + U"] and \u2018" + o->op.occName() + U"\u2019 [" + showFixity(f) +
                        U"] in the same infix type expression");
       } else {
         reduce = p1 > p2;
@@ -202,12 +167,12 @@ struct InfixResolver {
       if (reduce) {
         InfixEntry e = stack.back();
         stack.pop_back();
-        stack.push_back({applyOp(e, o.operand), o.op, o.promoted, f});
+        stack.push_back({applyOp(e, o->left), o->op, o->promoted, f});
       } else {
-        stack.push_back({o.operand, o.op, o.promoted, f});
+        stack.push_back({o->left, o->op, o->promoted, f});
       }
     }
-    Type acc = last;
+    Type acc = std::get<ILNil>(at->node).last;
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) acc = applyOp(*it, std::move(acc));
     return acc;
   }
@@ -251,6 +216,59 @@ struct InfixResolver {
 };
 
 }  // namespace
+
+InfixList::~InfixList() {
+  // Unlink the rests this list holds alone one by one, so a long chain is not released
+  // through nested destructors.
+  ILCons* c = std::get_if<ILCons>(&node);
+  if (!c) return;
+  std::shared_ptr<const InfixList> next = std::move(c->rest);
+  while (next && next.use_count() == 1) {
+    auto* mine = const_cast<InfixList*>(next.get());
+    ILCons* nc = std::get_if<ILCons>(&mine->node);
+    std::shared_ptr<const InfixList> after = nc ? std::move(nc->rest) : nullptr;
+    next = std::move(after);
+  }
+}
+
+InfixList flattenInfixList(const Type& t) {
+  // Iterative in-order walk: a chain node contributes its left chain, its operator and its
+  // right chain; the operands and operators come out left to right.
+  struct Operand {
+    Type operand;
+    Name op;
+    bool promoted;
+  };
+  std::vector<Operand> ops;
+  std::vector<std::pair<Type, std::optional<std::pair<Name, bool>>>> work{{t, std::nullopt}};
+  std::optional<Type> last;
+  while (!work.empty()) {
+    auto [node, after] = std::move(work.back());
+    work.pop_back();
+    const P::UInfixT* u = node.as<P::UInfixT>();
+    const P::PromotedUInfixT* pu = node.as<P::PromotedUInfixT>();
+    if (u || pu) {
+      const Type& l = u ? u->left : pu->left;
+      const Type& r = u ? u->right : pu->right;
+      const Name& o = u ? u->op : pu->op;
+      work.push_back({r, after});
+      work.push_back({l, std::pair<Name, bool>{o, pu != nullptr}});
+      continue;
+    }
+    if (after) {
+      ops.push_back({node, after->first, after->second});
+    } else {
+      last = node;
+    }
+  }
+  // Built from the end, so each cell is made once.
+  InfixList out{ILNil{*last}};
+  for (auto it = ops.rbegin(); it != ops.rend(); ++it) {
+    std::shared_ptr<const InfixList> rest = std::make_shared<InfixList>(std::move(out));
+    out = InfixList{ILCons{std::move(it->operand), std::move(it->op), it->promoted, std::move(rest)}};
+  }
+  return out;
+}
 
 Q<Type> resolveInfixT(Type t) {
   return Q<Type>([t = std::move(t)](P::QContext& ctx) { return InfixResolver{ctx}.resolve(t); });
