@@ -3,6 +3,8 @@
 // walked, so the time includes producing all the chunks.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include "support/Times.hpp"
 
 #include <cstdint>
@@ -131,6 +133,13 @@ BENCHMARK(BuilderAppendOfWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuilderRunOfPrebuiltWords)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  // Large blocks from the heap and freed memory kept, as the peer's vector is kept: every
+  // measure runs on memory already mapped, so the kernel's page faulting does not decide
+  // the ratios.
+  // (No block is mapped on its own: the threshold of mapped blocks cannot be raised past
+  // 32 MB, and the largest blocks here are bigger.)
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
     std::printf("\nratio to the warm-vector hand loop (lower is faster):\n");
     t.line("primMapFixed (primitive inlined)", "BuilderPrimMapFixed", "HandLoopMemcpyWarmVector");

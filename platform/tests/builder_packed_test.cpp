@@ -98,4 +98,41 @@ TEST(BuilderPacked, AppendingInPlaceLeavesOtherHoldersUnchanged) {
   EXPECT_EQ(toLazyByteString(q).unpack().size(), 12u);
 }
 
+// Output chunks of a long packed run may be slices of its block; extending the builder in
+// place afterwards (within the block and into a new one) leaves them as they were.
+TEST(BuilderPacked, ChunksOfAnEarlierRunSurviveInPlaceAppends) {
+  std::vector<Builder> parts;
+  std::vector<Word8> want;
+  for (std::uint32_t i = 0; i < 3000; ++i) {
+    parts.push_back(word32BE(i * 2654435761u));
+    for (int k = 3; k >= 0; --k) want.push_back(static_cast<Word8>((i * 2654435761u) >> (8 * k)));
+  }
+  Builder b = Builder::concat(std::span<const Builder>(parts));
+  parts.clear();
+  std::vector<std::vector<Word8>> before;
+  std::vector<ByteString> kept;
+  {
+    LazyByteString out = toLazyByteStringWith(untrimmedStrategy(10, 64), LazyByteString(), b);
+    for (const ByteString& c : out.toChunks()) kept.push_back(c);
+    before = chunks(out);
+  }
+  for (std::uint32_t i = 0; i < 5000; ++i) {
+    b = std::move(b).append(word32BE(i));
+    for (int k = 3; k >= 0; --k) want.push_back(static_cast<Word8>(i >> (8 * k)));
+  }
+  std::vector<std::vector<Word8>> after;
+  for (const ByteString& c : kept) after.emplace_back(c.begin(), c.end());
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(toLazyByteString(b).unpack(), want);
+  // The same chunks as separate leaves give, with runs longer than every buffer.
+  std::vector<Builder> leaves;
+  for (std::size_t i = 0; i < want.size(); i += 4)
+    leaves.push_back(leafBE32(std::uint32_t{want[i]} << 24 | std::uint32_t{want[i + 1]} << 16 | std::uint32_t{want[i + 2]} << 8 |
+                              std::uint32_t{want[i + 3]}));
+  const Builder separate = Builder::concat(std::span<const Builder>(leaves));
+  for (auto strategy : {untrimmedStrategy(10, 64), safeStrategy(3, 21), safeStrategy(4096, 32000)}) {
+    EXPECT_EQ(chunks(toLazyByteStringWith(strategy, LazyByteString(), b)), chunks(toLazyByteStringWith(strategy, LazyByteString(), separate)));
+  }
+}
+
 }  // namespace

@@ -60,43 +60,6 @@ class FlushNode final : public BuilderNode {
   FlushNode() noexcept : BuilderNode(Kind::Flush) {}
 };
 
-// The bytes of a run of inline builders of one size (`unit`), in order; written as that
-// many fixed leaves would be, as many whole units into each buffer as fit. A node no one
-// else holds grows in place as inline builders are appended to it.
-class PackedNode final : public BuilderNode {
- public:
-  // Room for n bytes; the caller fills them.
-  PackedNode(std::size_t u, std::size_t n) : BuilderNode(Kind::Packed), unit(u), size(n) { reserve(n); }
-  ~PackedNode() override { std::free(bytes); }
-
-  // Adds an inline builder's bytes (its size is unit).
-  void push(const Builder& b) {
-    if (size + unit > capacity) reserve(std::max(2 * capacity, size + unit));
-    const std::uint64_t lo = b.inlineWord(0);
-    std::memcpy(bytes + size, &lo, sizeof lo);
-    if (unit > sizeof lo) {
-      const std::uint64_t hi = b.inlineWord(1);
-      std::memcpy(bytes + size + sizeof lo, &hi, sizeof hi);
-    }
-    size += unit;
-  }
-
-  const std::size_t unit;
-  std::size_t size;
-  std::size_t capacity = 0;
-  // size bytes, then room to copy a whole inline builder (16 bytes) past the last one.
-  Word8* bytes = nullptr;
-
- private:
-  static constexpr std::size_t slack = 2 * sizeof(std::uint64_t);
-  void reserve(std::size_t n) {
-    void* p = std::realloc(bytes, n + slack);
-    if (!p) throw std::bad_alloc();
-    bytes = static_cast<Word8*>(p);
-    capacity = n;
-  }
-};
-
 // Nodes whose last reference went while another node of this thread was being destroyed:
 // destroyed by the outer loop instead of by recursion.
 // Once the thread's list is destroyed (thread exit, or static destruction on the main
@@ -115,6 +78,17 @@ DeadNodes& deadNodes() noexcept {
 }  // namespace
 
 BuilderNode::~BuilderNode() = default;
+
+PackedNode::PackedNode(std::size_t u, std::size_t n)
+    : BuilderNode(Kind::Packed), unit(u), capacity(n), block(ByteBlock::allocate(n + slack)) {}
+
+void PackedNode::grow(std::size_t n) {
+  const std::size_t want = std::max(2 * capacity, size + n);
+  BlockRef bigger(ByteBlock::allocate(want + slack));
+  std::memcpy(bigger.get()->bytes(), bytes(), size);
+  block = std::move(bigger);
+  capacity = want;
+}
 
 void BuilderNode::destroy(BuilderNode* n) noexcept {
   if (deadNodesGone) {
@@ -161,8 +135,8 @@ namespace {
 Builder packPair(const Builder& a, const Builder& b) {
   const std::size_t unit = a.inlineSize();
   auto* packed = new detail::PackedNode(unit, 2 * unit);
-  std::memcpy(packed->bytes, a.inlineBytes(), 2 * sizeof(std::uint64_t));
-  std::memcpy(packed->bytes + unit, b.inlineBytes(), 2 * sizeof(std::uint64_t));
+  packed->pushUnchecked(a.inlineWord(0), a.inlineWord(1));
+  packed->pushUnchecked(b.inlineWord(0), b.inlineWord(1));
   return Builder(packed);
 }
 bool sameInlineSize(const Builder& a, const Builder& b) {
@@ -177,15 +151,16 @@ Builder Builder::append(const Builder& o) const& {
   return Builder(new detail::AppendNode(*this, o));
 }
 
-Builder Builder::append(const Builder& o) && {
+// A temporary's packed node no one else holds grows in place (the block is replaced when
+// full; output chunks that are slices of the old one keep it).
+Builder Builder::appendSlow(const Builder& o) && {
   if (o.isInline() && !isInline()) {
     if (BuilderNode* n = node(); n && n->kind == BuilderNode::Kind::Packed && n->unique()) {
       auto* packed = static_cast<detail::PackedNode*>(n);
       if (packed->unit == o.inlineSize()) {
-        packed->push(o);
-        Builder r;
-        r.w_[0] = std::exchange(w_[0], 0);
-        return r;
+        packed->grow(packed->unit);
+        packed->pushUnchecked(o.inlineWord(0), o.inlineWord(1));
+        return std::move(*this);
       }
     }
   }
@@ -217,8 +192,9 @@ Builder Builder::concat(std::span<const Builder> parts) {
     // inline store is copied (the node has room behind its bytes), and the next one
     // overwrites what lies past its own bytes.
     auto* packed = new detail::PackedNode(unit, (j - i) * unit);
-    Word8* out = packed->bytes;
+    Word8* out = packed->bytes();
     for (; i < j; ++i, out += unit) std::memcpy(out, parts[i].w_, sizeof parts[i].w_);
+    packed->size = packed->capacity;
     kept.emplace_back(packed);
   }
   if (kept.empty()) return Builder();
@@ -359,7 +335,7 @@ Word8* copyPacked(WalkStack& stack, WalkEntry& e, Word8* p, Word8* end) {
   auto* pk = static_cast<const detail::PackedNode*>(e.node);
   const std::size_t room = static_cast<std::size_t>(end - p) / pk->unit * pk->unit;
   const std::size_t k = std::min(room, pk->size - e.index);
-  std::memcpy(p, pk->bytes + e.index, k);
+  std::memcpy(p, pk->bytes() + e.index, k);
   e.index += k;
   if (e.index < pk->size) stack.push_back(std::move(e));
   return p + k;
@@ -571,6 +547,21 @@ class Runner {
         // as the output is walked.
         auto* pk = static_cast<const detail::PackedNode*>(n);
         ensureBuffer(pk->unit);
+        if (cur_ == start_) {
+          // Nothing is pending in this chunk: when the run's bytes fill the free room and
+          // go on past it, the chunk would hold exactly those bytes and be left behind
+          // (never trimmed: it is more than half full), so it is a slice of the run's block
+          // instead of a copy. The run then goes on in a buffer of the size the copy would
+          // have moved to.
+          const std::size_t room = static_cast<std::size_t>(end_ - cur_) / pk->unit * pk->unit;
+          if (pk->size - e.index > room) {
+            ready_.push_back(ByteString(pk->block, pk->bytes() + e.index, room));
+            e.index += room;
+            stack_.push_back(std::move(e));
+            if (static_cast<std::size_t>(end_ - cur_) != std::max(strategy_.bufferSize, pk->unit)) newBuffer(pk->unit);
+            return;
+          }
+        }
         cur_ = copyPacked(stack_, e, cur_, end_);
         return;
       }

@@ -202,7 +202,10 @@ class Builder {
   // node no one else holds adds the bytes to that node in place, so that a loop
   // `b = std::move(b).append(word64BE(x))` allocates no node per append.
   Builder append(const Builder& o) const&;
-  Builder append(const Builder& o) &&;
+  Builder append(const Builder& o) && {
+    if (appendInPlace(o)) return std::move(*this);
+    return std::move(*this).appendSlow(o);
+  }
   // The builders in order (one node holding them all).
   static Builder concat(std::span<const Builder> parts);
   static Builder concat(std::initializer_list<Builder> parts) {
@@ -277,6 +280,10 @@ class Builder {
   }
 
  private:
+  // Adds an inline o to this builder's packed node when no one else holds it and it has
+  // room (the common step of an append loop); false when it cannot.
+  inline bool appendInPlace(const Builder& o) noexcept;
+  Builder appendSlow(const Builder& o) &&;
   // The last of the 16 bytes holds the inline length (0 for a node or nothing).
   static constexpr std::uint64_t lengthMask =
       std::endian::native == std::endian::little ? std::uint64_t{0xFF} << 56 : std::uint64_t{0xFF};
@@ -287,6 +294,45 @@ class Builder {
   // their count.
   std::uint64_t w_[2] = {0, 0};
 };
+
+namespace detail {
+// The bytes of a run of inline builders of one size (`unit`), in order, in one block;
+// written as that many fixed leaves would be, as many whole units into each buffer as fit.
+// A node no one else holds grows in place as inline builders are appended to it. Bytes
+// before `size` never change once written (output chunks may be slices of the block);
+// the block has room for a whole inline builder (16 bytes) past `capacity`.
+class PackedNode final : public BuilderNode {
+ public:
+  static constexpr std::size_t slack = 2 * sizeof(std::uint64_t);
+  // Room for n bytes; the caller fills them and sets size.
+  PackedNode(std::size_t u, std::size_t n);
+  Word8* bytes() const noexcept { return block.get()->bytes(); }
+  // Makes room for at least n more bytes (a new block, the bytes copied).
+  void grow(std::size_t n);
+  // Adds an inline builder's bytes (its size is unit; room for it is free).
+  void pushUnchecked(std::uint64_t lo, std::uint64_t hi) noexcept {
+    Word8* at = bytes() + size;
+    std::memcpy(at, &lo, sizeof lo);
+    if (unit > sizeof lo) std::memcpy(at + sizeof lo, &hi, sizeof hi);
+    size += unit;
+  }
+
+  const std::size_t unit;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+  BlockRef block;
+};
+}  // namespace detail
+
+inline bool Builder::appendInPlace(const Builder& o) noexcept {
+  if (!o.isInline() || isInline() || !w_[0]) return false;
+  auto* n = reinterpret_cast<detail::BuilderNode*>(static_cast<std::uintptr_t>(w_[0]));
+  if (n->kind != detail::BuilderNode::Kind::Packed || !n->unique()) return false;
+  auto* packed = static_cast<detail::PackedNode*>(n);
+  if (packed->unit != o.inlineSize() || packed->capacity - packed->size < packed->unit) return false;
+  packed->pushUnchecked(o.w_[0], o.w_[1]);
+  return true;
+}
 
 // The builder as one build step, for code that runs builders into ranges of its own
 // (framings, runners with their own buffer rules). Run on a range, the step writes the
