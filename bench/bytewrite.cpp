@@ -174,5 +174,11 @@ int main(int argc, char** argv) {
       auto it = peer.find(key(name));
       if (it != peer.end() && it->second > 0) std::printf("  %-45s %.2f\n", name.c_str(), time / it->second);
     }
+    std::printf("\ngoals:\n");
+    for (const char* n : {"1000", "100000"}) {
+      const std::string arg(n);
+      t.goal("byteStringToInteger / mpz_set_str, " + arg + " digits", "Digits_Ours_byteStringToInteger/" + arg,
+             "Digits_Peer_mpz_set_str/" + arg, 1.5);
+    }
   });
 }

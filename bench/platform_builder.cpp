@@ -1,7 +1,9 @@
 // Writing 10^7 big-endian 64-bit words: through the byte builder against a hand loop of
-// memcpy into a std::vector. The builder runs to its lazy output and every chunk is
+// memcpy into a warm std::vector. The builder runs to its lazy output and every chunk is
 // walked, so the time includes producing all the chunks.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include "support/Times.hpp"
 
@@ -50,18 +52,8 @@ inline void writeWords(const std::vector<std::uint64_t>& w, unsigned char* p) {
   }
 }
 
-void HandLoopMemcpy(benchmark::State& state) {
-  const auto& w = words();
-  for (auto _ : state) {
-    std::vector<unsigned char> out(kWords * 8);
-    writeWords(w, out.data());
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kWords * 8));
-}
-
-// The same into a vector allocated once, outside the timing (no page faults).
+// The peer writes into a vector allocated and touched once, outside the timing, so that it
+// times the writes alone (no allocation, no page faults).
 void HandLoopMemcpyWarmVector(benchmark::State& state) {
   const auto& w = words();
   std::vector<unsigned char> out(kWords * 8);
@@ -92,15 +84,28 @@ void BuilderPrimMapFixedRuntimePrim(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kWords * 8));
 }
 
-// One builder node per word, composed into one builder (the per-primitive path).
+// One small builder per word, composed into one builder (the per-primitive path). The
+// vector of parts is reused across iterations, as the peer's output vector is.
 void BuilderConcatOfWords(benchmark::State& state) {
   const auto& w = words();
+  std::vector<Builder> parts;
+  parts.reserve(kWords);
   for (auto _ : state) {
-    std::vector<Builder> parts;
-    parts.reserve(kWords);
     for (std::uint64_t x : w) parts.push_back(word64BE(x));
     Builder b = Builder::concat(parts);
     parts.clear();
+    benchmark::DoNotOptimize(consume(toLazyByteString(b)));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kWords * 8));
+}
+
+// One small builder per word, appended one at a time to the builder so far (moved, so that
+// its node is extended in place).
+void BuilderAppendOfWords(benchmark::State& state) {
+  const auto& w = words();
+  for (auto _ : state) {
+    Builder b;
+    for (std::uint64_t x : w) b = std::move(b).append(word64BE(x));
     benchmark::DoNotOptimize(consume(toLazyByteString(b)));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kWords * 8));
@@ -120,20 +125,27 @@ void BuilderRunOfPrebuiltWords(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(HandLoopMemcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(HandLoopMemcpyWarmVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuilderPrimMapFixed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuilderPrimMapFixedRuntimePrim)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuilderConcatOfWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuilderAppendOfWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuilderRunOfPrebuiltWords)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  // Large blocks from the heap and freed memory kept, as the peer's vector is kept: every
+  // measure runs on memory already mapped, so the kernel's page faulting does not decide
+  // the ratios.
+  // (No block is mapped on its own: the threshold of mapped blocks cannot be raised past
+  // 32 MB, and the largest blocks here are bigger.)
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   return strata_bench::run(argc, argv, [](const strata_bench::Times& t) {
-    double base = 0;
-    for (const auto& [name, time] : t.entries())
-      if (name.rfind("HandLoopMemcpy", 0) == 0 && name.find("Warm") == std::string::npos) base = time;
-    if (base <= 0) return;
-    std::printf("\nratio to HandLoopMemcpy (lower is faster):\n");
-    for (const auto& [name, time] : t.entries()) std::printf("  %-45s %.2f\n", name.c_str(), time / base);
+    std::printf("\nratio to the warm-vector hand loop (lower is faster):\n");
+    t.line("primMapFixed (primitive inlined)", "BuilderPrimMapFixed", "HandLoopMemcpyWarmVector");
+    t.line("primMapFixed (primitive as a value)", "BuilderPrimMapFixedRuntimePrim", "HandLoopMemcpyWarmVector");
+    t.goal("concat of one small builder per word", "BuilderConcatOfWords", "HandLoopMemcpyWarmVector", 3.0);
+    t.goal("append of one small builder per word", "BuilderAppendOfWords", "HandLoopMemcpyWarmVector", 3.0);
+    t.goal("run of prebuilt words", "BuilderRunOfPrebuiltWords", "HandLoopMemcpyWarmVector", 1.5);
   });
 }

@@ -9,11 +9,16 @@
 //   - an Integer of 1 MB and of 2 MB each way (the time must double, not quadruple);
 //   - 10^6 records of integers and characters, against cereal's portable binary archive
 //     (compiled only where cereal's header is found; scripts/bench.sh installs it);
+//   - 10^3 and 10^6 records of fixed fields plus one byte string, against cereal's binary
+//     archive (a std::string in place of the byte string), and the growth of the cost per
+//     record from 10^3 to 10^6;
 //   - decodeFileOrFail of the 10^7 integers, against a plain read loop plus decodeOrFail
 //     of the bytes in memory: read in chunks of the decoder's chunk size (the same input
 //     chunking), and read whole into one buffer (a single chunk: no joining of segments).
-// The reporter prints each measure beside its goal.
+// The summary prints each measure beside its goal.
 #include <benchmark/benchmark.h>
+
+#include "support/Times.hpp"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -35,7 +40,9 @@
 #include <serix/Data/Binary.hpp>
 
 #if __has_include(<cereal/archives/portable_binary.hpp>)
+#include <cereal/archives/binary.hpp>
 #include <cereal/archives/portable_binary.hpp>
+#include <cereal/types/string.hpp>
 #include <cereal/types/vector.hpp>
 #define SERIX_BENCH_CEREAL 1
 #endif
@@ -338,32 +345,128 @@ void SerixDecodeRecords(benchmark::State& state) {
   }
 }
 #ifdef SERIX_BENCH_CEREAL
-void CerealEncodeRecords(benchmark::State& state) {
-  for (auto _ : state) {
-    std::ostringstream os;
-    {
-      cereal::PortableBinaryOutputArchive ar(os);
-      ar(records());
-    }
-    benchmark::DoNotOptimize(os.str().size());
-  }
-}
-void CerealDecodeRecords(benchmark::State& state) {
+// cereal's archives each way over a vector of records.
+template <class OutArchive, class T>
+std::string cerealBytes(const std::vector<T>& xs) {
   std::ostringstream os;
   {
-    cereal::PortableBinaryOutputArchive ar(os);
-    ar(records());
+    OutArchive ar(os);
+    ar(xs);
   }
-  const std::string bytes = os.str();
+  return os.str();
+}
+template <class OutArchive, class T>
+void cerealEncode(benchmark::State& state, const std::vector<T>& xs) {
+  for (auto _ : state) benchmark::DoNotOptimize(cerealBytes<OutArchive>(xs).size());
+}
+template <class OutArchive, class InArchive, class T>
+void cerealDecode(benchmark::State& state, const std::vector<T>& xs) {
+  const std::string bytes = cerealBytes<OutArchive>(xs);
   for (auto _ : state) {
     std::istringstream is(bytes);
-    std::vector<Rec> out;
+    std::vector<T> out;
     {
-      cereal::PortableBinaryInputArchive ar(is);
+      InArchive ar(is);
       ar(out);
     }
     benchmark::DoNotOptimize(out.data());
   }
+}
+void CerealEncodeRecords(benchmark::State& state) { cerealEncode<cereal::PortableBinaryOutputArchive>(state, records()); }
+void CerealDecodeRecords(benchmark::State& state) {
+  cerealDecode<cereal::PortableBinaryOutputArchive, cereal::PortableBinaryInputArchive>(state, records());
+}
+#endif
+
+// ---- Records with a byte string ----
+
+struct NamedRec {
+  Int id;
+  std::int32_t qty;
+  std::uint16_t flags;
+  Int stamp;
+  ByteString name;
+};
+// The same record for cereal, the name as a std::string.
+struct CerealNamedRec {
+  std::int64_t id;
+  std::int32_t qty;
+  std::uint16_t flags;
+  std::int64_t stamp;
+  std::string name;
+  template <class Ar>
+  void serialize(Ar& ar) {
+    ar(id, qty, flags, stamp, name);
+  }
+};
+std::string nameOf(std::size_t i) {
+  std::string s = "item-" + std::to_string(i * 2654435761u % 1000003u);
+  s.append(i % 23, static_cast<char>('a' + i % 26));
+  return s;
+}
+
+}  // namespace
+
+template <>
+struct serix::Binary<NamedRec> : serix::BinaryDefaults<NamedRec> {
+  static Put put(const NamedRec& r) {
+    return mappend(mappend(mappend(putInt(r.id), putInt32be(r.qty)), mappend(putWord16be(r.flags), putInt(r.stamp))),
+                   serix::put(r.name));
+  }
+  static Get<NamedRec> get() {
+    auto pair = [](const auto& a, const auto& b) { return std::pair(a, b); };
+    auto head = serix::liftA2(pair, serix::liftA2(pair, getInt(), getInt32be()), serix::liftA2(pair, getWord16be(), getInt()));
+    return serix::liftA2(
+        [](const auto& h, const ByteString& name) {
+          return NamedRec{h.first.first, h.first.second, h.second.first, h.second.second, name};
+        },
+        head, serix::get<ByteString>());
+  }
+};
+
+namespace {
+
+const std::vector<NamedRec>& namedRecords(std::size_t n) {
+  static std::map<std::size_t, std::vector<NamedRec>> cache;
+  auto [it, fresh] = cache.try_emplace(n);
+  if (fresh) {
+    it->second.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string s = nameOf(i);
+      it->second.push_back(NamedRec{Int(i) * 7919, std::int32_t(i % 1000) - 500, std::uint16_t(i), Int(i) << 20,
+                                    ByteString::pack(std::span<const platform::Word8>(
+                                        reinterpret_cast<const platform::Word8*>(s.data()), s.size()))});
+    }
+  }
+  return it->second;
+}
+const std::vector<CerealNamedRec>& cerealNamedRecords(std::size_t n) {
+  static std::map<std::size_t, std::vector<CerealNamedRec>> cache;
+  auto [it, fresh] = cache.try_emplace(n);
+  if (fresh) {
+    it->second.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+      it->second.push_back(CerealNamedRec{std::int64_t(i) * 7919, std::int32_t(i % 1000) - 500, std::uint16_t(i), std::int64_t(i) << 20, nameOf(i)});
+  }
+  return it->second;
+}
+void SerixEncodeNamedRecords(benchmark::State& state) {
+  const auto& rs = namedRecords(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(walk(encode(rs)));
+}
+void SerixDecodeNamedRecords(benchmark::State& state) {
+  const LazyByteString in = encode(namedRecords(static_cast<std::size_t>(state.range(0))));
+  for (auto _ : state) {
+    std::vector<NamedRec> out = decode<std::vector<NamedRec>>(in);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+#ifdef SERIX_BENCH_CEREAL
+void CerealEncodeNamedRecords(benchmark::State& state) {
+  cerealEncode<cereal::BinaryOutputArchive>(state, cerealNamedRecords(static_cast<std::size_t>(state.range(0))));
+}
+void CerealDecodeNamedRecords(benchmark::State& state) {
+  cerealDecode<cereal::BinaryOutputArchive, cereal::BinaryInputArchive>(state, cerealNamedRecords(static_cast<std::size_t>(state.range(0))));
 }
 #endif
 
@@ -452,90 +555,83 @@ BENCHMARK(SerixDecodeRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(CerealEncodeRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(CerealDecodeRecords)->Unit(benchmark::kMillisecond);
 #endif
+BENCHMARK(SerixEncodeNamedRecords)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SerixDecodeNamedRecords)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+#ifdef SERIX_BENCH_CEREAL
+BENCHMARK(CerealEncodeNamedRecords)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CerealDecodeNamedRecords)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK(PeerReadLoopThenDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerChunkedReadLoopThenDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(SerixDecodeFileOrFail)->Unit(benchmark::kMillisecond);
 
-// Prints each measure beside its goal, from the runs' times in seconds.
-class GoalReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-        seconds_[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+// Each measure beside its goal (through the shared goal table). Times are in each
+// benchmark's own unit; a rate or an absolute bound becomes a ratio to its floor or bound
+// (met at 1 or less).
+void summary(const strata_bench::Times& t) {
+  using strata_bench::Times;
+  auto sec = [&t](const char* name, double unit) { return t[name] * unit; };
+  auto floorRatio = [](const char* label, double rate, double floor) {
+    if (rate > 0) Times::record(label, floor / rate, 1.0);
+  };
+  auto boundRatio = [](const char* label, double value, double bound) {
+    if (value > 0) Times::record(label, value / bound, 1.0);
+  };
+  std::printf("\nmeasures against their goals:\n");
+  const double vecBytes = 8.0 * kValues, ms = 1e-3;
+  auto rate = [](double amount, double s) { return s > 0 ? amount / s : 0.0; };
+  floorRatio("encode vector<int64_t> 10^7: 1.5 GB/s / rate", rate(vecBytes, sec("SerixEncodeInt64Vector", ms)) / 1e9, 1.5);
+  floorRatio("decode vector<int64_t> 10^7: 1.5 GB/s / rate", rate(vecBytes, sec("SerixDecodeInt64Vector", ms)) / 1e9, 1.5);
+  std::printf("  %-56s %7.2f / %.2f GB/s (put / get loops %.2f / %.2f GB/s)\n", "peer memcpy+bswap",
+              rate(vecBytes, sec("PeerPutMemcpyBswap", ms)) / 1e9, rate(vecBytes, sec("PeerGetMemcpyBswap", ms)) / 1e9,
+              rate(vecBytes, sec("SerixPutInt64be", ms)) / 1e9, rate(vecBytes, sec("SerixGetInt64be", ms)) / 1e9);
+  boundRatio("encode small Int to strict bytes: ns / 30 ns", t["SerixSmallIntEncodeStrict"], 30);
+  boundRatio("decode small Int from strict bytes: ns / 30 ns", t["SerixSmallIntDecodeStrict"], 30);
+  std::printf("  %-56s %7.2f ns (without strict/lazy conversions: %.2f / %.2f ns)\n", "peer bswap round trip",
+              t["PeerSmallIntBswap"], t["SerixSmallIntEncodeLazyOnly"], t["SerixSmallIntDecodeLazyOnly"]);
+  floorRatio("encode vector<double>: 50 M/s / rate", rate(kDoubles, sec("SerixEncodeDoubles", ms)) / 1e6, 50);
+  floorRatio("decode vector<double>: 50 M/s / rate", rate(kDoubles, sec("SerixDecodeDoubles", ms)) / 1e6, 50);
+  floorRatio("encode u32string: 500 MB/s / rate", rate(double(textBytes()), sec("SerixEncodeText", ms)) / 1e6, 500);
+  floorRatio("decode u32string: 300 MB/s / rate", rate(double(textBytes()), sec("SerixDecodeText", ms)) / 1e6, 300);
+  std::printf("  %-56s %7.2f / %.2f MB/s\n", "peer toUtf8 / fromUtf8", rate(double(textBytes()), sec("PeerTextToUtf8", ms)) / 1e6,
+              rate(double(textBytes()), sec("PeerTextFromUtf8", ms)) / 1e6);
+  t.goal("encode Integer: time 2 MB / time 1 MB", "SerixEncodeInteger/2", "SerixEncodeInteger/1", 2.6);
+  t.goal("decode Integer: time 2 MB / time 1 MB", "SerixDecodeInteger/2", "SerixDecodeInteger/1", 2.6);
+  t.goal("encode fixed records / cereal portable binary", "SerixEncodeRecords", "CerealEncodeRecords", 1.5);
+  t.goal("decode fixed records / cereal portable binary", "SerixDecodeRecords", "CerealDecodeRecords", 1.2);
+  for (const char* n : {"1000", "1000000"}) {
+    const std::string a(n), size = a == "1000" ? "10^3" : "10^6";
+    t.goal("encode records with a byte string " + size + " / cereal binary", "SerixEncodeNamedRecords/" + a,
+           "CerealEncodeNamedRecords/" + a, 1.5);
+    t.goal("decode records with a byte string " + size + " / cereal binary", "SerixDecodeNamedRecords/" + a,
+           "CerealDecodeNamedRecords/" + a, 1.2);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto t = [this](const std::string& name) {
-      auto it = seconds_.find(name);
-      return it == seconds_.end() ? 0.0 : it->second;
-    };
-    auto line = [](const char* what, double value, const char* unit, const char* goal, bool met) {
-      std::printf("  %-44s %10.2f %-8s goal %-16s %s\n", what, value, unit, goal, met ? "met" : "MISSED");
-    };
-    auto rate = [](double amount, double s) { return s > 0 ? amount / s : 0.0; };
-    std::printf("\nmeasures against their goals:\n");
-    const double vecBytes = 8.0 * kValues;
-    double v;
-    v = rate(vecBytes, t("SerixEncodeInt64Vector")) / 1e9;
-    line("encode vector<int64_t> 10^7", v, "GB/s", ">= 1.5", v >= 1.5);
-    v = rate(vecBytes, t("SerixDecodeInt64Vector")) / 1e9;
-    line("decode vector<int64_t> 10^7", v, "GB/s", ">= 1.5", v >= 1.5);
-    std::printf("  %-44s %10.2f GB/s / %.2f GB/s (put / get loops %.2f / %.2f GB/s)\n", "  peer memcpy+bswap", rate(vecBytes, t("PeerPutMemcpyBswap")) / 1e9,
-                rate(vecBytes, t("PeerGetMemcpyBswap")) / 1e9, rate(vecBytes, t("SerixPutInt64be")) / 1e9,
-                rate(vecBytes, t("SerixGetInt64be")) / 1e9);
-    v = t("SerixSmallIntEncodeStrict") * 1e9;
-    line("encode small Int to strict bytes", v, "ns", "< 30", v < 30);
-    v = t("SerixSmallIntDecodeStrict") * 1e9;
-    line("decode small Int from strict bytes", v, "ns", "< 30", v < 30);
-    std::printf("  %-44s %10.2f ns\n", "  peer bswap round trip", t("PeerSmallIntBswap") * 1e9);
-    std::printf("  %-44s %10.2f ns / %.2f ns\n", "  without strict/lazy conversions (enc / dec)", t("SerixSmallIntEncodeLazyOnly") * 1e9,
-                t("SerixSmallIntDecodeLazyOnly") * 1e9);
-    v = rate(kDoubles, t("SerixEncodeDoubles")) / 1e6;
-    line("encode vector<double>", v, "M/s", ">= 50", v >= 50);
-    v = rate(kDoubles, t("SerixDecodeDoubles")) / 1e6;
-    line("decode vector<double>", v, "M/s", ">= 50", v >= 50);
-    std::printf("  %-44s %10.2f M/s\n", "  peer memcpy both ways", rate(kDoubles, t("PeerDoublesMemcpy")) / 1e6);
-    v = rate(double(textBytes()), t("SerixEncodeText")) / 1e6;
-    line("encode u32string (encoded MB)", v, "MB/s", ">= 500", v >= 500);
-    v = rate(double(textBytes()), t("SerixDecodeText")) / 1e6;
-    line("decode u32string (encoded MB)", v, "MB/s", ">= 300", v >= 300);
-    std::printf("  %-44s %10.2f MB/s / %.2f MB/s\n", "  peer toUtf8 / fromUtf8", rate(double(textBytes()), t("PeerTextToUtf8")) / 1e6,
-                rate(double(textBytes()), t("PeerTextFromUtf8")) / 1e6);
-    double e1 = t("SerixEncodeInteger/1"), e2 = t("SerixEncodeInteger/2"), d1 = t("SerixDecodeInteger/1"), d2 = t("SerixDecodeInteger/2");
-    v = e1 > 0 ? e2 / e1 : 0;
-    line("encode Integer: time 2 MB / time 1 MB", v, "x", "~2 (linear)", v < 2.6);
-    v = d1 > 0 ? d2 / d1 : 0;
-    line("decode Integer: time 2 MB / time 1 MB", v, "x", "~2 (linear)", v < 2.6);
-#ifdef SERIX_BENCH_CEREAL
-    v = t("CerealEncodeRecords") > 0 ? t("SerixEncodeRecords") / t("CerealEncodeRecords") : 0;
-    line("encode records / cereal portable binary", v, "x", "<= 1.5", v <= 1.5);
-    v = t("CerealDecodeRecords") > 0 ? t("SerixDecodeRecords") / t("CerealDecodeRecords") : 0;
-    line("decode records / cereal portable binary", v, "x", "<= 1.5", v <= 1.5);
-#else
-    std::printf("  records against cereal: not built (cereal's header not found)\n");
-#endif
-    v = t("PeerChunkedReadLoopThenDecode") > 0 ? t("SerixDecodeFileOrFail") / t("PeerChunkedReadLoopThenDecode") : 0;
-    line("decodeFileOrFail / (chunked read loop + decode)", v, "x", "<= 1.2", v <= 1.2);
-    v = t("PeerReadLoopThenDecode") > 0 ? t("SerixDecodeFileOrFail") / t("PeerReadLoopThenDecode") : 0;
-    line("decodeFileOrFail / (whole-file read + decode)", v, "x", "<= 1.2", v <= 1.2);
+  // The cost per record at 10^6 over that at 10^3 (the peer's growth printed beside it).
+  auto growth = [&t](const char* name) {
+    const std::string base(name);
+    const double small = t[base + "/1000"], large = t[base + "/1000000"];
+    return small > 0 && large > 0 ? (large / 1e6) / (small / 1e3) : 0.0;
+  };
+  for (const char* dir : {"Encode", "Decode"}) {
+    const std::string ours = std::string("Serix") + dir + "NamedRecords", peer = std::string("Cereal") + dir + "NamedRecords";
+    if (double g = growth(ours.c_str()); g > 0) {
+      Times::record(std::string(dir == std::string("Encode") ? "encode" : "decode") + " records with a byte string: per-record cost 10^6 / 10^3", g, 1.3);
+      std::printf("  %-56s %7.2fx\n", "  cereal's own growth", growth(peer.c_str()));
+    }
   }
-
- private:
-  std::map<std::string, double> seconds_;
-};
+  t.goal("decodeFileOrFail / (chunked read loop + decode)", "SerixDecodeFileOrFail", "PeerChunkedReadLoopThenDecode", 1.2);
+  t.goal("decodeFileOrFail / (whole-file read + decode)", "SerixDecodeFileOrFail", "PeerReadLoopThenDecode", 1.3);
+}
 
 int main(int argc, char** argv) {
   // Large blocks from the heap and freed memory kept: every measure (ours and the peers')
   // runs on memory already mapped, whatever ran before it, so the run order and the
   // kernel's page faulting do not decide the ratios.
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  // (No block is mapped on its own: the threshold of mapped blocks cannot be raised past
+  // 32 MB, and the largest blocks here are bigger.)
+  mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  benchmark::Initialize(&argc, argv);
-  GoalReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  const int rc = strata_bench::run(argc, argv, summary);
   std::remove(benchFile().c_str());
-  return 0;
+  return rc;
 }

@@ -173,4 +173,97 @@ TEST(FusedGet, ReplicatedRecordsAtEverySplit) {
   }
 }
 
+// Records of fixed fields and one byte string: the byte string is fused into the run of the
+// fields' writes (and read in place as a slice of the chunk).
+using NamedRec = std::tuple<Int, std::uint16_t, ByteString, std::int32_t>;
+
+Put namedFused(const NamedRec& r) {
+  const auto& [a, b, name, d] = r;
+  return mappend(mappend(putInt(a), putWord16be(b)), mappend(put(name), putInt32be(d)));
+}
+Put namedUnfused(const NamedRec& r) {
+  const auto& [a, b, name, d] = r;
+  return putBuilder(platform::Builder::concat({putInt(a).builder(), putWord16be(b).builder(), putInt(name.length()).builder(),
+                                               platform::byteString(name), putInt32be(d).builder()}));
+}
+Get<NamedRec> namedApplicative() {
+  auto pair = [](const auto& x, const auto& y) { return std::pair(x, y); };
+  return liftA2([](const auto& h, const auto& t) { return NamedRec{h.first, h.second, t.first, t.second}; },
+                liftA2(pair, getInt(), getWord16be()), liftA2(pair, get<ByteString>(), getInt32be()));
+}
+Get<NamedRec> namedMonadic() {
+  return bind(getInt(), [](Int a) {
+    return bind(getWord16be(), [a](std::uint16_t b) {
+      return bind(get<ByteString>(), [a, b](ByteString name) {
+        return fmap([a, b, name](std::int32_t d) { return NamedRec{a, b, name, d}; }, getInt32be());
+      });
+    });
+  });
+}
+// Names of many lengths: empty, short, around a buffer's size, and longer than the copy
+// threshold (inserted as chunks of their own).
+const std::vector<NamedRec>& namedRecords() {
+  static const std::vector<NamedRec> v = [] {
+    std::vector<NamedRec> x;
+    for (int i = 0; i < 1500; ++i) {
+      std::size_t len = i % 50 == 7 ? 9000 : i % 97 == 3 ? 4090 : static_cast<std::size_t>(i % 13) * 3;
+      Bytes name(len);
+      for (std::size_t j = 0; j < len; ++j) name[j] = static_cast<platform::Word8>(i + j);
+      x.emplace_back(Int(i) * 31 - 7, std::uint16_t(i), ByteString::pack(std::span<const platform::Word8>(name)), std::int32_t(-i));
+    }
+    return x;
+  }();
+  return v;
+}
+
+TEST(FusedPut, ByteStringInARunGivesTheSameBytesAndChunks) {
+  auto xs = std::make_shared<const std::vector<NamedRec>>(namedRecords());
+  Put fused = mapM_([](const NamedRec& r) { return namedFused(r); }, xs);
+  Put unfused = mapM_([](const NamedRec& r) { return namedUnfused(r); }, xs);
+  LazyByteString want = runPut(unfused);
+  EXPECT_EQ(runPut(fused).unpack(), want.unpack());
+  EXPECT_EQ(chunkSizes(runPut(fused)), chunkSizes(want));
+  // Under small buffers (fields and byte strings straddle them), one record at a time too.
+  for (auto strategy : {platform::untrimmedStrategy(9, 16), platform::safeStrategy(64, 100)}) {
+    auto run = [&](const Put& p) { return platform::toLazyByteStringWith(strategy, LazyByteString(), p.builder()); };
+    EXPECT_EQ(chunkSizes(run(fused)), chunkSizes(run(unfused)));
+    EXPECT_EQ(run(fused).unpack(), want.unpack());
+    for (std::size_t i : {0u, 1u, 7u, 57u}) {
+      const NamedRec& r = namedRecords()[i];
+      EXPECT_EQ(chunkSizes(run(namedFused(r))), chunkSizes(run(namedUnfused(r)))) << i;
+      EXPECT_EQ(run(namedFused(r)).unpack(), runPut(namedUnfused(r)).unpack()) << i;
+    }
+  }
+  // Two byte strings never share a run; the bytes stay in order.
+  ByteString a = ByteString::pack({1, 2}), b = ByteString::pack({3});
+  EXPECT_EQ(runPut(mappend(mappend(putByteString(a), putWord8(9)), putByteString(b))).unpack(), (Bytes{1, 2, 9, 3}));
+  EXPECT_EQ(runPut(mappend(putByteString(ByteString()), putWord8(9))).unpack(), (Bytes{9}));
+}
+
+TEST(FusedGet, RecordsWithAByteStringAtEverySplit) {
+  Bytes one = runPut(namedFused(namedRecords()[5])).unpack();
+  Bytes empty = runPut(namedFused(namedRecords()[0])).unpack();
+  Bytes negative = empty;
+  negative[10] = 0x80;  // a negative count: an empty byte string, as for 0
+  for (const Bytes& in : {one, empty, negative}) {
+    for (std::size_t n = 0; n <= in.size(); ++n) {
+      Bytes part(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(n));
+      for (const auto& cs : cuts(part)) expectSame(feed(namedApplicative(), cs), feed(namedMonadic(), cs));
+    }
+  }
+  std::vector<NamedRec> some(namedRecords().begin(), namedRecords().begin() + 60);
+  Bytes in = encode(some).unpack();
+  ByteString all = ByteString::pack(std::span<const platform::Word8>(in));
+  for (std::size_t cut : {std::size_t(3), std::size_t(100), in.size() / 2, in.size() - 5}) {
+    std::vector<ByteString> cs{all.take(Int(cut)), all.drop(Int(cut))};
+    expectSame(feed(bind(getInt(), [](Int k) { return replicateM(k, namedApplicative()); }), cs),
+               feed(bind(getInt(), [](Int k) { return replicateM(k, namedMonadic()); }), cs));
+  }
+  EXPECT_EQ(decode<std::vector<NamedRec>>(encode(namedRecords())), namedRecords());
+  // A value read in place is a slice of its input, as the full decoder's is.
+  Decoder<NamedRec> d = feed(namedApplicative(), {ByteString::pack(std::span<const platform::Word8>(one))});
+  ASSERT_TRUE(d.isDone());
+  EXPECT_EQ(std::get<2>(d.value()), std::get<2>(namedRecords()[5]));
+}
+
 }  // namespace

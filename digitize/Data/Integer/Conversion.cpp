@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace digitize {
 
@@ -39,6 +45,40 @@ Integer foldLinear(It it, It end, Value value) {
 Int charValue(Char c) { return static_cast<Int>(c) - 48; }
 Int byteValue(platform::Word8 b) { return static_cast<Int>(b) - 48; }
 
+template <class U>
+bool isDigit(U u) {
+  return u >= U('0') && u <= U('9');
+}
+
+// Whether all n bytes are ASCII digits, eight at a time: a byte is a digit when its high
+// nibble is 3 and adding 6 keeps it 3 (no carry leaves a byte once every high nibble is 3).
+bool allDigits(const char* p, std::size_t n) {
+  constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0ull, threes = 0x3030303030303030ull, sixes = 0x0606060606060606ull;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p + i, 8);
+    if ((x & high) != threes || ((x + sixes) & high) != threes) return false;
+  }
+  for (; i < n; ++i)
+    if (!isDigit(p[i])) return false;
+  return true;
+}
+
+// Units that are all decimal digits hold an ordinary decimal numeral, whose value the
+// pairwise combination would compute: it is read by the big-integer library's own
+// subquadratic conversion instead (a numeral of 40 digits or more, never empty).
+template <class It>
+std::optional<Integer> readNumeral(It it, It end) {
+  std::string digits;
+  digits.reserve(static_cast<std::size_t>(std::distance(it, end)));
+  for (; it != end; ++it) {
+    if (!isDigit(*it)) return std::nullopt;
+    digits.push_back(static_cast<char>(*it));
+  }
+  return Integer::parseDecimal(digits);
+}
+
 }  // namespace
 
 Integer fromChar(Char c) { return Integer(charValue(c)); }
@@ -67,6 +107,9 @@ Integer byteStringToInteger(const platform::ByteString& bs) {
   const platform::Word8* p = bs.data();
   const std::size_t len = bs.size();
   if (len < pathThreshold) return foldLinear(p, p + len, byteValue);
+  if (const char* c = reinterpret_cast<const char*>(p); allDigits(c, len)) {
+    if (auto v = Integer::parseDecimal(std::string_view(c, len))) return std::move(*v);
+  }
   std::vector<Integer> cells((len + 1) / 2);
   std::size_t i = 0, c = 0;
   if (len % 2) {
@@ -80,6 +123,10 @@ Integer byteStringToInteger(const platform::ByteString& bs) {
 Integer textToInteger(const platform::Text& t) {
   const std::size_t units = t.utf8().size();
   if (units < pathThreshold) return foldLinear(t.begin(), t.end(), charValue);
+  const std::string_view u = t.utf8();
+  if (allDigits(u.data(), u.size())) {
+    if (auto v = Integer::parseDecimal(u)) return std::move(*v);
+  }
   std::vector<Integer> cells(units);
   std::size_t k = 0;
   for (Char ch : t) cells[k++] = Integer(charValue(ch));
@@ -90,6 +137,9 @@ Integer stringToInteger(const platform::String& s) { return stringToIntegerWithL
 
 Integer stringToIntegerWithLen(const platform::String& s, Int len) {
   if (len < static_cast<Int>(pathThreshold)) return foldLinear(s.begin(), s.end(), charValue);
+  if (static_cast<std::size_t>(len) <= s.size()) {
+    if (auto v = readNumeral(s.begin(), s.begin() + len)) return std::move(*v);
+  }
   const std::size_t count = static_cast<std::size_t>(len);
   if (count % 2 && s.empty()) return Integer();
   const std::size_t total = count / 2 + count % 2;

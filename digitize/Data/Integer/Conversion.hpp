@@ -3,6 +3,8 @@
 // (fewer than 40 units) are folded digit by digit; long ones are cut into chunks of two
 // digits (one character for text) that are combined pairwise in passes, so that the work
 // is a few large, balanced multiplications instead of one multiplication by ten per digit.
+// A long input made only of the ten digits is an ordinary numeral and is read by the
+// big-integer library's subquadratic decimal conversion, with the same value.
 //
 // Inputs are not validated: each unit counts as its code minus 48, so only the ten digits
 // give a meaningful number (a leading '-' counts as -3, a space as -16). The value of

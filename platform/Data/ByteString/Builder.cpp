@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace platform {
 namespace detail {
@@ -77,6 +79,17 @@ DeadNodes& deadNodes() noexcept {
 
 BuilderNode::~BuilderNode() = default;
 
+PackedNode::PackedNode(std::size_t u, std::size_t n)
+    : BuilderNode(Kind::Packed), unit(u), capacity(n), block(ByteBlock::allocate(n + slack)) {}
+
+void PackedNode::grow(std::size_t n) {
+  const std::size_t want = std::max(2 * capacity, size + n);
+  BlockRef bigger(ByteBlock::allocate(want + slack));
+  std::memcpy(bigger.get()->bytes(), bytes(), size);
+  block = std::move(bigger);
+  capacity = want;
+}
+
 void BuilderNode::destroy(BuilderNode* n) noexcept {
   if (deadNodesGone) {
     delete n;
@@ -117,18 +130,75 @@ AllocationStrategy safeStrategy(Int firstSize, Int bufferSize) {
   return s;
 }
 
-Builder Builder::append(const Builder& o) const {
-  if (!n_) return o;
-  if (!o.n_) return *this;
+namespace {
+// Two inline builders of one size as one packed node.
+Builder packPair(const Builder& a, const Builder& b) {
+  const std::size_t unit = a.inlineSize();
+  auto* packed = new detail::PackedNode(unit, 2 * unit);
+  packed->pushUnchecked(a.inlineWord(0), a.inlineWord(1));
+  packed->pushUnchecked(b.inlineWord(0), b.inlineWord(1));
+  return Builder(packed);
+}
+bool sameInlineSize(const Builder& a, const Builder& b) {
+  return a.isInline() && b.isInline() && a.inlineSize() == b.inlineSize();
+}
+}  // namespace
+
+Builder Builder::append(const Builder& o) const& {
+  if (isEmpty()) return o;
+  if (o.isEmpty()) return *this;
+  if (sameInlineSize(*this, o)) return packPair(*this, o);
   return Builder(new detail::AppendNode(*this, o));
+}
+
+// A temporary's packed node no one else holds grows in place (the block is replaced when
+// full; output chunks that are slices of the old one keep it).
+Builder Builder::appendSlow(const Builder& o) && {
+  if (o.isInline() && !isInline()) {
+    if (BuilderNode* n = node(); n && n->kind == BuilderNode::Kind::Packed && n->unique()) {
+      auto* packed = static_cast<detail::PackedNode*>(n);
+      if (packed->unit == o.inlineSize()) {
+        packed->grow(packed->unit);
+        packed->pushUnchecked(o.inlineWord(0), o.inlineWord(1));
+        return std::move(*this);
+      }
+    }
+  }
+  if (isEmpty()) return o;
+  if (o.isEmpty()) return std::move(*this);
+  if (sameInlineSize(*this, o)) return packPair(*this, o);
+  return Builder(new detail::AppendNode(std::move(*this), o));
 }
 
 Builder Builder::concat(std::span<const Builder> parts) {
   std::vector<Builder> kept;
-  for (const auto& b : parts)
-    if (b.n_) kept.push_back(b);
+  const std::size_t count = parts.size();
+  for (std::size_t i = 0; i < count;) {
+    const Builder& b = parts[i];
+    if (b.isEmpty()) {
+      ++i;
+      continue;
+    }
+    const std::size_t unit = b.isInline() ? b.inlineSize() : 0;
+    std::size_t j = i + 1;
+    if (unit)
+      while (j < count && parts[j].isInline() && parts[j].inlineSize() == unit) ++j;
+    if (j - i < 2) {
+      kept.push_back(b);
+      ++i;
+      continue;
+    }
+    // A run of inline builders of one size: their bytes in one node. Each builder's whole
+    // inline store is copied (the node has room behind its bytes), and the next one
+    // overwrites what lies past its own bytes.
+    auto* packed = new detail::PackedNode(unit, (j - i) * unit);
+    Word8* out = packed->bytes();
+    for (; i < j; ++i, out += unit) std::memcpy(out, parts[i].w_, sizeof parts[i].w_);
+    packed->size = packed->capacity;
+    kept.emplace_back(packed);
+  }
   if (kept.empty()) return Builder();
-  if (kept.size() == 1) return kept.front();
+  if (kept.size() == 1) return std::move(kept.front());
   return Builder(new detail::ConcatNode(std::move(kept)));
 }
 
@@ -193,7 +263,12 @@ struct WalkEntry {
 };
 using WalkStack = std::vector<WalkEntry>;
 
+// An inline builder goes on the stack as itself (a null node, the builder as owner).
 void pushBuilder(WalkStack& stack, const Builder& b, bool owned) {
+  if (b.isInline()) {
+    stack.push_back({nullptr, b, 0});
+    return;
+  }
   if (!b.node()) return;
   stack.push_back({b.node(), owned ? b : Builder(), 0});
 }
@@ -202,6 +277,7 @@ void pushBuilder(WalkStack& stack, const Builder& b, bool owned) {
 // list of builders) by its parts on the stack; false for a leaf.
 bool expandInner(WalkStack& stack, WalkEntry& e) {
   const BuilderNode* n = e.node;
+  if (!n) return false;
   const bool owned = static_cast<bool>(e.owner.node());
   switch (n->kind) {
     case BuilderNode::Kind::Append: {
@@ -253,6 +329,18 @@ bool insertsBytes(const detail::BytesNode* b) {
          (b->mode == detail::BytesNode::ByRule && b->bytes.size() > byteStringCopyThreshold);
 }
 
+// Copies as many whole units of a packed node (from the entry's offset) as fit in [p, end)
+// and returns the position after them; the entry goes back on the stack with what is left.
+Word8* copyPacked(WalkStack& stack, WalkEntry& e, Word8* p, Word8* end) {
+  auto* pk = static_cast<const detail::PackedNode*>(e.node);
+  const std::size_t room = static_cast<std::size_t>(end - p) / pk->unit * pk->unit;
+  const std::size_t k = std::min(room, pk->size - e.index);
+  std::memcpy(p, pk->bytes() + e.index, k);
+  e.index += k;
+  if (e.index < pk->size) stack.push_back(std::move(e));
+  return p + k;
+}
+
 }  // namespace
 
 // ---- a builder as one step ----------------------------------------------------------------
@@ -264,9 +352,7 @@ namespace {
 // stopped, and its resume continues the walk.
 class StepDriver : public std::enable_shared_from_this<StepDriver> {
  public:
-  explicit StepDriver(const Builder& root) : root_(root) {
-    if (root_.node()) stack_.push_back({root_.node(), Builder(), 0});
-  }
+  explicit StepDriver(const Builder& root) : root_(root) { pushBuilder(stack_, root_, false); }
 
   static BuildStep resumeOf(std::shared_ptr<StepDriver> self) {
     return [self](BufferRange r) {
@@ -303,7 +389,28 @@ class StepDriver : public std::enable_shared_from_this<StepDriver> {
       stack_.pop_back();
       if (expandInner(stack_, en)) continue;
       const BuilderNode* n = en.node;
+      if (!n) {
+        const std::size_t len = en.owner.inlineSize();
+        if (static_cast<std::size_t>(e - p) < len) {
+          stack_.push_back(std::move(en));
+          return BuildSignal::bufferFull(len, p, resumeOf(shared_from_this()));
+        }
+        std::memcpy(p, en.owner.inlineBytes(), len);
+        p += len;
+        continue;
+      }
       switch (n->kind) {
+        case BuilderNode::Kind::Packed: {
+          auto* pk = static_cast<const detail::PackedNode*>(n);
+          const std::size_t room = static_cast<std::size_t>(e - p) / pk->unit * pk->unit;
+          if (room == 0) {
+            const std::size_t unit = pk->unit;
+            stack_.push_back(std::move(en));
+            return BuildSignal::bufferFull(unit, p, resumeOf(shared_from_this()));
+          }
+          p = copyPacked(stack_, en, p, e);
+          break;
+        }
         case BuilderNode::Kind::Bounded: {
           auto* b = static_cast<const detail::BoundedNode*>(n);
           if (static_cast<std::size_t>(e - p) < b->bound) {
@@ -383,7 +490,7 @@ class Runner {
  public:
   Runner(const AllocationStrategy& s, LazyByteString rest, Builder root)
       : strategy_(s), rest_(std::move(rest)), root_(std::move(root)) {
-    if (root_.node()) stack_.push_back({root_.node(), Builder(), 0});
+    pushBuilder(stack_, root_, false);
   }
 
   // The output from where the previous call stopped.
@@ -419,14 +526,45 @@ class Runner {
       }
       WalkEntry e = std::move(stack_.back());
       stack_.pop_back();
-      if (!expandInner(stack_, e)) visit(e.node);
+      if (!expandInner(stack_, e)) visit(e);
     }
     return std::move(ready_);
   }
 
   // A leaf: its bytes go into the buffers.
-  void visit(const BuilderNode* n) {
+  void visit(WalkEntry& e) {
+    const BuilderNode* n = e.node;
+    if (!n) {
+      const std::size_t len = e.owner.inlineSize();
+      ensureBuffer(len);
+      std::memcpy(cur_, e.owner.inlineBytes(), len);
+      cur_ += len;
+      return;
+    }
     switch (n->kind) {
+      case BuilderNode::Kind::Packed: {
+        // One buffer's worth; the rest goes back on the stack, so that chunks are produced
+        // as the output is walked.
+        auto* pk = static_cast<const detail::PackedNode*>(n);
+        ensureBuffer(pk->unit);
+        if (cur_ == start_) {
+          // Nothing is pending in this chunk: when the run's bytes fill the free room and
+          // go on past it, the chunk would hold exactly those bytes and be left behind
+          // (never trimmed: it is more than half full), so it is a slice of the run's block
+          // instead of a copy. The run then goes on in a buffer of the size the copy would
+          // have moved to.
+          const std::size_t room = static_cast<std::size_t>(end_ - cur_) / pk->unit * pk->unit;
+          if (pk->size - e.index > room) {
+            ready_.push_back(ByteString(pk->block, pk->bytes() + e.index, room));
+            e.index += room;
+            stack_.push_back(std::move(e));
+            if (static_cast<std::size_t>(end_ - cur_) != std::max(strategy_.bufferSize, pk->unit)) newBuffer(pk->unit);
+            return;
+          }
+        }
+        cur_ = copyPacked(stack_, e, cur_, end_);
+        return;
+      }
       case BuilderNode::Kind::Bounded: {
         auto* b = static_cast<const detail::BoundedNode*>(n);
         ensureBuffer(b->bound);

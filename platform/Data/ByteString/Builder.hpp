@@ -1,8 +1,9 @@
 #pragma once
 // Byte builders: immutable descriptions of byte output, run into buffers on demand.
 //
-// A `Builder` is a shared immutable tree (copying is O(1), appending allocates one node)
-// whose leaves write bytes. Running it (`toLazyByteString`) fills buffers from the front
+// A `Builder` is a shared immutable tree (copying is O(1), appending allocates at most one
+// node) whose leaves write bytes; a small fixed-size write is held in the builder itself,
+// and runs of such writes are packed into one node (see `Builder`). Running it (`toLazyByteString`) fills buffers from the front
 // and yields a lazy byte string whose chunks are produced as the consumer walks them; a
 // builder may be run any number of times, from any thread, and each run fills its own
 // buffers. The runner walks the tree with a loop and an explicit stack, so builders of
@@ -128,7 +129,9 @@ namespace detail {
 
 class BuilderNode {
  public:
-  enum class Kind : std::uint8_t { Append, Concat, Bounded, Step, Bytes, ShortBytes, LazyBytes, LazyBuilder, ListBuilder, Flush };
+  enum class Kind : std::uint8_t {
+    Append, Concat, Bounded, Step, Bytes, ShortBytes, LazyBytes, LazyBuilder, ListBuilder, Flush, Packed
+  };
 
   explicit BuilderNode(Kind k) noexcept : kind(k) {}
   BuilderNode(const BuilderNode&) = delete;
@@ -136,6 +139,8 @@ class BuilderNode {
   virtual ~BuilderNode();
 
   void retain() noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+  // Whether the caller's reference is the only one (then the node may change in place).
+  bool unique() const noexcept { return refs_.load(std::memory_order_acquire) == 1; }
   // Drops a reference; the last one destroys the node, and the nodes only it held, with a
   // loop.
   void release() noexcept {
@@ -167,24 +172,40 @@ class StepNode : public BuilderNode {
 
 }  // namespace detail
 
+// A builder is 16 bytes: a shared node, or, for one fixed-size write of up to 15 bytes
+// (`word64BE`, `int32LE`, `word8`, ...), the bytes themselves, so that small builders cost
+// no allocation. An inline builder behaves as a fixed leaf: the run makes sure all of its
+// bytes are free in the current buffer before it writes them. `concat` packs each run of
+// two or more adjacent inline builders of the same size into one node holding their bytes,
+// written a buffer at a time with the same buffer boundaries.
 class Builder {
  public:
+  static constexpr std::size_t inlineCapacity = 15;
+
   // The empty builder: the identity of append.
   Builder() noexcept = default;
-  Builder(const Builder& o) noexcept : n_(o.n_) {
-    if (n_) n_->retain();
+  Builder(const Builder& o) noexcept : w_{o.w_[0], o.w_[1]} {
+    if (auto* n = node()) n->retain();
   }
-  Builder(Builder&& o) noexcept : n_(std::exchange(o.n_, nullptr)) {}
+  Builder(Builder&& o) noexcept : w_{o.w_[0], o.w_[1]} { o.w_[0] = o.w_[1] = 0; }
   Builder& operator=(Builder o) noexcept {
-    std::swap(n_, o.n_);
+    std::swap(w_[0], o.w_[0]);
+    std::swap(w_[1], o.w_[1]);
     return *this;
   }
   ~Builder() {
-    if (n_) n_->release();
+    if (auto* n = node()) n->release();
   }
 
-  // This builder's bytes, then the other's.
-  Builder append(const Builder& o) const;
+  // This builder's bytes, then the other's. Appending an inline builder to one of the same
+  // size packs the two; appending it to a temporary (or moved-from) builder whose packed
+  // node no one else holds adds the bytes to that node in place, so that a loop
+  // `b = std::move(b).append(word64BE(x))` allocates no node per append.
+  Builder append(const Builder& o) const&;
+  Builder append(const Builder& o) && {
+    if (appendInPlace(o)) return std::move(*this);
+    return std::move(*this).appendSlow(o);
+  }
   // The builders in order (one node holding them all).
   static Builder concat(std::span<const Builder> parts);
   static Builder concat(std::initializer_list<Builder> parts) {
@@ -220,20 +241,98 @@ class Builder {
     };
     return Builder(new Node(bound, std::forward<W>(w)));
   }
+  // A fixed write of exactly `size` bytes by w(address) -> address after: held inline when
+  // it fits (and w wrote exactly size bytes), else as a bounded leaf.
+  template <class W>
+  static Builder fixedWrite(std::size_t size, W&& w) {
+    if (size > 0 && size <= inlineCapacity) {
+      Word8 tmp[2 * sizeof(std::uint64_t)] = {};
+      if (static_cast<std::size_t>(w(tmp) - tmp) == size) {
+        Builder b;
+        std::memcpy(b.w_, tmp, sizeof tmp);
+        b.w_[1] = (b.w_[1] & ~lengthMask) | lengthBits(size);
+        return b;
+      }
+    }
+    return boundedWrite(size, std::forward<W>(w));
+  }
 
-  bool isEmpty() const noexcept { return n_ == nullptr; }
+  bool isEmpty() const noexcept { return (w_[0] | w_[1]) == 0; }
+  // Whether the bytes are held inline (then `node()` is null), and those bytes.
+  bool isInline() const noexcept { return (w_[1] & lengthMask) != 0; }
+  std::size_t inlineSize() const noexcept {
+    return static_cast<std::size_t>(std::endian::native == std::endian::little ? w_[1] >> 56 : w_[1] & 0xFF);
+  }
+  const Word8* inlineBytes() const noexcept { return reinterpret_cast<const Word8*>(w_); }
+  // The inline bytes as the two words that hold them (read one by one: a copy of all 16
+  // bytes at once right after they were stored as two words would stall the store buffer).
+  std::uint64_t inlineWord(std::size_t i) const noexcept { return w_[i]; }
 
   // Internal access for the runner.
-  const detail::BuilderNode* node() const noexcept { return n_; }
-  explicit Builder(detail::BuilderNode* adopt) noexcept : n_(adopt) {}
+  detail::BuilderNode* node() const noexcept {
+    return isInline() ? nullptr : reinterpret_cast<detail::BuilderNode*>(static_cast<std::uintptr_t>(w_[0]));
+  }
+  explicit Builder(detail::BuilderNode* adopt) noexcept
+      : w_{static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(adopt)), 0} {}
   static Builder share(const detail::BuilderNode* n) noexcept {
     if (n) const_cast<detail::BuilderNode*>(n)->retain();
     return Builder(const_cast<detail::BuilderNode*>(n));
   }
 
  private:
-  detail::BuilderNode* n_ = nullptr;
+  // Adds an inline o to this builder's packed node when no one else holds it and it has
+  // room (the common step of an append loop); false when it cannot.
+  inline bool appendInPlace(const Builder& o) noexcept;
+  Builder appendSlow(const Builder& o) &&;
+  // The last of the 16 bytes holds the inline length (0 for a node or nothing).
+  static constexpr std::uint64_t lengthMask =
+      std::endian::native == std::endian::little ? std::uint64_t{0xFF} << 56 : std::uint64_t{0xFF};
+  static constexpr std::uint64_t lengthBits(std::size_t n) noexcept {
+    return std::endian::native == std::endian::little ? static_cast<std::uint64_t>(n) << 56 : static_cast<std::uint64_t>(n);
+  }
+  // A node pointer in the first word and 0 in the second, or up to 15 inline bytes and
+  // their count.
+  std::uint64_t w_[2] = {0, 0};
 };
+
+namespace detail {
+// The bytes of a run of inline builders of one size (`unit`), in order, in one block;
+// written as that many fixed leaves would be, as many whole units into each buffer as fit.
+// A node no one else holds grows in place as inline builders are appended to it. Bytes
+// before `size` never change once written (output chunks may be slices of the block);
+// the block has room for a whole inline builder (16 bytes) past `capacity`.
+class PackedNode final : public BuilderNode {
+ public:
+  static constexpr std::size_t slack = 2 * sizeof(std::uint64_t);
+  // Room for n bytes; the caller fills them and sets size.
+  PackedNode(std::size_t u, std::size_t n);
+  Word8* bytes() const noexcept { return block.get()->bytes(); }
+  // Makes room for at least n more bytes (a new block, the bytes copied).
+  void grow(std::size_t n);
+  // Adds an inline builder's bytes (its size is unit; room for it is free).
+  void pushUnchecked(std::uint64_t lo, std::uint64_t hi) noexcept {
+    Word8* at = bytes() + size;
+    std::memcpy(at, &lo, sizeof lo);
+    if (unit > sizeof lo) std::memcpy(at + sizeof lo, &hi, sizeof hi);
+    size += unit;
+  }
+
+  const std::size_t unit;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+  BlockRef block;
+};
+}  // namespace detail
+
+inline bool Builder::appendInPlace(const Builder& o) noexcept {
+  if (!o.isInline() || isInline() || !w_[0]) return false;
+  auto* n = reinterpret_cast<detail::BuilderNode*>(static_cast<std::uintptr_t>(w_[0]));
+  if (n->kind != detail::BuilderNode::Kind::Packed || !n->unique()) return false;
+  auto* packed = static_cast<detail::PackedNode*>(n);
+  if (packed->unit != o.inlineSize() || packed->capacity - packed->size < packed->unit) return false;
+  packed->pushUnchecked(o.w_[0], o.w_[1]);
+  return true;
+}
 
 // The builder as one build step, for code that runs builders into ranges of its own
 // (framings, runners with their own buffer rules). Run on a range, the step writes the
@@ -331,7 +430,7 @@ inline constexpr BoundedPrim<Char> charUtf8{4, &storeCharUtf8};
 
 template <class T>
 Builder primFixed(FixedPrim<T> p, T x) {
-  return Builder::boundedWrite(p.size, [p, x](Word8* at) noexcept { return p.write(x, at); });
+  return Builder::fixedWrite(p.size, [p, x](Word8* at) noexcept { return p.write(x, at); });
 }
 template <class T>
 Builder primBounded(BoundedPrim<T> p, T x) {
@@ -341,7 +440,7 @@ Builder primBounded(BoundedPrim<T> p, T x) {
 // One value with a primitive fixed at compile time (its write action is inlined).
 template <const auto& P, class T>
 Builder primFixed(T x) {
-  return Builder::boundedWrite(P.size, [x](Word8* at) noexcept { return P.write(x, at); });
+  return Builder::fixedWrite(P.size, [x](Word8* at) noexcept { return P.write(x, at); });
 }
 
 namespace detail {

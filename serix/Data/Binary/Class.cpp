@@ -474,7 +474,22 @@ Get<float> getFloat() {
 
 Put putByteStringValue(const ByteString& bs) { return serix::mappend(putInt(bs.length()), putByteString(bs)); }
 Get<ByteString> getByteStringValue() {
-  return serix::bind(getInt(), [](Int n) { return getByteString(n); });
+  Get<ByteString> full = serix::bind(getInt(), [](Int n) { return getByteString(n); });
+  // In place: the count and all its bytes in the chunk; the value is a slice of the chunk,
+  // as the full decoder's is (empty for a count of 0 or less).
+  return full.withInPlace([](const Word8* p, std::size_t avail, std::optional<ByteString>& out) {
+    if (avail < sizeof(Int)) return detail::notInPlace;
+    const Int n = static_cast<Int>(detail::loadBE<std::uint64_t>(p));
+    if (n <= 0) {
+      out.emplace();
+      return sizeof(Int);
+    }
+    if (avail - sizeof(Int) < static_cast<std::uint64_t>(n)) return detail::notInPlace;
+    std::optional<ByteString> slice = detail::inPlaceSlice(p + sizeof(Int), static_cast<std::size_t>(n));
+    if (!slice) return detail::notInPlace;
+    out = std::move(slice);
+    return sizeof(Int) + static_cast<std::size_t>(n);
+  });
 }
 Put putLazyByteStringValue(const platform::LazyByteString& bs) { return serix::mappend(putInt(bs.length()), putLazyByteString(bs)); }
 Get<platform::LazyByteString> getLazyByteStringValue() {

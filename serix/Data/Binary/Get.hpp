@@ -18,7 +18,8 @@
 // that ends first gives Fail "not enough bytes" holding the unconsumed input.
 //
 // Record decoders: write them applicatively (`liftA2`, `ap`, `fmap`, `then`, `thenLeft`,
-// or the tuple instance) over fixed-width reads and `getChar`. Such a composition decodes
+// or the tuple instance) over fixed-width reads, `getChar` and the strict byte string's
+// `get` (its value a slice of the chunk). Such a composition decodes
 // a record that lies wholly in the current chunk in one in-place step, and `replicateM`
 // of it runs in place over each chunk; a `bind` always runs its parts one by one.
 //

@@ -1,5 +1,8 @@
 #include <serix/Data/Binary/Put.hpp>
 
+#include <algorithm>
+#include <cstring>
+
 #include <platform/Control/Exception.hpp>
 
 namespace serix {
@@ -7,7 +10,7 @@ namespace serix {
 platform::LazyByteString runPut(const Put& p) {
   // A single primitive write is one small chunk: stored straight into it, with no buffer
   // of the builder's runner (the bytes and the chunking are the runner's own for it).
-  if (const detail::PrimRun* r = p.prims()) {
+  if (const detail::PrimRun* r = p.prims(); r && !r->hasBytes()) {
     return platform::LazyByteString::fromStrict(platform::ByteString::createAndTrim(static_cast<Int>(r->bound()), [r](platform::Word8* at) {
       platform::Word8* q = at;
       for (const detail::PrimWrite& w : *r) q = w.store(w.bits, q);
@@ -47,44 +50,77 @@ Put mconcat(const std::vector<Put>& xs) {
 namespace detail {
 namespace {
 std::span<const PrimWrite> writesOf(const PrimRun& r) { return {r.slot, r.count}; }
-std::span<const PrimWrite> writesOf(const std::shared_ptr<const std::vector<PrimWrite>>& ws) { return {ws->data(), ws->size()}; }
-// The writes from the i-th on, each with its own room test.
+std::span<const PrimWrite> writesOf(const std::shared_ptr<const WriteList>& ws) { return {ws->writes.data(), ws->writes.size()}; }
+const platform::ByteString& bytesOf(const PrimRun& r, std::uint64_t) { return r.bytes; }
+const platform::ByteString& bytesOf(const std::shared_ptr<const WriteList>& ws, std::uint64_t i) { return ws->bytes[i]; }
+// The writes from the i-th on (off bytes of the i-th already written when it is a byte
+// string), each with its own room test. A byte string is inserted as a chunk when it is
+// longer than the copy threshold, else copied, asking for a new buffer (of at least 1
+// byte) whenever the current one is full: as the builder of the byte string would run.
 template <class Writes>
 struct WriteLoop {
   Writes ws;
-  platform::BuildSignal operator()(std::size_t i, platform::BufferRange r) const {
+  platform::BuildSignal operator()(std::size_t i, std::size_t off, platform::BufferRange r) const {
     std::span<const PrimWrite> w = writesOf(ws);
     platform::Word8* p = r.next;
     for (const std::size_t n = w.size(); i < n; ++i) {
       const PrimWrite& x = w[i];
+      if (!x.store) {
+        const platform::ByteString& b = bytesOf(ws, x.bits);
+        if (b.size() > platform::byteStringCopyThreshold) {
+          WriteLoop self = *this;
+          return platform::BuildSignal::insertChunk(p, b, [self, i](platform::BufferRange r2) { return self(i + 1, 0, r2); });
+        }
+        const std::size_t k = std::min(b.size() - off, static_cast<std::size_t>(r.end - p));
+        if (k) std::memcpy(p, b.data() + off, k);
+        p += k;
+        off += k;
+        if (off < b.size()) {
+          WriteLoop self = *this;
+          return platform::BuildSignal::bufferFull(1, p, [self, i, off](platform::BufferRange r2) { return self(i, off, r2); });
+        }
+        off = 0;
+        continue;
+      }
       if (static_cast<std::size_t>(r.end - p) < x.width) {
         WriteLoop self = *this;
-        return platform::BuildSignal::bufferFull(x.width, p, [self, i](platform::BufferRange r2) { return self(i, r2); });
+        return platform::BuildSignal::bufferFull(x.width, p, [self, i](platform::BufferRange r2) { return self(i, 0, r2); });
       }
       p = x.store(x.bits, p);
     }
     return platform::BuildSignal::done(p);
   }
 };
+// The writes [from, to) of a run, as one builder.
+platform::Builder writesBuilder(const PrimRun& run, std::size_t from, std::size_t to) {
+  if (from == to) return platform::Builder();
+  if (to - from == 1) {
+    PrimWrite w = run.slot[from];
+    return platform::Builder::boundedWrite(w.width, [w](platform::Word8* p) noexcept { return w.store(w.bits, p); });
+  }
+  PrimRun part;
+  part.count = static_cast<std::uint8_t>(to - from);
+  std::copy(run.slot + from, run.slot + to, part.slot);
+  WriteLoop<PrimRun> loop{part};
+  return platform::Builder::step([loop](platform::BufferRange r) { return loop(0, 0, r); });
+}
 }  // namespace
 
 platform::Builder PrimRun::toBuilder() const {
-  if (count == 1) {
-    PrimWrite w = slot[0];
-    return platform::Builder::boundedWrite(w.width, [w](platform::Word8* p) noexcept { return w.store(w.bits, p); });
-  }
-  WriteLoop<PrimRun> loop{*this};
-  return platform::Builder::step([loop](platform::BufferRange r) { return loop(0, r); });
+  // The writes around the byte string as their own builders, the byte string as its own.
+  if (hasBytes())
+    return platform::Builder::concat({writesBuilder(*this, 0, bytesAt), platform::byteString(bytes), writesBuilder(*this, bytesAt, count)});
+  return writesBuilder(*this, 0, count);
 }
 
-platform::Builder primRun(std::vector<PrimWrite> ws) {
-  if (ws.empty()) return platform::Builder();
-  WriteLoop<std::shared_ptr<const std::vector<PrimWrite>>> loop{std::make_shared<const std::vector<PrimWrite>>(std::move(ws))};
-  return platform::Builder::step([loop](platform::BufferRange r) { return loop(0, r); });
+platform::Builder primRun(WriteList ws) {
+  if (ws.writes.empty()) return platform::Builder();
+  WriteLoop<std::shared_ptr<const WriteList>> loop{std::make_shared<const WriteList>(std::move(ws))};
+  return platform::Builder::step([loop](platform::BufferRange r) { return loop(0, 0, r); });
 }
 }  // namespace detail
 
-Put putByteString(const platform::ByteString& bs) { return putBuilder(platform::byteString(bs)); }
+Put putByteString(const platform::ByteString& bs) { return Put::bytes(bs); }
 Put putLazyByteString(const platform::LazyByteString& lbs) { return putBuilder(platform::lazyByteString(lbs)); }
 Put putShortByteString(const platform::ShortByteString& sbs) { return putBuilder(platform::shortByteString(sbs)); }
 Put putStringUtf8(const platform::String& s) { return putBuilder(platform::stringUtf8(s)); }

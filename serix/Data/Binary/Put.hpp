@@ -17,8 +17,8 @@
 // Primitive writes (`putWord8` … `putDoublehost`, `putCharUtf8`) check the free space once
 // and store the whole field; a field never straddles buffers. A primitive write holds its
 // value inline and allocates nothing; `mappend` of runs of them (up to `maxFusedWrites`
-// writes) is again such a run, so a record written as the mappend of its fields' writes
-// costs no builder node; `mapM_` writes a sequence of runs with one bounds check per
+// writes, and at most one strict byte string of `putByteString`) is again such a run, so a
+// record written as the mappend of its fields' writes costs no builder node; `mapM_` writes a sequence of runs with one bounds check per
 // field and no node per element. Other compositions (`then`, `bind`, builders) make nodes.
 //
 // Byte strings longer than 8160 bytes become output chunks of their own (no copy); shorter
@@ -80,25 +80,53 @@ struct PrimWrite {
 // The most primitive writes one writer holds inline; composing beyond them gives a
 // builder node.
 inline constexpr std::size_t maxFusedWrites = 8;
-// A run of primitive writes held inline, stored one after the other. Each keeps its own
-// room test, so the bytes and the chunk boundaries are those of the writes composed one by
-// one; only the builder nodes are saved.
+// A run of primitive writes held inline, stored one after the other, and at most one byte
+// string written between them (after the first `bytesAt` writes). Each write keeps its own
+// room test and the byte string is written as its own builder would be (copied across
+// buffers, or inserted as a chunk when long), so the bytes and the chunk boundaries are
+// those of the writes composed one by one; only the builder nodes are saved.
 struct PrimRun {
+  static constexpr std::uint8_t noBytes = 0xFF;
   std::uint8_t count = 0;
+  std::uint8_t bytesAt = noBytes;
+  platform::ByteString bytes;      // when bytesAt is set
   PrimWrite slot[maxFusedWrites];  // the first count are set
 
   PrimRun() noexcept {}
   // Copies only the writes that are set.
-  PrimRun(const PrimRun& o) noexcept : count(o.count) { copyFrom(o, 0); }
+  PrimRun(const PrimRun& o) noexcept : count(o.count), bytesAt(o.bytesAt), bytes(o.bytes) { copyFrom(o, 0); }
   PrimRun& operator=(const PrimRun& o) noexcept {
     count = o.count;
+    bytesAt = o.bytesAt;
+    bytes = o.bytes;
     copyFrom(o, 0);
     return *this;
   }
-  // Appends o's writes, which must fit.
-  void append(const PrimRun& o) noexcept {
+  // The same, taking o's byte string.
+  PrimRun(PrimRun&& o) noexcept : count(o.count), bytesAt(o.bytesAt), bytes(std::move(o.bytes)) { copyFrom(o, 0); }
+  PrimRun& operator=(PrimRun&& o) noexcept {
+    count = o.count;
+    bytesAt = o.bytesAt;
+    bytes = std::move(o.bytes);
+    copyFrom(o, 0);
+    return *this;
+  }
+  bool hasBytes() const noexcept { return bytesAt != noBytes; }
+  // Whether nothing is written.
+  bool empty() const noexcept { return count == 0 && !hasBytes(); }
+  // Whether o's writes can follow these in one run.
+  bool fits(const PrimRun& o) const noexcept {
+    return count + o.count <= maxFusedWrites && !(hasBytes() && o.hasBytes());
+  }
+  // Appends o's writes, which must fit (taking o's byte string when o is an rvalue).
+  template <class R>
+  void append(R&& o) noexcept {
     std::size_t at = count;
     count = static_cast<std::uint8_t>(count + o.count);
+    if (o.hasBytes()) {
+      bytesAt = static_cast<std::uint8_t>(at + o.bytesAt);
+      bytes = std::forward<R>(o).bytes;
+    }
     copyFrom(o, at);
   }
   const PrimWrite* begin() const noexcept { return slot; }
@@ -150,6 +178,14 @@ class PutM<Unit> {
     m.prims_.count = 1;
     return m;
   }
+  // A strict byte string as a run (see PrimRun); an empty one is the empty writer.
+  static PutM bytes(const platform::ByteString& bs) noexcept {
+    PutM m;
+    if (bs.null()) return m;
+    m.prims_.bytesAt = 0;
+    m.prims_.bytes = bs;
+    return m;
+  }
   // a's writes then b's, which must fit together.
   static PutM fused(const detail::PrimRun& a, const detail::PrimRun& b) noexcept {
     PutM m;
@@ -157,10 +193,18 @@ class PutM<Unit> {
     m.prims_.append(b);
     return m;
   }
+  // Moves k's run after this one's when both are runs that fit together (see mappend).
+  bool fuse(PutM&& k) noexcept {
+    if (prims_.empty() || k.prims_.empty() || !prims_.fits(k.prims_)) return false;
+    prims_.append(std::move(k.prims_));
+    return true;
+  }
   PairS<Unit> unPut() const { return PairS<Unit>{Unit{}, builder()}; }
-  platform::Builder builder() const { return prims_.count ? prims_.toBuilder() : b_; }
-  // The primitive writes this writer consists of, or none when it is a builder.
-  const detail::PrimRun* prims() const noexcept { return prims_.count ? &prims_ : nullptr; }
+  platform::Builder builder() const { return prims_.empty() ? b_ : prims_.toBuilder(); }
+  // The run of primitive writes (and byte string) this writer consists of, or none when it
+  // is a builder.
+  const detail::PrimRun* prims() const noexcept { return prims_.empty() ? nullptr : &prims_; }
+  detail::PrimRun* prims() noexcept { return prims_.empty() ? nullptr : &prims_; }
 
  private:
   platform::Builder b_;
@@ -263,17 +307,23 @@ auto bind(const PutM<A>& m, F f) {
 }
 
 // The monoid of Put: the unit value, m's bytes then k's. Two runs of primitive writes
-// (`putWord8` … `putCharUtf8` and their compositions by mappend) of at most
-// `maxFusedWrites` writes together fuse into one run held inline: a record written as the
-// mappend of its fields' primitive writes, in any grouping, costs no builder node, and
-// `mapM_` of such records stores every field in one loop.
+// (`putWord8` … `putCharUtf8`, `putByteString` and their compositions by mappend) of at
+// most `maxFusedWrites` writes and one strict byte string together fuse into one run held
+// inline: a record written as the mappend of its fields' primitive writes (and one byte
+// string), in any grouping, costs no builder node, and `mapM_` of such records stores
+// every field in one loop.
 inline Put mappend(const Put& m, const Put& k) {
   const detail::PrimRun* a = m.prims();
   const detail::PrimRun* b = a ? k.prims() : nullptr;
-  if (b && a->count + b->count <= detail::maxFusedWrites) return Put::fused(*a, *b);
+  if (b && a->fits(*b)) return Put::fused(*a, *b);
   if (!a && m.builder().isEmpty()) return k;
   if (!k.prims() && k.builder().isEmpty()) return m;
   return putBuilder(m.builder().append(k.builder()));
+}
+// The same for temporaries: their runs (and byte string) are moved, not copied.
+inline Put mappend(Put&& m, Put&& k) {
+  if (m.fuse(std::move(k))) return std::move(m);
+  return mappend(static_cast<const Put&>(m), static_cast<const Put&>(k));
 }
 inline Put mempty() { return Put(); }
 // x1 <> (x2 <> (… <> xn)); one element is returned itself. The list must not be empty.
@@ -285,7 +335,28 @@ Put mconcat(const platform::List<Put>& xs);
 Put mconcat(const std::vector<Put>& xs);
 
 namespace detail {
-platform::Builder primRun(std::vector<PrimWrite> ws);
+// The writes of a block of elements, in order; a write with no store action writes the byte
+// string bytes[bits] (as its own builder would).
+struct WriteList {
+  std::vector<PrimWrite> writes;
+  std::vector<platform::ByteString> bytes;
+  // r's writes (its byte string taken).
+  void add(PrimRun& r) {
+    if (!r.hasBytes()) {
+      writes.insert(writes.end(), r.begin(), r.end());
+      return;
+    }
+    writes.insert(writes.end(), r.begin(), r.begin() + r.bytesAt);
+    writes.push_back(PrimWrite{0, nullptr, bytes.size()});
+    bytes.push_back(std::move(r.bytes));
+    writes.insert(writes.end(), r.begin() + r.bytesAt, r.end());
+  }
+  void clear() {
+    writes.clear();
+    bytes.clear();
+  }
+};
+platform::Builder primRun(WriteList ws);
 inline constexpr std::size_t mapBlock = 1024;
 template <class T, class F>
 platform::List<platform::Builder> mapBlocks(F f, std::shared_ptr<const std::vector<T>> xs, std::size_t from) {
@@ -293,14 +364,18 @@ platform::List<platform::Builder> mapBlocks(F f, std::shared_ptr<const std::vect
     const std::vector<T>& v = *xs;
     if (from >= v.size()) return platform::List<platform::Builder>();
     std::size_t to = v.size() - from < mapBlock ? v.size() : from + mapBlock;
-    std::vector<PrimWrite> ws;
+    WriteList ws;
     std::vector<platform::Builder> others;
     for (std::size_t i = from; i < to; ++i) {
       Put p = f(v[i]);
       if (others.empty() && p.prims()) {
         // Room for as many writes per element as the first one has.
-        if (i == from) ws.reserve((to - from) * p.prims()->count);
-        ws.insert(ws.end(), p.prims()->begin(), p.prims()->end());
+        if (i == from) {
+          const PrimRun& r = *p.prims();
+          ws.writes.reserve((to - from) * (r.count + r.hasBytes()));
+          if (r.hasBytes()) ws.bytes.reserve(to - from);
+        }
+        ws.add(*p.prims());  // p is not used again
         continue;
       }
       if (others.empty()) {

@@ -339,6 +339,29 @@ struct InPlaceBase {
   virtual std::size_t read(const Word8* p, std::size_t avail, std::optional<A>& out) const = 0;
 };
 Internal::Decoder fixedSlow(std::size_t n, ByteString c, Cont<ByteString> k);
+
+// The chunk an in-place read is reading from, while the decoder that holds it runs one; an
+// in-place read whose value keeps a slice of its input (as its full decoder does) takes it
+// from there, and leaves the decision to the full decoder when there is none.
+inline thread_local const ByteString* inPlaceChunk = nullptr;
+class InPlaceChunkScope {
+ public:
+  explicit InPlaceChunkScope(const ByteString& c) noexcept : previous_(inPlaceChunk) { inPlaceChunk = &c; }
+  ~InPlaceChunkScope() { inPlaceChunk = previous_; }
+  InPlaceChunkScope(const InPlaceChunkScope&) = delete;
+  InPlaceChunkScope& operator=(const InPlaceChunkScope&) = delete;
+
+ private:
+  const ByteString* previous_;
+};
+// The n bytes at p as a slice of the chunk being read in place, when they lie in it.
+inline std::optional<ByteString> inPlaceSlice(const Word8* p, std::size_t n) noexcept {
+  const ByteString* c = inPlaceChunk;
+  if (!c) return std::nullopt;
+  const auto start = reinterpret_cast<std::uintptr_t>(c->data()), at = reinterpret_cast<std::uintptr_t>(p);
+  if (at < start || at - start > c->size() || c->size() - (at - start) < n) return std::nullopt;
+  return c->drop(static_cast<Int>(at - start)).take(static_cast<Int>(n));
+}
 }  // namespace detail
 
 // A decoder of a value of type A (see the header comment). Copies share the decoder.
@@ -376,7 +399,11 @@ class Get {
     if (impl_) {
       if (inPlace_) {
         std::optional<A> v;
-        std::size_t n = inPlace_->read(c.data(), c.size(), v);
+        std::size_t n;
+        {
+          detail::InPlaceChunkScope scope(c);
+          n = inPlace_->read(c.data(), c.size(), v);
+        }
         if (n != detail::notInPlace) return k(c.drop(static_cast<Int>(n)), std::move(*v));
       }
       return impl_->run(std::move(c), k);
@@ -602,7 +629,8 @@ Get<C> inPlacePair(Get<C> full, F f, const Get<A>& ga, const Get<B>& gb) {
 }  // namespace detail
 
 // Applicative compositions of reads that have in-place reads (fixed-width reads, getChar,
-// pure, and their compositions by liftA2, ap, fmap, then, thenLeft) have one too: a
+// the strict byte string's get, pure, and their compositions by liftA2, ap, fmap, then,
+// thenLeft) have one too: a
 // record decoder written applicatively over such fields decodes a record that lies in the
 // current chunk in one step. A bind cannot be fused (its second decoder depends on the
 // first value), so write record decoders applicatively where the fields allow it.
@@ -805,12 +833,15 @@ Internal::Decoder replicateInPlace(const Get<A>& g, Int left, platform::List<std
   const Word8* p = c.data();
   const std::size_t size = c.size();
   std::size_t at = 0;
-  for (; left > 0; --left) {
-    std::optional<A> v;
-    std::size_t n = g.readInPlace(p + at, size - at, v);
-    if (n == notInPlace) break;
-    seg.push_back(std::move(*v));
-    at += n;
+  {
+    InPlaceChunkScope scope(c);
+    for (; left > 0; --left) {
+      std::optional<A> v;
+      std::size_t n = g.readInPlace(p + at, size - at, v);
+      if (n == notInPlace) break;
+      seg.push_back(std::move(*v));
+      at += n;
+    }
   }
   c = c.drop(static_cast<Int>(at));
   if (left == 0) return k(std::move(c), joinSegments(segs, std::move(seg)));
