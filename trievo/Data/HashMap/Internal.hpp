@@ -1993,9 +1993,12 @@ class Relocation {
   Header* old_ = nullptr;
 };
 
+// Below this many entries a map stays within the caches and the move does not pay.
+inline constexpr std::size_t relocateFrom = std::size_t{1} << 15;
+
 // Inserts the n entries (key(i), value(i)) into a map only the caller holds, a later entry
 // for a key replacing an earlier one: in trie order from `trieOrderFrom` entries on, else
-// in list order. A map built in trie order is then moved into visiting order.
+// in list order. A map of `relocateFrom` entries or more is then moved into visiting order.
 template <class H, class E, class K, class V, class KeyAt, class ValueAt>
 void insertAllInPlace(Node<K, V>& root, std::size_t n, KeyAt&& key, ValueAt&& value) {
   auto g = [](const K&, const V& nv, const V&) -> const V& { return nv; };
@@ -2009,6 +2012,7 @@ void insertAllInPlace(Node<K, V>& root, std::size_t n, KeyAt&& key, ValueAt&& va
   }
   for (const Ranked& e : trieOrder<H>(n, key)) put(e.hash, e.pos);
   if constexpr (Relocation<K, V>::enabled) {
+    if (n < relocateFrom) return;
     Relocation<K, V> r;
     r.move(root);
   }
