@@ -122,4 +122,43 @@ TEST(TransientUpdates, ListConstructionsMatchPersistentInsertion) {
   EXPECT_EQ(entries(set.asMap()), entries(setByInsert.asMap()));
 }
 
+// A list long enough that the built map is moved into fresh blocks after its construction:
+// colliding hashes, repeated keys and keys alone under their slice, against the map built
+// by successive insertions in list order.
+TEST(TransientUpdates, BigListConstructionsMatchInsertionInListOrder) {
+  const int n = static_cast<int>(trievo::detail::relocateFrom) + 3000;
+  std::mt19937_64 rng(11);
+  std::vector<std::pair<CK, int>> cs;
+  for (int i = 0; i < n; ++i) {
+    const int id = static_cast<int>(rng() % static_cast<std::uint64_t>(n - n / 4));
+    const std::uint64_t h = id % 5 == 0 ? static_cast<std::uint64_t>(id % 311) * 0x10001ULL : static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ULL;
+    cs.emplace_back(ck(id, h, i), i);
+  }
+  CMap byInsert;
+  for (const auto& [k, v] : cs) byInsert = trievo::insert(k, v, std::move(byInsert));
+  const CMap built = cmapOf(cs);
+  EXPECT_EQ(validText(built), "Valid");
+  const auto got = entries(built), want = entries(byInsert);
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    ASSERT_EQ(got[i].first.id, want[i].first.id) << i;
+    ASSERT_EQ(got[i].first.tag, want[i].first.tag) << i;
+    ASSERT_EQ(got[i].second, want[i].second) << i;
+  }
+  EXPECT_TRUE(built == byInsert);
+
+  std::vector<CK> elems;
+  for (const auto& [k, v] : cs) elems.push_back(k);
+  const auto set = trievo::hashset::fromList<CKHash, CKEq>(elems);
+  trievo::hashset::HashSet<CK, CKHash, CKEq> setByInsert;
+  for (const CK& e : elems) setByInsert = trievo::hashset::insert(e, setByInsert);
+  EXPECT_EQ(validText(set.asMap()), "Valid");
+  const auto sg = entries(set.asMap()), sw = entries(setByInsert.asMap());
+  ASSERT_EQ(sg.size(), sw.size());
+  for (std::size_t i = 0; i < sg.size(); ++i) {
+    ASSERT_EQ(sg[i].first.id, sw[i].first.id) << i;
+    ASSERT_EQ(sg[i].first.tag, sw[i].first.tag) << i;
+  }
+}
+
 }  // namespace

@@ -164,6 +164,8 @@ class L {
   detail::Header* raw() const noexcept { return p_; }
   static L fromRaw(detail::Header* h) noexcept { return L(static_cast<Block*>(h)); }
   Block* block() const noexcept { return p_; }
+  // Gives up the reference without dropping it (the caller takes it over).
+  detail::Header* release() noexcept { return std::exchange(p_, nullptr); }
 
   // Keys first, then values (only when the keys are equal).
   friend bool operator==(const L& a, const L& b) { return a.key() == b.key() && a.value() == b.value(); }
@@ -1883,9 +1885,120 @@ std::vector<Ranked> trieOrder(std::size_t n, KeyAt&& key) {
 // sort does not pay.
 inline constexpr std::size_t trieOrderFrom = 512;
 
+// Moves the blocks of a map that nobody else holds into fresh storage, in the order the
+// walks visit them (each node just before its children). A bulk build leaves every branch
+// node wherever its last growth put it, away from the entries below it; after the move a
+// node lies beside its subtree, so that the walks read memory forwards and the last levels
+// of a lookup's path (a node, the node below it, the leaf) mostly share a page. The old
+// blocks are freed only after the whole move, so that the fresh ones come from memory laid
+// out in visiting order rather than from the holes the old ones leave. Keys and values move
+// (only types that move without throwing are moved; other maps stay where they are); a
+// failed allocation leaves a whole map, partly moved.
+template <class K, class V>
+class Relocation {
+ public:
+  static constexpr bool enabled = std::is_nothrow_move_constructible_v<K> && std::is_nothrow_move_constructible_v<V>;
+
+  Relocation() = default;
+  Relocation(const Relocation&) = delete;
+  Relocation& operator=(const Relocation&) = delete;
+  ~Relocation() {
+    while (old_) {
+      Header* h = old_;
+      switch (h->kind()) {
+        case Kind::Leaf: {
+          auto* l = static_cast<LeafNode<K, V>*>(h);
+          old_ = reinterpret_cast<Header*>(l->hash);
+          delete l;
+          break;
+        }
+        case Kind::Collision: {
+          auto* c = pairsOf<K, V>(h);
+          old_ = reinterpret_cast<Header*>(c->word);
+          PairBlock<K, V>::destroy(c);
+          break;
+        }
+        default: {
+          auto* b = childrenOf<K, V>(h);
+          old_ = reinterpret_cast<Header*>(b->word);
+          ChildBlock<K, V>::destroy(b);
+          break;
+        }
+      }
+    }
+  }
+
+  // Moves the block t holds (when only t holds it) and then everything below it.
+  void move(Node<K, V>& t) {
+    Header* p = t.raw();
+    if (!p || p->rc.load(std::memory_order_acquire) != 1) return;
+    switch (p->kind()) {
+      case Kind::Leaf: {
+        Header* r = moveLeaf(p);
+        t.release();
+        t = Node<K, V>::fromRaw(r);
+        return;
+      }
+      case Kind::Collision: {
+        auto* c = pairsOf<K, V>(p);
+        const std::uint32_t n = c->len();
+        auto* r = PairBlock<K, V>::allocate(n, Kind::Collision, c->word);
+        for (std::uint32_t i = 0; i < n; ++i) ::new (r->slots() + i) L<K, V>(std::move(c->slots()[i]));
+        retire(c, t, r);
+        for (std::uint32_t i = 0; i < n; ++i) {
+          L<K, V>& e = r->slots()[i];
+          Header* q = e.raw();
+          if (q->kind() != Kind::Leaf || q->rc.load(std::memory_order_acquire) != 1) continue;
+          Header* fresh = moveLeaf(q);
+          e.release();
+          e = L<K, V>::fromRaw(fresh);
+        }
+        return;
+      }
+      case Kind::BitmapIndexed:
+      case Kind::Full: {
+        auto* b = childrenOf<K, V>(p);
+        const std::uint32_t n = b->len();
+        auto* r = ChildBlock<K, V>::allocate(n, p->kind(), b->word);
+        for (std::uint32_t i = 0; i < n; ++i) ::new (r->slots() + i) Node<K, V>(std::move(b->slots()[i]));
+        retire(b, t, r);
+        for (std::uint32_t i = 0; i < n; ++i) move(r->slots()[i]);
+        return;
+      }
+      default:
+        return;
+    }
+  }
+
+ private:
+  // A fresh leaf holding the old one's key and value (nothing moves when the allocation
+  // fails); the old one waits to be freed, its hash field linking it into the list of old
+  // blocks. The caller's handle still names the old block.
+  Header* moveLeaf(Header* p) {
+    auto* l = static_cast<LeafNode<K, V>*>(p);
+    auto* r = new LeafNode<K, V>(l->hash, std::move(l->key), std::move(l->value));
+    l->hash = reinterpret_cast<Hash>(old_);
+    old_ = l;
+    return r;
+  }
+  // The old block b, its slots moved out, waits to be freed; t holds the fresh block r.
+  template <class Block>
+  void retire(Block* b, Node<K, V>& t, Header* r) noexcept {
+    b->setLen(0);
+    b->word = reinterpret_cast<std::uint64_t>(old_);
+    old_ = t.release();
+    t = Node<K, V>::fromRaw(r);
+  }
+
+  Header* old_ = nullptr;
+};
+
+// Below this many entries a map stays within the caches and the move does not pay.
+inline constexpr std::size_t relocateFrom = std::size_t{1} << 15;
+
 // Inserts the n entries (key(i), value(i)) into a map only the caller holds, a later entry
 // for a key replacing an earlier one: in trie order from `trieOrderFrom` entries on, else
-// in list order.
+// in list order. A map of `relocateFrom` entries or more is then moved into visiting order.
 template <class H, class E, class K, class V, class KeyAt, class ValueAt>
 void insertAllInPlace(Node<K, V>& root, std::size_t n, KeyAt&& key, ValueAt&& value) {
   auto g = [](const K&, const V& nv, const V&) -> const V& { return nv; };
@@ -1898,6 +2011,11 @@ void insertAllInPlace(Node<K, V>& root, std::size_t n, KeyAt&& key, ValueAt&& va
     return;
   }
   for (const Ranked& e : trieOrder<H>(n, key)) put(e.hash, e.pos);
+  if constexpr (Relocation<K, V>::enabled) {
+    if (n < relocateFrom) return;
+    Relocation<K, V> r;
+    r.move(root);
+  }
 }
 
 }  // namespace detail
