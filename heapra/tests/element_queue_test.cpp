@@ -264,15 +264,23 @@ TEST(ElementQueue, MillionElementsBuildPopAndDrop) {
   MinQueue<int> q;
   for (int i = 0; i < n; ++i) q = insert(static_cast<int>((static_cast<long long>(i) * 7919) % n), q);
   ASSERT_EQ(size(q), n);
-  int expect = 0;
-  MinQueue<int> cur = q;
-  while (!null(cur)) {
-    ASSERT_EQ(findMin(cur), expect++);
-    cur = deleteMin(cur);
-  }
-  EXPECT_EQ(expect, n);
   // The ascending list of the whole queue is walked and dropped with loops.
   EXPECT_EQ(toAscList(q).take(10).toVector(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  // Pops while the full queue is still held (each pop copies the paths it changes), then
+  // the rest from the queue alone, in place.
+  int expect = 0;
+  MinQueue<int> cur = q;
+  for (; expect < 1000; ++expect) {
+    ASSERT_EQ(findMin(cur), expect);
+    cur = deleteMin(cur);
+  }
+  EXPECT_EQ(size(q), n);
+  q = MinQueue<int>();
+  while (!null(cur)) {
+    ASSERT_EQ(findMin(cur), expect++);
+    cur = deleteMin(std::move(cur));
+  }
+  EXPECT_EQ(expect, n);
 }
 
 }  // namespace
