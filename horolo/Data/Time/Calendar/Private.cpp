@@ -11,7 +11,12 @@ void appendPadded(const PadOption& pad, const String& s, String& out) {
     Int n = pad.width - static_cast<Int>(s.size());
     if (n > 0) out.append(static_cast<std::size_t>(n), pad.padChar);
   }
-  out += s;
+  // Names and digits are a few characters: copied one by one rather than through memmove.
+  if (s.size() <= 16) {
+    for (Char c : s) out.push_back(c);
+  } else {
+    out += s;
+  }
 }
 
 String showPadded(const PadOption& pad, const String& s) {

@@ -40,6 +40,11 @@ inline UTCTime addUTCTime(const NominalDiffTime& x, const UTCTime& u) {
           --q;
         }
       }
+      // The day moves by q in 64 bits (a 128-bit sum goes through memory and costs about a
+      // sixth of the operation); only a day number at the very edge of Int widens.
+      Int d;
+      if (!__builtin_add_overflow(day.toIntWrapping(), q, &d)) [[likely]]
+        return UTCTime{Day{Integer(d)}, DiffTime::fromPicoseconds(Integer(s))};
       return UTCTime{Day{Integer::fromInt128(static_cast<platform::detail::I128>(day.toIntWrapping()) + q)},
                      DiffTime::fromPicoseconds(Integer(s))};
     }
@@ -47,8 +52,9 @@ inline UTCTime addUTCTime(const NominalDiffTime& x, const UTCTime& u) {
   return detail::addUTCTimeGeneral(x, u);
 }
 
-// a - b, positive when a is later.
-inline NominalDiffTime diffUTCTime(const UTCTime& a, const UTCTime& b) {
+// a - b, positive when a is later. Flattened: the by-value moves that build the result are
+// inlined whole, so no out-of-line destructor of a moved-from number runs per call.
+[[gnu::flatten]] inline NominalDiffTime diffUTCTime(const UTCTime& a, const UTCTime& b) {
   using platform::detail::I128;
   constexpr Int D = detail::kUTCPicosPerDay;
   const Integer& dayA = a.utctDay.toModifiedJulianDay;

@@ -1,5 +1,7 @@
 #include <horolo/Data/Time/Format/Format/Class.hpp>
 
+#include <cstring>
+
 #include <platform/Control/Exception.hpp>
 #include <platform/Data/Char.hpp>
 #include <platform/Text/Show.hpp>
@@ -9,7 +11,9 @@ namespace horolo::detail {
 namespace {
 constexpr Int maxWidth = 65536;
 constexpr int maxDepth = 32;
-thread_local int formatDepth = 0;
+// A plain counter: the initial-exec model reaches it without a call into the dynamic
+// linker (it takes four bytes of static thread storage).
+[[gnu::tls_model("initial-exec")]] thread_local int formatDepth = 0;
 
 [[noreturn]] void widthTooLarge(std::u32string_view digits) {
   String msg = U"formatTime: width too large: ";
@@ -118,15 +122,23 @@ struct PatternCache {
 };
 
 PatternCache& patternCache() {
-  thread_local PatternCache cache;
-  return cache;
+  // The cache is reached through an initial-exec pointer, set on the thread's first call:
+  // the cache itself is too large for static thread storage.
+  [[gnu::tls_model("initial-exec")]] static thread_local PatternCache* mine = nullptr;
+  if (mine == nullptr) [[unlikely]] {
+    thread_local PatternCache cache;
+    mine = &cache;
+  }
+  return *mine;
 }
 }  // namespace
 
 CompiledPattern::CompiledPattern(std::u32string_view pattern) : pieces_(nullptr), pins_(nullptr) {
   PatternCache& c = patternCache();
+  // Compared as bytes: one memcmp rather than a loop over the characters.
   for (PatternCache::Slot& s : c.slot)
-    if (s.filled && std::u32string_view(s.pattern) == pattern) {
+    if (s.filled && s.pattern.size() == pattern.size() &&
+        std::memcmp(s.pattern.data(), pattern.data(), pattern.size() * sizeof(Char)) == 0) {
       pieces_ = &s.pieces;
       pins_ = &s.pins;
       ++*pins_;

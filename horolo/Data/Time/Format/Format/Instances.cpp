@@ -8,6 +8,7 @@
 #include <platform/Data/Char.hpp>
 
 #include <limits>
+#include <new>
 
 namespace horolo {
 
@@ -304,7 +305,8 @@ void putNumber(const PadOption& pad, Int x, String& out) {
     const Int n = pad.width - (20 - k);
     if (n > 0) out.append(static_cast<std::size_t>(n), pad.padChar);
   }
-  out.append(buf + k, buf + 20);
+  // At most 20 digits: copied one by one rather than through memmove.
+  for (int i = k; i < 20; ++i) out.push_back(buf[i]);
 }
 
 constexpr Int picosPerSecond = 1'000'000'000'000;
@@ -353,6 +355,11 @@ struct Fields {
     dom = d;
     haveDate = true;
   }
+  // dayOfWeek of the day, in machine integers when the day number fits them.
+  DayOfWeek weekday() const {
+    if (std::optional<Int> n = day->toModifiedJulianDay.toInt()) return dayOfWeekFromNumber((*n % 7 + 10) % 7);
+    return dayOfWeek(*day);
+  }
   bool hasTime() const { return tod != nullptr || utcDayTime != nullptr; }
   const TimeOfDay& timeOfDay() {
     if (tod == nullptr) tod = &ownTod.emplace(timeToTimeOfDay(*utcDayTime));
@@ -386,7 +393,7 @@ bool putField(const detail::Directive& d, const TimeLocale& locale, Fields& f, S
       // The names, from the locale as the text letters write them.
       case U'A':
       case U'a': {
-        const auto& names = entry(locale.wDays, weekdayIndex(dayOfWeek(*f.day)));
+        const auto& names = entry(locale.wDays, weekdayIndex(f.weekday()));
         appendPadded(detail::resolvePad(false, false, 1, U' ', o), d.letter == U'A' ? names.first : names.second, out);
         return true;
       }
@@ -461,10 +468,26 @@ String formatTime(const TimeLocale& locale, std::u32string_view pattern, const U
   // Written as the zoned time in UTC, whose local day and time of day are the UTC ones; the
   // time of day is computed when a time letter needs it, and the zoned value once, when a
   // letter other than the numeric ones and the names needs it.
-  std::optional<ZonedTime> zoned;
+  // The zoned value's storage is left unset until used (the compiler zero-fills an empty
+  // std::optional of it at every call, a few per cent of a short pattern's cost).
+  struct LazyZoned {
+    union {
+      ZonedTime value;
+    };
+    bool made = false;
+    LazyZoned() {}
+    ~LazyZoned() {
+      if (made) value.~ZonedTime();
+    }
+    LazyZoned(const LazyZoned&) = delete;
+    LazyZoned& operator=(const LazyZoned&) = delete;
+  } zoned;
   auto z = [&]() -> const ZonedTime& {
-    if (!zoned) zoned = utcToZonedTime(utc(), value);
-    return *zoned;
+    if (!zoned.made) {
+      ::new (static_cast<void*>(&zoned.value)) ZonedTime(utcToZonedTime(utc(), value));
+      zoned.made = true;
+    }
+    return zoned.value;
   };
   return formatFields<ZonedTime>(locale, pattern, z, Fields{&value.utctDay, &value.utctDayTime});
 }
