@@ -12,7 +12,8 @@
 // default salt is the 64-bit FNV offset basis 0xcbf29ce484222325 read as a signed value.
 //
 // Composite values thread the salt through their components in order: a Bool as 0 or 1;
-// a list (vector, string) as its elements in order followed by its length; a pair or tuple
+// a list (vector, string of wide characters) as its elements in order followed by its
+// length; a byte string, `std::string` included, as its bytes (below); a pair or tuple
 // component by component; Nothing as the integer 0, Just x as the integer
 // 0x5555555555555555 followed by x; Left x as 0 then x, Right y as 0x5555555555555555 then
 // y; unit as 0. An Integer that fits a machine integer hashes as that integer; a larger
@@ -162,9 +163,11 @@ template <class A>
 struct Hashable<std::vector<A>> : HashableBase<std::vector<A>, Hashable<std::vector<A>>> {
   static Int hashWithSalt(Int salt, const std::vector<A>& xs) { return detail::hashSequence(salt, xs.begin(), xs.end()); }
 };
+// A string of bytes (`std::string`) hashes as the byte sequence it holds, whole words at a
+// time (see `ByteHasher` below); strings of wider characters as lists of their characters.
 template <class C>
 struct Hashable<std::basic_string<C>> : HashableBase<std::basic_string<C>, Hashable<std::basic_string<C>>> {
-  static Int hashWithSalt(Int salt, const std::basic_string<C>& xs) { return detail::hashSequence(salt, xs.begin(), xs.end()); }
+  static Int hashWithSalt(Int salt, const std::basic_string<C>& xs);
 };
 template <class A>
 struct Hashable<NonEmpty<A>> : HashableBase<NonEmpty<A>, Hashable<NonEmpty<A>>> {
@@ -265,6 +268,14 @@ inline Int hashBytes(Int salt, const unsigned char* p, std::size_t n) noexcept {
   return h.finish();
 }
 }  // namespace detail
+
+template <class C>
+Int Hashable<std::basic_string<C>>::hashWithSalt(Int salt, const std::basic_string<C>& xs) {
+  if constexpr (std::is_same_v<C, char>)
+    return detail::hashBytes(salt, reinterpret_cast<const unsigned char*>(xs.data()), xs.size());
+  else
+    return detail::hashSequence(salt, xs.begin(), xs.end());
+}
 
 // ---- The lifted classes ----
 template <class F>
