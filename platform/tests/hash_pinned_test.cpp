@@ -20,8 +20,8 @@ namespace {
 struct Pinned {
   std::size_t length;
   Int salt;
-  std::uint64_t chars;  // the std::string of these bytes (chars mixed one by one, then the length)
-  std::uint64_t bytes;  // the same bytes as a byte sequence (words, padding, then the count)
+  std::uint64_t chars;  // a std::vector<char> of these bytes (chars mixed one by one, then the length)
+  std::uint64_t bytes;  // the same bytes as a byte sequence, std::string included (words, padding, count)
   std::uint64_t wide;   // a std::u32string of the bytes times 0x101
 };
 
@@ -86,7 +86,10 @@ LazyByteString cut(std::string_view s, std::size_t chunk) {
 TEST(HashPinned, CharacterStringsKeepTheirValues) {
   for (const Pinned& p : pinned) {
     const std::string s = input(p.length);
-    EXPECT_EQ(static_cast<std::uint64_t>(hashWithSalt(p.salt, s)), p.chars) << "length " << p.length;
+    EXPECT_EQ(static_cast<std::uint64_t>(hashWithSalt(p.salt, std::vector<char>(s.begin(), s.end()))), p.chars)
+        << "length " << p.length;
+    // A std::string is a byte sequence: it hashes as the byte strings do, word at a time.
+    EXPECT_EQ(static_cast<std::uint64_t>(hashWithSalt(p.salt, s)), p.bytes) << "length " << p.length;
     std::u32string u;
     for (char c : s) u.push_back(static_cast<char32_t>(static_cast<unsigned char>(c)) * 0x101u);
     EXPECT_EQ(static_cast<std::uint64_t>(hashWithSalt(p.salt, u)), p.wide) << "length " << p.length;

@@ -129,7 +129,9 @@ TEST(DecompressEngine, EveryTruncationAndCorruptionEndsWithAnError) {
       ByteString bad = ByteString::pack(std::span<const Word8>(bytes.data(), bytes.size()));
       auto run = drive(decompressIO(f, defaultDecompressParams()), chunked(bad, 512));
       // A raw stream has no check value: a changed byte may still decode to something.
-      if (f != Format::Raw) EXPECT_TRUE(run.error.has_value() || run.data() == data) << "format " << int(f) << " byte " << i;
+      if (f != Format::Raw) {
+        EXPECT_TRUE(run.error.has_value() || run.data() == data) << "format " << int(f) << " byte " << i;
+      }
     }
   }
   auto run = drive(decompressIO(Format::Zlib, defaultDecompressParams()), {ByteString::pack("not compressed at all")});
