@@ -756,6 +756,16 @@ Array<L<K, V>> updateOrConcatWithKey(F&& f, const Array<L<K, V>>& a1, const Arra
 
 namespace detail {
 
+// A path copy of branch t will add a reference to each of its children: fetching their
+// counts while the walk goes on down lets those misses overlap the walk's own and each
+// other's, where the copy made on the way back up would wait for them level by level.
+template <class K, class V>
+inline void prefetchChildCounts(const Header* t) noexcept {
+  auto* b = childrenOf<K, V>(t);
+  const Node<K, V>* c = b->slots();
+  for (std::uint32_t j = 0, n = b->len(); j < n; ++j) __builtin_prefetch(c[j].raw(), 1);
+}
+
 template <class K, class V>
 Node<K, V> withChildReplaced(const Header* t, std::int64_t i, const Node<K, V>& c) {
   auto* b = childrenOf<K, V>(t);
@@ -819,6 +829,7 @@ Node<K, V> insertGo(Hash h, const K& k, const V& v, const Node<K, V>& t, Shift s
       const Bitmap m = mask(h, s);
       const std::int64_t i = sparseIndex(b->word, m);
       if (!(b->word & m)) return withChildInserted<K, V>(p, b->word | m, i, newLeaf<K, V>(h, k, v));
+      prefetchChildCounts<K, V>(p);
       const Node<K, V>& st = b->slots()[i];
       Node<K, V> st2 = insertGo<E>(h, k, v, st, s + bitsPerSubkey);
       if (st2.raw() == st.raw()) return t;
@@ -827,6 +838,7 @@ Node<K, V> insertGo(Hash h, const K& k, const V& v, const Node<K, V>& t, Shift s
     case Kind::Full: {
       auto* b = childrenOf<K, V>(p);
       const std::int64_t i = index(h, s);
+      prefetchChildCounts<K, V>(p);
       const Node<K, V>& st = b->slots()[i];
       Node<K, V> st2 = insertGo<E>(h, k, v, st, s + bitsPerSubkey);
       if (st2.raw() == st.raw()) return t;
@@ -1011,6 +1023,7 @@ Node<K, V> deleteGo(Hash h, const K& k, const Node<K, V>& t, Shift s) {
       const Bitmap m = mask(h, s);
       if (!(b->word & m)) return t;
       const std::int64_t i = sparseIndex(b->word, m);
+      prefetchChildCounts<K, V>(p);
       const Node<K, V>& st = b->slots()[i];
       Node<K, V> st2 = deleteGo<E>(h, k, st, s + bitsPerSubkey);
       if (st2.raw() == st.raw()) return t;
@@ -1018,6 +1031,7 @@ Node<K, V> deleteGo(Hash h, const K& k, const Node<K, V>& t, Shift s) {
     }
     case Kind::Full: {
       const std::int64_t i = index(h, s);
+      prefetchChildCounts<K, V>(p);
       const Node<K, V>& st = childrenOf<K, V>(p)->slots()[i];
       Node<K, V> st2 = deleteGo<E>(h, k, st, s + bitsPerSubkey);
       if (st2.raw() == st.raw()) return t;
