@@ -2,6 +2,8 @@
 // first, and which wrapper reverses the order.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "support.hpp"
@@ -16,6 +18,76 @@ using IJ = std::pair<Int, Int>;
 using LR = Either<Int, Int>;
 
 std::string showLR(const LR& e) { return (e.isLeft() ? "L" : "R") + std::to_string(e.isLeft() ? e.leftValue() : e.rightValue()); }
+
+std::string showIndex(Int i) { return std::to_string(i); }
+std::string showIndex(const IJ& ij) { return std::to_string(ij.first) + "." + std::to_string(ij.second); }
+std::string showIndex(const LR& e) { return showLR(e); }
+
+// What every fold does through one container, each visit written as index and element in
+// the order the step was called.
+using Words = std::vector<std::string>;
+struct Visits {
+  Words right, rightStrict, left, leftStrict, mapped, walked, lazy;
+  int rightCallsToFailure = 0, leftCallsToFailure = 0;
+};
+template <class TA>
+Visits visitsOf(const TA& t) {
+  using I = ordix::IndexOf<tagOf<TA>>;
+  using A = elemOf<TA>;
+  auto word = [](const I& i, const A& a) { return showIndex(i) + a; };
+  auto onRight = [&](const I& i, const A& a, Words acc) { acc.push_back(word(i, a)); return acc; };
+  auto onLeft = [&](const I& i, Words acc, const A& a) { acc.push_back(word(i, a)); return acc; };
+  Visits v;
+  v.right = ordix::ifoldr(onRight, Words(), t);
+  v.rightStrict = ordix::ifoldrPrime(onRight, Words(), t);
+  v.left = ordix::ifoldl(onLeft, Words(), t);
+  v.leftStrict = ordix::ifoldlPrime(onLeft, Words(), t);
+  v.mapped = ordix::ifoldMap([&](const I& i, const A& a) { return Words{word(i, a)}; }, t);
+  ordix::iwalk(t, [&](const I& i, const A& a) { v.walked.push_back(word(i, a)); return v.walked.size() < 2; });
+  ordix::ifoldrLazy([&](const I& i, const A& a, auto rest) { v.lazy.push_back(word(i, a)); return v.lazy.size() < 2 ? rest() : 0; },
+                    0, t);
+  // A step that fails on its second call raises there, the fold going no further.
+  auto failSecond = [](int& calls) {
+    if (++calls == 2) throw std::runtime_error("step failed");
+  };
+  EXPECT_THROW(ordix::ifoldrPrime([&](const I&, const A&, int acc) { failSecond(v.rightCallsToFailure); return acc; }, 0, t),
+               std::runtime_error);
+  EXPECT_THROW(ordix::ifoldl([&](const I&, int acc, const A&) { failSecond(v.leftCallsToFailure); return acc; }, 0, t),
+               std::runtime_error);
+  return v;
+}
+
+TEST(CombinatorFolds, EveryFoldVisitsInTheCombinedOrderWithTheCombinedIndices) {
+  struct Row {
+    const char* name;
+    std::function<Visits()> run;
+    Words order;  // the visiting order: left folds call in it, right folds against it
+  };
+  const Row rows[] = {
+      {"Reverse", [] { return visitsOf(Reverse<V, char>{{'a', 'b', 'c'}}); }, {"2c", "1b", "0a"}},
+      {"Backwards", [] { return visitsOf(Backwards<V, char>{{'a', 'b', 'c'}}); }, {"0a", "1b", "2c"}},
+      {"Compose", [] { return visitsOf(Compose<V, V, char>{{{'a', 'b'}, {}, {'c'}}}); }, {"0.0a", "0.1b", "2.0c"}},
+      {"Product", [] { return visitsOf(functor::Product<V, V, char>{{'a'}, {'b', 'c'}}); }, {"L0a", "R0b", "R1c"}},
+      {"Sum InL", [] { return visitsOf(functor::InL<V, V, char>({'x', 'y', 'z'})); }, {"L0x", "L1y", "L2z"}},
+      {"Sum InR", [] { return visitsOf(functor::InR<V, V, char>({'x', 'y', 'z'})); }, {"R0x", "R1y", "R2z"}},
+      {"Reverse of Compose", [] { return visitsOf(Reverse<ComposeTag<V, V>, char>{{{{'a', 'b'}, {'c'}}}}); }, {"1.0c", "0.1b", "0.0a"}},
+      {"Compose of Reverse", [] { return visitsOf(Compose<V, ReverseTag<V>, char>{{{{'a', 'b'}}, {{'c'}}}}); }, {"0.1b", "0.0a", "1.0c"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Visits v = row.run();
+    const Words backwards(row.order.rbegin(), row.order.rend());
+    EXPECT_EQ(v.left, row.order);
+    EXPECT_EQ(v.leftStrict, row.order);
+    EXPECT_EQ(v.right, backwards);
+    EXPECT_EQ(v.rightStrict, backwards);
+    EXPECT_EQ(v.mapped, row.order);
+    EXPECT_EQ(v.walked, Words(row.order.begin(), row.order.begin() + 2));
+    EXPECT_EQ(v.lazy, Words(row.order.begin(), row.order.begin() + 2));
+    EXPECT_EQ(v.rightCallsToFailure, 2);
+    EXPECT_EQ(v.leftCallsToFailure, 2);
+  }
+}
 
 TEST(ComposeInstance, OuterIndexThenInnerIndex) {
   Compose<V, V, char> c{{{'a', 'b'}, {'c'}}};
@@ -76,6 +148,23 @@ TEST(ReverseInstance, FoldsAndEffectsFromTheLastElementKeepingPlaces) {
   EXPECT_EQ(t.first, (Log{2, 1, 0}));
   EXPECT_EQ(t.second.getReverse, (std::vector<char>{'A', 'B', 'C'}));
   EXPECT_EQ(ordix::imap([](Int i, char) { return i; }, r).getReverse, (std::vector<Int>{0, 1, 2}));
+}
+
+TEST(ReverseInstance, OptionalTraversalCallsEveryElementFirstToLast) {
+  Reverse<V, char> r{{'a', 'b', 'c'}};
+  Log calls;
+  auto upper = [&](Int i, char c) { calls.push_back(i); return std::optional<char>(static_cast<char>(c - 32)); };
+  auto all = ordix::itraverse(upper, r);
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->getReverse, (std::vector<char>{'A', 'B', 'C'}));
+  EXPECT_EQ(calls, (Log{0, 1, 2}));
+  calls.clear();
+  auto failAt1 = [&](Int i, char c) { calls.push_back(i); return i == 1 ? std::optional<char>() : std::optional<char>(c); };
+  EXPECT_FALSE(ordix::itraverse(failAt1, r));
+  EXPECT_EQ(calls, (Log{0, 1, 2}));  // a missing value stops nothing: every element is still called
+  calls.clear();
+  EXPECT_TRUE(ordix::itraverse(failAt1, Reverse<V, char>{{}}));
+  EXPECT_TRUE(calls.empty());
 }
 
 TEST(BackwardsInstance, KeepsTheWrappedOrder) {
