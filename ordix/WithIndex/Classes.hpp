@@ -30,9 +30,13 @@
 // raise a failing step's error at once. The right fold that stops early is `ifoldrLazy`:
 // its step receives the rest of the fold as a nullary callable. A foldable instance may
 // give `iwalk(t, visit)`, visiting (i, a) in order while `visit` returns true; the searches
-// use it, so they stop at their first decision, also on endless lists. The defaults gather
-// the (index, element) pairs once through the slot they rest on and then loop, so no
-// default recurses per element.
+// use it, so they stop at their first decision, also on endless lists. Evaluation being
+// eager, a primed fold's default is the instance's unprimed fold of the same side where the
+// instance gives one, and the reverse. Any other default gathers the (index, element) pairs
+// once and then loops, so no default recurses per element: through the instance's own left
+// fold, else its own right fold, else `ifoldMap` and the platform's gathering monoid; the
+// gathering step pushes onto one vector, never passing the pairs along by value.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +76,27 @@ using Pairs = std::vector<std::pair<I, A>>;
 // with loops.
 template <class T>
 using Rope = platform::detail::Collect<T>;
+
+// Whether the instance Self gives a fold itself. The class base's default takes a trailing
+// DefaultSlot; an instance's own fold hides it and takes no such argument.
+struct ProbeStep {
+  template <class... X>
+  Unit operator()(const X&...) const noexcept {
+    return Unit{};
+  }
+};
+template <class Self, class TA>
+concept GivesIfoldr = !requires(const TA& t) { Self::ifoldr(ProbeStep{}, Unit{}, t, DefaultSlot{}); };
+template <class Self, class TA>
+concept GivesIfoldl = !requires(const TA& t) { Self::ifoldl(ProbeStep{}, Unit{}, t, DefaultSlot{}); };
+template <class Self, class TA>
+concept GivesIfoldrPrime = !requires(const TA& t) { Self::ifoldrPrime(ProbeStep{}, Unit{}, t, DefaultSlot{}); };
+template <class Self, class TA>
+concept GivesIfoldlPrime = !requires(const TA& t) { Self::ifoldlPrime(ProbeStep{}, Unit{}, t, DefaultSlot{}); };
+template <class Self, class TA>
+concept GivesLeftFold = GivesIfoldl<Self, TA> || GivesIfoldlPrime<Self, TA>;
+template <class Self, class TA>
+concept GivesRightFold = GivesIfoldr<Self, TA> || GivesIfoldrPrime<Self, TA>;
 
 // The right fold on demand over gathered pairs: rest() folds the pairs after k.
 template <class Xs, class Fn, class B>
@@ -234,51 +259,66 @@ struct FoldableWithIndexBase {
     return Self::ifoldlPrime([&f](const I& i, M acc, const A& a) { return platform::Semigroup<M>::sappend(std::move(acc), f(i, a)); },
                              platform::Monoid<M>::mempty(), t);
   }
-  // Slot 3: over ifoldMap.
+  // Slot 3: the instance's ifoldrPrime, else over the gathered pairs from the last.
   template <class Fn, class B, class TA>
-  static B ifoldr(Fn&& f, B z, const TA& t) {
-    auto xs = gathered(t);
-    for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, xs[k].second, std::move(z));
-    return z;
+  static B ifoldr(Fn&& f, B z, const TA& t, detail::DefaultSlot = {}) {
+    if constexpr (detail::GivesIfoldrPrime<Self, TA>) {
+      return Self::ifoldrPrime(f, std::move(z), t);
+    } else {
+      auto xs = gathered(t);
+      for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, xs[k].second, std::move(z));
+      return z;
+    }
   }
-  // Slot 4: over ifoldMap.
+  // Slot 4: the instance's ifoldlPrime, else over the gathered pairs.
   template <class Fn, class B, class TA>
-  static B ifoldl(Fn&& f, B z, const TA& t) {
-    for (const auto& [i, a] : gathered(t)) z = f(i, std::move(z), a);
-    return z;
+  static B ifoldl(Fn&& f, B z, const TA& t, detail::DefaultSlot = {}) {
+    if constexpr (detail::GivesIfoldlPrime<Self, TA>) {
+      return Self::ifoldlPrime(f, std::move(z), t);
+    } else {
+      for (const auto& [i, a] : gathered(t)) z = f(i, std::move(z), a);
+      return z;
+    }
   }
-  // Slot 5: over ifoldl (the pairs in order, then combined from the last).
+  // Slot 5: the instance's ifoldr, else over the gathered pairs from the last.
   template <class Fn, class B, class TA>
-  static B ifoldrPrime(Fn&& f, B z, const TA& t) {
-    using A = platform::elemOf<TA>;
-    auto xs = Self::ifoldl(
-        [](const I& i, detail::Pairs<I, A> acc, const A& a) {
-          acc.emplace_back(i, a);
-          return acc;
-        },
-        detail::Pairs<I, A>(), t);
-    for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, xs[k].second, std::move(z));
-    return z;
+  static B ifoldrPrime(Fn&& f, B z, const TA& t, detail::DefaultSlot = {}) {
+    if constexpr (detail::GivesIfoldr<Self, TA>) {
+      return Self::ifoldr(f, std::move(z), t);
+    } else {
+      auto xs = gathered(t);
+      for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, xs[k].second, std::move(z));
+      return z;
+    }
   }
-  // Slot 6: over ifoldr (the pairs gathered from the last, then combined from the first).
+  // Slot 6: the instance's ifoldl, else over the gathered pairs.
   template <class Fn, class B, class TA>
-  static B ifoldlPrime(Fn&& f, B z, const TA& t) {
-    using A = platform::elemOf<TA>;
-    auto xs = Self::ifoldr(
-        [](const I& i, const A& a, detail::Pairs<I, A> acc) {
-          acc.emplace_back(i, a);
-          return acc;
-        },
-        detail::Pairs<I, A>(), t);
-    for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, std::move(z), xs[k].second);
-    return z;
+  static B ifoldlPrime(Fn&& f, B z, const TA& t, detail::DefaultSlot = {}) {
+    if constexpr (detail::GivesIfoldl<Self, TA>) {
+      return Self::ifoldl(f, std::move(z), t);
+    } else {
+      for (const auto& [i, a] : gathered(t)) z = f(i, std::move(z), a);
+      return z;
+    }
   }
 
-  // Beyond the slots: the visit that may stop early, and the right fold on demand.
+  // Beyond the slots: the visit that may stop early, and the right fold on demand. Over the
+  // instance's own left fold, the visit calls nothing once `visit` has said stop.
   template <class TA, class V>
   static void iwalk(const TA& t, V&& visit) {
-    for (const auto& [i, a] : gathered(t))
-      if (!visit(i, a)) return;
+    using A = platform::elemOf<TA>;
+    if constexpr (detail::GivesLeftFold<Self, TA>) {
+      bool going = true;
+      Self::ifoldlPrime(
+          [&](const I& i, Unit u, const A& a) {
+            if (going) going = static_cast<bool>(visit(i, a));
+            return u;
+          },
+          Unit{}, t);
+    } else {
+      for (const auto& [i, a] : gathered(t))
+        if (!visit(i, a)) return;
+    }
   }
   template <class Fn, class B, class TA>
   static B ifoldrLazy(Fn&& f, B z, const TA& t) {
@@ -286,13 +326,23 @@ struct FoldableWithIndexBase {
     return detail::ifoldrLazyFrom(xs, 0, f, z);
   }
 
-  // The (index, element) pairs in visiting order, through ifoldMap and the rope monoid
-  // (linear, no recursion).
+  // The (index, element) pairs in visiting order: pushed by the instance's own left fold,
+  // or by its own right fold and turned round, or gathered through ifoldMap and the rope
+  // monoid (linear, no recursion).
   template <class TA>
   static detail::Pairs<I, platform::elemOf<TA>> gathered(const TA& t) {
     using A = platform::elemOf<TA>;
-    using C = detail::Rope<std::pair<I, A>>;
-    return Self::ifoldMap([](const I& i, const A& a) { return C::one(std::pair<I, A>(i, a)); }, t).flatten();
+    detail::Pairs<I, A> xs;
+    if constexpr (detail::GivesLeftFold<Self, TA>) {
+      Self::ifoldlPrime([&xs](const I& i, Unit u, const A& a) { xs.emplace_back(i, a); return u; }, Unit{}, t);
+    } else if constexpr (detail::GivesRightFold<Self, TA>) {
+      Self::ifoldr([&xs](const I& i, const A& a, Unit u) { xs.emplace_back(i, a); return u; }, Unit{}, t);
+      std::reverse(xs.begin(), xs.end());
+    } else {
+      using C = detail::Rope<std::pair<I, A>>;
+      xs = Self::ifoldMap([](const I& i, const A& a) { return C::one(std::pair<I, A>(i, a)); }, t).flatten();
+    }
+    return xs;
   }
 };
 
