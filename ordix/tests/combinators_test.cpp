@@ -108,6 +108,9 @@ TEST(ComposeInstance, OnDemandInnerListKeepsTheSharedFunction) {
   Compose<V, ListTag, int> c{{List<int>::iterate([](int n) { return n + 1; }, 0)}};
   auto mapped = [&] { return ordix::imap([](const IJ& ij, int a) { return ij.second * 10 + a; }, c); }();
   EXPECT_EQ(mapped.getCompose[0].take(3).toVector(), (std::vector<Int>{0, 11, 22}));
+  std::vector<IJ> walked;  // the visit stops inside the endless inner list
+  ordix::iwalk(c, [&](const IJ& ij, int a) { walked.push_back(ij); return a < 2; });
+  EXPECT_EQ(walked, (std::vector<IJ>{{0, 0}, {0, 1}, {0, 2}}));
 }
 
 TEST(SumInstance, LeftUnderInLRightUnderInR) {
