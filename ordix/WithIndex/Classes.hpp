@@ -30,13 +30,11 @@
 // raise a failing step's error at once. The right fold that stops early is `ifoldrLazy`:
 // its step receives the rest of the fold as a nullary callable. A foldable instance may
 // give `iwalk(t, visit)`, visiting (i, a) in order while `visit` returns true; the searches
-// use it, so they stop at their first decision, also on endless lists. Evaluation being
-// eager, a primed fold's default is the instance's unprimed fold of the same side where the
-// instance gives one, and the reverse. Any other default gathers the (index, element) pairs
-// once and then loops, so no default recurses per element: through the instance's own left
-// fold, else its own right fold, else `ifoldMap` and the platform's gathering monoid; the
-// gathering step pushes onto one vector, never passing the pairs along by value.
-#include <algorithm>
+// use it, so they stop at their first decision, also on endless lists. The defaults gather
+// the (index, element) pairs once through the slot they rest on and then loop, so no
+// default recurses per element; a gathering step pushes onto one vector, never passing the
+// pairs along by value, and a primed fold whose slot is itself a default uses that
+// default's gathering directly.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -89,14 +87,14 @@ template <class Self, class TA>
 concept GivesIfoldr = !requires(const TA& t) { Self::ifoldr(ProbeStep{}, Unit{}, t, DefaultSlot{}); };
 template <class Self, class TA>
 concept GivesIfoldl = !requires(const TA& t) { Self::ifoldl(ProbeStep{}, Unit{}, t, DefaultSlot{}); };
-template <class Self, class TA>
-concept GivesIfoldrPrime = !requires(const TA& t) { Self::ifoldrPrime(ProbeStep{}, Unit{}, t, DefaultSlot{}); };
-template <class Self, class TA>
-concept GivesIfoldlPrime = !requires(const TA& t) { Self::ifoldlPrime(ProbeStep{}, Unit{}, t, DefaultSlot{}); };
-template <class Self, class TA>
-concept GivesLeftFold = GivesIfoldl<Self, TA> || GivesIfoldlPrime<Self, TA>;
-template <class Self, class TA>
-concept GivesRightFold = GivesIfoldr<Self, TA> || GivesIfoldrPrime<Self, TA>;
+
+// Whether the library's own foldable instance of F gives right and left folds that call
+// their step exactly as the class defaults over its ifoldMap would (same elements, same
+// order, nothing else observable). The wrappers fold such containers through those folds
+// directly, and any other container (a caller's instance among them) through its ifoldMap
+// alone, so a caller's own folds are never called by a wrapper.
+template <class F>
+inline constexpr bool foldsAgreeWithIfoldMap = false;
 
 // The right fold on demand over gathered pairs: rest() folds the pairs after k.
 template <class Xs, class Fn, class B>
@@ -259,66 +257,52 @@ struct FoldableWithIndexBase {
     return Self::ifoldlPrime([&f](const I& i, M acc, const A& a) { return platform::Semigroup<M>::sappend(std::move(acc), f(i, a)); },
                              platform::Monoid<M>::mempty(), t);
   }
-  // Slot 3: the instance's ifoldrPrime, else over the gathered pairs from the last.
+  // Slot 3: over ifoldMap (the pairs gathered once, then combined from the last).
   template <class Fn, class B, class TA>
   static B ifoldr(Fn&& f, B z, const TA& t, detail::DefaultSlot = {}) {
-    if constexpr (detail::GivesIfoldrPrime<Self, TA>) {
-      return Self::ifoldrPrime(f, std::move(z), t);
-    } else {
-      auto xs = gathered(t);
-      for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, xs[k].second, std::move(z));
-      return z;
-    }
+    auto xs = gathered(t);
+    for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, xs[k].second, std::move(z));
+    return z;
   }
-  // Slot 4: the instance's ifoldlPrime, else over the gathered pairs.
+  // Slot 4: over ifoldMap (the pairs gathered once, then combined from the first).
   template <class Fn, class B, class TA>
   static B ifoldl(Fn&& f, B z, const TA& t, detail::DefaultSlot = {}) {
-    if constexpr (detail::GivesIfoldlPrime<Self, TA>) {
-      return Self::ifoldlPrime(f, std::move(z), t);
-    } else {
-      for (const auto& [i, a] : gathered(t)) z = f(i, std::move(z), a);
-      return z;
-    }
+    for (const auto& [i, a] : gathered(t)) z = f(i, std::move(z), a);
+    return z;
   }
-  // Slot 5: the instance's ifoldr, else over the gathered pairs from the last.
+  // Slot 5: over ifoldl (the pairs in order, then combined from the last). When ifoldl is
+  // itself the default, its gathering is used directly.
   template <class Fn, class B, class TA>
   static B ifoldrPrime(Fn&& f, B z, const TA& t, detail::DefaultSlot = {}) {
-    if constexpr (detail::GivesIfoldr<Self, TA>) {
-      return Self::ifoldr(f, std::move(z), t);
-    } else {
-      auto xs = gathered(t);
-      for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, xs[k].second, std::move(z));
-      return z;
-    }
+    using A = platform::elemOf<TA>;
+    detail::Pairs<I, A> xs;
+    if constexpr (detail::GivesIfoldl<Self, TA>)
+      Self::ifoldl([&xs](const I& i, Unit u, const A& a) { xs.emplace_back(i, a); return u; }, Unit{}, t);
+    else
+      xs = gathered(t);
+    for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, xs[k].second, std::move(z));
+    return z;
   }
-  // Slot 6: the instance's ifoldl, else over the gathered pairs.
+  // Slot 6: over ifoldr (the pairs gathered from the last, then combined from the first).
+  // When ifoldr is itself the default, its gathering is used directly.
   template <class Fn, class B, class TA>
   static B ifoldlPrime(Fn&& f, B z, const TA& t, detail::DefaultSlot = {}) {
-    if constexpr (detail::GivesIfoldl<Self, TA>) {
-      return Self::ifoldl(f, std::move(z), t);
+    using A = platform::elemOf<TA>;
+    if constexpr (detail::GivesIfoldr<Self, TA>) {
+      detail::Pairs<I, A> xs;
+      Self::ifoldr([&xs](const I& i, const A& a, Unit u) { xs.emplace_back(i, a); return u; }, Unit{}, t);
+      for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, std::move(z), xs[k].second);
     } else {
       for (const auto& [i, a] : gathered(t)) z = f(i, std::move(z), a);
-      return z;
     }
+    return z;
   }
 
-  // Beyond the slots: the visit that may stop early, and the right fold on demand. Over the
-  // instance's own left fold, the visit calls nothing once `visit` has said stop.
+  // Beyond the slots: the visit that may stop early, and the right fold on demand.
   template <class TA, class V>
   static void iwalk(const TA& t, V&& visit) {
-    using A = platform::elemOf<TA>;
-    if constexpr (detail::GivesLeftFold<Self, TA>) {
-      bool going = true;
-      Self::ifoldlPrime(
-          [&](const I& i, Unit u, const A& a) {
-            if (going) going = static_cast<bool>(visit(i, a));
-            return u;
-          },
-          Unit{}, t);
-    } else {
-      for (const auto& [i, a] : gathered(t))
-        if (!visit(i, a)) return;
-    }
+    for (const auto& [i, a] : gathered(t))
+      if (!visit(i, a)) return;
   }
   template <class Fn, class B, class TA>
   static B ifoldrLazy(Fn&& f, B z, const TA& t) {
@@ -326,23 +310,13 @@ struct FoldableWithIndexBase {
     return detail::ifoldrLazyFrom(xs, 0, f, z);
   }
 
-  // The (index, element) pairs in visiting order: pushed by the instance's own left fold,
-  // or by its own right fold and turned round, or gathered through ifoldMap and the rope
-  // monoid (linear, no recursion).
+  // The (index, element) pairs in visiting order, through ifoldMap and the rope monoid
+  // (linear, no recursion).
   template <class TA>
   static detail::Pairs<I, platform::elemOf<TA>> gathered(const TA& t) {
     using A = platform::elemOf<TA>;
-    detail::Pairs<I, A> xs;
-    if constexpr (detail::GivesLeftFold<Self, TA>) {
-      Self::ifoldlPrime([&xs](const I& i, Unit u, const A& a) { xs.emplace_back(i, a); return u; }, Unit{}, t);
-    } else if constexpr (detail::GivesRightFold<Self, TA>) {
-      Self::ifoldr([&xs](const I& i, const A& a, Unit u) { xs.emplace_back(i, a); return u; }, Unit{}, t);
-      std::reverse(xs.begin(), xs.end());
-    } else {
-      using C = detail::Rope<std::pair<I, A>>;
-      xs = Self::ifoldMap([](const I& i, const A& a) { return C::one(std::pair<I, A>(i, a)); }, t).flatten();
-    }
-    return xs;
+    using C = detail::Rope<std::pair<I, A>>;
+    return Self::ifoldMap([](const I& i, const A& a) { return C::one(std::pair<I, A>(i, a)); }, t).flatten();
   }
 };
 

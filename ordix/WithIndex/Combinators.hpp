@@ -13,16 +13,20 @@
 //                   element to the first, the rebuilt container keeping every element in
 //                   its place
 //
-// The four eager folds of Compose, Sum, Product, Backwards and Reverse run the wrapped
-// containers' own folds, so nothing is gathered: Compose folds the outer container with the
-// inner fold as its step, Product folds its first part and then its second (the other way
-// round for right folds), Sum folds the part it holds, Backwards folds the wrapped
-// container, and Reverse runs the wrapped fold from the other end (a left fold is the
-// wrapped right fold, the step's arguments swapped). `iwalk` follows the same routes (the
-// Compose visit stops inside the inner container that decides); Sum and Backwards also pass
-// `ifoldrLazy` on. Reverse's `ifoldrLazy` and IdentityT's folds are the class defaults. In
-// the optional applicative, a Reverse traversal calls every element, first to last, and
-// misses when any element misses, as the reversed applicative does. A caller's function
+// Each foldable here gives `ifoldMap`; its eager folds are the class defaults over it, so a
+// wrapped container's own right and left folds are never called, with one exception that
+// nothing can observe: where every wrapped container is one of the library's own whose
+// folds agree with its ifoldMap (`detail::foldsAgreeWithIfoldMap`: vectors, non-empty
+// lists, sequences, optionals, identities, and these wrappers over them), the four eager
+// folds run the wrapped folds, so nothing is gathered: Compose folds the outer container
+// with the inner fold as its step, Product folds its first part and then its second (the
+// other way round for right folds), Sum folds the part it holds, Backwards folds the
+// wrapped container, and Reverse runs the wrapped fold from the other end (a left fold is
+// the wrapped right fold, the step's arguments swapped). `iwalk` (Compose, Sum, Product,
+// Backwards) and `ifoldrLazy` (Sum, Backwards) go through the wrapped containers' visits,
+// so they stop where the caller stops, also inside an endless inner container. In the
+// optional applicative, a Reverse traversal calls every element, first to last, and misses
+// when any element misses, as the reversed applicative does. A caller's function
 // that a mapped result keeps (ReaderT, IdentityT, an on-demand inner list) is shared, so it
 // lives as long as the result.
 #include <memory>
@@ -105,26 +109,45 @@ auto reindexedStep(Fn& q, W wrap) {
   return stepOf<K, B>(
       [&q, wrap = std::move(wrap)](const auto& i, const auto& a, B acc) -> B { return callStep<K>(q, wrap(i), a, std::move(acc)); });
 }
-// A foldable instance whose four eager folds are Self::ifoldAs<K>, one for every kind.
-template <class F, class I, class Self>
+// A foldable instance whose four eager folds are Self::ifoldAs<K>, one for every kind, when
+// every wrapped container's folds agree with its ifoldMap (Direct); otherwise the class
+// defaults over the wrapper's ifoldMap, which reach the wrapped containers through their
+// ifoldMap alone.
+template <class F, class I, class Self, bool Direct>
 struct FoldsAs : FoldableWithIndexBase<F, I, Self> {
+  using Base = FoldableWithIndexBase<F, I, Self>;
   template <class Fn, class B, class TA>
   static B ifoldr(Fn&& f, B z, const TA& t) {
-    return Self::template ifoldAs<FoldKind::Right>(f, std::move(z), t);
+    if constexpr (Direct) return Self::template ifoldAs<FoldKind::Right>(f, std::move(z), t);
+    else return Base::ifoldr(f, std::move(z), t);
   }
   template <class Fn, class B, class TA>
   static B ifoldl(Fn&& f, B z, const TA& t) {
-    return Self::template ifoldAs<FoldKind::Left>(f, std::move(z), t);
+    if constexpr (Direct) return Self::template ifoldAs<FoldKind::Left>(f, std::move(z), t);
+    else return Base::ifoldl(f, std::move(z), t);
   }
   template <class Fn, class B, class TA>
   static B ifoldrPrime(Fn&& f, B z, const TA& t) {
-    return Self::template ifoldAs<FoldKind::RightStrict>(f, std::move(z), t);
+    if constexpr (Direct) return Self::template ifoldAs<FoldKind::RightStrict>(f, std::move(z), t);
+    else return Base::ifoldrPrime(f, std::move(z), t);
   }
   template <class Fn, class B, class TA>
   static B ifoldlPrime(Fn&& f, B z, const TA& t) {
-    return Self::template ifoldAs<FoldKind::LeftStrict>(f, std::move(z), t);
+    if constexpr (Direct) return Self::template ifoldAs<FoldKind::LeftStrict>(f, std::move(z), t);
+    else return Base::ifoldlPrime(f, std::move(z), t);
   }
 };
+// The wrappers agree when what they wrap does.
+template <class F, class G>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::ComposeTag<F, G>> = foldsAgreeWithIfoldMap<F> && foldsAgreeWithIfoldMap<G>;
+template <class F, class G>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::SumTag<F, G>> = foldsAgreeWithIfoldMap<F> && foldsAgreeWithIfoldMap<G>;
+template <class F, class G>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::ProductTag<F, G>> = foldsAgreeWithIfoldMap<F> && foldsAgreeWithIfoldMap<G>;
+template <class F>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::BackwardsTag<F>> = foldsAgreeWithIfoldMap<F>;
+template <class F>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::ReverseTag<F>> = foldsAgreeWithIfoldMap<F>;
 
 // The composition's operations over the raw F-container x of G-containers, shared by
 // Compose and the generic Comp1: q sees the pair (outer index, inner index).
@@ -247,7 +270,8 @@ struct FunctorWithIndex<platform::ComposeTag<F, G>>
 };
 template <class F, class G>
 struct FoldableWithIndex<platform::ComposeTag<F, G>>
-    : detail::FoldsAs<platform::ComposeTag<F, G>, std::pair<IndexOf<F>, IndexOf<G>>, FoldableWithIndex<platform::ComposeTag<F, G>>> {
+    : detail::FoldsAs<platform::ComposeTag<F, G>, std::pair<IndexOf<F>, IndexOf<G>>, FoldableWithIndex<platform::ComposeTag<F, G>>,
+                      detail::foldsAgreeWithIfoldMap<platform::ComposeTag<F, G>>> {
   using I = IndexOf<F>;
   using J = IndexOf<G>;
   template <class Fn, class A>
@@ -296,7 +320,8 @@ struct FunctorWithIndex<platform::SumTag<F, G>>
 };
 template <class F, class G>
 struct FoldableWithIndex<platform::SumTag<F, G>>
-    : detail::FoldsAs<platform::SumTag<F, G>, Either<IndexOf<F>, IndexOf<G>>, FoldableWithIndex<platform::SumTag<F, G>>> {
+    : detail::FoldsAs<platform::SumTag<F, G>, Either<IndexOf<F>, IndexOf<G>>, FoldableWithIndex<platform::SumTag<F, G>>,
+                      detail::foldsAgreeWithIfoldMap<platform::SumTag<F, G>>> {
   using I = IndexOf<F>;
   using J = IndexOf<G>;
   template <class Fn, class A>
@@ -365,7 +390,8 @@ struct FunctorWithIndex<platform::ProductTag<F, G>>
 };
 template <class F, class G>
 struct FoldableWithIndex<platform::ProductTag<F, G>>
-    : detail::FoldsAs<platform::ProductTag<F, G>, Either<IndexOf<F>, IndexOf<G>>, FoldableWithIndex<platform::ProductTag<F, G>>> {
+    : detail::FoldsAs<platform::ProductTag<F, G>, Either<IndexOf<F>, IndexOf<G>>, FoldableWithIndex<platform::ProductTag<F, G>>,
+                      detail::foldsAgreeWithIfoldMap<platform::ProductTag<F, G>>> {
   using I = IndexOf<F>;
   using J = IndexOf<G>;
   template <class Fn, class A>
@@ -461,7 +487,8 @@ struct FunctorWithIndex<platform::BackwardsTag<F>>
 };
 template <class F>
 struct FoldableWithIndex<platform::BackwardsTag<F>>
-    : detail::FoldsAs<platform::BackwardsTag<F>, IndexOf<F>, FoldableWithIndex<platform::BackwardsTag<F>>> {
+    : detail::FoldsAs<platform::BackwardsTag<F>, IndexOf<F>, FoldableWithIndex<platform::BackwardsTag<F>>,
+                      detail::foldsAgreeWithIfoldMap<platform::BackwardsTag<F>>> {
   template <class Fn, class A>
   static auto ifoldMap(Fn&& q, const platform::Backwards<F, A>& b) {
     return FoldableWithIndex<F>::ifoldMap(std::forward<Fn>(q), b.forwards);
@@ -506,7 +533,8 @@ struct FunctorWithIndex<platform::ReverseTag<F>>
 // Every other fold is the wrapped fold from the other end.
 template <class F>
 struct FoldableWithIndex<platform::ReverseTag<F>>
-    : detail::FoldsAs<platform::ReverseTag<F>, IndexOf<F>, FoldableWithIndex<platform::ReverseTag<F>>> {
+    : detail::FoldsAs<platform::ReverseTag<F>, IndexOf<F>, FoldableWithIndex<platform::ReverseTag<F>>,
+                      detail::foldsAgreeWithIfoldMap<platform::ReverseTag<F>>> {
   template <class Fn, class A>
   static auto ifoldMap(Fn&& q, const platform::Reverse<F, A>& r) {
     using M = platform::ResultOf<Fn&, const IndexOf<F>&, const A&>;
@@ -531,7 +559,7 @@ struct TraversableWithIndex<platform::ReverseTag<F>>
     using GB = platform::ResultOf<Fn&, const IndexOf<F>&, const A&>;
     using B = platform::elemOf<GB>;
     if constexpr (std::is_same_v<H, platform::MaybeTag> && std::is_same_v<GB, std::optional<B>> &&
-                  std::is_default_constructible_v<B>) {
+                  std::is_default_constructible_v<B> && detail::foldsAgreeWithIfoldMap<F>) {
       // Reversed, nothing in the optional applicative stops early. The wrapped traversal in
       // the plain one calls the elements in the same order and stops at none, a missing
       // value standing in as B() and noted.

@@ -12,6 +12,44 @@ using namespace platform;
 using namespace ordix_test;
 using ordix::Int;
 
+// A container whose index-aware foldable gives ifoldMap and folds that fail when called: a
+// wrapper's folds must reach it through ifoldMap alone.
+template <class A>
+struct MapOnly {
+  std::vector<A> items;
+};
+struct MapOnlyTag {
+  template <class A>
+  using apply = MapOnly<A>;
+};
+namespace platform {
+template <class A>
+struct TagOf<MapOnly<A>> {
+  using type = MapOnlyTag;
+  using elem = A;
+};
+}  // namespace platform
+namespace ordix {
+template <>
+struct FoldableWithIndex<MapOnlyTag> : FoldableWithIndexBase<MapOnlyTag, Int, FoldableWithIndex<MapOnlyTag>> {
+  [[noreturn]] static void called() { throw std::logic_error("a wrapped fold other than ifoldMap was called"); }
+  template <class Fn, class A>
+  static auto ifoldMap(Fn&& f, const MapOnly<A>& m) {
+    return ifoldMapListOff(0, f, m.items);
+  }
+  template <class Fn, class A>
+  static auto ifoldMapPrime(Fn&& f, const MapOnly<A>& m) -> decltype(ifoldMap(f, m)) { called(); }
+  template <class Fn, class B, class A>
+  static B ifoldr(Fn&&, B, const MapOnly<A>&) { called(); }
+  template <class Fn, class B, class A>
+  static B ifoldl(Fn&&, B, const MapOnly<A>&) { called(); }
+  template <class Fn, class B, class A>
+  static B ifoldrPrime(Fn&&, B, const MapOnly<A>&) { called(); }
+  template <class Fn, class B, class A>
+  static B ifoldlPrime(Fn&&, B, const MapOnly<A>&) { called(); }
+};
+}  // namespace ordix
+
 namespace {
 using V = VectorTag;
 using IJ = std::pair<Int, Int>;
@@ -86,6 +124,33 @@ TEST(CombinatorFolds, EveryFoldVisitsInTheCombinedOrderWithTheCombinedIndices) {
     EXPECT_EQ(v.lazy, Words(row.order.begin(), row.order.begin() + 2));
     EXPECT_EQ(v.rightCallsToFailure, 2);
     EXPECT_EQ(v.leftCallsToFailure, 2);
+  }
+}
+
+TEST(CombinatorFolds, ReachTheWrappedContainersThroughIfoldMapAlone) {
+  using M = MapOnlyTag;
+  const MapOnly<char> abc{{'a', 'b', 'c'}};
+  struct Row {
+    const char* name;
+    std::function<Visits()> run;
+    Words order;
+  };
+  const Row rows[] = {
+      {"Reverse", [&] { return visitsOf(Reverse<M, char>{abc}); }, {"2c", "1b", "0a"}},
+      {"Backwards", [&] { return visitsOf(Backwards<M, char>{abc}); }, {"0a", "1b", "2c"}},
+      {"Compose", [&] { return visitsOf(Compose<V, M, char>{{abc, MapOnly<char>{{'d'}}}}); }, {"0.0a", "0.1b", "0.2c", "1.0d"}},
+      {"Product", [&] { return visitsOf(functor::Product<M, M, char>{abc, MapOnly<char>{{'d'}}}); }, {"L0a", "L1b", "L2c", "R0d"}},
+      {"Sum", [&] { return visitsOf(functor::InR<V, M, char>(abc)); }, {"R0a", "R1b", "R2c"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Visits v = row.run();
+    const Words backwards(row.order.rbegin(), row.order.rend());
+    EXPECT_EQ(v.left, row.order);
+    EXPECT_EQ(v.leftStrict, row.order);
+    EXPECT_EQ(v.right, backwards);
+    EXPECT_EQ(v.rightStrict, backwards);
+    EXPECT_EQ(v.mapped, row.order);
   }
 }
 
