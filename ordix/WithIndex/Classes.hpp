@@ -32,7 +32,9 @@
 // give `iwalk(t, visit)`, visiting (i, a) in order while `visit` returns true; the searches
 // use it, so they stop at their first decision, also on endless lists. The defaults gather
 // the (index, element) pairs once through the slot they rest on and then loop, so no
-// default recurses per element.
+// default recurses per element; a gathering step pushes onto one vector, never passing the
+// pairs along by value, and a primed fold whose slot is itself a default uses that
+// default's gathering directly.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +74,27 @@ using Pairs = std::vector<std::pair<I, A>>;
 // with loops.
 template <class T>
 using Rope = platform::detail::Collect<T>;
+
+// Whether the instance Self gives a fold itself. The class base's default takes a trailing
+// DefaultSlot; an instance's own fold hides it and takes no such argument.
+struct ProbeStep {
+  template <class... X>
+  Unit operator()(const X&...) const noexcept {
+    return Unit{};
+  }
+};
+template <class Self, class TA>
+concept GivesIfoldr = !requires(const TA& t) { Self::ifoldr(ProbeStep{}, Unit{}, t, DefaultSlot{}); };
+template <class Self, class TA>
+concept GivesIfoldl = !requires(const TA& t) { Self::ifoldl(ProbeStep{}, Unit{}, t, DefaultSlot{}); };
+
+// Whether the library's own foldable instance of F gives right and left folds that call
+// their step exactly as the class defaults over its ifoldMap would (same elements, same
+// order, nothing else observable). The wrappers fold such containers through those folds
+// directly, and any other container (a caller's instance among them) through its ifoldMap
+// alone, so a caller's own folds are never called by a wrapper.
+template <class F>
+inline constexpr bool foldsAgreeWithIfoldMap = false;
 
 // The right fold on demand over gathered pairs: rest() folds the pairs after k.
 template <class Xs, class Fn, class B>
@@ -234,43 +257,44 @@ struct FoldableWithIndexBase {
     return Self::ifoldlPrime([&f](const I& i, M acc, const A& a) { return platform::Semigroup<M>::sappend(std::move(acc), f(i, a)); },
                              platform::Monoid<M>::mempty(), t);
   }
-  // Slot 3: over ifoldMap.
+  // Slot 3: over ifoldMap (the pairs gathered once, then combined from the last).
   template <class Fn, class B, class TA>
-  static B ifoldr(Fn&& f, B z, const TA& t) {
+  static B ifoldr(Fn&& f, B z, const TA& t, detail::DefaultSlot = {}) {
     auto xs = gathered(t);
     for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, xs[k].second, std::move(z));
     return z;
   }
-  // Slot 4: over ifoldMap.
+  // Slot 4: over ifoldMap (the pairs gathered once, then combined from the first).
   template <class Fn, class B, class TA>
-  static B ifoldl(Fn&& f, B z, const TA& t) {
+  static B ifoldl(Fn&& f, B z, const TA& t, detail::DefaultSlot = {}) {
     for (const auto& [i, a] : gathered(t)) z = f(i, std::move(z), a);
     return z;
   }
-  // Slot 5: over ifoldl (the pairs in order, then combined from the last).
+  // Slot 5: over ifoldl (the pairs in order, then combined from the last). When ifoldl is
+  // itself the default, its gathering is used directly.
   template <class Fn, class B, class TA>
-  static B ifoldrPrime(Fn&& f, B z, const TA& t) {
+  static B ifoldrPrime(Fn&& f, B z, const TA& t, detail::DefaultSlot = {}) {
     using A = platform::elemOf<TA>;
-    auto xs = Self::ifoldl(
-        [](const I& i, detail::Pairs<I, A> acc, const A& a) {
-          acc.emplace_back(i, a);
-          return acc;
-        },
-        detail::Pairs<I, A>(), t);
+    detail::Pairs<I, A> xs;
+    if constexpr (detail::GivesIfoldl<Self, TA>)
+      Self::ifoldl([&xs](const I& i, Unit u, const A& a) { xs.emplace_back(i, a); return u; }, Unit{}, t);
+    else
+      xs = gathered(t);
     for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, xs[k].second, std::move(z));
     return z;
   }
   // Slot 6: over ifoldr (the pairs gathered from the last, then combined from the first).
+  // When ifoldr is itself the default, its gathering is used directly.
   template <class Fn, class B, class TA>
-  static B ifoldlPrime(Fn&& f, B z, const TA& t) {
+  static B ifoldlPrime(Fn&& f, B z, const TA& t, detail::DefaultSlot = {}) {
     using A = platform::elemOf<TA>;
-    auto xs = Self::ifoldr(
-        [](const I& i, const A& a, detail::Pairs<I, A> acc) {
-          acc.emplace_back(i, a);
-          return acc;
-        },
-        detail::Pairs<I, A>(), t);
-    for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, std::move(z), xs[k].second);
+    if constexpr (detail::GivesIfoldr<Self, TA>) {
+      detail::Pairs<I, A> xs;
+      Self::ifoldr([&xs](const I& i, const A& a, Unit u) { xs.emplace_back(i, a); return u; }, Unit{}, t);
+      for (std::size_t k = xs.size(); k-- > 0;) z = f(xs[k].first, std::move(z), xs[k].second);
+    } else {
+      for (const auto& [i, a] : gathered(t)) z = f(i, std::move(z), a);
+    }
     return z;
   }
 

@@ -13,11 +13,25 @@
 //                   element to the first, the rebuilt container keeping every element in
 //                   its place
 //
-// Each foldable here gives `ifoldMap` only; its other folds are the class defaults over it,
-// so the wrapped containers' own right and left folds are never called. A caller's function
+// Each foldable here gives `ifoldMap`; its eager folds are the class defaults over it, so a
+// wrapped container's own right and left folds are never called, with one exception that
+// nothing can observe: where every wrapped container is one of the library's own whose
+// folds agree with its ifoldMap (`detail::foldsAgreeWithIfoldMap`: vectors, non-empty
+// lists, sequences, optionals, identities, and these wrappers over them), the four eager
+// folds run the wrapped folds, so nothing is gathered: Compose folds the outer container
+// with the inner fold as its step, Product folds its first part and then its second (the
+// other way round for right folds), Sum folds the part it holds, Backwards folds the
+// wrapped container, and Reverse runs the wrapped fold from the other end (a left fold is
+// the wrapped right fold, the step's arguments swapped). `iwalk` (Compose, Sum, Product,
+// Backwards) and `ifoldrLazy` (Sum, Backwards) go through the wrapped containers' visits,
+// so they stop where the caller stops, also inside an endless inner container. In the
+// optional applicative, a Reverse traversal calls every element, first to last, and misses
+// when any element misses, as the reversed applicative does. A caller's function
 // that a mapped result keeps (ReaderT, IdentityT, an on-demand inner list) is shared, so it
 // lives as long as the result.
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 #include <ordix/WithIndex/Classes.hpp>
@@ -54,6 +68,87 @@ struct RightIndex {
   Either<L, R> operator()(const R& j) const { return Either<L, R>::right(j); }
 };
 
+// The four eager folds, where one fold is written once for all of them.
+enum class FoldKind { Right, Left, RightStrict, LeftStrict };
+constexpr bool leftward(FoldKind k) { return k == FoldKind::Left || k == FoldKind::LeftStrict; }
+// The fold of the same strictness from the other end.
+constexpr FoldKind fromOtherEnd(FoldKind k) {
+  switch (k) {
+    case FoldKind::Right: return FoldKind::Left;
+    case FoldKind::Left: return FoldKind::Right;
+    case FoldKind::RightStrict: return FoldKind::LeftStrict;
+    case FoldKind::LeftStrict: break;
+  }
+  return FoldKind::RightStrict;
+}
+// The fold of kind K of the instance C.
+template <FoldKind K, class C, class Fn, class B, class T>
+B foldOf(Fn&& f, B z, const T& t) {
+  if constexpr (K == FoldKind::Right) return C::ifoldr(std::forward<Fn>(f), std::move(z), t);
+  else if constexpr (K == FoldKind::Left) return C::ifoldl(std::forward<Fn>(f), std::move(z), t);
+  else if constexpr (K == FoldKind::RightStrict) return C::ifoldrPrime(std::forward<Fn>(f), std::move(z), t);
+  else return C::ifoldlPrime(std::forward<Fn>(f), std::move(z), t);
+}
+// g(i, a, acc) as the step of a fold of kind K, whichever side K takes the accumulator on.
+template <FoldKind K, class B, class G>
+auto stepOf(G g) {
+  if constexpr (leftward(K))
+    return [g = std::move(g)](const auto& i, B acc, const auto& a) -> B { return g(i, a, std::move(acc)); };
+  else
+    return [g = std::move(g)](const auto& i, const auto& a, B acc) -> B { return g(i, a, std::move(acc)); };
+}
+// Calls q, a step of a fold of kind K, on (i, a, acc).
+template <FoldKind K, class Fn, class Ix, class A, class B>
+B callStep(Fn& q, const Ix& i, const A& a, B acc) {
+  if constexpr (leftward(K)) return q(i, std::move(acc), a);
+  else return q(i, a, std::move(acc));
+}
+// The step of kind K that calls q, a step of the same kind, at the index wrap(i).
+template <FoldKind K, class B, class Fn, class W>
+auto reindexedStep(Fn& q, W wrap) {
+  return stepOf<K, B>(
+      [&q, wrap = std::move(wrap)](const auto& i, const auto& a, B acc) -> B { return callStep<K>(q, wrap(i), a, std::move(acc)); });
+}
+// A foldable instance whose four eager folds are Self::ifoldAs<K>, one for every kind, when
+// every wrapped container's folds agree with its ifoldMap (Direct); otherwise the class
+// defaults over the wrapper's ifoldMap, which reach the wrapped containers through their
+// ifoldMap alone.
+template <class F, class I, class Self, bool Direct>
+struct FoldsAs : FoldableWithIndexBase<F, I, Self> {
+  using Base = FoldableWithIndexBase<F, I, Self>;
+  template <class Fn, class B, class TA>
+  static B ifoldr(Fn&& f, B z, const TA& t) {
+    if constexpr (Direct) return Self::template ifoldAs<FoldKind::Right>(f, std::move(z), t);
+    else return Base::ifoldr(f, std::move(z), t);
+  }
+  template <class Fn, class B, class TA>
+  static B ifoldl(Fn&& f, B z, const TA& t) {
+    if constexpr (Direct) return Self::template ifoldAs<FoldKind::Left>(f, std::move(z), t);
+    else return Base::ifoldl(f, std::move(z), t);
+  }
+  template <class Fn, class B, class TA>
+  static B ifoldrPrime(Fn&& f, B z, const TA& t) {
+    if constexpr (Direct) return Self::template ifoldAs<FoldKind::RightStrict>(f, std::move(z), t);
+    else return Base::ifoldrPrime(f, std::move(z), t);
+  }
+  template <class Fn, class B, class TA>
+  static B ifoldlPrime(Fn&& f, B z, const TA& t) {
+    if constexpr (Direct) return Self::template ifoldAs<FoldKind::LeftStrict>(f, std::move(z), t);
+    else return Base::ifoldlPrime(f, std::move(z), t);
+  }
+};
+// The wrappers agree when what they wrap does.
+template <class F, class G>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::ComposeTag<F, G>> = foldsAgreeWithIfoldMap<F> && foldsAgreeWithIfoldMap<G>;
+template <class F, class G>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::SumTag<F, G>> = foldsAgreeWithIfoldMap<F> && foldsAgreeWithIfoldMap<G>;
+template <class F, class G>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::ProductTag<F, G>> = foldsAgreeWithIfoldMap<F> && foldsAgreeWithIfoldMap<G>;
+template <class F>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::BackwardsTag<F>> = foldsAgreeWithIfoldMap<F>;
+template <class F>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::ReverseTag<F>> = foldsAgreeWithIfoldMap<F>;
+
 // The composition's operations over the raw F-container x of G-containers, shared by
 // Compose and the generic Comp1: q sees the pair (outer index, inner index).
 template <class F, class G, class A, class Fn>
@@ -77,6 +172,28 @@ auto ifoldMapComposed(Fn& q, const platform::Apply<F, platform::Apply<G, A>>& x)
         return FoldableWithIndex<G>::ifoldMap([&q, &i](const J& j, const A& a) -> M { return q(std::pair<I, J>(i, j), a); }, y);
       },
       x);
+}
+// The outer fold with the inner fold of the same kind as its step.
+template <FoldKind K, class F, class G, class Fn, class B, class X>
+B ifoldComposed(Fn& q, B z, const X& x) {
+  using I = IndexOf<F>;
+  using J = IndexOf<G>;
+  auto inner = [&q](const I& i, const auto& y, B acc) -> B {
+    return foldOf<K, FoldableWithIndex<G>>(reindexedStep<K, B>(q, [&i](const J& j) { return std::pair<I, J>(i, j); }),
+                                           std::move(acc), y);
+  };
+  return foldOf<K, FoldableWithIndex<F>>(stepOf<K, B>(inner), std::move(z), x);
+}
+// Visits the inner containers in outer order, stopping in the one where visit says stop.
+template <class F, class G, class X, class Vis>
+void iwalkComposed(const X& x, Vis& visit) {
+  using I = IndexOf<F>;
+  using J = IndexOf<G>;
+  FoldableWithIndex<F>::iwalk(x, [&visit](const I& i, const auto& y) {
+    bool going = true;
+    FoldableWithIndex<G>::iwalk(y, [&](const J& j, const auto& a) { return going = static_cast<bool>(visit(std::pair<I, J>(i, j), a)); });
+    return going;
+  });
 }
 template <class H, class F, class G, class A, class Fn>
 auto itraverseComposed(Fn& q, const platform::Apply<F, platform::Apply<G, A>>& x) {
@@ -109,6 +226,24 @@ auto ifoldMapBoth(Fn& q, const Y& y, const Z& z) {
   M right = FoldableWithIndex<G>::ifoldMap([&q](const J& j, const A& a) -> M { return q(Either<I, J>::right(j), a); }, z);
   return platform::Semigroup<M>::sappend(std::move(left), std::move(right));
 }
+// A left fold runs through y and then z, a right fold through z and then y.
+template <FoldKind K, class F, class G, class Fn, class B, class Y, class Z>
+B ifoldBoth(Fn& q, B acc, const Y& y, const Z& z) {
+  using I = IndexOf<F>;
+  using J = IndexOf<G>;
+  auto first = [&](B b) { return foldOf<K, FoldableWithIndex<F>>(reindexedStep<K, B>(q, LeftIndex<I, J>{}), std::move(b), y); };
+  auto second = [&](B b) { return foldOf<K, FoldableWithIndex<G>>(reindexedStep<K, B>(q, RightIndex<I, J>{}), std::move(b), z); };
+  if constexpr (leftward(K)) return second(first(std::move(acc)));
+  else return first(second(std::move(acc)));
+}
+template <class F, class G, class Y, class Z, class Vis>
+void iwalkBoth(const Y& y, const Z& z, Vis& visit) {
+  using I = IndexOf<F>;
+  using J = IndexOf<G>;
+  bool going = true;
+  FoldableWithIndex<F>::iwalk(y, [&](const I& i, const auto& a) { return going = static_cast<bool>(visit(Either<I, J>::left(i), a)); });
+  if (going) FoldableWithIndex<G>::iwalk(z, [&](const J& j, const auto& a) { return static_cast<bool>(visit(Either<I, J>::right(j), a)); });
+}
 template <class H, class F, class G, class A, class Fn, class Y, class Z, class Build>
 auto itraverseBoth(Fn& q, const Y& y, const Z& z, Build build) {
   using I = IndexOf<F>;
@@ -135,13 +270,21 @@ struct FunctorWithIndex<platform::ComposeTag<F, G>>
 };
 template <class F, class G>
 struct FoldableWithIndex<platform::ComposeTag<F, G>>
-    : FoldableWithIndexBase<platform::ComposeTag<F, G>, std::pair<IndexOf<F>, IndexOf<G>>,
-                            FoldableWithIndex<platform::ComposeTag<F, G>>> {
+    : detail::FoldsAs<platform::ComposeTag<F, G>, std::pair<IndexOf<F>, IndexOf<G>>, FoldableWithIndex<platform::ComposeTag<F, G>>,
+                      detail::foldsAgreeWithIfoldMap<platform::ComposeTag<F, G>>> {
   using I = IndexOf<F>;
   using J = IndexOf<G>;
   template <class Fn, class A>
   static auto ifoldMap(Fn&& q, const platform::Compose<F, G, A>& c) {
     return detail::ifoldMapComposed<F, G, A>(q, c.getCompose);
+  }
+  template <detail::FoldKind K, class Fn, class B, class A>
+  static B ifoldAs(Fn& q, B z, const platform::Compose<F, G, A>& c) {
+    return detail::ifoldComposed<K, F, G>(q, std::move(z), c.getCompose);
+  }
+  template <class A, class Vis>
+  static void iwalk(const platform::Compose<F, G, A>& c, Vis&& visit) {
+    detail::iwalkComposed<F, G>(c.getCompose, visit);
   }
 };
 template <class F, class G>
@@ -177,7 +320,8 @@ struct FunctorWithIndex<platform::SumTag<F, G>>
 };
 template <class F, class G>
 struct FoldableWithIndex<platform::SumTag<F, G>>
-    : FoldableWithIndexBase<platform::SumTag<F, G>, Either<IndexOf<F>, IndexOf<G>>, FoldableWithIndex<platform::SumTag<F, G>>> {
+    : detail::FoldsAs<platform::SumTag<F, G>, Either<IndexOf<F>, IndexOf<G>>, FoldableWithIndex<platform::SumTag<F, G>>,
+                      detail::foldsAgreeWithIfoldMap<platform::SumTag<F, G>>> {
   using I = IndexOf<F>;
   using J = IndexOf<G>;
   template <class Fn, class A>
@@ -185,6 +329,27 @@ struct FoldableWithIndex<platform::SumTag<F, G>>
     if (s.isInL())
       return FoldableWithIndex<F>::ifoldMap([&q](const I& i, const A& a) { return q(Either<I, J>::left(i), a); }, s.inL());
     return FoldableWithIndex<G>::ifoldMap([&q](const J& j, const A& a) { return q(Either<I, J>::right(j), a); }, s.inR());
+  }
+  template <detail::FoldKind K, class Fn, class B, class A>
+  static B ifoldAs(Fn& q, B z, const platform::functor::Sum<F, G, A>& s) {
+    if (s.isInL())
+      return detail::foldOf<K, FoldableWithIndex<F>>(detail::reindexedStep<K, B>(q, detail::LeftIndex<I, J>{}), std::move(z), s.inL());
+    return detail::foldOf<K, FoldableWithIndex<G>>(detail::reindexedStep<K, B>(q, detail::RightIndex<I, J>{}), std::move(z), s.inR());
+  }
+  template <class A, class Vis>
+  static void iwalk(const platform::functor::Sum<F, G, A>& s, Vis&& visit) {
+    if (s.isInL())
+      FoldableWithIndex<F>::iwalk(s.inL(), [&visit](const I& i, const A& a) { return visit(Either<I, J>::left(i), a); });
+    else
+      FoldableWithIndex<G>::iwalk(s.inR(), [&visit](const J& j, const A& a) { return visit(Either<I, J>::right(j), a); });
+  }
+  template <class Fn, class B, class A>
+  static B ifoldrLazy(Fn&& q, B z, const platform::functor::Sum<F, G, A>& s) {
+    if (s.isInL())
+      return FoldableWithIndex<F>::ifoldrLazy(
+          [&q](const I& i, const A& a, auto rest) { return q(Either<I, J>::left(i), a, std::move(rest)); }, std::move(z), s.inL());
+    return FoldableWithIndex<G>::ifoldrLazy(
+        [&q](const J& j, const A& a, auto rest) { return q(Either<I, J>::right(j), a, std::move(rest)); }, std::move(z), s.inR());
   }
 };
 template <class F, class G>
@@ -225,13 +390,21 @@ struct FunctorWithIndex<platform::ProductTag<F, G>>
 };
 template <class F, class G>
 struct FoldableWithIndex<platform::ProductTag<F, G>>
-    : FoldableWithIndexBase<platform::ProductTag<F, G>, Either<IndexOf<F>, IndexOf<G>>,
-                            FoldableWithIndex<platform::ProductTag<F, G>>> {
+    : detail::FoldsAs<platform::ProductTag<F, G>, Either<IndexOf<F>, IndexOf<G>>, FoldableWithIndex<platform::ProductTag<F, G>>,
+                      detail::foldsAgreeWithIfoldMap<platform::ProductTag<F, G>>> {
   using I = IndexOf<F>;
   using J = IndexOf<G>;
   template <class Fn, class A>
   static auto ifoldMap(Fn&& q, const platform::functor::Product<F, G, A>& p) {
     return detail::ifoldMapBoth<F, G, A>(q, p.first, p.second);
+  }
+  template <detail::FoldKind K, class Fn, class B, class A>
+  static B ifoldAs(Fn& q, B z, const platform::functor::Product<F, G, A>& p) {
+    return detail::ifoldBoth<K, F, G>(q, std::move(z), p.first, p.second);
+  }
+  template <class A, class Vis>
+  static void iwalk(const platform::functor::Product<F, G, A>& p, Vis&& visit) {
+    detail::iwalkBoth<F, G>(p.first, p.second, visit);
   }
 };
 template <class F, class G>
@@ -314,10 +487,23 @@ struct FunctorWithIndex<platform::BackwardsTag<F>>
 };
 template <class F>
 struct FoldableWithIndex<platform::BackwardsTag<F>>
-    : FoldableWithIndexBase<platform::BackwardsTag<F>, IndexOf<F>, FoldableWithIndex<platform::BackwardsTag<F>>> {
+    : detail::FoldsAs<platform::BackwardsTag<F>, IndexOf<F>, FoldableWithIndex<platform::BackwardsTag<F>>,
+                      detail::foldsAgreeWithIfoldMap<platform::BackwardsTag<F>>> {
   template <class Fn, class A>
   static auto ifoldMap(Fn&& q, const platform::Backwards<F, A>& b) {
     return FoldableWithIndex<F>::ifoldMap(std::forward<Fn>(q), b.forwards);
+  }
+  template <detail::FoldKind K, class Fn, class B, class A>
+  static B ifoldAs(Fn& q, B z, const platform::Backwards<F, A>& b) {
+    return detail::foldOf<K, FoldableWithIndex<F>>(q, std::move(z), b.forwards);
+  }
+  template <class A, class Vis>
+  static void iwalk(const platform::Backwards<F, A>& b, Vis&& visit) {
+    FoldableWithIndex<F>::iwalk(b.forwards, visit);
+  }
+  template <class Fn, class B, class A>
+  static B ifoldrLazy(Fn&& q, B z, const platform::Backwards<F, A>& b) {
+    return FoldableWithIndex<F>::ifoldrLazy(q, std::move(z), b.forwards);
   }
 };
 // The element actions run in the wrapped container's order, in the caller's applicative.
@@ -344,15 +530,23 @@ struct FunctorWithIndex<platform::ReverseTag<F>>
   }
 };
 // q(in, an) <> … <> q(i1, a1): the wrapped ifoldMap in the dual monoid.
+// Every other fold is the wrapped fold from the other end.
 template <class F>
 struct FoldableWithIndex<platform::ReverseTag<F>>
-    : FoldableWithIndexBase<platform::ReverseTag<F>, IndexOf<F>, FoldableWithIndex<platform::ReverseTag<F>>> {
+    : detail::FoldsAs<platform::ReverseTag<F>, IndexOf<F>, FoldableWithIndex<platform::ReverseTag<F>>,
+                      detail::foldsAgreeWithIfoldMap<platform::ReverseTag<F>>> {
   template <class Fn, class A>
   static auto ifoldMap(Fn&& q, const platform::Reverse<F, A>& r) {
     using M = platform::ResultOf<Fn&, const IndexOf<F>&, const A&>;
     return FoldableWithIndex<F>::ifoldMap([&q](const IndexOf<F>& i, const A& a) { return platform::Dual<M>{q(i, a)}; },
                                           r.getReverse)
         .getDual;
+  }
+  template <detail::FoldKind K, class Fn, class B, class A>
+  static B ifoldAs(Fn& q, B z, const platform::Reverse<F, A>& r) {
+    constexpr detail::FoldKind wrapped = detail::fromOtherEnd(K);
+    auto step = [&q](const auto& i, const auto& a, B acc) -> B { return detail::callStep<K>(q, i, a, std::move(acc)); };
+    return detail::foldOf<wrapped, FoldableWithIndex<F>>(detail::stepOf<wrapped, B>(step), std::move(z), r.getReverse);
   }
 };
 // The wrapped itraverse in the reversed applicative: actions from the last element to the
@@ -362,11 +556,32 @@ struct TraversableWithIndex<platform::ReverseTag<F>>
     : TraversableWithIndexBase<platform::ReverseTag<F>, IndexOf<F>, TraversableWithIndex<platform::ReverseTag<F>>> {
   template <class H, class Fn, class A>
   static auto itraverse(Fn&& q, const platform::Reverse<F, A>& r) {
-    using B = platform::elemOf<platform::ResultOf<Fn&, const IndexOf<F>&, const A&>>;
-    auto backwards = TraversableWithIndex<F>::template itraverse<platform::BackwardsTag<H>>(
-        [&q](const IndexOf<F>& i, const A& a) { return platform::Backwards<H, B>{q(i, a)}; }, r.getReverse);
-    return platform::Functor<H>::fmap([](auto&& x) { return platform::Reverse<F, B>{std::forward<decltype(x)>(x)}; },
-                                      std::move(backwards.forwards));
+    using GB = platform::ResultOf<Fn&, const IndexOf<F>&, const A&>;
+    using B = platform::elemOf<GB>;
+    if constexpr (std::is_same_v<H, platform::MaybeTag> && std::is_same_v<GB, std::optional<B>> &&
+                  std::is_default_constructible_v<B> && detail::foldsAgreeWithIfoldMap<F>) {
+      // Reversed, nothing in the optional applicative stops early. The wrapped traversal in
+      // the plain one calls the elements in the same order and stops at none, a missing
+      // value standing in as B() and noted.
+      bool missing = false;
+      auto kept = TraversableWithIndex<F>::template itraverse<platform::MaybeTag>(
+          [&](const IndexOf<F>& i, const A& a) {
+            std::optional<B> b = q(i, a);
+            if (!b) {
+              missing = true;
+              b.emplace();
+            }
+            return b;
+          },
+          r.getReverse);
+      if (missing || !kept) return std::optional<platform::Reverse<F, B>>();
+      return std::optional<platform::Reverse<F, B>>(platform::Reverse<F, B>{std::move(*kept)});
+    } else {
+      auto backwards = TraversableWithIndex<F>::template itraverse<platform::BackwardsTag<H>>(
+          [&q](const IndexOf<F>& i, const A& a) { return platform::Backwards<H, B>{q(i, a)}; }, r.getReverse);
+      return platform::Functor<H>::fmap([](auto&& x) { return platform::Reverse<F, B>{std::forward<decltype(x)>(x)}; },
+                                        std::move(backwards.forwards));
+    }
   }
 };
 

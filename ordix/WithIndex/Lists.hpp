@@ -105,6 +105,14 @@ struct FoldableWithIndex<platform::VectorTag>
     return ifoldrListOff(0, f, std::move(z), xs);
   }
   template <class Fn, class B, class A>
+  static B ifoldl(Fn&& f, B z, const std::vector<A>& xs) {
+    return ifoldlPrimeListOff(0, f, std::move(z), xs);
+  }
+  template <class Fn, class B, class A>
+  static B ifoldrPrime(Fn&& f, B z, const std::vector<A>& xs) {
+    return ifoldrListOff(0, f, std::move(z), xs);
+  }
+  template <class Fn, class B, class A>
   static B ifoldlPrime(Fn&& f, B z, const std::vector<A>& xs) {
     return ifoldlPrimeListOff(0, f, std::move(z), xs);
   }
@@ -230,6 +238,14 @@ struct FoldableWithIndex<platform::NonEmptyTag>
     return f(Int{0}, xs.head, std::move(rest));
   }
   template <class Fn, class B, class A>
+  static B ifoldrPrime(Fn&& f, B z, const platform::NonEmpty<A>& xs) {
+    return ifoldr(f, std::move(z), xs);
+  }
+  template <class Fn, class B, class A>
+  static B ifoldl(Fn&& f, B z, const platform::NonEmpty<A>& xs) {
+    return ifoldlPrime(f, std::move(z), xs);
+  }
+  template <class Fn, class B, class A>
   static B ifoldlPrime(Fn&& f, B z, const platform::NonEmpty<A>& xs) {
     B acc = f(Int{0}, std::move(z), xs.head);
     return ifoldlPrimeListOff(1, f, std::move(acc), xs.tail);
@@ -351,6 +367,14 @@ struct FoldableWithIndex<platform::SeqTag>
   static B ifoldl(Fn&& f, B z, const platform::Seq<A>& s) {
     return ifoldlPrimeListOff(0, f, std::move(z), s.toVector());
   }
+  template <class Fn, class B, class A>
+  static B ifoldrPrime(Fn&& f, B z, const platform::Seq<A>& s) {
+    return ifoldrListOff(0, f, std::move(z), s.toVector());
+  }
+  template <class Fn, class B, class A>
+  static B ifoldlPrime(Fn&& f, B z, const platform::Seq<A>& s) {
+    return ifoldlPrimeListOff(0, f, std::move(z), s.toVector());
+  }
   template <class A, class V>
   static void iwalk(const platform::Seq<A>& s, V&& visit) {
     detail::iwalkVectorOff(0, s.toVector(), visit);
@@ -366,5 +390,14 @@ struct TraversableWithIndex<platform::SeqTag>
                                       itraverseListOff<G>(0, f, s.toVector()));
   }
 };
+
+namespace detail {
+template <>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::VectorTag> = true;
+template <>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::NonEmptyTag> = true;
+template <>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::SeqTag> = true;
+}  // namespace detail
 
 }  // namespace ordix

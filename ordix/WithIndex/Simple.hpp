@@ -286,4 +286,11 @@ struct TraversableWithIndex<platform::ConstantTag<M>>
   }
 };
 
+namespace detail {
+template <>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::MaybeTag> = true;
+template <>
+inline constexpr bool foldsAgreeWithIfoldMap<platform::IdentityTag> = true;
+}  // namespace detail
+
 }  // namespace ordix

@@ -2,6 +2,7 @@
 // give only the operations a default rests on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "support.hpp"
@@ -28,6 +29,24 @@ struct Row {
 struct RowTag {
   template <class A>
   using apply = Row<A>;
+};
+// Containers whose index-aware foldable gives ifoldMap and one fold: the right fold, or
+// the strict left fold.
+template <class A>
+struct Stack {
+  std::vector<A> items;
+};
+struct StackTag {
+  template <class A>
+  using apply = Stack<A>;
+};
+template <class A>
+struct Queue {
+  std::vector<A> items;
+};
+struct QueueTag {
+  template <class A>
+  using apply = Queue<A>;
 };
 // Non-empty containers giving only ifoldMap1, or only ifoldrMap1.
 template <class A>
@@ -56,6 +75,16 @@ struct TagOf<Bag<A>> {
 template <class A>
 struct TagOf<Row<A>> {
   using type = RowTag;
+  using elem = A;
+};
+template <class A>
+struct TagOf<Stack<A>> {
+  using type = StackTag;
+  using elem = A;
+};
+template <class A>
+struct TagOf<Queue<A>> {
+  using type = QueueTag;
   using elem = A;
 };
 template <class A>
@@ -105,6 +134,29 @@ struct FoldableWithIndex<RowTag> : FoldableWithIndexBase<RowTag, Int, FoldableWi
   template <class Fn, class A>
   static auto ifoldMap(Fn&& f, const Row<A>& r) {
     return ifoldMapListOff(0, f, r.items);
+  }
+};
+
+template <>
+struct FoldableWithIndex<StackTag> : FoldableWithIndexBase<StackTag, Int, FoldableWithIndex<StackTag>> {
+  template <class Fn, class A>
+  static auto ifoldMap(Fn&& f, const Stack<A>& s) {
+    return ifoldMapListOff(0, f, s.items);
+  }
+  template <class Fn, class B, class A>
+  static B ifoldr(Fn&& f, B z, const Stack<A>& s) {
+    return ifoldrListOff(0, f, std::move(z), s.items);
+  }
+};
+template <>
+struct FoldableWithIndex<QueueTag> : FoldableWithIndexBase<QueueTag, Int, FoldableWithIndex<QueueTag>> {
+  template <class Fn, class A>
+  static auto ifoldMap(Fn&& f, const Queue<A>& q) {
+    return ifoldMapListOff(0, f, q.items);
+  }
+  template <class Fn, class B, class A>
+  static B ifoldlPrime(Fn&& f, B z, const Queue<A>& q) {
+    return ifoldlPrimeListOff(0, f, std::move(z), q.items);
   }
 };
 
@@ -163,6 +215,53 @@ TEST(Defaults, EveryFoldOverIfoldMapAgrees) {
   std::string order;
   ordix::ifoldrLazy([&](Int i, char, auto rest) { order += std::to_string(i); return i == 1 ? 0 : rest(); }, 0, r);
   EXPECT_EQ(order, "01");  // stops where the step leaves its rest unused
+}
+
+// Each default over the one fold an instance gives: results, visiting order, early stops.
+template <class T>
+void expectFoldsAgree(const T& t) {
+  const Pairs abc{{0, 'a'}, {1, 'b'}, {2, 'c'}};
+  Pairs calls;
+  auto consR = [&](Int i, char c, Pairs acc) { calls.emplace_back(i, c); acc.insert(acc.begin(), {i, c}); return acc; };
+  auto snocL = [&](Int i, Pairs acc, char c) { calls.emplace_back(i, c); acc.emplace_back(i, c); return acc; };
+  const Pairs cba(abc.rbegin(), abc.rend());
+  const struct {
+    const char* name;
+    std::function<Pairs()> run;
+    Pairs calls;
+  } folds[] = {
+      {"ifoldr", [&] { return ordix::ifoldr(consR, Pairs(), t); }, cba},
+      {"ifoldrPrime", [&] { return ordix::ifoldrPrime(consR, Pairs(), t); }, cba},
+      {"ifoldl", [&] { return ordix::ifoldl(snocL, Pairs(), t); }, abc},
+      {"ifoldlPrime", [&] { return ordix::ifoldlPrime(snocL, Pairs(), t); }, abc},
+      {"ifoldMapPrime", [&] { return ordix::ifoldMapPrime([&](Int i, char c) { calls.emplace_back(i, c); return Pairs{{i, c}}; }, t); }, abc},
+  };
+  for (const auto& fold : folds) {
+    SCOPED_TRACE(fold.name);
+    calls.clear();
+    EXPECT_EQ(fold.run(), abc);
+    EXPECT_EQ(calls, fold.calls);
+  }
+  Pairs walked;
+  ordix::iwalk(t, [&](Int i, char c) { walked.emplace_back(i, c); return i < 1; });
+  EXPECT_EQ(walked, (Pairs{{0, 'a'}, {1, 'b'}}));
+  std::string order;
+  ordix::ifoldrLazy([&](Int i, char, auto rest) { order += std::to_string(i); return i == 1 ? 0 : rest(); }, 0, t);
+  EXPECT_EQ(order, "01");
+  EXPECT_EQ(ordix::itoList(t), abc);
+}
+
+TEST(Defaults, EveryFoldOverTheOneGivenFoldAgrees) {
+  {
+    SCOPED_TRACE("right fold given");
+    expectFoldsAgree(Stack<char>{{'a', 'b', 'c'}});
+  }
+  {
+    SCOPED_TRACE("strict left fold given");
+    expectFoldsAgree(Queue<char>{{'a', 'b', 'c'}});
+  }
+  EXPECT_EQ(ordix::ifoldl([](Int, Int acc, char) { return acc + 1; }, Int{0}, Stack<char>{}), 0);
+  EXPECT_EQ(ordix::ifoldr([](Int, char, Int acc) { return acc + 1; }, Int{0}, Queue<char>{}), 0);
 }
 
 TEST(Defaults, LongContainersFoldThroughTheDefaultsWithoutRecursion) {
