@@ -65,8 +65,26 @@ namespace detail {
 
 // The calling thread's transaction log, marked as running (after the checkpoint, and
 // raising NestedAtomically inside a transaction); and its end, which clears it.
-Transaction& beginTransaction();
-void endTransaction(Transaction& tx) noexcept;
+inline Transaction& beginTransaction();
+inline void endTransaction(Transaction& tx) noexcept;
+
+// The commit clock: the version of the latest commit. Trivially destructible, so
+// transactions still running after `main` returns find it intact.
+extern constinit std::atomic<std::uint64_t> commitClock;
+
+// Each thread's transaction log, reused by its transactions, and the one running now.
+// Trivially destructible and initial-exec, so that reaching it is a plain load; the log
+// (which holds the thread's record, fixed for its life) is freed at thread exit.
+struct ThreadLog {
+  Transaction* log = nullptr;
+  Transaction* running = nullptr;
+};
+__attribute__((tls_model("initial-exec"))) extern constinit thread_local ThreadLog threadLog;
+// Makes the calling thread's log, on its first transaction.
+Transaction& newThreadLog();
+[[noreturn]] void throwNestedAtomically();
+
+inline constexpr std::uint64_t lockBit = 1;
 
 struct RetryWaiter {
   explicit RetryWaiter(ThreadRecord* t) : thread(t) {}
@@ -105,6 +123,16 @@ struct TVarCell {
   std::vector<RetryWaiter*> waiters;   // guarded by the lock bit of `meta`
 };
 using TVarCellPtr = std::shared_ptr<TVarCell>;
+
+// One attempt at a consistent (value, version word) of an inline variable: false while a
+// commit holds it or installs a value meanwhile. The acquire load of the value keeps the
+// second load of the version after it.
+inline bool tryLoadWord(const TVarCell& cell, std::uint64_t& w, std::uint64_t& m) noexcept {
+  m = cell.meta.load(std::memory_order_acquire);
+  if (m & lockBit) return false;
+  w = cell.word.load(std::memory_order_acquire);
+  return cell.meta.load(std::memory_order_relaxed) == m;
+}
 
 // Keeps a variable created inside a running transaction alive until that transaction ends
 // (its log names variables without owning them).
@@ -145,7 +173,7 @@ class TVar {
 
 class Transaction {
  public:
-  explicit Transaction(detail::ThreadRecord& self) : self_(&self) { entries_.reserve(8); }
+  explicit Transaction(detail::ThreadRecord& self) : self_(&self) {}
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
@@ -260,14 +288,20 @@ class Transaction {
   friend Transaction& detail::beginTransaction();
   friend void detail::endTransaction(Transaction& tx) noexcept;
 
+  // What the run knows of one variable. Trivially copyable, so the log is cleared by
+  // forgetting its length; the values of boxed variables live in `boxes_`.
   struct Entry {
-    explicit Entry(detail::TVarCell* c) noexcept : cell(c) {}
     detail::TVarCell* cell;
-    std::uint64_t seen = 0;  // the version read
-    bool read = false;
-    bool wrote = false;
-    std::uint64_t readWord = 0, writtenWord = 0;      // inline values
-    std::shared_ptr<const void> readValue, written;  // boxed values
+    std::uint64_t seen;         // the version read
+    std::uint64_t readWord;     // the value read, when held inline
+    std::uint64_t writtenWord;  // the value written, when held inline
+    std::uint32_t box;          // the index of its boxed values in `boxes_`, or noBox
+    bool read;
+    bool wrote;
+  };
+  static constexpr std::uint32_t noBox = ~std::uint32_t{0};
+  struct Boxes {
+    std::shared_ptr<const void> readValue, written;
   };
   struct Undo {
     std::size_t entry;
@@ -279,20 +313,62 @@ class Transaction {
     std::size_t entries;
     std::size_t undo;
   };
+  // Entries held in the log itself; a transaction touching more spills to the heap once
+  // (the log keeps the larger array for the thread's later transactions).
+  static constexpr std::size_t inlineEntries = 16;
+  // Beyond this many entries lookups go through a hash index.
+  static constexpr std::size_t scanLimit = 16;
 
-  std::uint64_t readWord(detail::TVarCell* cell);
+  std::uint64_t readWord(detail::TVarCell* cell) {
+    Entry* e = find(cell);
+    if (e) {
+      if (e->wrote) return e->writtenWord;
+      if (e->read) return e->readWord;
+    }
+    if (!haveStamp_) {
+      readStamp_ = detail::commitClock.load(std::memory_order_acquire);
+      haveStamp_ = true;
+    }
+    std::uint64_t w, m;
+    if (detail::tryLoadWord(*cell, w, m) && (m >> 1) <= readStamp_) [[likely]] {
+      noteRead(e, cell, m, w);
+      return w;
+    }
+    return readWordSlow(cell, e);
+  }
+  std::uint64_t readWordSlow(detail::TVarCell* cell, Entry* e);
+  void noteRead(Entry* e, detail::TVarCell* cell, std::uint64_t m, std::uint64_t w) {
+    if (!e) e = &addEntry(cell);
+    e->read = true;
+    e->seen = m >> 1;
+    e->readWord = w;
+  }
   const void* readBoxed(detail::TVarCell* cell);
-  void writeWord(detail::TVarCell* cell, std::uint64_t w);
+  void writeWord(detail::TVarCell* cell, std::uint64_t w) {
+    Entry& e = entryFor(cell);
+    if (depth_ > 0) noteUndo(e);
+    e.wrote = true;
+    e.writtenWord = w;
+  }
   void writeBoxed(detail::TVarCell* cell, std::shared_ptr<const void> value);
+  void noteUndo(const Entry& e);
+  Boxes& boxesOf(Entry& e);
   Entry& entryFor(detail::TVarCell* cell) {
     if (Entry* e = find(cell)) return *e;
     return addEntry(cell);
   }
-  Entry& addEntry(detail::TVarCell* cell);
+  Entry& addEntry(detail::TVarCell* cell) {
+    if (size_ == capacity_ || !index_.empty()) [[unlikely]]
+      return addEntrySlow(cell);
+    Entry& e = entries_[size_++];
+    e = Entry{cell, 0, 0, 0, noBox, false, false};
+    return e;
+  }
+  Entry& addEntrySlow(detail::TVarCell* cell);
   Entry* find(const detail::TVarCell* cell) {
-    if (entries_.size() > 16) return findIndexed(cell);
-    for (auto& e : entries_)
-      if (e.cell == cell) return &e;
+    if (size_ > scanLimit) return findIndexed(cell);
+    for (std::size_t i = 0; i < size_; ++i)
+      if (entries_[i].cell == cell) return &entries_[i];
     return nullptr;
   }
   Entry* findIndexed(const detail::TVarCell* cell);
@@ -301,11 +377,21 @@ class Transaction {
   bool validate() const;
   bool commit();
   void awaitChange();
-  void reset() noexcept;
+  void reset() noexcept {
+    size_ = 0;
+    if (!index_.empty() || !boxes_.empty() || !undo_.empty() || !created_.empty()) [[unlikely]]
+      resetContainers();
+    depth_ = 0;
+    readStamp_ = 0;
+    haveStamp_ = false;
+    retrying_ = false;
+    conflict_ = false;
+  }
+  void resetContainers() noexcept;
 
   Mark enter() {
     ++depth_;
-    return Mark{entries_.size(), undo_.size()};
+    return Mark{size_, undo_.size()};
   }
   void leave() {
     if (--depth_ == 0) undo_.clear();
@@ -319,17 +405,41 @@ class Transaction {
   }
 
   detail::ThreadRecord* self_;
-  std::vector<Entry> entries_;
-  std::unordered_map<const detail::TVarCell*, std::size_t> index_;  // used once entries_ grows
-  std::vector<Undo> undo_;
-  std::vector<detail::TVarCellPtr> created_;  // variables made by this run
-  std::vector<Entry*> locked_;                // the commit's write set, in address order
-  int depth_ = 0;
+  Entry* entries_ = inline_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = inlineEntries;
   std::uint64_t readStamp_ = 0;
+  int depth_ = 0;
   bool haveStamp_ = false;
   bool retrying_ = false;
   bool conflict_ = false;
+  std::unordered_map<const detail::TVarCell*, std::size_t> index_;  // used once the log grows
+  std::vector<Boxes> boxes_;
+  std::vector<Undo> undo_;
+  std::vector<detail::TVarCellPtr> created_;  // variables made by this run
+  std::vector<Entry*> locked_;                // the commit's write set, in address order
+  std::unique_ptr<Entry[]> spilled_;          // the entries, once they outgrow `inline_`
+  Entry inline_[inlineEntries];
 };
+
+namespace detail {
+inline Transaction& beginTransaction() {
+  ThreadLog& t = threadLog;
+  Transaction& tx = t.log ? *t.log : newThreadLog();
+  ThreadRecord& self = *tx.self_;
+  if (self.inTransaction) [[unlikely]]
+    throwNestedAtomically();
+  checkpoint(self);
+  t.running = &tx;
+  self.inTransaction = true;
+  return tx;
+}
+inline void endTransaction(Transaction& tx) noexcept {
+  tx.reset();
+  threadLog.running = nullptr;
+  tx.self_->inTransaction = false;
+}
+}  // namespace detail
 
 // Runs the transaction `f(tx)` atomically and yields its result.
 template <class F>
