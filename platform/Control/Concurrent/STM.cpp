@@ -38,6 +38,19 @@ std::uint64_t lockCell(TVarCell& cell) {
   }
 }
 void unlockCell(TVarCell& cell, std::uint64_t m) { cell.meta.store(m & ~lockBit, std::memory_order_release); }
+// Takes the lock bit of `cell` if it still holds the version `seen`, waiting out another
+// holder (a committer, or a retry registering); fails at once, without taking the lock,
+// once the version has moved on (the transaction read a value since replaced).
+bool lockCellAt(TVarCell& cell, std::uint64_t seen) {
+  unsigned spins = 0;
+  for (;;) {
+    std::uint64_t m = cell.meta.load(std::memory_order_relaxed);
+    if ((m >> 1) != seen) return false;
+    if (!(m & lockBit) && cell.meta.compare_exchange_weak(m, m | lockBit, std::memory_order_acquire, std::memory_order_relaxed))
+      return true;
+    backoff(spins);
+  }
+}
 
 struct GuardLock {
   explicit GuardLock(TVarCell& c) : cell(c) {
@@ -241,7 +254,10 @@ bool Transaction::commit() {
       ++writes;
     }
   // Every read was checked against the reads before it, so a read-only run saw one state.
-  if (writes == 0) return true;
+  if (writes == 0) {
+    cool();
+    return true;
+  }
   Entry* const* set = &only;
   if (writes > 1) {
     locked_.clear();
@@ -256,12 +272,13 @@ bool Transaction::commit() {
   };
   for (std::size_t i = 0; i < writes; ++i) {
     Entry* e = set[i];
-    const std::uint64_t m = detail::lockCell(*e->cell);
-    ++held;
-    if (e->read && (m >> 1) != e->seen) {
+    if (!e->read) {
+      detail::lockCell(*e->cell);
+    } else if (!detail::lockCellAt(*e->cell, e->seen)) {
       release();
       return false;
     }
+    ++held;
   }
   const std::uint64_t stamp = detail::commitClock.fetch_add(1, std::memory_order_acq_rel) + 1;
   // With no commit since the read stamp, the reads still hold.
@@ -294,7 +311,36 @@ bool Transaction::commit() {
     }
     c.meta.store(stamp << 1, std::memory_order_release);
   }
+  cool();
   return true;
+}
+
+namespace {
+// How a thread's transactions wait after a conflict. Each lost run heats the thread up by
+// one step (up to `maxHeat`) and every `coolEvery` commits cool it down by one: a thread
+// that keeps losing waits longer and longer, one that rarely conflicts barely waits.
+constexpr unsigned maxHeat = 10;
+constexpr unsigned coolEvery = 16;
+// A wait after a loss is a random number of pauses below 2^(heat + 1), at most 2^11; a
+// thread that has lost this many runs of one transaction in a row also yields.
+constexpr unsigned maxWaitLog = 11;
+constexpr unsigned yieldAfter = 8;
+}  // namespace
+
+void Transaction::cool() {
+  if (heat_ && ++commits_ % coolEvery == 0) --heat_;
+}
+
+void Transaction::afterConflict(unsigned lost) {
+  // Threads that keep invalidating each other spread out, so that one gets through and
+  // commits on, finding the variables in its own cache, while the others wait.
+  if (heat_ < maxHeat) ++heat_;
+  seed_ ^= seed_ << 13;
+  seed_ ^= seed_ >> 7;
+  seed_ ^= seed_ << 17;
+  const std::uint64_t ceiling = std::uint64_t{1} << std::min(heat_ + 1, maxWaitLog);
+  for (std::uint64_t n = seed_ & (ceiling - 1); n > 0; --n) __builtin_ia32_pause();
+  if (lost > yieldAfter) std::this_thread::yield();
 }
 
 void Transaction::awaitChange() {

@@ -377,6 +377,10 @@ class Transaction {
   bool validate() const;
   bool commit();
   void awaitChange();
+  // Waits before the next run of a transaction whose last `lost` runs ended in conflicts.
+  void afterConflict(unsigned lost);
+  // Counts a commit towards cooling the thread's contention down.
+  void cool();
   void reset() noexcept {
     size_ = 0;
     if (!index_.empty() || !boxes_.empty() || !undo_.empty() || !created_.empty()) [[unlikely]]
@@ -413,6 +417,12 @@ class Transaction {
   bool haveStamp_ = false;
   bool retrying_ = false;
   bool conflict_ = false;
+  // The thread's contention: its recent conflicts, less its commits (afterConflict waits
+  // longer the hotter it is); the commits counted towards cooling; the state of the random
+  // waits.
+  unsigned heat_ = 0;
+  unsigned commits_ = 0;
+  std::uint64_t seed_ = reinterpret_cast<std::uintptr_t>(this) | 1;
   std::unordered_map<const detail::TVarCell*, std::size_t> index_;  // used once the log grows
   std::vector<Boxes> boxes_;
   std::vector<Undo> undo_;
@@ -451,7 +461,7 @@ std::invoke_result_t<F&, Transaction&> atomically(F&& f) {
   } scope{detail::beginTransaction()};
   Transaction& tx = scope.tx;
   detail::ThreadRecord& self = *tx.self_;
-  for (;;) {
+  for (unsigned lost = 0;;) {
     bool retry = false;
     try {
       if constexpr (std::is_void_v<R>) {
@@ -474,6 +484,9 @@ std::invoke_result_t<F&, Transaction&> atomically(F&& f) {
       self.inTransaction = false;
       tx.awaitChange();
       self.inTransaction = true;
+      lost = 0;
+    } else {
+      tx.afterConflict(++lost);
     }
     tx.reset();
   }
