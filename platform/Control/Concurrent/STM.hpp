@@ -503,9 +503,24 @@ class STM {
  public:
   template <class F>
     requires(!std::is_same_v<std::decay_t<F>, STM> && std::is_invocable_r_v<A, F&, Transaction&>)
-  explicit STM(F f) : fn_(std::make_shared<const std::function<A(Transaction&)>>(std::move(f))) {}
+  explicit STM(F f) : node_(new Body<F>(std::move(f))) {}
+  STM(const STM& o) noexcept : node_(o.node_) { node_->refs.fetch_add(1, std::memory_order_relaxed); }
+  STM(STM&& o) noexcept : node_(std::exchange(o.node_, nullptr)) {}
+  STM& operator=(const STM& o) noexcept {
+    STM(o).swap(*this);
+    return *this;
+  }
+  STM& operator=(STM&& o) noexcept {
+    STM(std::move(o)).swap(*this);
+    return *this;
+  }
+  ~STM() {
+    // The only owner needs no read-modify-write: no one else can be copying it.
+    if (node_ && (node_->refs.load(std::memory_order_acquire) == 1 || node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
+      delete node_;
+  }
 
-  A run(Transaction& tx) const { return (*fn_)(tx); }
+  A run(Transaction& tx) const { return node_->run(tx); }
 
   // The computation that yields its argument (no argument for STM<void>) and does nothing.
   template <class... V>
@@ -552,7 +567,26 @@ class STM {
   }
 
  private:
-  std::shared_ptr<const std::function<A(Transaction&)>> fn_;
+  // The computation, shared by the copies of the value (one allocation holding the function
+  // and the count of its owners).
+  struct Node {
+    virtual ~Node() = default;
+    virtual A run(Transaction& tx) = 0;
+    std::atomic<std::size_t> refs{1};
+  };
+  template <class F>
+  struct Body final : Node {
+    explicit Body(F fn) : f(std::move(fn)) {}
+    A run(Transaction& tx) override {
+      if constexpr (std::is_void_v<A>)
+        f(tx);
+      else
+        return f(tx);
+    }
+    F f;
+  };
+  void swap(STM& o) noexcept { std::swap(node_, o.node_); }
+  Node* node_;
 };
 
 template <class A>
