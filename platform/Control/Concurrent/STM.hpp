@@ -27,7 +27,9 @@
 // and wakes the transactions waiting on them; read-only transactions commit without locks.
 // A small trivially copyable value is held inline in its variable and read without any
 // lock; any other value is a shared immutable box. Each thread reuses one transaction log,
-// so a transaction over inline values allocates nothing.
+// so a transaction over inline values allocates nothing. A run lost to a conflict waits a
+// random while before the next, the longer the more runs the thread has lost lately, so
+// that threads updating the same variables stop invalidating each other.
 //
 // Transaction code must be free of other effects (it may run more than once), must not call
 // `atomically` (that raises `NestedAtomically`), and must let the layer's internal signals
