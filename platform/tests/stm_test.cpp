@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <future>
+#include <string>
 #include <vector>
 
 #include <platform/Control/Concurrent/STM.hpp>
@@ -103,6 +104,47 @@ TEST(STM, ThrowDiscardsWritesAndCatchRollsBackOnlyTheBody) {
   EXPECT_EQ(atomically(orElse(catchSTM<SomeException>(retry<int>(), [](const SomeException&) { return STM<int>::pure(1); }),
                               STM<int>::pure(2))),
             2);
+}
+
+// Transactions over many variables, inline and boxed side by side: past the log's own room
+// (it grows) and past the point where lookups go through an index, and small again after.
+TEST(STM, WideTransactionsSeeTheirOwnWritesAndRollBackWhole) {
+  for (int n : {3, 15, 16, 17, 40, 200, 5}) {
+    SCOPED_TRACE(n);
+    std::vector<TVar<int>> ints;
+    std::vector<TVar<std::string>> strings;
+    for (int i = 0; i < n; ++i) {
+      ints.push_back(newTVarIO(i));
+      strings.push_back(newTVarIO(std::to_string(i)));
+    }
+    // The left side writes everything and retries: none of it may survive, while the
+    // writes made before it (to the first variables) do.
+    int total = atomically([&](Transaction& tx) {
+      tx.write(ints[0], 1000);
+      tx.write(strings[0], std::string("first"));
+      tx.orElse(
+          [&](Transaction& t) {
+            for (int i = 0; i < n; ++i) {
+              t.write(ints[i], -1);
+              t.write(strings[i], std::string("lost"));
+            }
+            t.retry();
+          },
+          [](Transaction&) {});
+      int sum = 0;
+      for (int i = 0; i < n; ++i) {
+        tx.modify(ints[i], [](int x) { return x + 1; });
+        tx.write(strings[i], tx.read(strings[i]) + "+");
+        sum += tx.read(ints[i]);
+      }
+      return sum;
+    });
+    EXPECT_EQ(total, 1001 + n * (n - 1) / 2 + (n - 1));
+    EXPECT_EQ(readTVarIO(ints[0]), 1001);
+    EXPECT_EQ(readTVarIO(strings[0]), "first+");
+    EXPECT_EQ(readTVarIO(ints[n - 1]), n);
+    EXPECT_EQ(readTVarIO(strings[n - 1]), std::to_string(n - 1) + "+");
+  }
 }
 
 TEST(STM, NestedAtomicallyIsAnError) {

@@ -10,26 +10,13 @@ namespace platform {
 namespace detail {
 namespace {
 
-// The commit clock: the version of the latest commit. Trivially destructible, so
-// transactions still running after `main` returns find it intact.
-constinit std::atomic<std::uint64_t> commitClock{0};
-
-// Each thread's transaction log, reused by its transactions, and the one running now.
-// Trivially destructible and initial-exec, so that reaching it is a plain load; the log
-// (which holds the thread's record, fixed for its life) is freed by `LogOwner` at thread exit.
-struct ThreadLog {
-  Transaction* log = nullptr;
-  Transaction* running = nullptr;
-};
-__attribute__((tls_model("initial-exec"))) constinit thread_local ThreadLog threadLog;
+// The thread's log is freed by its `LogOwner` at thread exit.
 struct LogOwner {
   ~LogOwner() {
     delete threadLog.log;
     threadLog.log = nullptr;
   }
 };
-
-constexpr std::uint64_t lockBit = 1;
 
 // Waits a little for a lock held by another thread: first spinning, then yielding, so that
 // a preempted holder gets to run.
@@ -51,6 +38,19 @@ std::uint64_t lockCell(TVarCell& cell) {
   }
 }
 void unlockCell(TVarCell& cell, std::uint64_t m) { cell.meta.store(m & ~lockBit, std::memory_order_release); }
+// Takes the lock bit of `cell` if it still holds the version `seen`, waiting out another
+// holder (a committer, or a retry registering); fails at once, without taking the lock,
+// once the version has moved on (the transaction read a value since replaced).
+bool lockCellAt(TVarCell& cell, std::uint64_t seen) {
+  unsigned spins = 0;
+  for (;;) {
+    std::uint64_t m = cell.meta.load(std::memory_order_relaxed);
+    if ((m >> 1) != seen) return false;
+    if (!(m & lockBit) && cell.meta.compare_exchange_weak(m, m | lockBit, std::memory_order_acquire, std::memory_order_relaxed))
+      return true;
+    backoff(spins);
+  }
+}
 
 struct GuardLock {
   explicit GuardLock(TVarCell& c) : cell(c) {
@@ -64,15 +64,9 @@ struct GuardLock {
 // A consistent (value, version word) of an inline variable, waiting out a commit in progress.
 std::pair<std::uint64_t, std::uint64_t> loadWord(const TVarCell& cell) {
   unsigned spins = 0;
-  for (;;) {
-    const std::uint64_t m1 = cell.meta.load(std::memory_order_acquire);
-    if (!(m1 & lockBit)) {
-      const std::uint64_t w = cell.word.load(std::memory_order_acquire);
-      std::atomic_thread_fence(std::memory_order_acquire);
-      if (cell.meta.load(std::memory_order_relaxed) == m1) return {w, m1};
-    }
-    backoff(spins);
-  }
+  std::uint64_t w, m;
+  while (!tryLoadWord(cell, w, m)) backoff(spins);
+  return {w, m};
 }
 // The same for a boxed variable.
 std::pair<std::shared_ptr<const void>, std::uint64_t> loadBoxed(TVarCell& cell) {
@@ -93,26 +87,18 @@ std::pair<std::shared_ptr<const void>, std::uint64_t> loadBoxed(TVarCell& cell) 
 
 }  // namespace
 
-Transaction& beginTransaction() {
-  ThreadLog& t = threadLog;
-  if (!t.log) {
-    static thread_local LogOwner owner;
-    t.log = new Transaction(currentThread());
-    (void)owner;
-  }
-  ThreadRecord& self = *t.log->self_;
-  if (self.inTransaction) throw NestedAtomically();
-  checkpoint(self);
-  t.running = t.log;
-  self.inTransaction = true;
-  return *t.log;
+// Alone on its cache line: committers of unrelated variables share only the clock.
+alignas(64) constinit std::atomic<std::uint64_t> commitClock{0};
+__attribute__((tls_model("initial-exec"))) constinit thread_local ThreadLog threadLog;
+
+Transaction& newThreadLog() {
+  static thread_local LogOwner owner;
+  (void)owner;
+  threadLog.log = new Transaction(currentThread());
+  return *threadLog.log;
 }
 
-void endTransaction(Transaction& tx) noexcept {
-  tx.reset();
-  threadLog.running = nullptr;
-  tx.self_->inTransaction = false;
-}
+void throwNestedAtomically() { throw NestedAtomically(); }
 
 void keepIfInTransaction(const TVarCellPtr& cell) {
   if (Transaction* tx = threadLog.running) tx->created_.push_back(cell);
@@ -132,30 +118,47 @@ std::size_t retryWaiterCount(const TVarCell& cell) {
 
 }  // namespace detail
 
-void Transaction::reset() noexcept {
-  entries_.clear();
+void Transaction::resetContainers() noexcept {
   if (!index_.empty()) index_.clear();
+  if (!boxes_.empty()) boxes_.clear();
   if (!undo_.empty()) undo_.clear();
   if (!created_.empty()) created_.clear();
-  depth_ = 0;
-  readStamp_ = 0;
-  haveStamp_ = false;
-  retrying_ = false;
-  conflict_ = false;
 }
 
 Transaction::Entry* Transaction::findIndexed(const detail::TVarCell* cell) {
   if (index_.empty()) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].cell, i);
+    for (std::size_t i = 0; i < size_; ++i) index_.emplace(entries_[i].cell, i);
   }
   auto it = index_.find(cell);
   return it == index_.end() ? nullptr : &entries_[it->second];
 }
 
-Transaction::Entry& Transaction::addEntry(detail::TVarCell* cell) {
-  entries_.emplace_back(cell);
-  if (!index_.empty()) index_.emplace(cell, entries_.size() - 1);
-  return entries_.back();
+Transaction::Entry& Transaction::addEntrySlow(detail::TVarCell* cell) {
+  if (size_ == capacity_) {
+    const std::size_t grown = capacity_ * 2;
+    auto bigger = std::make_unique<Entry[]>(grown);
+    std::copy(entries_, entries_ + size_, bigger.get());
+    spilled_ = std::move(bigger);
+    entries_ = spilled_.get();
+    capacity_ = grown;
+  }
+  Entry& e = entries_[size_++];
+  e = Entry{cell, 0, 0, 0, noBox, false, false};
+  if (!index_.empty()) index_.emplace(cell, size_ - 1);
+  return e;
+}
+
+Transaction::Boxes& Transaction::boxesOf(Entry& e) {
+  if (e.box == noBox) {
+    e.box = static_cast<std::uint32_t>(boxes_.size());
+    boxes_.emplace_back();
+  }
+  return boxes_[e.box];
+}
+
+void Transaction::noteUndo(const Entry& e) {
+  undo_.push_back(Undo{static_cast<std::size_t>(&e - entries_), e.wrote, e.writtenWord,
+                       e.box == noBox ? nullptr : boxes_[e.box].written});
 }
 
 void Transaction::extend() {
@@ -167,16 +170,7 @@ void Transaction::extend() {
   readStamp_ = now;
 }
 
-std::uint64_t Transaction::readWord(detail::TVarCell* cell) {
-  Entry* e = find(cell);
-  if (e) {
-    if (e->wrote) return e->writtenWord;
-    if (e->read) return e->readWord;
-  }
-  if (!haveStamp_) {
-    readStamp_ = detail::commitClock.load(std::memory_order_acquire);
-    haveStamp_ = true;
-  }
+std::uint64_t Transaction::readWordSlow(detail::TVarCell* cell, Entry* e) {
   for (;;) {
     const auto [w, m] = detail::loadWord(*cell);
     // Committed since the reads so far were taken: go on only if they all still hold.
@@ -184,10 +178,7 @@ std::uint64_t Transaction::readWord(detail::TVarCell* cell) {
       extend();
       continue;
     }
-    if (!e) e = &entryFor(cell);
-    e->read = true;
-    e->seen = m >> 1;
-    e->readWord = w;
+    noteRead(e, cell, m, w);
     return w;
   }
 }
@@ -195,8 +186,8 @@ std::uint64_t Transaction::readWord(detail::TVarCell* cell) {
 const void* Transaction::readBoxed(detail::TVarCell* cell) {
   Entry* e = find(cell);
   if (e) {
-    if (e->wrote) return e->written.get();
-    if (e->read) return e->readValue.get();
+    if (e->wrote) return boxes_[e->box].written.get();
+    if (e->read) return boxes_[e->box].readValue.get();
   }
   if (!haveStamp_) {
     readStamp_ = detail::commitClock.load(std::memory_order_acquire);
@@ -208,32 +199,28 @@ const void* Transaction::readBoxed(detail::TVarCell* cell) {
       extend();
       continue;
     }
-    if (!e) e = &entryFor(cell);
+    if (!e) e = &addEntry(cell);
+    Boxes& b = boxesOf(*e);
     e->read = true;
     e->seen = m >> 1;
-    e->readValue = std::move(v);
-    return e->readValue.get();
+    b.readValue = std::move(v);
+    return b.readValue.get();
   }
-}
-
-void Transaction::writeWord(detail::TVarCell* cell, std::uint64_t w) {
-  Entry& e = entryFor(cell);
-  if (depth_ > 0) undo_.push_back(Undo{static_cast<std::size_t>(&e - entries_.data()), e.wrote, e.writtenWord, e.written});
-  e.wrote = true;
-  e.writtenWord = w;
 }
 
 void Transaction::writeBoxed(detail::TVarCell* cell, std::shared_ptr<const void> value) {
   Entry& e = entryFor(cell);
-  if (depth_ > 0) undo_.push_back(Undo{static_cast<std::size_t>(&e - entries_.data()), e.wrote, e.writtenWord, e.written});
+  Boxes& b = boxesOf(e);
+  if (depth_ > 0) noteUndo(e);
   e.wrote = true;
-  e.written = std::move(value);
+  b.written = std::move(value);
 }
 
 void Transaction::rollback(const Mark& m) {
-  for (std::size_t i = m.entries; i < entries_.size(); ++i) {
-    entries_[i].wrote = false;
-    entries_[i].written.reset();
+  for (std::size_t i = m.entries; i < size_; ++i) {
+    Entry& e = entries_[i];
+    e.wrote = false;
+    if (e.box != noBox) boxes_[e.box].written.reset();
   }
   while (undo_.size() > m.undo) {
     Undo& u = undo_.back();
@@ -241,14 +228,15 @@ void Transaction::rollback(const Mark& m) {
       Entry& e = entries_[u.entry];
       e.wrote = u.wrote;
       e.writtenWord = u.word;
-      e.written = std::move(u.boxed);
+      if (e.box != noBox) boxes_[e.box].written = std::move(u.boxed);
     }
     undo_.pop_back();
   }
 }
 
 bool Transaction::validate() const {
-  for (const auto& e : entries_) {
+  for (std::size_t i = 0; i < size_; ++i) {
+    const Entry& e = entries_[i];
     if (!e.read) continue;
     const std::uint64_t m = e.cell->meta.load(std::memory_order_acquire);
     if ((m & detail::lockBit) || (m >> 1) != e.seen) return false;
@@ -257,29 +245,46 @@ bool Transaction::validate() const {
 }
 
 bool Transaction::commit() {
-  locked_.clear();
-  for (auto& e : entries_)
-    if (e.wrote) locked_.push_back(&e);
+  // The write set: one variable needs no list and no sorting.
+  Entry* only = nullptr;
+  std::size_t writes = 0;
+  for (std::size_t i = 0; i < size_; ++i)
+    if (entries_[i].wrote) {
+      only = &entries_[i];
+      ++writes;
+    }
   // Every read was checked against the reads before it, so a read-only run saw one state.
-  if (locked_.empty()) return true;
-  if (locked_.size() > 1)
+  if (writes == 0) {
+    cool();
+    return true;
+  }
+  Entry* const* set = &only;
+  if (writes > 1) {
+    locked_.clear();
+    for (std::size_t i = 0; i < size_; ++i)
+      if (entries_[i].wrote) locked_.push_back(&entries_[i]);
     std::sort(locked_.begin(), locked_.end(), [](const Entry* a, const Entry* b) { return a->cell < b->cell; });
+    set = locked_.data();
+  }
   std::size_t held = 0;
   auto release = [&] {
-    for (std::size_t i = 0; i < held; ++i) detail::unlockCell(*locked_[i]->cell, locked_[i]->cell->meta.load(std::memory_order_relaxed));
+    for (std::size_t i = 0; i < held; ++i) detail::unlockCell(*set[i]->cell, set[i]->cell->meta.load(std::memory_order_relaxed));
   };
-  for (Entry* e : locked_) {
-    const std::uint64_t m = detail::lockCell(*e->cell);
-    ++held;
-    if (e->read && (m >> 1) != e->seen) {
+  for (std::size_t i = 0; i < writes; ++i) {
+    Entry* e = set[i];
+    if (!e->read) {
+      detail::lockCell(*e->cell);
+    } else if (!detail::lockCellAt(*e->cell, e->seen)) {
       release();
       return false;
     }
+    ++held;
   }
   const std::uint64_t stamp = detail::commitClock.fetch_add(1, std::memory_order_acq_rel) + 1;
   // With no commit since the read stamp, the reads still hold.
   if (stamp != readStamp_ + 1 || !haveStamp_) {
-    for (const auto& e : entries_) {
+    for (std::size_t i = 0; i < size_; ++i) {
+      const Entry& e = entries_[i];
       if (!e.read || e.wrote) continue;
       const std::uint64_t m = e.cell->meta.load(std::memory_order_acquire);
       if ((m & detail::lockBit) || (m >> 1) != e.seen) {
@@ -288,22 +293,54 @@ bool Transaction::commit() {
       }
     }
   }
-  for (Entry* e : locked_) {
+  for (std::size_t i = 0; i < writes; ++i) {
+    Entry* e = set[i];
     detail::TVarCell& c = *e->cell;
-    if (e->written) {
+    if (e->box != noBox) {
       detail::GuardLock g(c);
-      std::swap(c.boxed, e->written);
+      std::swap(c.boxed, boxes_[e->box].written);
     } else {
       c.word.store(e->writtenWord, std::memory_order_release);
     }
-    for (detail::RetryWaiter* w : c.waiters) {
-      w->woken.store(true, std::memory_order_release);
-      detail::unpark(*w->thread);
+    if (!c.waiters.empty()) {
+      for (detail::RetryWaiter* w : c.waiters) {
+        w->woken.store(true, std::memory_order_release);
+        detail::unpark(*w->thread);
+      }
+      c.waiters.clear();
     }
-    c.waiters.clear();
     c.meta.store(stamp << 1, std::memory_order_release);
   }
+  cool();
   return true;
+}
+
+namespace {
+// How a thread's transactions wait after a conflict. Each lost run heats the thread up by
+// one step (up to `maxHeat`) and every `coolEvery` commits cool it down by one: a thread
+// that keeps losing waits longer and longer, one that rarely conflicts barely waits.
+constexpr unsigned maxHeat = 10;
+constexpr unsigned coolEvery = 16;
+// A wait after a loss is a random number of pauses below 2^(heat + 1), at most 2^11; a
+// thread that has lost this many runs of one transaction in a row also yields.
+constexpr unsigned maxWaitLog = 11;
+constexpr unsigned yieldAfter = 8;
+}  // namespace
+
+void Transaction::cool() {
+  if (heat_ && ++commits_ % coolEvery == 0) --heat_;
+}
+
+void Transaction::afterConflict(unsigned lost) {
+  // Threads that keep invalidating each other spread out, so that one gets through and
+  // commits on, finding the variables in its own cache, while the others wait.
+  if (heat_ < maxHeat) ++heat_;
+  seed_ ^= seed_ << 13;
+  seed_ ^= seed_ >> 7;
+  seed_ ^= seed_ << 17;
+  const std::uint64_t ceiling = std::uint64_t{1} << std::min(heat_ + 1, maxWaitLog);
+  for (std::uint64_t n = seed_ & (ceiling - 1); n > 0; --n) __builtin_ia32_pause();
+  if (lost > yieldAfter) std::this_thread::yield();
 }
 
 void Transaction::awaitChange() {
@@ -319,7 +356,7 @@ void Transaction::awaitChange() {
       detail::unlockCell(*e.cell, m);
     }
   };
-  for (; registered < entries_.size(); ++registered) {
+  for (; registered < size_; ++registered) {
     Entry& e = entries_[registered];
     if (!e.read) continue;
     const std::uint64_t m = detail::lockCell(*e.cell);

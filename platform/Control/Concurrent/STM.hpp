@@ -27,7 +27,9 @@
 // and wakes the transactions waiting on them; read-only transactions commit without locks.
 // A small trivially copyable value is held inline in its variable and read without any
 // lock; any other value is a shared immutable box. Each thread reuses one transaction log,
-// so a transaction over inline values allocates nothing.
+// so a transaction over inline values allocates nothing. A run lost to a conflict waits a
+// random while before the next, the longer the more runs the thread has lost lately, so
+// that threads updating the same variables stop invalidating each other.
 //
 // Transaction code must be free of other effects (it may run more than once), must not call
 // `atomically` (that raises `NestedAtomically`), and must let the layer's internal signals
@@ -65,8 +67,26 @@ namespace detail {
 
 // The calling thread's transaction log, marked as running (after the checkpoint, and
 // raising NestedAtomically inside a transaction); and its end, which clears it.
-Transaction& beginTransaction();
-void endTransaction(Transaction& tx) noexcept;
+inline Transaction& beginTransaction();
+inline void endTransaction(Transaction& tx) noexcept;
+
+// The commit clock: the version of the latest commit. Trivially destructible, so
+// transactions still running after `main` returns find it intact.
+extern constinit std::atomic<std::uint64_t> commitClock;
+
+// Each thread's transaction log, reused by its transactions, and the one running now.
+// Trivially destructible and initial-exec, so that reaching it is a plain load; the log
+// (which holds the thread's record, fixed for its life) is freed at thread exit.
+struct ThreadLog {
+  Transaction* log = nullptr;
+  Transaction* running = nullptr;
+};
+__attribute__((tls_model("initial-exec"))) extern constinit thread_local ThreadLog threadLog;
+// Makes the calling thread's log, on its first transaction.
+Transaction& newThreadLog();
+[[noreturn]] void throwNestedAtomically();
+
+inline constexpr std::uint64_t lockBit = 1;
 
 struct RetryWaiter {
   explicit RetryWaiter(ThreadRecord* t) : thread(t) {}
@@ -105,6 +125,16 @@ struct TVarCell {
   std::vector<RetryWaiter*> waiters;   // guarded by the lock bit of `meta`
 };
 using TVarCellPtr = std::shared_ptr<TVarCell>;
+
+// One attempt at a consistent (value, version word) of an inline variable: false while a
+// commit holds it or installs a value meanwhile. The acquire load of the value keeps the
+// second load of the version after it.
+inline bool tryLoadWord(const TVarCell& cell, std::uint64_t& w, std::uint64_t& m) noexcept {
+  m = cell.meta.load(std::memory_order_acquire);
+  if (m & lockBit) return false;
+  w = cell.word.load(std::memory_order_acquire);
+  return cell.meta.load(std::memory_order_relaxed) == m;
+}
 
 // Keeps a variable created inside a running transaction alive until that transaction ends
 // (its log names variables without owning them).
@@ -145,7 +175,7 @@ class TVar {
 
 class Transaction {
  public:
-  explicit Transaction(detail::ThreadRecord& self) : self_(&self) { entries_.reserve(8); }
+  explicit Transaction(detail::ThreadRecord& self) : self_(&self) {}
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
@@ -260,14 +290,20 @@ class Transaction {
   friend Transaction& detail::beginTransaction();
   friend void detail::endTransaction(Transaction& tx) noexcept;
 
+  // What the run knows of one variable. Trivially copyable, so the log is cleared by
+  // forgetting its length; the values of boxed variables live in `boxes_`.
   struct Entry {
-    explicit Entry(detail::TVarCell* c) noexcept : cell(c) {}
     detail::TVarCell* cell;
-    std::uint64_t seen = 0;  // the version read
-    bool read = false;
-    bool wrote = false;
-    std::uint64_t readWord = 0, writtenWord = 0;      // inline values
-    std::shared_ptr<const void> readValue, written;  // boxed values
+    std::uint64_t seen;         // the version read
+    std::uint64_t readWord;     // the value read, when held inline
+    std::uint64_t writtenWord;  // the value written, when held inline
+    std::uint32_t box;          // the index of its boxed values in `boxes_`, or noBox
+    bool read;
+    bool wrote;
+  };
+  static constexpr std::uint32_t noBox = ~std::uint32_t{0};
+  struct Boxes {
+    std::shared_ptr<const void> readValue, written;
   };
   struct Undo {
     std::size_t entry;
@@ -279,20 +315,62 @@ class Transaction {
     std::size_t entries;
     std::size_t undo;
   };
+  // Entries held in the log itself; a transaction touching more spills to the heap once
+  // (the log keeps the larger array for the thread's later transactions).
+  static constexpr std::size_t inlineEntries = 16;
+  // Beyond this many entries lookups go through a hash index.
+  static constexpr std::size_t scanLimit = 16;
 
-  std::uint64_t readWord(detail::TVarCell* cell);
+  std::uint64_t readWord(detail::TVarCell* cell) {
+    Entry* e = find(cell);
+    if (e) {
+      if (e->wrote) return e->writtenWord;
+      if (e->read) return e->readWord;
+    }
+    if (!haveStamp_) {
+      readStamp_ = detail::commitClock.load(std::memory_order_acquire);
+      haveStamp_ = true;
+    }
+    std::uint64_t w, m;
+    if (detail::tryLoadWord(*cell, w, m) && (m >> 1) <= readStamp_) [[likely]] {
+      noteRead(e, cell, m, w);
+      return w;
+    }
+    return readWordSlow(cell, e);
+  }
+  std::uint64_t readWordSlow(detail::TVarCell* cell, Entry* e);
+  void noteRead(Entry* e, detail::TVarCell* cell, std::uint64_t m, std::uint64_t w) {
+    if (!e) e = &addEntry(cell);
+    e->read = true;
+    e->seen = m >> 1;
+    e->readWord = w;
+  }
   const void* readBoxed(detail::TVarCell* cell);
-  void writeWord(detail::TVarCell* cell, std::uint64_t w);
+  void writeWord(detail::TVarCell* cell, std::uint64_t w) {
+    Entry& e = entryFor(cell);
+    if (depth_ > 0) noteUndo(e);
+    e.wrote = true;
+    e.writtenWord = w;
+  }
   void writeBoxed(detail::TVarCell* cell, std::shared_ptr<const void> value);
+  void noteUndo(const Entry& e);
+  Boxes& boxesOf(Entry& e);
   Entry& entryFor(detail::TVarCell* cell) {
     if (Entry* e = find(cell)) return *e;
     return addEntry(cell);
   }
-  Entry& addEntry(detail::TVarCell* cell);
+  Entry& addEntry(detail::TVarCell* cell) {
+    if (size_ == capacity_ || !index_.empty()) [[unlikely]]
+      return addEntrySlow(cell);
+    Entry& e = entries_[size_++];
+    e = Entry{cell, 0, 0, 0, noBox, false, false};
+    return e;
+  }
+  Entry& addEntrySlow(detail::TVarCell* cell);
   Entry* find(const detail::TVarCell* cell) {
-    if (entries_.size() > 16) return findIndexed(cell);
-    for (auto& e : entries_)
-      if (e.cell == cell) return &e;
+    if (size_ > scanLimit) return findIndexed(cell);
+    for (std::size_t i = 0; i < size_; ++i)
+      if (entries_[i].cell == cell) return &entries_[i];
     return nullptr;
   }
   Entry* findIndexed(const detail::TVarCell* cell);
@@ -301,11 +379,25 @@ class Transaction {
   bool validate() const;
   bool commit();
   void awaitChange();
-  void reset() noexcept;
+  // Waits before the next run of a transaction whose last `lost` runs ended in conflicts.
+  void afterConflict(unsigned lost);
+  // Counts a commit towards cooling the thread's contention down.
+  void cool();
+  void reset() noexcept {
+    size_ = 0;
+    if (!index_.empty() || !boxes_.empty() || !undo_.empty() || !created_.empty()) [[unlikely]]
+      resetContainers();
+    depth_ = 0;
+    readStamp_ = 0;
+    haveStamp_ = false;
+    retrying_ = false;
+    conflict_ = false;
+  }
+  void resetContainers() noexcept;
 
   Mark enter() {
     ++depth_;
-    return Mark{entries_.size(), undo_.size()};
+    return Mark{size_, undo_.size()};
   }
   void leave() {
     if (--depth_ == 0) undo_.clear();
@@ -319,17 +411,47 @@ class Transaction {
   }
 
   detail::ThreadRecord* self_;
-  std::vector<Entry> entries_;
-  std::unordered_map<const detail::TVarCell*, std::size_t> index_;  // used once entries_ grows
-  std::vector<Undo> undo_;
-  std::vector<detail::TVarCellPtr> created_;  // variables made by this run
-  std::vector<Entry*> locked_;                // the commit's write set, in address order
-  int depth_ = 0;
+  Entry* entries_ = inline_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = inlineEntries;
   std::uint64_t readStamp_ = 0;
+  int depth_ = 0;
   bool haveStamp_ = false;
   bool retrying_ = false;
   bool conflict_ = false;
+  // The thread's contention: its recent conflicts, less its commits (afterConflict waits
+  // longer the hotter it is); the commits counted towards cooling; the state of the random
+  // waits.
+  unsigned heat_ = 0;
+  unsigned commits_ = 0;
+  std::uint64_t seed_ = reinterpret_cast<std::uintptr_t>(this) | 1;
+  std::unordered_map<const detail::TVarCell*, std::size_t> index_;  // used once the log grows
+  std::vector<Boxes> boxes_;
+  std::vector<Undo> undo_;
+  std::vector<detail::TVarCellPtr> created_;  // variables made by this run
+  std::vector<Entry*> locked_;                // the commit's write set, in address order
+  std::unique_ptr<Entry[]> spilled_;          // the entries, once they outgrow `inline_`
+  Entry inline_[inlineEntries];
 };
+
+namespace detail {
+inline Transaction& beginTransaction() {
+  ThreadLog& t = threadLog;
+  Transaction& tx = t.log ? *t.log : newThreadLog();
+  ThreadRecord& self = *tx.self_;
+  if (self.inTransaction) [[unlikely]]
+    throwNestedAtomically();
+  checkpoint(self);
+  t.running = &tx;
+  self.inTransaction = true;
+  return tx;
+}
+inline void endTransaction(Transaction& tx) noexcept {
+  tx.reset();
+  threadLog.running = nullptr;
+  tx.self_->inTransaction = false;
+}
+}  // namespace detail
 
 // Runs the transaction `f(tx)` atomically and yields its result.
 template <class F>
@@ -341,7 +463,7 @@ std::invoke_result_t<F&, Transaction&> atomically(F&& f) {
   } scope{detail::beginTransaction()};
   Transaction& tx = scope.tx;
   detail::ThreadRecord& self = *tx.self_;
-  for (;;) {
+  for (unsigned lost = 0;;) {
     bool retry = false;
     try {
       if constexpr (std::is_void_v<R>) {
@@ -364,6 +486,9 @@ std::invoke_result_t<F&, Transaction&> atomically(F&& f) {
       self.inTransaction = false;
       tx.awaitChange();
       self.inTransaction = true;
+      lost = 0;
+    } else {
+      tx.afterConflict(++lost);
     }
     tx.reset();
   }
@@ -380,9 +505,24 @@ class STM {
  public:
   template <class F>
     requires(!std::is_same_v<std::decay_t<F>, STM> && std::is_invocable_r_v<A, F&, Transaction&>)
-  explicit STM(F f) : fn_(std::make_shared<const std::function<A(Transaction&)>>(std::move(f))) {}
+  explicit STM(F f) : node_(new Body<F>(std::move(f))) {}
+  STM(const STM& o) noexcept : node_(o.node_) { node_->refs.fetch_add(1, std::memory_order_relaxed); }
+  STM(STM&& o) noexcept : node_(std::exchange(o.node_, nullptr)) {}
+  STM& operator=(const STM& o) noexcept {
+    STM(o).swap(*this);
+    return *this;
+  }
+  STM& operator=(STM&& o) noexcept {
+    STM(std::move(o)).swap(*this);
+    return *this;
+  }
+  ~STM() {
+    // The only owner needs no read-modify-write: no one else can be copying it.
+    if (node_ && (node_->refs.load(std::memory_order_acquire) == 1 || node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
+      delete node_;
+  }
 
-  A run(Transaction& tx) const { return (*fn_)(tx); }
+  A run(Transaction& tx) const { return node_->run(tx); }
 
   // The computation that yields its argument (no argument for STM<void>) and does nothing.
   template <class... V>
@@ -429,7 +569,26 @@ class STM {
   }
 
  private:
-  std::shared_ptr<const std::function<A(Transaction&)>> fn_;
+  // The computation, shared by the copies of the value (one allocation holding the function
+  // and the count of its owners).
+  struct Node {
+    virtual ~Node() = default;
+    virtual A run(Transaction& tx) = 0;
+    std::atomic<std::size_t> refs{1};
+  };
+  template <class F>
+  struct Body final : Node {
+    explicit Body(F fn) : f(std::move(fn)) {}
+    A run(Transaction& tx) override {
+      if constexpr (std::is_void_v<A>)
+        f(tx);
+      else
+        return f(tx);
+    }
+    F f;
+  };
+  void swap(STM& o) noexcept { std::swap(node_, o.node_); }
+  Node* node_;
 };
 
 template <class A>
