@@ -63,6 +63,13 @@ std::size_t walk(const LazyByteString& l) {
   for (const ByteString& c : l.toChunks()) total += c.size();
   return total;
 }
+// The input of a decode measure, produced in full before the clock starts: an encoded lazy
+// byte string makes its chunks as it is first walked, and would otherwise charge the
+// encoding to the first decode (the only one, for the largest inputs).
+LazyByteString produced(LazyByteString l) {
+  benchmark::DoNotOptimize(walk(l));
+  return l;
+}
 
 // ---- 64-bit integers ----
 
@@ -77,7 +84,7 @@ const std::shared_ptr<const std::vector<std::int64_t>>& values() {
 // Inputs kept for the whole run are never destroyed: a lazy result still holds its writer's
 // state, which must not outlive the thread's own state at exit.
 const LazyByteString& encoded() {
-  static const LazyByteString& l = *new LazyByteString(runPut(mapM_([](std::int64_t x) { return putInt64be(x); }, values())));
+  static const LazyByteString& l = *new LazyByteString(produced(runPut(mapM_([](std::int64_t x) { return putInt64be(x); }, values()))));
   return l;
 }
 const std::vector<platform::Word8>& encodedFlat() {
@@ -85,7 +92,7 @@ const std::vector<platform::Word8>& encodedFlat() {
   return v;
 }
 const LazyByteString& encodedVector() {
-  static const LazyByteString& l = *new LazyByteString(encode(*values()));
+  static const LazyByteString& l = *new LazyByteString(produced(encode(*values())));
   return l;
 }
 
@@ -171,7 +178,7 @@ void SerixSmallIntEncodeLazyOnly(benchmark::State& state) {
   }
 }
 void SerixSmallIntDecodeLazyOnly(benchmark::State& state) {
-  const LazyByteString l = encode(Int(42));
+  const LazyByteString l = produced(encode(Int(42)));
   for (auto _ : state) {
     Int y = decode<Int>(l);
     benchmark::DoNotOptimize(y);
@@ -211,7 +218,7 @@ void SerixEncodeDoubles(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(walk(encode(doubles())));
 }
 void SerixDecodeDoubles(benchmark::State& state) {
-  const LazyByteString in = encode(doubles());
+  const LazyByteString in = produced(encode(doubles()));
   for (auto _ : state) {
     std::vector<double> out = decode<std::vector<double>>(in);
     benchmark::DoNotOptimize(out.data());
@@ -256,7 +263,7 @@ void SerixEncodeText(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(walk(encode(text())));
 }
 void SerixDecodeText(benchmark::State& state) {
-  const LazyByteString in = encode(text());
+  const LazyByteString in = produced(encode(text()));
   for (auto _ : state) {
     platform::String t = decode<platform::String>(in);
     benchmark::DoNotOptimize(t.data());
@@ -277,7 +284,7 @@ void SerixEncodeInteger(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(walk(encode(n)));
 }
 void SerixDecodeInteger(benchmark::State& state) {
-  const LazyByteString in = encode(bigOf(static_cast<std::size_t>(state.range(0)) << 20));
+  const LazyByteString in = produced(encode(bigOf(static_cast<std::size_t>(state.range(0)) << 20)));
   for (auto _ : state) {
     platform::Integer n = decode<platform::Integer>(in);
     benchmark::DoNotOptimize(&n);
@@ -338,7 +345,7 @@ void SerixEncodeRecords(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(walk(encode(records())));
 }
 void SerixDecodeRecords(benchmark::State& state) {
-  const LazyByteString in = encode(records());
+  const LazyByteString in = produced(encode(records()));
   for (auto _ : state) {
     std::vector<Rec> out = decode<std::vector<Rec>>(in);
     benchmark::DoNotOptimize(out.data());
@@ -455,7 +462,7 @@ void SerixEncodeNamedRecords(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(walk(encode(rs)));
 }
 void SerixDecodeNamedRecords(benchmark::State& state) {
-  const LazyByteString in = encode(namedRecords(static_cast<std::size_t>(state.range(0))));
+  const LazyByteString in = produced(encode(namedRecords(static_cast<std::size_t>(state.range(0)))));
   for (auto _ : state) {
     std::vector<NamedRec> out = decode<std::vector<NamedRec>>(in);
     benchmark::DoNotOptimize(out.data());

@@ -134,3 +134,45 @@ TEST(BulkLists, SingleFixedReadsKeepRestAndOffset) {
   }
   EXPECT_EQ(encode(Int(-2)).unpack(), (std::vector<Word8>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}));
 }
+
+namespace {
+// A list of fixed-width elements followed by trailing bytes, read in every chunking: the
+// values, the rest after the list and its offset; cut short anywhere, the failure's offset
+// is that of the incomplete element and its rest is that element's bytes.
+template <class T>
+void checkFixedList(const char* name, std::size_t count) {
+  std::mt19937_64 rng(seed);
+  std::vector<T> xs(count);
+  for (T& x : xs) x = static_cast<T>(rng());
+  std::vector<Word8> bytes = enc(xs);
+  const std::size_t listEnd = bytes.size();
+  const std::vector<Word8> trailer{0xAB, 0xCD, 0xEF};
+  bytes.insert(bytes.end(), trailer.begin(), trailer.end());
+  for (std::size_t step : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(5), sizeof(T), std::size_t(13), bytes.size()}) {
+    auto r = decodeOrFail<std::vector<T>>(inPieces(bytes, step));
+    ASSERT_TRUE(r.isRight()) << name << " step " << step;
+    EXPECT_EQ(std::get<2>(r.rightValue()), xs) << name << " step " << step;
+    EXPECT_EQ(std::get<1>(r.rightValue()), static_cast<Int64>(listEnd)) << name << " step " << step;
+    EXPECT_EQ(std::get<0>(r.rightValue()).unpack(), trailer) << name << " step " << step;
+  }
+  for (std::size_t cut : {std::size_t(8), std::size_t(8) + 1, std::size_t(8) + sizeof(T), listEnd / 2, listEnd - 1}) {
+    const std::size_t failAt = 8 + (cut - 8) / sizeof(T) * sizeof(T);
+    std::vector<Word8> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+    for (std::size_t step : {std::size_t(1), std::size_t(3), part.size()}) {
+      auto r = decodeOrFail<std::vector<T>>(inPieces(part, step));
+      ASSERT_TRUE(r.isLeft()) << name << " cut " << cut << " step " << step;
+      EXPECT_EQ(std::get<2>(r.leftValue()), U"not enough bytes") << name << " cut " << cut;
+      EXPECT_EQ(std::get<1>(r.leftValue()), static_cast<Int64>(failAt)) << name << " cut " << cut << " step " << step;
+      EXPECT_EQ(std::get<0>(r.leftValue()).unpack(), std::vector<Word8>(part.begin() + static_cast<std::ptrdiff_t>(failAt), part.end()))
+          << name << " cut " << cut << " step " << step;
+    }
+  }
+}
+}  // namespace
+
+TEST(BulkLists, FixedWidthListsKeepRestAndOffsetInEveryChunking) {
+  checkFixedList<std::uint8_t>("Word8", 40);
+  checkFixedList<std::uint16_t>("Word16", 41);
+  checkFixedList<std::int32_t>("Int32", 23);
+  checkFixedList<std::int64_t>("Int64", 17);
+}

@@ -364,6 +364,16 @@ std::pair<std::int64_t, std::int64_t> decomposeMachine(F x) noexcept {
   if (std::isnan(x)) return {-(std::int64_t(3) << (Digits - 2)), InfExp};
   if (std::isinf(x)) return {x < 0 ? -(std::int64_t(1) << (Digits - 1)) : (std::int64_t(1) << (Digits - 1)), InfExp};
   if (x == 0) return {0, 0};
+  // A normal number's mantissa is its stored fraction with the hidden bit, its exponent the
+  // stored one less the bias and the fraction's width: read from the bits.
+  using U = std::conditional_t<sizeof(F) == 8, std::uint64_t, std::uint32_t>;
+  constexpr int fractionBits = Digits - 1, bias = (1 << (sizeof(F) * 8 - Digits - 1)) - 1;
+  const U bits = std::bit_cast<U>(x);
+  const auto stored = static_cast<std::int64_t>((bits >> fractionBits) & ((U(1) << (sizeof(F) * 8 - Digits)) - 1));
+  if (stored != 0) {
+    const auto m = static_cast<std::int64_t>((bits & ((U(1) << fractionBits) - 1)) | (U(1) << fractionBits));
+    return {x < 0 ? -m : m, stored - bias - fractionBits};
+  }
   int e = 0;
   F f = std::frexp(x, &e);
   return {static_cast<std::int64_t>(std::ldexp(f, Digits)), std::int64_t(e) - Digits};
@@ -401,6 +411,9 @@ std::uint64_t loadBE64(const Word8* p) noexcept { return detail::loadBE<std::uin
 // correctly; exponents beyond any finite or non-zero result are clamped first.
 double scaleExact(std::int64_t m, std::int64_t e) noexcept {
   if (m == 0) return 0.0;
+  // Where 2^e is a normal double, one multiplication by it is the same single correctly
+  // rounded scaling, without the library call.
+  if (e >= -1022 && e <= 1023) return static_cast<double>(m) * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
   const std::int64_t clamped = e > 2200 ? 2200 : e < -2200 ? -2200 : e;
   return std::ldexp(static_cast<double>(m), static_cast<int>(clamped));
 }

@@ -341,15 +341,15 @@ struct WriteList {
   std::vector<PrimWrite> writes;
   std::vector<platform::ByteString> bytes;
   // r's writes (its byte string taken).
+  // The writes are appended one by one: an element has a few, for which a range insertion
+  // costs more than the copies.
   void add(PrimRun& r) {
-    if (!r.hasBytes()) {
-      writes.insert(writes.end(), r.begin(), r.end());
-      return;
-    }
-    writes.insert(writes.end(), r.begin(), r.begin() + r.bytesAt);
+    const std::size_t n = r.count, at = r.hasBytes() ? r.bytesAt : n;
+    for (std::size_t i = 0; i < at; ++i) writes.push_back(r.slot[i]);
+    if (!r.hasBytes()) return;
     writes.push_back(PrimWrite{0, nullptr, bytes.size()});
     bytes.push_back(std::move(r.bytes));
-    writes.insert(writes.end(), r.begin() + r.bytesAt, r.end());
+    for (std::size_t i = at; i < n; ++i) writes.push_back(r.slot[i]);
   }
   void clear() {
     writes.clear();

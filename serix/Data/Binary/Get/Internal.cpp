@@ -184,6 +184,19 @@ Internal::Decoder fixedSlow(std::size_t n, ByteString c, Cont<ByteString> k) {
   return withInputChunks<ByteString>(static_cast<Int>(n), &consumeAtLeast, &joinChunks, &failOnEOF<ByteString>, std::move(c), k);
 }
 
+namespace {
+// As consumeAtLeast, but the chunk that completes the count is split after the missing
+// bytes, so that only they are joined.
+ConsumeResult<Int> consumeExactly(Int missing, const ByteString& chunk) {
+  if (chunk.length() >= missing) return ConsumeResult<Int>::split(chunk.take(missing), chunk.drop(missing));
+  return ConsumeResult<Int>::more(missing - chunk.length());
+}
+}  // namespace
+
+Internal::Decoder fixedExact(std::size_t n, ByteString c, Cont<ByteString> k) {
+  return withInputChunks<ByteString>(static_cast<Int>(n), &consumeExactly, &joinChunks, &failOnEOF<ByteString>, std::move(c), k);
+}
+
 }  // namespace detail
 
 ConsumeResult<Int> consumeAtLeast(Int missing, const ByteString& chunk) {

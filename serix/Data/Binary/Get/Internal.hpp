@@ -339,6 +339,9 @@ struct InPlaceBase {
   virtual std::size_t read(const Word8* p, std::size_t avail, std::optional<A>& out) const = 0;
 };
 Internal::Decoder fixedSlow(std::size_t n, ByteString c, Cont<ByteString> k);
+// The same read of exactly n bytes: k(the rest of the last chunk, the n bytes). Only the
+// bytes of the value are joined (none when they lie in one chunk), never a whole chunk.
+Internal::Decoder fixedExact(std::size_t n, ByteString c, Cont<ByteString> k);
 
 // The chunk an in-place read is reading from, while the decoder that holds it runs one; an
 // in-place read whose value keeps a slice of its input (as its full decoder does) takes it
@@ -413,11 +416,10 @@ class Get {
       return k(c.drop(static_cast<Int>(width_)), std::move(v));
     }
     Decode d = decode_;
-    std::size_t w = width_;
-    return detail::fixedSlow(w, std::move(c), Cont<ByteString>([d, w, k](ByteString, ByteString joined) {
-                               A v = d(joined.data());
-                               return k(joined.drop(static_cast<Int>(w)), std::move(v));
-                             }));
+    return detail::fixedExact(width_, std::move(c), Cont<ByteString>([d, k](ByteString rest, ByteString bytes) {
+                                A v = d(bytes.data());
+                                return k(std::move(rest), std::move(v));
+                              }));
   }
 
   // Fixed-width reads expose their width and decoding, so loops over them can run in place.
@@ -543,10 +545,10 @@ auto readN(Int n, F f) -> Get<std::decay_t<std::invoke_result_t<const F&, const 
       A v = f(c);
       return k(c.drop(static_cast<Int>(w)), std::move(v));
     }
-    return detail::fixedSlow(w, std::move(c), Cont<ByteString>([w, f, k](ByteString, ByteString joined) {
-                               A v = f(joined);
-                               return k(joined.drop(static_cast<Int>(w)), std::move(v));
-                             }));
+    return detail::fixedExact(w, std::move(c), Cont<ByteString>([f, k](ByteString rest, ByteString bytes) {
+                                A v = f(bytes);
+                                return k(std::move(rest), std::move(v));
+                              }));
   });
 }
 // As readN, f(address of the first of at least n bytes); the chunk is alive while f runs.
@@ -793,35 +795,58 @@ std::vector<A> joinSegments(const platform::List<std::vector<A>>& recentFirst, s
   out.insert(out.end(), last.begin(), last.end());
   return out;
 }
+// The values of count consecutive fields of width w: those of the pieces (slices of the
+// input, most recent first, each a whole number of fields), then lastCount at last. They
+// are decoded once, straight into the result.
 template <class A>
-Internal::Decoder replicateFixed(std::size_t w, typename Get<A>::Decode d, typename Get<A>::DecodeMany many, Int left,
-                                 platform::List<std::vector<A>> segs, ByteString c, const Cont<std::vector<A>>& k) {
-  std::size_t fit = w == 0 ? static_cast<std::size_t>(left) : c.size() / w;
-  std::size_t take = fit < static_cast<std::size_t>(left) ? fit : static_cast<std::size_t>(left);
-  std::vector<A> seg;
-  const Word8* p = c.data();
-  bool bulk = false;
+std::vector<A> decodeFixedPieces(std::size_t w, typename Get<A>::Decode d, typename Get<A>::DecodeMany many,
+                                 const platform::List<ByteString>& recentFirst, const Word8* last, std::size_t lastCount) {
+  std::vector<const ByteString*> pieces;
+  std::size_t count = lastCount;
+  for (const ByteString& b : recentFirst) {
+    pieces.push_back(&b);
+    count += b.size() / w;
+  }
+  auto each = [&](auto&& run) {
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) run((*it)->data(), (*it)->size() / w);
+    run(last, lastCount);
+  };
+  std::vector<A> out;
   if constexpr (std::is_default_constructible_v<A> && !std::is_same_v<A, bool>) {
-    if (many && take > 0) {
-      seg.resize(take);
-      many(p, take, seg.data());
-      bulk = true;
+    if (many) {
+      out.resize(count);
+      A* at = out.data();
+      each([&](const Word8* p, std::size_t n) {
+        if (n) many(p, n, at);
+        at += n;
+      });
+      return out;
     }
   }
-  if (!bulk) {
-    seg.reserve(take);
-    for (std::size_t i = 0; i < take; ++i) seg.push_back(d(p + i * w));
-  }
+  out.reserve(count);
+  each([&](const Word8* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) out.push_back(d(p + i * w));
+  });
+  return out;
+}
+// The input of the remaining `left` fields is gathered as slices of the chunks (a field
+// that straddles chunks as its own joined bytes) and decoded when the last one is there.
+template <class A>
+Internal::Decoder replicateFixed(std::size_t w, typename Get<A>::Decode d, typename Get<A>::DecodeMany many, Int left,
+                                 platform::List<ByteString> pieces, ByteString c, const Cont<std::vector<A>>& k) {
+  std::size_t fit = w == 0 ? static_cast<std::size_t>(left) : c.size() / w;
+  std::size_t take = fit < static_cast<std::size_t>(left) ? fit : static_cast<std::size_t>(left);
   left -= static_cast<Int>(take);
-  c = c.drop(static_cast<Int>(take * w));
-  if (left == 0) return k(std::move(c), joinSegments(segs, std::move(seg)));
-  if (!seg.empty()) segs = platform::List<std::vector<A>>::cons(std::move(seg), std::move(segs));
+  if (left == 0) {
+    std::vector<A> out = decodeFixedPieces<A>(w, d, many, pieces, c.data(), take);
+    return k(c.drop(static_cast<Int>(take * w)), std::move(out));
+  }
+  if (take > 0) pieces = platform::List<ByteString>::cons(c.take(static_cast<Int>(take * w)), std::move(pieces));
   // The next value straddles chunks.
-  return fixedSlow(w, std::move(c), Cont<ByteString>([w, d, many, left, segs, k](ByteString, ByteString joined) {
-                     std::vector<A> one{d(joined.data())};
-                     return replicateFixed<A>(w, d, many, left - 1, platform::List<std::vector<A>>::cons(std::move(one), segs),
-                                              joined.drop(static_cast<Int>(w)), k);
-                   }));
+  return fixedExact(w, c.drop(static_cast<Int>(take * w)), Cont<ByteString>([w, d, many, left, pieces, k](ByteString rest, ByteString one) {
+                      return replicateFixed<A>(w, d, many, left - 1, platform::List<ByteString>::cons(std::move(one), pieces),
+                                               std::move(rest), k);
+                    }));
 }
 // The values of an in-place read, read in place while the chunk decides them; a value it
 // cannot decide (one that straddles chunks, or input that fails) is read by the full
