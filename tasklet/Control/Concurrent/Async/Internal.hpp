@@ -293,7 +293,9 @@ Async<ActionResult<F>> startTask(S& start, const Restore& restore, F&& action) {
     Outcome<A> outcome = tryAll([&]() { return restore([&]() { return runAction(act); }); });
     platform::atomically([&](Transaction& tx) {
       if (tx.read(slot)) tx.retry();
-      tx.write(slot, std::optional<Outcome<A>>(std::move(outcome)));
+      // A copy: the transaction may run again after a conflict, and each run writes the
+      // whole outcome.
+      tx.write(slot, std::optional<Outcome<A>>(outcome));
     });
   };
   ThreadId t = start(std::move(body));
