@@ -237,6 +237,17 @@ TEST(Gregorian, BigDayNumbersAgreeWithTheMachineIntegerPath) {
     }
 }
 
+// The inline machine-integer conversion agrees with the general one on both sides of the
+// edges of its range and around the calendar's irregular days.
+TEST(Gregorian, MachineIntegerPathAgreesWithTheGeneralOneAtItsEdges) {
+  for (Int n : edgeDayNumbers()) {
+    const Day d = mjd(n);
+    ASSERT_EQ(toGregorian(d), detail::toGregorianGeneral(d)) << n;
+    auto [y, m, dd] = toGregorian(d);
+    ASSERT_EQ(fromGregorian(y, m, dd), d) << n;
+  }
+}
+
 TEST(Gregorian, RandomDaysRoundTrip) {
   const unsigned seed = 17;
   std::mt19937_64 rng(seed);

@@ -1,4 +1,5 @@
 // The %-pattern formatter: directive syntax, padding rules and every type's letters.
+#include "calendar_test_util.hpp"
 #include "pattern_test_util.hpp"
 
 namespace horolo::pattern_test {
@@ -174,6 +175,21 @@ TEST(PatternFormatEngine, NumericLettersAgreeWithTheirFormatters) {
       expectLettersAgree(localTimeToUTC(utc(), l), "utc");
       expectLettersAgree(localTimeToUT1(platform::Rational(0), l), "universal");
     }
+}
+
+// The date letters of days about the edges of the machine-integer date path, written as the
+// general conversion gives the date, for a day and for a time on it.
+TEST(PatternFormatDate, DateLettersAgreeWithTheGeneralConversionAtItsEdges) {
+  auto two = [](Int v, char pad) { return std::string(v < 10 ? 1 : 0, pad) + std::to_string(v); };
+  for (Int n : test::edgeDayNumbers()) {
+    const Day day = ModifiedJulianDay(Integer(n));
+    auto [y, m, d] = detail::toGregorianGeneral(day);
+    const auto& names = dl().months[static_cast<std::size_t>(m - 1)];
+    const std::string expected =
+        y.toDecimal() + " " + two(m, '0') + " " + two(d, '0') + " " + two(d, ' ') + " " + u8(names.second) + " " + u8(names.first);
+    ASSERT_EQ(fmt("%Y %m %d %e %b %B", day), expected) << n;
+    ASSERT_EQ(fmt("%Y %m %d %e %b %B", localTimeToUTC(utc(), LocalTime{day, hms(0, 0, "0")})), expected) << n;
+  }
 }
 
 // Patterns are read once and remembered per thread: many distinct patterns in turn, and a

@@ -1,6 +1,7 @@
 #pragma once
 // The proleptic Gregorian calendar: conversions, printing, month and year arithmetic with
 // clipping or roll-over, calendar differences, and the year as a day period.
+#include <cstdint>
 #include <optional>
 #include <tuple>
 
@@ -15,15 +16,33 @@ namespace horolo {
 namespace detail {
 std::tuple<Integer, Int, Int> toGregorianGeneral(const Day& day);
 Day fromGregorianGeneral(const Integer& year, Int month, Int day);
+
+// (year, month 1-12, day of month) of a day number of magnitude below 2^60. The days are
+// counted from 1 March of year 0, so that the leap day ends each counted year: no leap-year
+// test, and every division is of a non-negative number by a constant. The count is shifted
+// by 2^43 whole 400-year cycles (about 1.28 * 10^18 days) to make it non-negative.
+constexpr void gregorianRaw(Int n, Int& year, Int& month, Int& day) noexcept {
+  constexpr std::uint64_t cycles = std::uint64_t{1} << 43;
+  // Days since 0000-03-01, plus the shift.
+  const std::uint64_t z = static_cast<std::uint64_t>(n + 678881) + cycles * 146097;
+  const std::uint64_t cycle = z / 146097;
+  const std::uint64_t doe = z - cycle * 146097;                                    // 0 to 146096
+  const Int era = static_cast<Int>(cycle - cycles);
+  const std::uint64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // 0 to 399
+  const std::uint64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);              // 0 to 365
+  const std::uint64_t mp = (5 * doy + 2) / 153;  // 0 for March to 11 for February
+  day = static_cast<Int>(doy - (153 * mp + 2) / 5 + 1);
+  month = static_cast<Int>(mp < 10 ? mp + 3 : mp - 9);
+  year = era * 400 + static_cast<Int>(yoe) + (month <= 2 ? 1 : 0);
+}
 }  // namespace detail
 
 // (year, month 1-12, day of month). Present-day dates take an inline machine-integer path.
 inline std::tuple<Integer, Int, Int> toGregorian(const Day& day) {
   if (std::optional<Int> n = detail::smallValue(day.toModifiedJulianDay)) [[likely]] {
-    Int year = 0, yd = 0;
-    detail::toOrdinalDateRaw(*n, year, yd);
-    auto [m, d] = dayOfYearToMonthAndDay(detail::isLeapYearRaw(year), yd);
-    return {Integer(year), m, d};
+    Int year = 0, month = 0, dom = 0;
+    detail::gregorianRaw(*n, year, month, dom);
+    return {Integer(year), month, dom};
   }
   return detail::toGregorianGeneral(day);
 }

@@ -146,7 +146,12 @@ String formatPieces(const TimeLocale& locale, std::u32string_view pattern, Lette
   out.reserve(pattern.size() + 16);
   for (const PatternPiece& p : compiled.pieces()) {
     if (!p.directive) {
-      out.append(pattern.data() + p.from, p.to - p.from);
+      // Literal runs between directives are mostly a separator or two: copied one by one
+      // rather than through memmove.
+      if (p.to - p.from <= 4)
+        for (std::size_t k = p.from; k < p.to; ++k) out.push_back(pattern[k]);
+      else
+        out.append(pattern.data() + p.from, p.to - p.from);
       continue;
     }
     const Directive& d = *p.directive;

@@ -349,10 +349,16 @@ struct Fields {
 
   void date() {
     if (haveDate) return;
-    auto [y, m, d] = toGregorian(*day);
-    year = y.toInt();
-    month = m;
-    dom = d;
+    if (std::optional<Int> n = detail::smallValue(day->toModifiedJulianDay)) [[likely]] {
+      Int y = 0;
+      detail::gregorianRaw(*n, y, month, dom);
+      year = y;
+    } else {
+      auto [y, m, d] = toGregorian(*day);
+      year = y.toInt();
+      month = m;
+      dom = d;
+    }
     haveDate = true;
   }
   // dayOfWeek of the day, in machine integers when the day number fits them.
@@ -367,34 +373,51 @@ struct Fields {
   }
 };
 
+// The pad option of a letter with the given settings: the letter's default when the
+// directive has neither a padding modifier nor a width (the common case, resolved here
+// without building the directive's options).
+inline PadOption padOf(const detail::Directive& d, const TimeLocale& locale, bool truncate, bool padByDefault,
+                       Int defaultWidth, Char defaultPad) {
+  if (!d.padding && !d.width) [[likely]] return padByDefault ? Pad(defaultWidth, defaultPad) : NoPad;
+  return detail::resolvePad(truncate, padByDefault, defaultWidth, defaultPad, FormatOptions{locale, d.padding, d.width});
+}
+
+// A locale name through the text letters' padding (unpadded by default, never cut).
+void putName(const detail::Directive& d, const TimeLocale& locale, const String& name, String& out) {
+  if (!d.padding && !d.width) [[likely]] {
+    for (Char c : name) out.push_back(c);
+    return;
+  }
+  appendPadded(padOf(d, locale, false, false, 1, U' '), name, out);
+}
+
 // Writes the letter from the fields when it is one of the plain numeric letters;
 // false otherwise (the letter's formatter then writes it).
 bool putField(const detail::Directive& d, const TimeLocale& locale, Fields& f, String& out) {
-  const FormatOptions o{locale, d.padding, d.width};
   if (f.day != nullptr) {
     switch (d.letter) {
       case U'Y':
         f.date();
         if (!f.year) return false;
-        putNumber(detail::resolvePad(false, false, 4, U'0', o), *f.year, out);
+        putNumber(padOf(d, locale, false, false, 4, U'0'), *f.year, out);
         return true;
       case U'm':
         f.date();
-        putNumber(detail::resolvePad(false, true, 2, U'0', o), f.month, out);
+        putNumber(padOf(d, locale, false, true, 2, U'0'), f.month, out);
         return true;
       case U'd':
         f.date();
-        putNumber(detail::resolvePad(false, true, 2, U'0', o), f.dom, out);
+        putNumber(padOf(d, locale, false, true, 2, U'0'), f.dom, out);
         return true;
       case U'e':
         f.date();
-        putNumber(detail::resolvePad(false, true, 2, U' ', o), f.dom, out);
+        putNumber(padOf(d, locale, false, true, 2, U' '), f.dom, out);
         return true;
       // The names, from the locale as the text letters write them.
       case U'A':
       case U'a': {
         const auto& names = entry(locale.wDays, weekdayIndex(f.weekday()));
-        appendPadded(detail::resolvePad(false, false, 1, U' ', o), d.letter == U'A' ? names.first : names.second, out);
+        putName(d, locale, d.letter == U'A' ? names.first : names.second, out);
         return true;
       }
       case U'B':
@@ -402,7 +425,7 @@ bool putField(const detail::Directive& d, const TimeLocale& locale, Fields& f, S
       case U'h': {
         f.date();
         const auto& names = entry(locale.months, f.month - 1);
-        appendPadded(detail::resolvePad(false, false, 1, U' ', o), d.letter == U'B' ? names.first : names.second, out);
+        putName(d, locale, d.letter == U'B' ? names.first : names.second, out);
         return true;
       }
       default: break;
@@ -410,18 +433,18 @@ bool putField(const detail::Directive& d, const TimeLocale& locale, Fields& f, S
   }
   if (f.hasTime()) {
     switch (d.letter) {
-      case U'H': putNumber(detail::resolvePad(false, true, 2, U'0', o), f.timeOfDay().todHour, out); return true;
-      case U'k': putNumber(detail::resolvePad(false, true, 2, U' ', o), f.timeOfDay().todHour, out); return true;
-      case U'M': putNumber(detail::resolvePad(false, true, 2, U'0', o), f.timeOfDay().todMin, out); return true;
+      case U'H': putNumber(padOf(d, locale, false, true, 2, U'0'), f.timeOfDay().todHour, out); return true;
+      case U'k': putNumber(padOf(d, locale, false, true, 2, U' '), f.timeOfDay().todHour, out); return true;
+      case U'M': putNumber(padOf(d, locale, false, true, 2, U'0'), f.timeOfDay().todMin, out); return true;
       case U'S':
       case U'q':
       case U'Q': {
         const std::optional<Int> picos = f.timeOfDay().todSec.units().toInt();
         if (!picos || *picos < 0) return false;
         if (d.letter == U'S')
-          putNumber(detail::resolvePad(false, true, 2, U'0', o), *picos / picosPerSecond, out);
+          putNumber(padOf(d, locale, false, true, 2, U'0'), *picos / picosPerSecond, out);
         else
-          putFraction(detail::resolvePad(true, d.letter == U'q', 12, U'0', o), *picos, d.letter == U'Q', out);
+          putFraction(padOf(d, locale, true, d.letter == U'q', 12, U'0'), *picos, d.letter == U'Q', out);
         return true;
       }
       default: break;
@@ -431,17 +454,18 @@ bool putField(const detail::Directive& d, const TimeLocale& locale, Fields& f, S
 }
 
 // formatTime of a value whose letters are those of V, with the numeric letters written from
-// the fields; value() gives the V (converted once, on first use).
+// the fields; value() gives the V (converted once, on first use). The fields are taken by
+// reference to the caller's temporary: never copied.
 template <class V, class Value>
-String formatFields(const TimeLocale& locale, std::u32string_view pattern, Value value, Fields f) {
+String formatFields(const TimeLocale& locale, std::u32string_view pattern, Value value, Fields&& f) {
   return detail::formatPieces(locale, pattern, [&](const detail::Directive& d, String& out) {
     if (!putField(d, locale, f, out)) detail::formatLetter<V>(d, locale, value(), out);
   });
 }
 
 template <class V>
-String formatFields(const TimeLocale& locale, std::u32string_view pattern, const V& value, Fields f) {
-  return formatFields<V>(locale, pattern, [&]() -> const V& { return value; }, f);
+String formatFields(const TimeLocale& locale, std::u32string_view pattern, const V& value, Fields&& f) {
+  return formatFields<V>(locale, pattern, [&]() -> const V& { return value; }, std::move(f));
 }
 
 }  // namespace
