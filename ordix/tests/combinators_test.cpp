@@ -110,6 +110,17 @@ TEST(CombinatorFolds, EveryFoldVisitsInTheCombinedOrderWithTheCombinedIndices) {
       {"Sum InR", [] { return visitsOf(functor::InR<V, V, char>({'x', 'y', 'z'})); }, {"R0x", "R1y", "R2z"}},
       {"Reverse of Compose", [] { return visitsOf(Reverse<ComposeTag<V, V>, char>{{{{'a', 'b'}, {'c'}}}}); }, {"1.0c", "0.1b", "0.0a"}},
       {"Compose of Reverse", [] { return visitsOf(Compose<V, ReverseTag<V>, char>{{{{'a', 'b'}}, {{'c'}}}}); }, {"0.1b", "0.0a", "1.0c"}},
+      // Over a container whose folds other than ifoldMap fail: the wrappers reach it through
+      // its ifoldMap alone.
+      {"Reverse of MapOnly", [] { return visitsOf(Reverse<MapOnlyTag, char>{{{'a', 'b', 'c'}}}); }, {"2c", "1b", "0a"}},
+      {"Backwards of MapOnly", [] { return visitsOf(Backwards<MapOnlyTag, char>{{{'a', 'b', 'c'}}}); }, {"0a", "1b", "2c"}},
+      {"Compose of MapOnly",
+       [] { return visitsOf(Compose<V, MapOnlyTag, char>{{MapOnly<char>{{'a', 'b'}}, MapOnly<char>{{'c'}}}}); },
+       {"0.0a", "0.1b", "1.0c"}},
+      {"Product of MapOnly",
+       [] { return visitsOf(functor::Product<MapOnlyTag, MapOnlyTag, char>{MapOnly<char>{{'a'}}, MapOnly<char>{{'b', 'c'}}}); },
+       {"L0a", "R0b", "R1c"}},
+      {"Sum of MapOnly", [] { return visitsOf(functor::InR<V, MapOnlyTag, char>(MapOnly<char>{{'x', 'y', 'z'}})); }, {"R0x", "R1y", "R2z"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -124,33 +135,6 @@ TEST(CombinatorFolds, EveryFoldVisitsInTheCombinedOrderWithTheCombinedIndices) {
     EXPECT_EQ(v.lazy, Words(row.order.begin(), row.order.begin() + 2));
     EXPECT_EQ(v.rightCallsToFailure, 2);
     EXPECT_EQ(v.leftCallsToFailure, 2);
-  }
-}
-
-TEST(CombinatorFolds, ReachTheWrappedContainersThroughIfoldMapAlone) {
-  using M = MapOnlyTag;
-  const MapOnly<char> abc{{'a', 'b', 'c'}};
-  struct Row {
-    const char* name;
-    std::function<Visits()> run;
-    Words order;
-  };
-  const Row rows[] = {
-      {"Reverse", [&] { return visitsOf(Reverse<M, char>{abc}); }, {"2c", "1b", "0a"}},
-      {"Backwards", [&] { return visitsOf(Backwards<M, char>{abc}); }, {"0a", "1b", "2c"}},
-      {"Compose", [&] { return visitsOf(Compose<V, M, char>{{abc, MapOnly<char>{{'d'}}}}); }, {"0.0a", "0.1b", "0.2c", "1.0d"}},
-      {"Product", [&] { return visitsOf(functor::Product<M, M, char>{abc, MapOnly<char>{{'d'}}}); }, {"L0a", "L1b", "L2c", "R0d"}},
-      {"Sum", [&] { return visitsOf(functor::InR<V, M, char>(abc)); }, {"R0a", "R1b", "R2c"}},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    const Visits v = row.run();
-    const Words backwards(row.order.rbegin(), row.order.rend());
-    EXPECT_EQ(v.left, row.order);
-    EXPECT_EQ(v.leftStrict, row.order);
-    EXPECT_EQ(v.right, backwards);
-    EXPECT_EQ(v.rightStrict, backwards);
-    EXPECT_EQ(v.mapped, row.order);
   }
 }
 
