@@ -104,13 +104,14 @@ struct FoldableWithIndex<platform::VectorTag>
   static B ifoldr(Fn&& f, B z, const std::vector<A>& xs) {
     return ifoldrListOff(0, f, std::move(z), xs);
   }
+  // Evaluation being eager, the lazy and strict folds of a side are one loop.
   template <class Fn, class B, class A>
   static B ifoldl(Fn&& f, B z, const std::vector<A>& xs) {
-    return ifoldlPrimeListOff(0, f, std::move(z), xs);
+    return ifoldlPrime(f, std::move(z), xs);
   }
   template <class Fn, class B, class A>
   static B ifoldrPrime(Fn&& f, B z, const std::vector<A>& xs) {
-    return ifoldrListOff(0, f, std::move(z), xs);
+    return ifoldr(f, std::move(z), xs);
   }
   template <class Fn, class B, class A>
   static B ifoldlPrime(Fn&& f, B z, const std::vector<A>& xs) {
@@ -369,11 +370,11 @@ struct FoldableWithIndex<platform::SeqTag>
   }
   template <class Fn, class B, class A>
   static B ifoldrPrime(Fn&& f, B z, const platform::Seq<A>& s) {
-    return ifoldrListOff(0, f, std::move(z), s.toVector());
+    return ifoldr(f, std::move(z), s);
   }
   template <class Fn, class B, class A>
   static B ifoldlPrime(Fn&& f, B z, const platform::Seq<A>& s) {
-    return ifoldlPrimeListOff(0, f, std::move(z), s.toVector());
+    return ifoldl(f, std::move(z), s);
   }
   template <class A, class V>
   static void iwalk(const platform::Seq<A>& s, V&& visit) {
