@@ -334,4 +334,24 @@ class List {
   Ptr p_;
 };
 
+namespace detail {
+template <class T>
+List<List<T>> initsAfter(std::vector<T> prefix, List<T> rest) {
+  return List<List<T>>::delay([prefix = std::move(prefix), rest = std::move(rest)]() mutable {
+    if (rest.null()) return List<List<T>>::nil();
+    prefix.push_back(rest.head());
+    List<T> here = List<T>::fromVector(prefix);
+    return List<List<T>>::cons(std::move(here), initsAfter(std::move(prefix), rest.tail()));
+  });
+}
+}  // namespace detail
+
+// The prefixes of a list, shortest first: the empty list (available without examining xs),
+// then ever longer ones, the spine produced on demand, so an endless list gives an endless
+// list of finite prefixes.
+template <class T>
+List<List<T>> inits(const List<T>& xs) {
+  return List<List<T>>::cons(List<T>::nil(), detail::initsAfter(std::vector<T>{}, xs));
+}
+
 }  // namespace platform

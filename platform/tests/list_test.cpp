@@ -212,6 +212,28 @@ TEST(List, OperationsForceOnlyWhatIsDemanded) {
   EXPECT_EQ(tailForced, 1);
 }
 
+TEST(List, InitsGivesThePrefixesShortestFirstOnDemand) {
+  auto prefixes = [](const List<IntList>& ps, Int n) {
+    std::vector<Ints> out;
+    for (const IntList& p : ps.take(n)) out.push_back(p.toVector());
+    return out;
+  };
+  EXPECT_EQ(prefixes(inits(IntList::fromVector({1, 2, 3})), 10), (std::vector<Ints>{{}, {1}, {1, 2}, {1, 2, 3}}));
+  EXPECT_EQ(prefixes(inits(IntList()), 10), (std::vector<Ints>{{}}));
+  EXPECT_EQ(prefixes(inits(naturals()), 3), (std::vector<Ints>{{}, {0}, {0, 1}}));
+  // The empty prefix comes without examining the list.
+  int forced = 0;
+  auto later = IntList::delay([&forced] {
+    ++forced;
+    return IntList::fromVector({5});
+  });
+  const auto ps = inits(later);
+  EXPECT_TRUE(ps.head().null());
+  EXPECT_EQ(forced, 0);
+  EXPECT_EQ(ps.length(), 2);
+  EXPECT_EQ(forced, 1);
+}
+
 TEST(List, ExceptionInACellIsKeptAndReachedAgain) {
   int calls = 0;
   auto xs = IntList::fromVector({1, 2, 3}).map([&calls](Int x) {

@@ -74,24 +74,13 @@ Ordering compareLength(const List<T>& xs, Int n) {
   }
 }
 
-namespace detail {
-template <class T>
-List<NonEmpty<T>> prefixesFrom(T x, std::vector<T> prefix, List<T> rest) {
-  NonEmpty<T> here(x, prefix);
-  return List<NonEmpty<T>>::cons(std::move(here), Lazy<List<NonEmpty<T>>>::delay([x, prefix, rest]() mutable {
-    if (rest.null()) return List<NonEmpty<T>>::nil();
-    prefix.push_back(rest.head());
-    return prefixesFrom(std::move(x), std::move(prefix), rest.tail());
-  }));
-}
-}  // namespace detail
-
-// The non-empty prefixes, shortest first, on demand (each prefix is a finite value).
+// The non-empty prefixes, shortest first, on demand: the head followed by each prefix of the
+// tail in the order `inits` gives them (each prefix is a finite value).
 template <class T>
 List<NonEmpty<T>> inits1(const List<T>& xs) {
   return List<NonEmpty<T>>::delay([xs]() {
     if (xs.null()) return List<NonEmpty<T>>::nil();
-    return detail::prefixesFrom(xs.head(), {}, xs.tail());
+    return platform::inits(xs.tail()).map([x = xs.head()](const List<T>& p) { return NonEmpty<T>(x, p.toVector()); });
   });
 }
 
