@@ -148,7 +148,7 @@ TEST(PatternFormatTime, LocalZonedUtcAndUniversal) {
 template <class T>
 void expectLettersAgree(const T& v, const std::string& what) {
   const char* prefixes[] = {"", "-", "_", "0", "^", "#", "E", "0E", "1", "3", "-3", "_5", "07", "-0", "_0"};
-  for (char letter : std::string("YmdeHkMSqQ")) {
+  for (char letter : std::string("YmdeHkMSqQaAbBh")) {
     for (const char* prefix : prefixes) {
       const String pattern = u32(std::string("%") + prefix + letter);
       const std::optional<detail::Directive> d = detail::readDirective(pattern, 0);
@@ -175,6 +175,63 @@ TEST(PatternFormatEngine, NumericLettersAgreeWithTheirFormatters) {
       expectLettersAgree(localTimeToUTC(utc(), l), "utc");
       expectLettersAgree(localTimeToUT1(platform::Rational(0), l), "universal");
     }
+}
+
+// What formatTime must write for a whole pattern, from each letter's formatter: the text
+// between directives copied, the engine's letters written by the engine.
+template <class T>
+std::string expectedText(const String& pattern, const T& v) {
+  String out;
+  std::size_t i = 0;
+  while (i < pattern.size()) {
+    if (pattern[i] != U'%') {
+      out.push_back(pattern[i++]);
+      continue;
+    }
+    const std::optional<detail::Directive> d = detail::readDirective(pattern, i);
+    EXPECT_TRUE(d);
+    const std::size_t from = out.size();
+    if (!detail::engineLetter(*d, dl(), out))
+      if (const std::optional<Formatter<T>> f = formatCharacter<T>(d->alternate, d->letter))
+        out += (*f)(FormatOptions{dl(), d->padding, d->width}, v);
+    detail::applyCase(d->caseChange, out, from);
+    i = d->next;
+  }
+  return u8(out);
+}
+
+// Patterns made only of field letters and text are written into a small local store first;
+// longer texts, modifiers and other letters on either side of it give what the letters'
+// formatters give.
+TEST(PatternFormatEngine, WholePatternsAgreeWithTheirLettersFormatters) {
+  const std::string longText(70, 'x');
+  const std::string patterns[] = {
+      "%a, %d %b %Y",
+      "%A %B %e %H:%M:%S%%%t%n|",
+      longText,
+      "%Y" + longText,
+      longText + "%d",
+      "%A %B %A %B %A %B %A %B %A %B %A %B %A %B %A %B",
+      "%a %d %j %b",
+      "%a %-d %b %Y",
+      "%^a %d",
+      "%d %Z %z",
+      "%Q%q %S",
+      "%c",
+  };
+  const LocalTime l{ymd(2024, 9, 8), hms(7, 5, "3.25")};
+  const LocalTime big{fromGregorian(Integer::parseDecimal("100000000000000000000").value(), 6, 30), hms(23, 0, "0")};
+  for (const std::string& p : patterns) {
+    const String pattern = u32(p);
+    for (const LocalTime& t : {l, big}) {
+      EXPECT_EQ(u8(formatTime(dl(), pattern, t)), expectedText(pattern, t)) << p;
+      EXPECT_EQ(u8(formatTime(dl(), pattern, t.localDay)), expectedText(pattern, t.localDay)) << p;
+      const UTCTime u = localTimeToUTC(utc(), t);
+      EXPECT_EQ(u8(formatTime(dl(), pattern, u)), expectedText(pattern, u)) << p;
+      const ZonedTime z{t, minutesToTimeZone(90)};
+      EXPECT_EQ(u8(formatTime(dl(), pattern, z)), expectedText(pattern, z)) << p;
+    }
+  }
 }
 
 // The date letters of days about the edges of the machine-integer date path, written as the

@@ -119,6 +119,17 @@ TEST(DecodeRule, EveryReaderFollowsTheTable) {
     EXPECT_EQ(G::length(byteList(b)), count);
     EXPECT_EQ(str(G::toString(byteList(b))), text);
     EXPECT_EQ(genericSteps(bs(b)), k.steps);
+    EXPECT_EQ(S::foldl([](String acc, Char c) { return acc + c; }, String(), bs(b)), text);
+    EXPECT_EQ(S::foldl([](String& acc, Char c) { acc.push_back(c); }, String(), bs(b)), text);
+    // The same bytes with more after them, so that every sequence is read with four bytes
+    // in view (the strict readers' path without end tests).
+    Bytes padded = b;
+    for (int j = 0; j < 5; ++j) padded.push_back(0x41);
+    Steps paddedSteps = k.steps;
+    paddedSteps.insert(paddedSteps.end(), 5, std::pair<Char, int>(0x41, 1));
+    EXPECT_EQ(strictSteps(bs(padded)), paddedSteps);
+    EXPECT_EQ(S::length(bs(padded)), count + 5);
+    EXPECT_EQ(S::foldl([](String& acc, Char c) { acc.push_back(c); }, String(), bs(padded)), charsOf(paddedSteps));
     for (const auto& chunks : allChunkings(b)) {
       SCOPED_TRACE(describe(chunks));
       LazyByteString l = lazyOf(chunks);
@@ -190,12 +201,37 @@ TEST(DecodeRule, BulkCountingAgreesOnLongerInputs) {
     EXPECT_EQ(S::length(bs(b)), static_cast<platform::Int>(steps.size()));
     EXPECT_EQ(Z::length(lazyOf(chunks)), static_cast<platform::Int>(steps.size()));
     EXPECT_EQ(str(Z::toString(lazyOf(chunks))), charsOf(steps));
+    EXPECT_EQ(S::foldl([](String& acc, Char c) { acc.push_back(c); }, String(), bs(b)), charsOf(steps));
+    EXPECT_EQ(S::foldl([](String acc, Char c) { return acc + c; }, String(), bs(b)), charsOf(steps));
     const auto n = static_cast<platform::Int>(steps.size() / 2);
     std::size_t prefix = 0;
     for (platform::Int i = 0; i < n; ++i) prefix += static_cast<std::size_t>(steps[static_cast<std::size_t>(i)].second);
     EXPECT_EQ(S::take(n, bs(b)).size(), prefix);
     EXPECT_EQ(Z::take(n, lazyOf(chunks)).length(), static_cast<platform::Int>(prefix));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The strict readers decode a sequence with four bytes in view by the lead byte's form
+// alone; over every lead byte and the follower bytes that matter to the rule (each side of
+// every continuation and bound test), that gives what the rule gives byte by byte.
+TEST(DecodeRule, FourBytesInViewAgreeWithTheRuleForEveryLead) {
+  const Word8 followers[] = {0x00, 0x41, 0x7F, 0x80, 0x81, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xE0, 0xF0, 0xFF};
+  for (int b0 = 0; b0 < 256; ++b0)
+    for (Word8 b1 : followers)
+      for (Word8 b2 : followers)
+        for (Word8 b3 : followers) {
+          const Bytes b = {static_cast<Word8>(b0), b1, b2, b3, 0x41};
+          const runecode::detail::Decoded want =
+              runecode::detail::decodeRule(b[0], [&b](std::size_t k) -> int { return b[k]; });
+          const auto got = S::decode(bs(b));
+          ASSERT_TRUE(got.has_value());
+          ASSERT_EQ(got->first, want.c) << describe({b});
+          ASSERT_EQ(got->second, static_cast<platform::Int>(want.length)) << describe({b});
+        }
 }
 
 }  // namespace

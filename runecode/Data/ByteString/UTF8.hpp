@@ -87,11 +87,43 @@ inline Decoded decodeRule(Word8 b0, Fetch&& fetch) {
   return {v, 4};
 }
 
+// The rule for a lead byte p[0] >= 0x80 with four bytes in view (no end test). The lead
+// byte's range tells the form, so each case tests only its own continuation bytes and
+// bounds; the well-formed case of each form comes first.
+inline Decoded decodeFour(const Word8* p) noexcept {
+  const Char b0 = p[0];
+  const Char b1 = p[1];
+  const bool c1 = (b1 & 0xC0) == 0x80;
+  if (b0 < 0xE0) {
+    // A continuation byte in lead position, the overlong leads C0 and C1, or a bad second
+    // byte: the lead byte alone.
+    if (b0 >= 0xC2 && c1) [[likely]]
+      return {((b0 & 0x1F) << 6) | (b1 & 0x3F), 2};
+    return {kReplacement, 1};
+  }
+  // F8..FF lead nothing; a bad second byte breaks a three- or four-byte form at once.
+  if (b0 >= 0xF8 || !c1) return {kReplacement, 1};
+  const Char b2 = p[2];
+  if ((b2 & 0xC0) != 0x80) return {kReplacement, 2};
+  if (b0 < 0xF0) {
+    const Char v = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+    if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF) && v < 0xFFFE) [[likely]]
+      return {v, 3};
+    return {kReplacement, 3};
+  }
+  const Char b3 = p[3];
+  if ((b3 & 0xC0) != 0x80) return {kReplacement, 3};
+  const Char v = ((b0 & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
+  if (v >= 0x10000 && v <= 0x10FFFF) [[likely]]
+    return {v, 4};
+  return {kReplacement, 4};
+}
+
 // The rule over n > 0 contiguous bytes.
 inline Decoded decodeBytes(const Word8* p, std::size_t n) noexcept {
   if (p[0] < 0x80) return {p[0], 1};
   // Four bytes in view: no end test per byte.
-  if (n >= 4) return decodeRule(p[0], [p](std::size_t k) -> int { return p[k]; });
+  if (n >= 4) return decodeFour(p);
   return decodeRule(p[0], [p, n](std::size_t k) -> int { return k < n ? p[k] : -1; });
 }
 
@@ -101,6 +133,36 @@ template <class F, class A>
 inline void foldlStep(F& f, A& z, Char c) {
   if constexpr (std::is_invocable_v<F&, A&, Char> && std::is_void_v<std::invoke_result_t<F&, A&, Char>>) f(z, c);
   else z = f(std::move(z), c);
+}
+
+// The left fold over n contiguous bytes, each character handed to f as it is decoded. The
+// loop is a function of its own, so that it is compiled with the whole register file to
+// itself whatever the caller's code around the fold (f is still inlined into it), and the
+// accumulator is its own local (a register for a scalar one).
+template <class F, class A>
+[[gnu::noinline]] A foldlBytes(F& f, A z, const Word8* p, std::size_t len) {
+  const Word8* const end = p + len;
+  // While four bytes are in view a lead byte is decoded without end tests.
+  if (len >= 4) {
+    const Word8* const last4 = end - 4;
+    while (p <= last4) {
+      const Word8 b0 = *p;
+      if (b0 < 0x80) {
+        foldlStep(f, z, Char(b0));
+        ++p;
+        continue;
+      }
+      const Decoded d = decodeFour(p);
+      foldlStep(f, z, d.c);
+      p += d.length;
+    }
+  }
+  while (p < end) {
+    const Decoded d = decodeBytes(p, static_cast<std::size_t>(end - p));
+    foldlStep(f, z, d.c);
+    p += d.length;
+  }
+  return z;
 }
 
 // The number of characters that start in p[i..limit), limit <= n, decoded with all n bytes
@@ -262,14 +324,7 @@ std::pair<ByteString, ByteString> break_(P&& p, const ByteString& s) {
 // f(accumulator, c) for each character from the front; a loop.
 template <class A, class F>
 A foldl(F&& f, A z, const ByteString& s) {
-  std::size_t i = 0;
-  const std::size_t len = s.size();
-  while (i < len) {
-    detail::Decoded d = detail::decodeBytes(s.data() + i, len - i);
-    detail::foldlStep(f, z, d.c);
-    i += d.length;
-  }
-  return z;
+  return detail::foldlBytes(f, std::move(z), s.data(), s.size());
 }
 
 // f(c, rest) from the right: f receives the first character and the fold of the rest as a

@@ -119,6 +119,7 @@ struct PatternCache {
   };
   Slot slot[slots];
   std::size_t next = 0;
+  std::size_t lastHit = 0;
 };
 
 PatternCache& patternCache() {
@@ -131,39 +132,59 @@ PatternCache& patternCache() {
   }
   return *mine;
 }
+
+bool samePattern(const PatternCache::Slot& s, std::u32string_view pattern) noexcept {
+  // Compared as bytes: one memcmp rather than a loop over the characters.
+  return s.filled && s.pattern.size() == pattern.size() &&
+         std::memcmp(s.pattern.data(), pattern.data(), pattern.size() * sizeof(Char)) == 0;
+}
 }  // namespace
 
-CompiledPattern::CompiledPattern(std::u32string_view pattern) : pieces_(nullptr), pins_(nullptr) {
-  PatternCache& c = patternCache();
-  // Compared as bytes: one memcmp rather than a loop over the characters.
-  for (PatternCache::Slot& s : c.slot)
-    if (s.filled && s.pattern.size() == pattern.size() &&
-        std::memcmp(s.pattern.data(), pattern.data(), pattern.size() * sizeof(Char)) == 0) {
-      pieces_ = &s.pieces;
-      pins_ = &s.pins;
-      ++*pins_;
-      return;
-    }
-  std::vector<PatternPiece> pieces = readPieces(pattern);
-  for (std::size_t k = 0; k < PatternCache::slots; ++k) {
-    PatternCache::Slot& s = c.slot[(c.next + k) % PatternCache::slots];
-    if (s.pins != 0) continue;
-    c.next = (c.next + k + 1) % PatternCache::slots;
-    s.pattern.assign(pattern);
-    s.pieces = std::move(pieces);
-    s.filled = true;
-    pieces_ = &s.pieces;
-    pins_ = &s.pins;
-    ++*pins_;
-    return;
+FormatCall::FormatCall(std::u32string_view pattern) : depth_(&formatDepth), pieces_(nullptr), pins_(nullptr) {
+  if (formatDepth >= maxDepth) {
+    String msg = U"formatTime: patterns expand into each other too deeply: ";
+    platform::showStringLiteral(pattern, msg);
+    platform::error(std::move(msg));
   }
-  // Every slot is in use by the calls below this one: the pieces stay with this call.
-  own_ = std::move(pieces);
-  pieces_ = &own_;
-}
-
-CompiledPattern::~CompiledPattern() {
-  if (pins_ != nullptr) --*pins_;
+  PatternCache& c = patternCache();
+  // The pattern of the previous call is the likeliest: looked at first.
+  std::size_t hit = PatternCache::slots;
+  if (samePattern(c.slot[c.lastHit], pattern)) {
+    hit = c.lastHit;
+  } else {
+    for (std::size_t k = 0; k < PatternCache::slots; ++k)
+      if (samePattern(c.slot[k], pattern)) {
+        hit = k;
+        break;
+      }
+  }
+  if (hit == PatternCache::slots) {
+    // Reading the pieces may raise the width error: nothing is entered before it.
+    std::vector<PatternPiece> pieces = readPieces(pattern);
+    for (std::size_t k = 0; k < PatternCache::slots; ++k) {
+      const std::size_t i = (c.next + k) % PatternCache::slots;
+      if (c.slot[i].pins != 0) continue;
+      c.next = (i + 1) % PatternCache::slots;
+      PatternCache::Slot& s = c.slot[i];
+      s.pattern.assign(pattern);
+      s.pieces = std::move(pieces);
+      s.filled = true;
+      hit = i;
+      break;
+    }
+    if (hit == PatternCache::slots) {
+      // Every slot is in use by the calls below this one: the pieces stay with this call.
+      own_ = std::move(pieces);
+      pieces_ = &own_;
+    }
+  }
+  if (hit != PatternCache::slots) {
+    c.lastHit = hit;
+    pieces_ = &c.slot[hit].pieces;
+    pins_ = &c.slot[hit].pins;
+    ++*pins_;
+  }
+  ++formatDepth;
 }
 
 void applyCase(int caseChange, String& out, std::size_t from) {
@@ -172,15 +193,6 @@ void applyCase(int caseChange, String& out, std::size_t from) {
     out[k] = caseChange > 0 ? platform::toUpper(out[k]) : platform::toLower(out[k]);
 }
 
-FormatDepth::FormatDepth(std::u32string_view pattern) {
-  if (formatDepth >= maxDepth) {
-    String msg = U"formatTime: patterns expand into each other too deeply: ";
-    platform::showStringLiteral(pattern, msg);
-    platform::error(std::move(msg));
-  }
-  ++formatDepth;
-}
-FormatDepth::~FormatDepth() { --formatDepth; }
 
 namespace {
 // 10^e as an Integer (e is a small resolution exponent).

@@ -86,14 +86,6 @@ bool engineLetter(const Directive& d, const TimeLocale& locale, String& out);
 // Applies the directive's case modifier to out[from..].
 void applyCase(int caseChange, String& out, std::size_t from);
 
-// The nesting of formatTime calls on this thread; raises the expansion error past 32.
-class FormatDepth {
- public:
-  explicit FormatDepth(std::u32string_view pattern);
-  ~FormatDepth();
-  FormatDepth(const FormatDepth&) = delete;
-  FormatDepth& operator=(const FormatDepth&) = delete;
-};
 }  // namespace detail
 
 namespace detail {
@@ -119,18 +111,24 @@ struct PatternPiece {
   std::optional<Directive> directive;
 };
 
-// The pieces of a pattern, read once and kept in a small per-thread cache of recent
-// patterns. The pieces stay valid while the handle lives (a nested formatTime call never
-// evicts them).
-class CompiledPattern {
+// One formatTime call: its place in the nesting of formatTime calls on this thread (the
+// expansion error is raised past 32 levels) and the pieces of its pattern, read once and
+// kept in a small per-thread cache of recent patterns. The pieces stay valid while the call
+// lives (a nested formatTime call never evicts them). Entered out of line once per call and
+// left inline: one call into the library's bookkeeping per formatTime.
+class FormatCall {
  public:
-  explicit CompiledPattern(std::u32string_view pattern);
-  ~CompiledPattern();
-  CompiledPattern(const CompiledPattern&) = delete;
-  CompiledPattern& operator=(const CompiledPattern&) = delete;
+  explicit FormatCall(std::u32string_view pattern);
+  ~FormatCall() {
+    if (pins_ != nullptr) --*pins_;
+    --*depth_;
+  }
+  FormatCall(const FormatCall&) = delete;
+  FormatCall& operator=(const FormatCall&) = delete;
   const std::vector<PatternPiece>& pieces() const noexcept { return *pieces_; }
 
  private:
+  int* depth_;
   const std::vector<PatternPiece>* pieces_;
   int* pins_;
   std::vector<PatternPiece> own_;
@@ -138,13 +136,13 @@ class CompiledPattern {
 
 // formatTime's loop: literal text copied, the engine's letters written, every other letter
 // handed to letter(directive, out), then the case modifier applied.
+// The loop over pieces already read (those of a FormatCall that is running).
 template <class Letter>
-String formatPieces(const TimeLocale& locale, std::u32string_view pattern, Letter letter) {
-  FormatDepth guard(pattern);
-  CompiledPattern compiled(pattern);
+String formatPiecesOf(const std::vector<PatternPiece>& pieces, const TimeLocale& locale, std::u32string_view pattern,
+                      Letter letter) {
   String out;
   out.reserve(pattern.size() + 16);
-  for (const PatternPiece& p : compiled.pieces()) {
+  for (const PatternPiece& p : pieces) {
     if (!p.directive) {
       // Literal runs between directives are mostly a separator or two: copied one by one
       // rather than through memmove.
@@ -161,6 +159,11 @@ String formatPieces(const TimeLocale& locale, std::u32string_view pattern, Lette
     if (d.caseChange != 0) applyCase(d.caseChange, out, from);
   }
   return out;
+}
+template <class Letter>
+String formatPieces(const TimeLocale& locale, std::u32string_view pattern, Letter letter) {
+  FormatCall call(pattern);
+  return formatPiecesOf(call.pieces(), locale, pattern, letter);
 }
 
 // Appends the letter's text as T's formatter writes it.

@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <new>
+#include <type_traits>
 
 namespace horolo {
 
@@ -281,7 +282,17 @@ namespace {
 // ---- The fields-once path of the calendar and clock types ----
 
 // x written as showPaddedNum writes an Int.
-void putNumber(const PadOption& pad, Int x, String& out) {
+template <class Out>
+void putNumber(const PadOption& pad, Int x, Out& out) {
+  // The two-digit fields (day, month, hour, minute, second) at their default width: the
+  // pad character or the tens digit is chosen without a branch on the value.
+  if (static_cast<std::uint64_t>(x) < 100 && pad.isPad() && pad.width == 2) [[likely]] {
+    const auto v = static_cast<unsigned>(x);
+    const Char tens = v >= 10 ? static_cast<Char>(U'0' + v / 10) : pad.padChar;
+    out.push_back(tens);
+    out.push_back(static_cast<Char>(U'0' + v % 10));
+    return;
+  }
   std::uint64_t m = static_cast<std::uint64_t>(x);
   if (x < 0) {
     out.push_back(U'-');
@@ -312,7 +323,8 @@ void putNumber(const PadOption& pad, Int x, String& out) {
 constexpr Int picosPerSecond = 1'000'000'000'000;
 
 // The fraction letters q and Q of a second count in picoseconds (non-negative).
-void putFraction(const PadOption& pad, Int picos, bool dot, String& out) {
+template <class Out>
+void putFraction(const PadOption& pad, Int picos, bool dot, Out& out) {
   Int frac = picos % picosPerSecond;
   Char digits[12];
   int n = 0;
@@ -383,17 +395,25 @@ inline PadOption padOf(const detail::Directive& d, const TimeLocale& locale, boo
 }
 
 // A locale name through the text letters' padding (unpadded by default, never cut).
-void putName(const detail::Directive& d, const TimeLocale& locale, const String& name, String& out) {
+template <class Out>
+void putName(const detail::Directive& d, const TimeLocale& locale, const String& name, Out& out) {
   if (!d.padding && !d.width) [[likely]] {
     for (Char c : name) out.push_back(c);
     return;
   }
-  appendPadded(padOf(d, locale, false, false, 1, U' '), name, out);
+  if constexpr (std::is_same_v<Out, String>) {
+    appendPadded(padOf(d, locale, false, false, 1, U' '), name, out);
+  } else {
+    String padded;
+    appendPadded(padOf(d, locale, false, false, 1, U' '), name, padded);
+    out.append(padded.data(), padded.data() + padded.size());
+  }
 }
 
 // Writes the letter from the fields when it is one of the plain numeric letters;
 // false otherwise (the letter's formatter then writes it).
-bool putField(const detail::Directive& d, const TimeLocale& locale, Fields& f, String& out) {
+template <class Out>
+bool putField(const detail::Directive& d, const TimeLocale& locale, Fields& f, Out& out) {
   if (f.day != nullptr) {
     switch (d.letter) {
       case U'Y':
@@ -453,12 +473,64 @@ bool putField(const detail::Directive& d, const TimeLocale& locale, Fields& f, S
   return false;
 }
 
+// A short text in local storage: the fields path writes a whole pattern here and makes the
+// result string once, of its exact size, instead of growing it a character at a time. A
+// write past the end is not stored but counted, so that the caller sees the overflow and
+// takes the general path.
+struct ShortText {
+  static constexpr std::size_t capacity = 64;
+  Char text[capacity];
+  std::size_t n = 0;
+  void push_back(Char c) noexcept {
+    if (n < capacity) text[n] = c;
+    ++n;
+  }
+  void append(std::size_t count, Char c) noexcept {
+    if (count > capacity) count = capacity + 1;
+    for (std::size_t k = 0; k < count; ++k) push_back(c);
+  }
+  void append(const Char* from, const Char* to) noexcept {
+    for (; from != to && n <= capacity; ++from) push_back(*from);
+    if (from != to) n = capacity + 1;
+  }
+  bool overflowed() const noexcept { return n > capacity; }
+};
+
+// The pattern written into t when every directive is a letter the fields write or one of
+// the engine's letters, all without modifier or width, and the text fits t; false
+// otherwise (nothing of t is then used).
+bool writeShort(const std::vector<detail::PatternPiece>& pieces, std::u32string_view pattern,
+                const TimeLocale& locale, Fields& f, ShortText& t) {
+  for (const detail::PatternPiece& p : pieces) {
+    if (!p.directive) {
+      if (p.to - p.from > ShortText::capacity - t.n) return false;
+      for (std::size_t k = p.from; k < p.to; ++k) t.push_back(pattern[k]);
+      continue;
+    }
+    const detail::Directive& d = *p.directive;
+    if (d.padding || d.width || d.caseChange != 0) return false;
+    switch (d.letter) {
+      case U'%': t.push_back(U'%'); break;
+      case U't': t.push_back(U'\t'); break;
+      case U'n': t.push_back(U'\n'); break;
+      default:
+        if (!putField(d, locale, f, t)) return false;
+    }
+    if (t.overflowed()) return false;
+  }
+  return true;
+}
+
 // formatTime of a value whose letters are those of V, with the numeric letters written from
 // the fields; value() gives the V (converted once, on first use). The fields are taken by
-// reference to the caller's temporary: never copied.
+// reference to the caller's temporary: never copied. A pattern of field letters and text
+// only is written into local storage first.
 template <class V, class Value>
 String formatFields(const TimeLocale& locale, std::u32string_view pattern, Value value, Fields&& f) {
-  return detail::formatPieces(locale, pattern, [&](const detail::Directive& d, String& out) {
+  detail::FormatCall call(pattern);
+  ShortText t;
+  if (writeShort(call.pieces(), pattern, locale, f, t)) return String(t.text, t.n);
+  return detail::formatPiecesOf(call.pieces(), locale, pattern, [&](const detail::Directive& d, String& out) {
     if (!putField(d, locale, f, out)) detail::formatLetter<V>(d, locale, value(), out);
   });
 }
