@@ -4,13 +4,15 @@
 // Measures, for n = 10^3 and 10^6 pseudo-random int64 elements:
 //   insert     n insertions into an empty queue;
 //   pop        n pops of the minimum from a queue of n built before the timed part;
-//   union      a queue of n built by uniting n/8 queues of 8 elements, one after the other;
+//   union      a queue of n built by uniting n/8 queues of 8 elements, one after the other
+//              (for n = 10^3, 16 such queues per iteration, all of them within the L2 cache);
 //   insertpop  n insertions, then n pops.
 // Our queues are used as values: `q = insert(x, std::move(q))` hands the queue over, so nodes
 // that no one else holds are reused in place; the `_shared` rows keep every old version alive
 // (`q = insert(x, q)` with a copy kept), which is the fully persistent cost.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <queue>
@@ -110,20 +112,36 @@ void BM_pop(benchmark::State& state) {
   }
 }
 
+// The parts are built, and everything is freed, with the timer stopped, so the timed part is
+// the unions alone (freeing the vector of parts also runs the allocator's consolidation of
+// every node freed before it). Small sizes build several independent runs per iteration,
+// so that the timed part is long beside the cost of stopping and starting the timer, and
+// few enough that they all stay in the L2 cache as a single run would.
 template <class A>
 void BM_union(benchmark::State& state) {
   auto xs = inputs(state.range(0));
+  const std::size_t runs = std::max<std::size_t>(1, 16384 / xs.size());
+  std::vector<std::vector<typename A::Q>> parts;
+  std::vector<typename A::Q> accs;
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<typename A::Q> parts(xs.size() / 8);
-    for (std::size_t i = 0; i < xs.size(); ++i) A::push(parts[i / 8], xs[i]);
-    typename A::Q acc;
+    parts.resize(runs);
+    for (auto& ps : parts) {
+      ps.resize(xs.size() / 8);
+      for (std::size_t i = 0; i < xs.size(); ++i) A::push(ps[i / 8], xs[i]);
+    }
+    accs.resize(runs);
     state.ResumeTiming();
-    for (auto& p : parts) A::unite(acc, p);
-    benchmark::DoNotOptimize(acc);
+    for (std::size_t r = 0; r < runs; ++r)
+      for (auto& p : parts[r]) A::unite(accs[r], p);
+    benchmark::DoNotOptimize(accs.data());
     state.PauseTiming();
-    parts.clear();
-    A::clear(acc);
+    for (std::size_t r = 0; r < runs; ++r) {
+      for (auto& p : parts[r]) A::clear(p);
+      A::clear(accs[r]);
+    }
+    std::vector<std::vector<typename A::Q>>().swap(parts);
+    std::vector<typename A::Q>().swap(accs);
     state.ResumeTiming();
   }
 }

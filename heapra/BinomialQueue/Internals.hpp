@@ -182,21 +182,44 @@ class Ref {
   // The node when this is its only holder, else null.
   [[gnu::always_inline]] N* ownedOrNull() noexcept { return p_ && unique() ? p_ : nullptr; }
 
- private:
-  [[gnu::noinline]] void copyOut() { Ref(new N(*p_)).swap(*this); }
+  // The held pointer itself, for the linking loops that move counts between nodes by hand.
+  [[gnu::always_inline]] N*& slot() noexcept { return p_; }
+  // The node behind a held count, made unshared: the node itself when the count is its
+  // only one, else a copy (the count then moves to the copy).
+  [[gnu::always_inline]] static N* unshare(N* p) {
+    if (p->refs.load(std::memory_order_acquire) == 1) [[likely]]
+      return p;
+    return copyOf(p);
+  }
+  // Gives up one count on a node.
   static void release(N* p) noexcept {
     // The only holder frees without a read-modify-write.
     if (p->refs.load(std::memory_order_acquire) == 1 || p->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(p);
+  }
+  // Takes one more count on a node.
+  static N* retain(N* p) noexcept {
+    if (p) p->refs.fetch_add(1, std::memory_order_relaxed);
+    return p;
+  }
+
+ private:
+  [[gnu::noinline]] void copyOut() { Ref(new N(*p_)).swap(*this); }
+  [[gnu::noinline]] static N* copyOf(N* p) {
+    N* q = new N(*p);
+    release(p);
+    return q;
   }
   // Out of line: freeing a node releases its children in turn.
   [[gnu::noinline]] static void destroy(N* p) noexcept { delete p; }
   N* p_ = nullptr;
 };
 
-template <class N>
+// Blocks of a node type come from the list of the larger of its size and `Share`'s.
+template <class N, class Share = N>
 struct Pooled : Counted {
-  static void* operator new(std::size_t) { return FreeList<sizeof(N)>::take(); }
-  static void operator delete(void* p) noexcept { FreeList<sizeof(N)>::give(p); }
+  static constexpr std::size_t block() { return sizeof(N) < sizeof(Share) ? sizeof(Share) : sizeof(N); }
+  static void* operator new(std::size_t) { return FreeList<block()>::take(); }
+  static void operator delete(void* p) noexcept { FreeList<block()>::give(p); }
 };
 }  // namespace node
 
@@ -243,14 +266,17 @@ struct ForestNode;
 template <class T>
 using BinomForest = node::Ref<ForestNode<T>>;
 
+// Spine nodes take blocks of a tree node's size: a union frees the second forest's spine
+// nodes and allocates a tree node, which then reuses a block it has just touched. (A queue
+// has at most 64 spine nodes, so the few bytes this can add to one are of no account.)
 template <class T>
-struct ForestNode : node::Pooled<ForestNode<T>> {
+struct ForestNode : node::Pooled<ForestNode<T>, Succ<T>> {
   TreeAt<T> tree;
   BinomForest<T> rest;
   ForestNode(Kids<T> box, BinomForest<T> r) : tree{std::move(box)}, rest(std::move(r)) {}
   ForestNode(std::optional<BinomTree<T>> t, BinomForest<T> r)
       : tree{t ? succ(std::move(*t), Kids<T>()) : Kids<T>()}, rest(std::move(r)) {}
-  ForestNode(const ForestNode& o) : node::Pooled<ForestNode<T>>(), tree(o.tree), rest(o.rest) {}
+  ForestNode(const ForestNode& o) : node::Pooled<ForestNode<T>, Succ<T>>(), tree(o.tree), rest(o.rest) {}
 };
 
 namespace forest {
@@ -278,62 +304,68 @@ BinomForest<T> skipOrNil(BinomForest<T> rest) {
   return rest ? skip(std::move(rest)) : nullptr;
 }
 
+// The linking steps work on the pointers held by the references involved (a `slot`), so
+// that moving a count is one store; a slot that still holds its node when a step throws
+// (an allocation, a copy or a comparison) is released by its reference as usual.
+//
 // The winner stays root and the loser becomes its first child; both boxes are unshared
-// first (a box someone else holds is copied, its element and children shared).
+// first (a box someone else holds is copied, its element and children shared). Both slots
+// are emptied; the result holds the winner's count. A box's `rest` is null, so the loser's
+// is overwritten without a release.
+template <class T>
+[[gnu::always_inline]] inline Succ<T>* underSlots(Succ<T>*& winner, Succ<T>*& loser) {
+  winner = Kids<T>::unshare(winner);
+  loser = Kids<T>::unshare(loser);
+  Succ<T>* w = std::exchange(winner, nullptr);
+  Succ<T>* l = std::exchange(loser, nullptr);
+  l->rest.slot() = w->tree.children.slot();
+  w->tree.children.slot() = l;
+  return w;
+}
+// r1 <= r2 with t1 the left operand: t1 wins ties.
+template <class O, class T>
+[[gnu::always_inline]] inline Succ<T>* linkSlots(Succ<T>*& t1, Succ<T>*& t2) {
+  const bool first = HEAPRA_UNPREDICTABLE(O::le(t1->tree.root, t2->tree.root));
+  return first ? underSlots(t1, t2) : underSlots(t2, t1);
+}
 template <class T>
 [[gnu::always_inline]] inline Kids<T> under(Kids<T> winner, Kids<T> loser) {
-  Succ<T>* w = winner.own();
-  loser.own()->rest = std::move(w->tree.children);
-  w->tree.children = std::move(loser);
-  return winner;
+  return Kids<T>(underSlots(winner.slot(), loser.slot()));
 }
-// r1 <= r2 with t1 the left operand: t1 wins ties. Which tree wins is as good as random,
-// so the two are picked by selection rather than by a branch.
 template <class O, class T>
 [[gnu::always_inline]] inline Kids<T> link(Kids<T> t1, Kids<T> t2) {
-  Succ<T>* a = t1.leak();
-  Succ<T>* b = t2.leak();
-  const bool first = HEAPRA_UNPREDICTABLE(O::le(a->tree.root, b->tree.root));
-  return under(Kids<T>(first ? a : b), Kids<T>(first ? b : a));
-}
-
-// The tree at a node, moved out when this is the node's only holder, else shared. (Not a
-// conditional expression: `c ? std::move(x) : constLvalue` would copy in both cases.)
-template <class T>
-Kids<T> takeTree(ForestNode<T>* owned, const ForestNode<T>& n) {
-  if (owned) return std::move(owned->tree.box);
-  return n.tree.box;
-}
-template <class T>
-BinomForest<T> takeRest(ForestNode<T>* owned, const ForestNode<T>& n) {
-  if (owned) return std::move(owned->rest);
-  return n.rest;
+  return Kids<T>(linkSlots<O>(t1.slot(), t2.slot()));
 }
 
 // Adds a boxed tree at the forest's rank with a carry along the run of occupied positions;
-// `Tie` decides each link from the added (or carried) tree and the forest's tree. Nodes
+// `tie(carried, forest's)` links the two trees of a position (emptying both slots). Nodes
 // held by no one else are reused in place, the others copied.
 template <class T, class Tie>
 [[gnu::always_inline]] inline BinomForest<T> addAt(Kids<T> t, BinomForest<T> f, Tie tie) {
   if (!f) return consBox(std::move(t), BinomForest<T>());
-  ForestNode<T>* n = f.own();
+  Kids<T> carry(t.leak());  // a local, so that the pointer can stay in a register
+  Succ<T>*& c = carry.slot();
+  ForestNode<T>** out = &f.slot();
   while (true) {
-    if (!n->tree) {
-      n->tree.box = std::move(t);
+    ForestNode<T>* n = BinomForest<T>::unshare(*out);
+    *out = n;
+    Succ<T>*& here = n->tree.box.slot();
+    if (!here) {
+      here = std::exchange(c, nullptr);
       return f;
     }
-    t = tie(std::move(t), std::move(n->tree.box));
+    c = tie(c, here);
     if (!n->rest) {
-      n->rest = consBox(std::move(t), BinomForest<T>());
+      n->rest = consBox(std::move(carry), BinomForest<T>());
       return f;
     }
-    n = n->rest.own();
+    out = &n->rest.slot();
   }
 }
 // Adds a tree at the forest's rank, carries computed at once; the added tree wins ties.
 template <class O, class T>
 [[gnu::always_inline]] inline BinomForest<T> incrBox(Kids<T> t, BinomForest<T> f) {
-  return addAt(std::move(t), std::move(f), [](Kids<T> a, Kids<T> b) { return link<O>(std::move(a), std::move(b)); });
+  return addAt(std::move(t), std::move(f), [](Succ<T>*& a, Succ<T>*& b) { return linkSlots<O>(a, b); });
 }
 template <class O, class T>
 [[gnu::always_inline]] inline BinomForest<T> incr(BinomTree<T> t, BinomForest<T> f) {
@@ -342,12 +374,12 @@ template <class O, class T>
 // Adds a tree whose root is <= every element: it stays root at every link.
 template <class T>
 [[gnu::always_inline]] inline BinomForest<T> insertMin(BinomTree<T> t, BinomForest<T> f) {
-  return addAt(box(std::move(t)), std::move(f), [](Kids<T> a, Kids<T> b) { return under(std::move(a), std::move(b)); });
+  return addAt(box(std::move(t)), std::move(f), [](Succ<T>*& a, Succ<T>*& b) { return underSlots(a, b); });
 }
 // Adds a tree whose root is >= every element: the forest's tree stays root at every link.
 template <class T>
 [[gnu::always_inline]] inline BinomForest<T> insertMax(BinomTree<T> t, BinomForest<T> f) {
-  return addAt(box(std::move(t)), std::move(f), [](Kids<T> a, Kids<T> b) { return under(std::move(b), std::move(a)); });
+  return addAt(box(std::move(t)), std::move(f), [](Succ<T>*& a, Succ<T>*& b) { return underSlots(b, a); });
 }
 
 // The sum of two forests of one rank and a boxed carry tree (null for none), position by
@@ -357,42 +389,59 @@ template <class T>
 // no one else holds them; where one forest ends, the other (with the carry added) is the
 // rest of the result itself.
 template <class O, class T>
-BinomForest<T> addForests(Kids<T> c, BinomForest<T> f1, BinomForest<T> f2) {
-  BinomForest<T>* out = &f1;  // the reference that holds the current position of the result
+BinomForest<T> addForests(Kids<T> carryIn, BinomForest<T> f1, BinomForest<T> f2In) {
+  // Locals rather than the parameters, so that the pointers can stay in registers.
+  Kids<T> carry(carryIn.leak());
+  BinomForest<T> f2(f2In.leak());  // the second forest from the current position on
+  Succ<T>*& c = carry.slot();
+  ForestNode<T>*& b = f2.slot();
+  Kids<T> tree2;                  // the second forest's tree at the current position
+  Succ<T>*& t2 = tree2.slot();
+  ForestNode<T>** out = &f1.slot();  // the pointer that holds the current position of the result
   while (true) {
     if (!*out) {
-      *out = c ? incrBox<O>(std::move(c), std::move(f2)) : std::move(f2);
+      *out = c ? incrBox<O>(std::move(carry), std::move(f2)).leak() : std::exchange(b, nullptr);
       return f1;
     }
-    if (!f2) {
-      if (c) *out = incrBox<O>(std::move(c), std::move(*out));
+    if (!b) {
+      if (c) *out = incrBox<O>(std::move(carry), BinomForest<T>(std::exchange(*out, nullptr))).leak();
       return f1;
     }
-    ForestNode<T>* n1 = out->own();
-    ForestNode<T>* o2 = f2.ownedOrNull();
-    const ForestNode<T>& n2 = *f2;
+    ForestNode<T>* a = BinomForest<T>::unshare(*out);
+    *out = a;
     // The next position of the second forest is needed next: start loading it now.
-    __builtin_prefetch(n2.rest.get());
-    const bool t1 = static_cast<bool>(n1->tree), t2 = static_cast<bool>(n2.tree);
+    __builtin_prefetch(b->rest.get());
+    // Step the second forest on, taking its tree: out of its node when no one else holds
+    // that node (which is then freed), else shared.
+    ForestNode<T>* next;
+    if (b->refs.load(std::memory_order_acquire) == 1) {
+      t2 = std::exchange(b->tree.box.slot(), nullptr);
+      next = std::exchange(b->rest.slot(), nullptr);
+      delete b;
+    } else {
+      t2 = Kids<T>::retain(b->tree.box.slot());
+      next = BinomForest<T>::retain(b->rest.slot());
+      BinomForest<T>::release(b);
+    }
+    b = next;
+    Succ<T>*& t1 = a->tree.box.slot();
     if (c) {
       if (!t1 && !t2) {
-        n1->tree.box = std::move(c);
+        t1 = std::exchange(c, nullptr);
       } else if (!t1) {
-        c = link<O>(std::move(c), takeTree(o2, n2));
+        c = linkSlots<O>(c, t2);
       } else if (!t2) {
-        c = link<O>(std::move(c), std::move(n1->tree.box));
+        c = linkSlots<O>(c, t1);
       } else {
-        Kids<T> l = link<O>(std::move(n1->tree.box), takeTree(o2, n2));
-        n1->tree.box = std::move(c);
-        c = std::move(l);
+        Succ<T>* l = linkSlots<O>(t1, t2);
+        t1 = std::exchange(c, nullptr);
+        c = l;
       }
     } else if (t2) {
-      if (!t1) n1->tree.box = takeTree(o2, n2);
-      else c = link<O>(std::move(n1->tree.box), takeTree(o2, n2));
+      if (!t1) t1 = std::exchange(t2, nullptr);
+      else c = linkSlots<O>(t1, t2);
     }
-    BinomForest<T> next = takeRest(o2, n2);
-    f2 = std::move(next);
-    out = &n1->rest;
+    out = &a->rest.slot();
   }
 }
 // The sum of two forests and a carry tree, all of one rank.

@@ -287,6 +287,40 @@ TEST(QueueOrderModel, CachedMaximumElementQueue) { runModel<MaxOps>(8, true); }
 TEST(QueueOrderModel, KeyValueMinimumQueue) { runModel<KVMinOps>(9, false); }
 TEST(QueueOrderModel, KeyValueMaximumQueue) { runModel<KVMaxOps>(10, true); }
 
+// The same runs with every queue handed over by move, so that each operation works on nodes
+// it holds alone and relinks them in place; the orders must not change.
+template <class Ops>
+struct Moved : Ops {
+  using Q = typename Ops::Q;
+  static Q insert(E x, Q& q) { return Ops::insertMoved(x, std::move(q)); }
+  static Q deleteTop(Q& q) { return Ops::deleteTopMoved(std::move(q)); }
+  static Q unite(Q& a, Q& b) { return Ops::uniteMoved(std::move(a), std::move(b)); }
+};
+struct MinMovedOps : MinOps {
+  static Q insertMoved(E x, Q q) { return heapra::insert<ByKey>(x, std::move(q)); }
+  static Q deleteTopMoved(Q q) { return heapra::deleteMin<ByKey>(std::move(q)); }
+  static Q uniteMoved(Q a, Q b) { return heapra::union_<ByKey>(std::move(a), std::move(b)); }
+};
+struct MaxMovedOps : MaxOps {
+  static Q insertMoved(E x, Q q) { return max::insert<ByKey>(x, std::move(q)); }
+  static Q deleteTopMoved(Q q) { return max::deleteMax<ByKey>(std::move(q)); }
+  static Q uniteMoved(Q a, Q b) { return max::union_<ByKey>(std::move(a), std::move(b)); }
+};
+struct KVMinMovedOps : KVMinOps {
+  static Q insertMoved(E x, Q q) { return prio::insert(x.first, x.second, std::move(q)); }
+  static Q deleteTopMoved(Q q) { return prio::deleteMin(std::move(q)); }
+  static Q uniteMoved(Q a, Q b) { return prio::union_(std::move(a), std::move(b)); }
+};
+struct KVMaxMovedOps : KVMaxOps {
+  static Q insertMoved(E x, Q q) { return prio::max::insert(x.first, x.second, std::move(q)); }
+  static Q deleteTopMoved(Q q) { return prio::max::deleteMax(std::move(q)); }
+  static Q uniteMoved(Q a, Q b) { return prio::max::union_(std::move(a), std::move(b)); }
+};
+TEST(QueueOrderModel, MovedCachedMinimumElementQueue) { runModel<Moved<MinMovedOps>>(12, false); }
+TEST(QueueOrderModel, MovedCachedMaximumElementQueue) { runModel<Moved<MaxMovedOps>>(13, true); }
+TEST(QueueOrderModel, MovedKeyValueMinimumQueue) { runModel<Moved<KVMinMovedOps>>(14, false); }
+TEST(QueueOrderModel, MovedKeyValueMaximumQueue) { runModel<Moved<KVMaxMovedOps>>(15, true); }
+
 // The plain queues: the forest alone, extraction for every element.
 TEST(QueueOrderModel, PlainQueues) {
   const unsigned seed = 11;

@@ -74,6 +74,9 @@ MinQueue<T> insertMaxQPrime(T x, MinQueue<T> q) {
 template <class O = void, class T>
 MinQueue<T> union_(MinQueue<T> a, MinQueue<T> b) {
   using Or = OrderOr<O, T>;
+  // The second forest's first node is read first once the minima are compared: start
+  // loading it now.
+  __builtin_prefetch(b.rest.forest.get());
   if (!a.minimum) return b;
   if (!b.minimum) return a;
   const Int n = a.size + b.size;
