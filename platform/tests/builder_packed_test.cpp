@@ -81,6 +81,30 @@ TEST(BuilderPacked, SameSignalsAsSeparateLeavesUnderAStep) {
   }
 }
 
+// Long runs (past the length at which concat takes a run to go on to the end of the parts):
+// one to the end, one that ends early and one after it, between short runs of another size.
+TEST(BuilderPacked, LongRunsGiveTheSameChunksAsSeparateLeaves) {
+  for (const std::vector<int>& runs : {std::vector<int>{5000}, std::vector<int>{1000, 3, 700, 2, 257, 1},
+                                       std::vector<int>{2, 256, 2, 4000}}) {
+    std::vector<Builder> packable, separate;
+    int k = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      for (int i = 0; i < runs[r]; ++i, ++k) {
+        const auto x = static_cast<std::uint32_t>(0x9E3779B9u * static_cast<std::uint32_t>(k + 1));
+        packable.push_back(r % 2 == 0 ? word32BE(x) : word16BE(static_cast<std::uint16_t>(x)));
+        separate.push_back(r % 2 == 0 ? leafBE32(x) : leafBE16(static_cast<std::uint16_t>(x)));
+      }
+    }
+    const Builder concatenated = Builder::concat(std::span<const Builder>(packable));
+    const Builder leaves = Builder::concat(std::span<const Builder>(separate));
+    for (auto strategy : {untrimmedStrategy(5, 7), safeStrategy(6, 33), safeStrategy(4096, 4096)}) {
+      EXPECT_EQ(chunks(toLazyByteStringWith(strategy, LazyByteString(), concatenated)),
+                chunks(toLazyByteStringWith(strategy, LazyByteString(), leaves)));
+    }
+    EXPECT_EQ(stepPieces(concatenated, 9), stepPieces(leaves, 9));
+  }
+}
+
 TEST(BuilderPacked, AppendingInPlaceLeavesOtherHoldersUnchanged) {
   Builder b = Builder::concat({word32BE(1), word32BE(2)});
   const Builder kept = b;  // shares b's packed node

@@ -16,6 +16,11 @@ std::vector<std::size_t> chunkSizes(const LazyByteString& l) {
   for (const ByteString& c : l.toChunks()) out.push_back(c.size());
   return out;
 }
+std::size_t walkAll(const platform::List<ByteString>& cs) {
+  std::size_t n = 0;
+  for (const ByteString& c : cs) n += c.size();
+  return n;
+}
 }  // namespace
 
 TEST(PutPrimitive, FixedWidthWritesGiveTheirBytes) {
@@ -170,6 +175,68 @@ TEST(PutWriter, MapWritesLongSequencesAcrossBuffers) {
   std::vector<int> ys{1, 2, 3};
   Put mixed = mapM_([](int y) { return y == 2 ? putByteString(ByteString::pack({9, 9})) : putWord8(static_cast<std::uint8_t>(y)); }, ys);
   EXPECT_EQ(bytesOf(mixed), (Bytes{1, 9, 9, 3}));
+}
+
+// Elements of every kind of writer: runs of primitive writes (with short and long byte
+// strings), builders (a flush among them), empty writers and lazy byte strings.
+Put mixedElement(int i) {
+  const auto x = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull;
+  switch (i % 9) {
+    case 0:
+      return mappend(mappend(putWord64be(x), putCharUtf8(platform::Char(0x10000 + i % 0x1000))), putWord16le(static_cast<std::uint16_t>(x)));
+    case 1:
+      return mappend(putInt32be(static_cast<std::int32_t>(x)), mappend(putByteString(ByteString::replicate(i % 40, 'b')), putWord8(1)));
+    case 2:
+      return mappend(putWord8(2), putByteString(ByteString::replicate(8161 + i % 5, 'L')));
+    case 3:
+      return then(putWord16be(static_cast<std::uint16_t>(x)), putWord32le(static_cast<std::uint32_t>(x)));
+    case 4:
+      return mappend(putWord8(4), flush());
+    case 5:
+      return mempty();
+    case 6:
+      return putLazyByteString(LazyByteString::fromChunks(std::vector<ByteString>{ByteString::replicate(i % 7, 'z'), ByteString::replicate(9000, 'y')}));
+    case 7:
+      return putCharUtf8(platform::Char(i % 0x800));
+    default:
+      return mappend(mappend(putInt64le(static_cast<std::int64_t>(x)), putInt64be(-1)), putFloatbe(1.5f));
+  }
+}
+
+TEST(PutWriter, MapGivesTheBytesAndChunksOfItsElementsWrittenOneByOne) {
+  std::vector<int> xs(4000);
+  for (int i = 0; i < 4000; ++i) xs[i] = i;
+  Put mapped = mapM_([](int i) { return mixedElement(i); }, xs);
+  // The reference: each element's builder, as the runner walks a concatenation of them.
+  std::vector<platform::Builder> parts;
+  for (int i : xs) parts.push_back(mixedElement(i).builder());
+  const platform::Builder reference = platform::Builder::concat(parts);
+  for (auto strategy : {platform::untrimmedStrategy(1, 3), platform::untrimmedStrategy(9, 16), platform::safeStrategy(64, 100),
+                        platform::safeStrategy(platform::smallChunkSize, platform::defaultChunkSize)}) {
+    LazyByteString want = platform::toLazyByteStringWith(strategy, LazyByteString(), reference);
+    // Run twice: every run writes the same.
+    for (int k = 0; k < 2; ++k) {
+      LazyByteString got = platform::toLazyByteStringWith(strategy, LazyByteString(), mapped.builder());
+      EXPECT_EQ(chunkSizes(got), chunkSizes(want));
+      EXPECT_EQ(got.unpack(), want.unpack());
+    }
+  }
+  EXPECT_TRUE(bytesOf(mapM_([](int i) { return mixedElement(i); }, std::vector<int>{5, 5})).empty());
+}
+
+// An element's writer is made when the run reaches it: a failure waits for its chunk, and
+// the chunks before it are complete.
+TEST(PutWriter, MapFailuresSurfaceWhenTheirChunkIsDemanded) {
+  std::vector<int> xs(20000, 1);
+  xs.back() = -1;
+  Put p = mapM_([](int x) -> Put {
+    if (x < 0) platform::error(std::string_view("bad element"));
+    return putWord32be(static_cast<std::uint32_t>(x));
+  }, xs);
+  const platform::List<ByteString>& cs = runPut(p).toChunks();
+  ASSERT_FALSE(cs.null());
+  EXPECT_EQ(cs.head().size(), static_cast<std::size_t>(platform::smallChunkSize) / 4 * 4);
+  EXPECT_THROW((void)walkAll(cs), platform::ErrorCall);
 }
 
 TEST(BuilderLayer, SameBytesAsTheWriter) {

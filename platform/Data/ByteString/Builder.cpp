@@ -170,9 +170,18 @@ Builder Builder::appendSlow(const Builder& o) && {
   return Builder(new detail::AppendNode(std::move(*this), o));
 }
 
+namespace {
+// Parts looked at before a run of inline builders is taken to go on to the end of the parts.
+constexpr std::size_t runProbe = 256;
+bool continuesRun(const Builder& b, std::size_t unit) noexcept { return b.isInline() && b.inlineSize() == unit; }
+}  // namespace
+
 Builder Builder::concat(std::span<const Builder> parts) {
   std::vector<Builder> kept;
   const std::size_t count = parts.size();
+  // Whether a run was already given room for every part after it (done once, so that the
+  // room given and not used stays below the size of the parts).
+  bool guessed = false;
   for (std::size_t i = 0; i < count;) {
     const Builder& b = parts[i];
     if (b.isEmpty()) {
@@ -180,10 +189,7 @@ Builder Builder::concat(std::span<const Builder> parts) {
       continue;
     }
     const std::size_t unit = b.isInline() ? b.inlineSize() : 0;
-    std::size_t j = i + 1;
-    if (unit)
-      while (j < count && parts[j].isInline() && parts[j].inlineSize() == unit) ++j;
-    if (j - i < 2) {
+    if (!unit || i + 1 == count || !continuesRun(parts[i + 1], unit)) {
       kept.push_back(b);
       ++i;
       continue;
@@ -191,9 +197,35 @@ Builder Builder::concat(std::span<const Builder> parts) {
     // A run of inline builders of one size: their bytes in one node. Each builder's whole
     // inline store is copied (the node has room behind its bytes), and the next one
     // overwrites what lies past its own bytes.
-    auto* packed = new detail::PackedNode(unit, (j - i) * unit);
-    Word8* out = packed->bytes();
-    for (; i < j; ++i, out += unit) std::memcpy(out, parts[i].w_, sizeof parts[i].w_);
+    std::size_t j = i + 2;
+    const std::size_t probeEnd = std::min(count, i + runProbe);
+    while (j < probeEnd && continuesRun(parts[j], unit)) ++j;
+    detail::PackedNode* packed;
+    if (j < probeEnd || j == count || guessed) {
+      // The run's length is known (or is found first): room for exactly its bytes.
+      while (j < count && continuesRun(parts[j], unit)) ++j;
+      packed = new detail::PackedNode(unit, (j - i) * unit);
+      Word8* out = packed->bytes();
+      for (; i < j; ++i, out += unit) std::memcpy(out, parts[i].w_, sizeof parts[i].w_);
+    } else {
+      // A long run, most likely to the end of the parts: room for all of them, and the
+      // parts copied as they are found (one pass over them). A run that ends well before
+      // the end moves into a block of its own size.
+      guessed = true;
+      packed = new detail::PackedNode(unit, (count - i) * unit);
+      Word8* const base = packed->bytes();
+      Word8* out = base;
+      for (; i < j; ++i, out += unit) std::memcpy(out, parts[i].w_, sizeof parts[i].w_);
+      for (; i < count && continuesRun(parts[i], unit); ++i, out += unit) std::memcpy(out, parts[i].w_, sizeof parts[i].w_);
+      const std::size_t used = static_cast<std::size_t>(out - base);
+      if (2 * used < packed->capacity) {
+        auto* exact = new detail::PackedNode(unit, used);
+        std::memcpy(exact->bytes(), base, used);
+        delete packed;
+        packed = exact;
+      }
+      packed->capacity = used;
+    }
     packed->size = packed->capacity;
     kept.emplace_back(packed);
   }

@@ -49,24 +49,21 @@ Put mconcat(const std::vector<Put>& xs) {
 
 namespace detail {
 namespace {
-std::span<const PrimWrite> writesOf(const PrimRun& r) { return {r.slot, r.count}; }
-std::span<const PrimWrite> writesOf(const std::shared_ptr<const WriteList>& ws) { return {ws->writes.data(), ws->writes.size()}; }
-const platform::ByteString& bytesOf(const PrimRun& r, std::uint64_t) { return r.bytes; }
-const platform::ByteString& bytesOf(const std::shared_ptr<const WriteList>& ws, std::uint64_t i) { return ws->bytes[i]; }
-// The writes from the i-th on (off bytes of the i-th already written when it is a byte
-// string), each with its own room test. A byte string is inserted as a chunk when it is
-// longer than the copy threshold, else copied, asking for a new buffer (of at least 1
-// byte) whenever the current one is full: as the builder of the byte string would run.
-template <class Writes>
+// The writes of a run from the i-th on (off bytes of the i-th already written when it is
+// the byte string), each with its own room test. The byte string is inserted as a chunk
+// when it is longer than the copy threshold, else copied, asking for a new buffer (of at
+// least 1 byte) whenever the current one is full: as the builder of the byte string
+// would run.
 struct WriteLoop {
-  Writes ws;
+  PrimRun run;
   platform::BuildSignal operator()(std::size_t i, std::size_t off, platform::BufferRange r) const {
-    std::span<const PrimWrite> w = writesOf(ws);
     platform::Word8* p = r.next;
-    for (const std::size_t n = w.size(); i < n; ++i) {
-      const PrimWrite& x = w[i];
-      if (!x.store) {
-        const platform::ByteString& b = bytesOf(ws, x.bits);
+    const std::size_t n = run.count + (run.hasBytes() ? 1 : 0);
+    for (; i < n; ++i) {
+      // Position i is the byte string when it is bytesAt; writes after it move up one.
+      const bool isBytes = run.hasBytes() && i == run.bytesAt;
+      if (isBytes) {
+        const platform::ByteString& b = run.bytes;
         if (b.size() > platform::byteStringCopyThreshold) {
           WriteLoop self = *this;
           return platform::BuildSignal::insertChunk(p, b, [self, i](platform::BufferRange r2) { return self(i + 1, 0, r2); });
@@ -82,6 +79,7 @@ struct WriteLoop {
         off = 0;
         continue;
       }
+      const PrimWrite& x = run.slot[run.hasBytes() && i > run.bytesAt ? i - 1 : i];
       if (static_cast<std::size_t>(r.end - p) < x.width) {
         WriteLoop self = *this;
         return platform::BuildSignal::bufferFull(x.width, p, [self, i](platform::BufferRange r2) { return self(i, 0, r2); });
@@ -101,7 +99,7 @@ platform::Builder writesBuilder(const PrimRun& run, std::size_t from, std::size_
   PrimRun part;
   part.count = static_cast<std::uint8_t>(to - from);
   std::copy(run.slot + from, run.slot + to, part.slot);
-  WriteLoop<PrimRun> loop{part};
+  WriteLoop loop{part};
   return platform::Builder::step([loop](platform::BufferRange r) { return loop(0, 0, r); });
 }
 }  // namespace
@@ -113,10 +111,25 @@ platform::Builder PrimRun::toBuilder() const {
   return writesBuilder(*this, 0, count);
 }
 
-platform::Builder primRun(WriteList ws) {
-  if (ws.writes.empty()) return platform::Builder();
-  WriteLoop<std::shared_ptr<const WriteList>> loop{std::make_shared<const WriteList>(std::move(ws))};
-  return platform::Builder::step([loop](platform::BufferRange r) { return loop(0, 0, r); });
+platform::BuildSignal runWrites(const PrimRun& run, platform::BufferRange r) { return WriteLoop{run}(0, 0, r); }
+
+platform::BuildSignal runBuilder(const platform::Builder& b, platform::BufferRange r) {
+  platform::BuildStep step = platform::builderStep(b);
+  if (r.free() == 0) return platform::BuildSignal::bufferFull(1, r.next, std::move(step));
+  return step(r);
+}
+
+platform::BuildSignal continueWith(platform::BuildSignal sig, platform::BuildStep next) {
+  if (!sig.resume) {
+    sig.resume = std::move(next);
+    return sig;
+  }
+  sig.resume = [inner = std::move(sig.resume), next = std::move(next)](platform::BufferRange r) {
+    platform::BuildSignal s = inner(r);
+    if (s.kind == platform::BuildSignal::Kind::Done) return next(platform::BufferRange{s.position, r.end});
+    return continueWith(std::move(s), next);
+  };
+  return sig;
 }
 }  // namespace detail
 

@@ -18,8 +18,9 @@
 // and store the whole field; a field never straddles buffers. A primitive write holds its
 // value inline and allocates nothing; `mappend` of runs of them (up to `maxFusedWrites`
 // writes, and at most one strict byte string of `putByteString`) is again such a run, so a
-// record written as the mappend of its fields' writes costs no builder node; `mapM_` writes a sequence of runs with one bounds check per
-// field and no node per element. Other compositions (`then`, `bind`, builders) make nodes.
+// record written as the mappend of its fields' writes costs no builder node; `mapM_` stores
+// a sequence of runs straight into the buffer, with one bounds check per element and no
+// node per element. Other compositions (`then`, `bind`, builders) make nodes.
 //
 // Byte strings longer than 8160 bytes become output chunks of their own (no copy); shorter
 // ones are copied, across buffers when needed. Short byte strings are always copied.
@@ -30,6 +31,7 @@
 // `platform::fmap`, `platform::bind` or a traversal work on writers. `Put` alone is a
 // `Semigroup` and `Monoid` (the unit value, m's bytes then k's).
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -172,6 +174,13 @@ class PutM<Unit> {
   // The empty writer.
   PutM() noexcept = default;
   explicit PutM(PairS<Unit> p) noexcept : b_(std::move(p.builder)) {}
+  PutM(const PutM&) = default;
+  PutM(PutM&&) noexcept = default;
+  PutM& operator=(const PutM&) = default;
+  PutM& operator=(PutM&&) noexcept = default;
+  // Inlined, so that the temporaries of a record's writes composed by mappend stay out of
+  // memory (a call would make each of them a stack object of its own).
+  [[gnu::always_inline]] ~PutM() {}
   static PutM primitive(detail::PrimWrite w) noexcept {
     PutM m;
     m.prims_.slot[0] = w;
@@ -335,67 +344,78 @@ Put mconcat(const platform::List<Put>& xs);
 Put mconcat(const std::vector<Put>& xs);
 
 namespace detail {
-// The writes of a block of elements, in order; a write with no store action writes the byte
-// string bytes[bits] (as its own builder would).
-struct WriteList {
-  std::vector<PrimWrite> writes;
-  std::vector<platform::ByteString> bytes;
-  // r's writes (its byte string taken).
-  // The writes are appended one by one: an element has a few, for which a range insertion
-  // costs more than the copies.
-  void add(PrimRun& r) {
-    const std::size_t n = r.count, at = r.hasBytes() ? r.bytesAt : n;
-    for (std::size_t i = 0; i < at; ++i) writes.push_back(r.slot[i]);
-    if (!r.hasBytes()) return;
-    writes.push_back(PrimWrite{0, nullptr, bytes.size()});
-    bytes.push_back(std::move(r.bytes));
-    for (std::size_t i = at; i < n; ++i) writes.push_back(r.slot[i]);
+// Whether a run's writes and byte string all fit in `free` bytes with the byte string
+// copied (not inserted as a chunk of its own): then every room test of its writes passes
+// and it may be stored without them.
+inline bool fitsWhole(const PrimRun& r, std::size_t free) noexcept {
+  std::size_t n = r.hasBytes() ? r.bytes.size() : 0;
+  if (n > platform::byteStringCopyThreshold) return false;
+  for (const PrimWrite& w : r) n += w.width;
+  return n <= free;
+}
+// Stores a run that fits whole at p (see fitsWhole) and returns the position after it.
+inline platform::Word8* storeWhole(const PrimRun& r, platform::Word8* p) noexcept {
+  const std::size_t at = r.hasBytes() ? r.bytesAt : r.count;
+  for (std::size_t i = 0; i < at; ++i) p = r.slot[i].store(r.slot[i].bits, p);
+  if (r.hasBytes()) {
+    std::memcpy(p, r.bytes.data(), r.bytes.size());
+    p += r.bytes.size();
   }
-  void clear() {
-    writes.clear();
-    bytes.clear();
-  }
-};
-platform::Builder primRun(WriteList ws);
-inline constexpr std::size_t mapBlock = 1024;
+  for (std::size_t i = at; i < r.count; ++i) p = r.slot[i].store(r.slot[i].bits, p);
+  return p;
+}
+// A run's writes into r from the first, each with its own room test, as the run's own
+// builder writes them; done at its end.
+platform::BuildSignal runWrites(const PrimRun& run, platform::BufferRange r);
+// A builder into r as the runner would run it (given at least one free byte, as the
+// runner gives a step); done at its end.
+platform::BuildSignal runBuilder(const platform::Builder& b, platform::BufferRange r);
+// sig (not done), whose resumes go on until one is done and then call next on the rest of
+// that range.
+platform::BuildSignal continueWith(platform::BuildSignal sig, platform::BuildStep next);
+
+// The build step of mapM_: f(x) for each element from i on, in order. An element whose
+// writer is a run that fits whole in the free room is stored straight into the buffer;
+// one that does not (or a writer that is a builder) runs as its own builder would, so the
+// bytes and the chunk boundaries are those of the writers appended one by one.
 template <class T, class F>
-platform::List<platform::Builder> mapBlocks(F f, std::shared_ptr<const std::vector<T>> xs, std::size_t from) {
-  return platform::List<platform::Builder>::delay([f, xs, from]() -> platform::List<platform::Builder> {
+struct MapStep {
+  std::shared_ptr<const std::vector<T>> xs;
+  F f;
+  [[gnu::flatten]] platform::BuildSignal operator()(std::size_t i, platform::BufferRange r) const {
     const std::vector<T>& v = *xs;
-    if (from >= v.size()) return platform::List<platform::Builder>();
-    std::size_t to = v.size() - from < mapBlock ? v.size() : from + mapBlock;
-    WriteList ws;
-    std::vector<platform::Builder> others;
-    for (std::size_t i = from; i < to; ++i) {
-      Put p = f(v[i]);
-      if (others.empty() && p.prims()) {
-        // Room for as many writes per element as the first one has.
-        if (i == from) {
-          const PrimRun& r = *p.prims();
-          ws.writes.reserve((to - from) * (r.count + r.hasBytes()));
-          if (r.hasBytes()) ws.bytes.reserve(to - from);
-        }
-        ws.add(*p.prims());  // p is not used again
+    const std::size_t n = v.size();
+    platform::Word8* p = r.next;
+    platform::Word8* const end = r.end;
+    for (; i < n; ++i) {
+      const Put w = f(v[i]);
+      const PrimRun* run = w.prims();
+      if (run && fitsWhole(*run, static_cast<std::size_t>(end - p))) {
+        p = storeWhole(*run, p);
         continue;
       }
-      if (others.empty()) {
-        others.push_back(primRun(std::move(ws)));
-        ws.clear();
+      if (!run && w.builder().isEmpty()) continue;
+      platform::BuildSignal sig = run ? runWrites(*run, platform::BufferRange{p, end}) : runBuilder(w.builder(), platform::BufferRange{p, end});
+      if (sig.kind != platform::BuildSignal::Kind::Done) {
+        MapStep self = *this;
+        return continueWith(std::move(sig), [self, i](platform::BufferRange r2) { return self(i + 1, r2); });
       }
-      others.push_back(p.builder());
+      p = sig.position;
     }
-    platform::Builder b = others.empty() ? primRun(std::move(ws)) : platform::Builder::concat(others);
-    return platform::List<platform::Builder>::cons(std::move(b), mapBlocks<T>(f, xs, to));
-  });
-}
+    return platform::BuildSignal::done(p);
+  }
+};
 }  // namespace detail
 
-// f(x) for each x in order, as one writer. Elements whose writer is a run of primitive writes
-// are stored in one loop, with one bounds check each and no builder node per element.
+// f(x) for each x in order, as one writer; f is called as the run reaches each element
+// (again on every run). Elements whose writer is a run of primitive writes (and byte
+// string) are stored in one loop, with one bounds check per element when it fits the
+// current buffer and no builder node per element.
 template <class T, class F>
 Put mapM_(F f, std::shared_ptr<const std::vector<T>> xs) {
-  if (!xs) return Put();
-  return putBuilder(platform::Builder::concat(detail::mapBlocks<T>(std::move(f), std::move(xs), 0)));
+  if (!xs || xs->empty()) return Put();
+  detail::MapStep<T, F> step{std::move(xs), std::move(f)};
+  return putBuilder(platform::Builder::step([step](platform::BufferRange r) { return step(0, r); }));
 }
 template <class T, class F>
 Put mapM_(F f, std::vector<T> xs) {
