@@ -343,6 +343,23 @@ Put stimes(Int n, const Put& x);
 Put mconcat(const platform::List<Put>& xs);
 Put mconcat(const std::vector<Put>& xs);
 
+// Optimised builds flatten the element loop of `mapM_`, which keeps a record's temporary
+// writers in registers; under the sanitizers, and without optimisation, flattening gains
+// nothing and multiplies compile time and memory, so it is left out there.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SERIX_NO_FLATTEN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__OPTIMIZE__)
+#define SERIX_NO_FLATTEN 1
+#endif
+#ifdef SERIX_NO_FLATTEN
+#define SERIX_FLATTEN
+#else
+#define SERIX_FLATTEN [[gnu::flatten]]
+#endif
+
 namespace detail {
 // Whether a run's writes and byte string all fit in `free` bytes with the byte string
 // copied (not inserted as a chunk of its own): then every room test of its writes passes
@@ -382,7 +399,7 @@ template <class T, class F>
 struct MapStep {
   std::shared_ptr<const std::vector<T>> xs;
   F f;
-  [[gnu::flatten]] platform::BuildSignal operator()(std::size_t i, platform::BufferRange r) const {
+  SERIX_FLATTEN platform::BuildSignal operator()(std::size_t i, platform::BufferRange r) const {
     const std::vector<T>& v = *xs;
     const std::size_t n = v.size();
     platform::Word8* p = r.next;
@@ -405,6 +422,8 @@ struct MapStep {
     return platform::BuildSignal::done(p);
   }
 };
+#undef SERIX_FLATTEN
+#undef SERIX_NO_FLATTEN
 }  // namespace detail
 
 // f(x) for each x in order, as one writer; f is called as the run reaches each element
