@@ -102,7 +102,7 @@ TEST(SetupTerm, ARaisingQueryStillRestoresTheCurrentRecord) {
   Terminal b = load("t-bare");
   detail::setCurTerm(a.record().get());
   Capability<Int> raising([](const Terminal&) -> std::optional<Int> { throw std::runtime_error("inside"); });
-  EXPECT_THROW(getCapability(b, thenR(termColumns(), raising)), std::runtime_error);
+  EXPECT_THROW(getCapability(b, thenR(autoRightMargin(), raising)), std::runtime_error);
   EXPECT_EQ(currentRecord(), a.record().get());
   detail::setCurTerm(nullptr);
 }
@@ -175,6 +175,16 @@ TEST(Lookups, AbsenceFollowsTheKindOfTheName) {
   EXPECT_EQ(on("t-full", tiGetStr(U"nonsense")), std::nullopt);
   EXPECT_EQ(on("t-full", tiGetStr(U"cuu")), std::optional<String>(U"\x1b[%p1%dA"));
   EXPECT_EQ(on("t-bare", termColors()), std::nullopt);
+  // A size the description lacks is absent, not the window's size or a fallback.
+  EXPECT_EQ(on("t-bare", termLines()), std::nullopt);
+  EXPECT_EQ(on("t-bare", termColumns()), std::nullopt);
+  EXPECT_EQ(on("t-full", termColumns()), std::optional<Int>(80));
+  const char* had = std::getenv("COLUMNS");
+  const std::string before = had ? had : "";
+  ::setenv("COLUMNS", "123", 1);
+  EXPECT_EQ(on("t-full", termColumns()), std::optional<Int>(80));
+  EXPECT_EQ(on("t-bare", termColumns()), std::nullopt);
+  if (had) ::setenv("COLUMNS", before.c_str(), 1); else ::unsetenv("COLUMNS");
 }
 
 // A query that counts its runs.

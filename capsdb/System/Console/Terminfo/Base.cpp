@@ -15,6 +15,7 @@
 // every capability name, which would clash with the operations of this library).
 extern "C" {
 int setupterm(const char* name, int fd, int* err);
+void use_env(bool f);
 struct term* set_curterm(struct term* record);
 int del_curterm(struct term* record);
 int tigetflag(const char* name);
@@ -132,7 +133,12 @@ Terminal setupTerm(const String& name) {
   // checked first, and a name with none, or with a malformed one, never reaches it.
   if (!hasNul(name) && detail::descriptionsAreSound(encoded)) {
     TERMINAL* previous = setCurTermC(nullptr);
+    // A loaded terminal answers with what its description holds: left to itself, the C
+    // library would fill in an absent "lines" or "cols" from the window size, the LINES and
+    // COLUMNS variables or a fixed 24 by 80. The library's default is restored afterwards.
+    ::use_env(false);
     ::setupterm(encoded.c_str(), 1, &err);
+    ::use_env(true);
     if (err == 1) {
       TERMINAL* made = setCurTermC(previous);
       if (made) return Terminal(std::shared_ptr<TERMINAL>(made, [](TERMINAL* r) { delCurTerm(r); }));
