@@ -37,6 +37,14 @@ Constr Constr::algebraic(const DataType& dt, int index, std::string name, std::v
   c.dataType_ = &dt;
   return c;
 }
+Constr Constr::withoutFixity(Constr c) noexcept {
+  c.fixityStops_ = true;
+  return c;
+}
+ConstrFixity Constr::fixity() const {
+  if (fixityStops_) error(fromUtf8("fixity"));
+  return fixity_;
+}
 Constr Constr::integral(const DataType& dt, std::int64_t value) { return integral(dt, Integer(value)); }
 Constr Constr::integral(const DataType& dt, const Integer& value) {
   Constr c;

@@ -57,7 +57,8 @@ class Constr {
   // The constructor's name as printed ("Just", ":|", or the value's text for primitives).
   const std::string& name() const noexcept { return name_; }
   const std::vector<std::string>& fields() const noexcept { return fields_; }
-  ConstrFixity fixity() const noexcept { return fixity_; }
+  // The fixity; a description made by `withoutFixity` stops with "fixity" when asked.
+  ConstrFixity fixity() const;
   const DataType& dataType() const noexcept { return *dataType_; }
   // The index from 1 of an algebraic constructor; other kinds stop with the platform's
   // message for a type that is not algebraic.
@@ -77,12 +78,16 @@ class Constr {
   static Constr integral(const DataType& dt, const Integer& value);
   static Constr floating(const DataType& dt, double value);
   static Constr character(const DataType& dt, Char value);
+  // The description c whose fixity is not defined: asking for it stops the computation
+  // with "fixity" (for types whose constructors are named by a value's text).
+  static Constr withoutFixity(Constr c) noexcept;
 
  private:
   Kind kind_ = Kind::Alg;
   std::string name_;
   std::vector<std::string> fields_;
   ConstrFixity fixity_ = ConstrFixity::Prefix;
+  bool fixityStops_ = false;
   int index_ = 0;
   std::int64_t int_ = 0;
   Integer integer_;

@@ -337,6 +337,13 @@ TEST(Reflection, DataTypeableLift) {
   EXPECT_EQ(D::gmapT(ramp, [](const auto& x) { return x; }), ramp);
   EXPECT_EQ((D::gmapQl<int>(ramp, [](int a, int b) { return a + b; }, 7, [](const auto&) { return 1; })), 7);
   EXPECT_THROW((void)D::gunfold(D::toConstr(ramp), [](auto) { return 0; }), platform::ErrorCall);
+  // The constructor named by the text has no fixity: asking for it stops with "fixity".
+  try {
+    (void)D::toConstr(ramp).fixity();
+    FAIL();
+  } catch (const platform::ErrorCall& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("fixity", 0), 0U);
+  }
   try {
     (void)D::gmapQi<int>(0, ramp, [](const auto&) { return 1; });
     FAIL();

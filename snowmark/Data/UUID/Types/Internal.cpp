@@ -277,7 +277,8 @@ void platform::Storable<UUID>::pokeByteOff(void* base, Int off, const UUID& u) n
 // ---- reflection ---------------------------------------------------------------------------
 
 platform::Constr platform::Data<UUID>::toConstr(const UUID& u) {
-  return Constr::algebraic(snowmark::uuidType(), 1, toUtf8(snowmark::toString(u)), {}, ConstrFixity::Prefix);
+  return Constr::withoutFixity(
+      Constr::algebraic(snowmark::uuidType(), 1, toUtf8(snowmark::toString(u)), {}, ConstrFixity::Prefix));
 }
 platform::TypeRep platform::Typeable<UUID>::typeRep() {
   return platform::detail::cachedTyConRep("snowmark", "Data.UUID.Types.Internal", "UUID", 0);
