@@ -6,6 +6,8 @@
 // `EncodingException` (alternative `EncodingError`: message, optional byte) displays as
 // "Cannot decode input: <message>", or with a byte b as "Cannot decode byte '\x<b in
 // lower-case hex>': <message>" (the same words also when the failure arose while encoding).
+// The platform's printing (`show`, `showsPrec`, `showList`) gives the same text, never
+// parenthesised; a list prints as "[" then the texts separated by "," then "]".
 //
 // `encodeWithTE` and `decodeWithTE` turn every failure of the conversion into
 // `Left (EncodingError (display text) Nothing)`, except asynchronous exceptions (task
@@ -32,6 +34,7 @@
 #include <platform/Data/Either.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/System/IO/Encoding.hpp>
+#include <platform/Text/Show.hpp>
 #include <faultline/Control/Monad/Catch.hpp>
 #include <platform/Language/Reflect/Lift.hpp>
 #include <platform/Language/Reflect/Quote.hpp>
@@ -213,3 +216,15 @@ String peekRoutelWin(const Word16* units, Int count);
 String decodeWithBaseWindows(const ShortByteString& b);
 
 }  // namespace routel
+
+namespace platform {
+
+// The display text at every precedence.
+template <>
+struct Show<routel::EncodingException> : ShowDefaults<routel::EncodingException> {
+  static void showsPrec(int precedence, const routel::EncodingException& e, String& out) {
+    e.showsPrec(precedence, out);
+  }
+};
+
+}  // namespace platform
