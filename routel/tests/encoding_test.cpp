@@ -51,6 +51,9 @@ TEST(EncodingException, DisplayEqualityAndConversion) {
                                               list);
   EXPECT_EQ(list, U"[Cannot decode input: a,Cannot decode byte '\\xff': b]");
   EXPECT_EQ(platform::showUtf8(std::vector<EncodingException>{}), "[]");
+  EXPECT_EQ(platform::toUtf8(platform::showTypeRep(platform::typeRep<EncodingException>())), "EncodingException");
+  EXPECT_EQ(platform::typeRepTyCon(platform::typeRep<EncodingException>()).tyConModule(),
+            "System.OsPath.Encoding.Internal.Hidden");
   EXPECT_EQ(EncodingError(U"x").displayException(), U"Cannot decode input: x");
   EXPECT_NE(EncodingError(U"x"), EncodingError(U"x", Word8(0)));
   EXPECT_EQ(EncodingError(U"x", Word8(1)), EncodingError(U"x", Word8(1)));
