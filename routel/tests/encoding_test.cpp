@@ -41,6 +41,19 @@ TEST(EncodingException, DisplayEqualityAndConversion) {
   String out = U"<";
   EncodingError(U"x").showsPrec(11, out);
   EXPECT_EQ(out, U"<Cannot decode input: x");
+  // The platform's printing gives the display text, never parenthesised, and lists it.
+  EXPECT_EQ(platform::show(EncodingError(U"x", Word8(0x10))), U"Cannot decode byte '\\x10': x");
+  String at11 = U"<";
+  platform::showsPrec(11, EncodingError(U"x"), at11);
+  EXPECT_EQ(at11, U"<Cannot decode input: x");
+  String list;
+  platform::Show<EncodingException>::showList(std::vector<EncodingException>{EncodingError(U"a"), EncodingError(U"b", Word8(0xFF))},
+                                              list);
+  EXPECT_EQ(list, U"[Cannot decode input: a,Cannot decode byte '\\xff': b]");
+  EXPECT_EQ(platform::showUtf8(std::vector<EncodingException>{}), "[]");
+  EXPECT_EQ(platform::toUtf8(platform::showTypeRep(platform::typeRep<EncodingException>())), "EncodingException");
+  EXPECT_EQ(platform::typeRepTyCon(platform::typeRep<EncodingException>()).tyConModule(),
+            "System.OsPath.Encoding.Internal.Hidden");
   EXPECT_EQ(EncodingError(U"x").displayException(), U"Cannot decode input: x");
   EXPECT_NE(EncodingError(U"x"), EncodingError(U"x", Word8(0)));
   EXPECT_EQ(EncodingError(U"x", Word8(1)), EncodingError(U"x", Word8(1)));

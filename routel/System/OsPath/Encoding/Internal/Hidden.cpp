@@ -31,6 +31,14 @@ String showEncodingException(const EncodingException& e) {
 void EncodingException::showsPrec(int, String& out) const { out += showEncodingException(*this); }
 String EncodingException::displayException() const { return showEncodingException(*this); }
 
+}  // namespace routel
+
+platform::TypeRep platform::Typeable<routel::EncodingException>::typeRep() {
+  return platform::detail::cachedTyConRep("routel", "System.OsPath.Encoding.Internal.Hidden", "EncodingException", 0);
+}
+
+namespace routel {
+
 // ---- value conversions ----------------------------------------------------------------------------
 
 namespace detail {

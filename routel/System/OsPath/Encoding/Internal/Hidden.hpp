@@ -6,6 +6,9 @@
 // `EncodingException` (alternative `EncodingError`: message, optional byte) displays as
 // "Cannot decode input: <message>", or with a byte b as "Cannot decode byte '\x<b in
 // lower-case hex>': <message>" (the same words also when the failure arose while encoding).
+// The platform's printing (`show`, `showsPrec`, `showList`) gives the same text, never
+// parenthesised; a list prints as "[" then the texts separated by "," then "]". Its type
+// representation is "EncodingException" of module System.OsPath.Encoding.Internal.Hidden.
 //
 // `encodeWithTE` and `decodeWithTE` turn every failure of the conversion into
 // `Left (EncodingError (display text) Nothing)`, except asynchronous exceptions (task
@@ -31,7 +34,9 @@
 #include <platform/Data/ByteString/Short.hpp>
 #include <platform/Data/Either.hpp>
 #include <platform/Data/String.hpp>
+#include <platform/Data/Typeable.hpp>
 #include <platform/System/IO/Encoding.hpp>
+#include <platform/Text/Show.hpp>
 #include <faultline/Control/Monad/Catch.hpp>
 #include <platform/Language/Reflect/Lift.hpp>
 #include <platform/Language/Reflect/Quote.hpp>
@@ -213,3 +218,21 @@ String peekRoutelWin(const Word16* units, Int count);
 String decodeWithBaseWindows(const ShortByteString& b);
 
 }  // namespace routel
+
+namespace platform {
+
+// The type representation: "EncodingException" of this module, package "routel".
+template <>
+struct Typeable<routel::EncodingException> {
+  static TypeRep typeRep();
+};
+
+// The display text at every precedence.
+template <>
+struct Show<routel::EncodingException> : ShowDefaults<routel::EncodingException> {
+  static void showsPrec(int precedence, const routel::EncodingException& e, String& out) {
+    e.showsPrec(precedence, out);
+  }
+};
+
+}  // namespace platform
