@@ -1,8 +1,10 @@
 // Hash-map alignment against a reference built from std::map, over hashers that force
 // collisions, shared slices and full nodes; node shapes; unalign/unzip round trips.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <random>
+#include <tuple>
 
 #include <trievo/Data/HashMap/Internal/Debug.hpp>
 
@@ -138,6 +140,55 @@ TEST(HashMapAlign, NodeShapes) {
   // nil and disjoint zip are empty.
   EXPECT_TRUE((zipwise::nil<trievo::HashMapTag<int, IdHash, IntEq>, int>()).root().isEmpty());
   EXPECT_TRUE(zipwise::zip(fromStd<IdHash>(evens), fromStd<IdHash>(odds)).root().isEmpty());
+}
+
+// Keys equal by number but told apart by a tag: which key object a merged pair keeps. A
+// single leaf meeting a collision of its hash leaves its own key in the collision's slot,
+// whichever side the leaf is on; two collisions keep the left keys.
+struct TaggedKey {
+  int k;
+  char tag;
+};
+struct OneBucket {
+  std::uint64_t operator()(const TaggedKey&) const { return 42; }
+};
+struct SameNumber {
+  bool operator()(const TaggedKey& a, const TaggedKey& b) const { return a.k == b.k; }
+};
+using TaggedMap = trievo::HashMap<TaggedKey, int, OneBucket, SameNumber>;
+
+TaggedMap taggedMap(std::initializer_list<std::pair<TaggedKey, int>> kvs) {
+  TaggedMap out;
+  for (const auto& [k, v] : kvs) out = trievo::insert(k, v, out);
+  return out;
+}
+
+TEST(HashMapAlign, MergedCollisionsKeepTheLeafKey) {
+  using Kind = trievo::detail::Kind;
+  struct Row {
+    TaggedMap left, right;
+    std::vector<std::tuple<int, char, TS>> pairs;  // key number, key tag, value, in array order
+  };
+  const std::vector<Row> rows{
+      {taggedMap({{{1, 'L'}, 10}, {{2, 'L'}, 20}}), taggedMap({{{1, 'R'}, 11}}),
+       {{1, 'R', TS(10, 11)}, {2, 'L', TS::mkThis(20)}}},
+      {taggedMap({{{1, 'L'}, 10}}), taggedMap({{{1, 'R'}, 11}, {{2, 'R'}, 21}}),
+       {{1, 'L', TS(10, 11)}, {2, 'R', TS::mkThat(21)}}},
+      {taggedMap({{{1, 'L'}, 10}, {{2, 'L'}, 20}}), taggedMap({{{2, 'R'}, 22}, {{3, 'R'}, 33}}),
+       {{1, 'L', TS::mkThis(10)}, {2, 'L', TS(20, 22)}, {3, 'R', TS::mkThat(33)}}},
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    auto joined = zipwise::align(rows[i].left, rows[i].right);
+    ASSERT_EQ(joined.root().kind(), Kind::Collision) << "row " << i;
+    auto pairs = joined.root().pairs();
+    ASSERT_EQ(static_cast<std::size_t>(pairs.length()), rows[i].pairs.size()) << "row " << i;
+    for (std::size_t j = 0; j < rows[i].pairs.size(); ++j) {
+      const auto& [k, tag, v] = rows[i].pairs[j];
+      EXPECT_EQ(pairs[j].key().k, k) << "row " << i << " pair " << j;
+      EXPECT_EQ(pairs[j].key().tag, tag) << "row " << i << " pair " << j;
+      EXPECT_EQ(pairs[j].value(), v) << "row " << i << " pair " << j;
+    }
+  }
 }
 
 TEST(HashMapUnzip, BothSidesKeepTheShape) {
