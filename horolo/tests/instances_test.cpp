@@ -132,6 +132,8 @@ TEST(MonthInstances, ReadingClipsAndNeedsTheDashRightAfterTheYear) {
       {U"2024 -03", std::nullopt},                {U"-0001-12", MkMonth(Integer(-1))},
       {U" (2024)-03", YearMonth(Integer(2024), 3)}, {U"2024-0", YearMonth(Integer(2024), 1)},
       {U"2024/03", std::nullopt},                 {U"12345-01", YearMonth(Integer(12345), 1)},
+      // The month of year is read as a number too: white space and parentheses after the dash.
+      {U"2024- 3", YearMonth(Integer(2024), 3)},  {U"2024-(11)", YearMonth(Integer(2024), 11)},
   };
   for (const Case& c : cases) EXPECT_EQ(readMaybe<Month>(c.text), c.month) << utf8(c.text);
 }

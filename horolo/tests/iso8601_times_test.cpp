@@ -79,6 +79,8 @@ TEST(ISO8601TimeOfDay, HoursAndDecimalMinutes) {
   EXPECT_EQ(shown(hourMinuteFormat(BasicFormat), tod(14, 5, "9")), "1405.15");
   EXPECT_EQ(shown(f, TimeOfDay{24, 0, Pico()}), "24:00");
   EXPECT_EQ(shown(f, tod(0, 0, "0")), "00:00");
+  // The decimal minute is cut to fourteen places, never rounded: 1 ps is 1.67e-14 min.
+  EXPECT_EQ(shown(f, tod(0, 0, "0.000000000001")), "00:00.00000000000001");
   EXPECT_EQ(parsedValue(f, "14:05.15"), tod(14, 5, "9"));
   // Sixteen decimals: the last two fall outside the field, then the seconds round to the
   // picosecond.
@@ -95,6 +97,8 @@ TEST(ISO8601TimeOfDay, DecimalHours) {
   EXPECT_EQ(shown(f, tod(14, 30, "0")), "14.5");
   EXPECT_EQ(shown(f, tod(14, 5, "9")), "14.0858333333333333");
   EXPECT_EQ(shown(f, tod(0, 0, "0")), "00");
+  // Cut to sixteen places, never rounded: 1 ps is 2.78e-16 h.
+  EXPECT_EQ(shown(f, tod(0, 0, "0.000000000001")), "00.0000000000000002");
   EXPECT_EQ(parsedValue(f, "12,25"), tod(12, 15, "0"));
   EXPECT_EQ(parsedValue(f, "24"), (TimeOfDay{24, 0, Pico()}));
   EXPECT_EQ(parseFailure(f, "24.5"), "no parse of \"24.5\"");
