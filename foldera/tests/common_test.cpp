@@ -34,6 +34,23 @@ TEST(ErrorLocation, SetOsPathReplacesTheFileNameWithTheDisplayForm) {
   EXPECT_EQ(e.ioe_location, U"x");
   EXPECT_EQ(e.ioe_errno, 7);
   EXPECT_EQ(e.ioe_description, U"desc");
+  // After a replacement decoding resumes at the next byte: a truncated sequence gives one
+  // U+FFFD per byte, and a byte that cannot continue it decodes on its own.
+  struct Case {
+    std::string_view bytes;
+    std::u32string_view name;
+  } cases[] = {
+      {"\xc3" "A", U"\uFFFDA"},
+      {"\xe2\x82" "A", U"\uFFFD\uFFFDA"},
+      {"\xf0\x9f\x98", U"\uFFFD\uFFFD\uFFFD"},
+      {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},
+      {"\xe2\x82\xac\xe2\x82", U"\u20AC\uFFFD\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ioeSetOsPath(ioe(IOErrorType::NoSuchThing, U""), P(c.bytes)).ioe_filename,
+              std::optional<String>(String(c.name)))
+        << platform::toUtf8(String(c.name));
+  }
 }
 
 TEST(ErrorLocation, WrappersNestOuterNameLeftmost) {

@@ -112,7 +112,7 @@ TEST_F(FrontEndTest, LocationsAreDecoded) {
   EXPECT_EQ(dir::getHomeDirectory(), U"/home/u");
   EXPECT_EQ(dir::getAppUserDataDirectory(U"app"), U"/home/u/.app");
   EXPECT_EQ(dir::getXdgDirectory(dir::XdgConfig, U"app"), U"/home/u/.config/app");
-  EXPECT_EQ(dir::getXdgDirectoryList(dir::XdgConfigDirs), (std::vector<String>{U"/a", U"/b"}));
+  EXPECT_EQ(dir::getXdgDirectoryList(dir::XdgConfigDirs), (std::vector<String>{U"/a", U"rel", U"/b"}));
   EXPECT_EQ(dir::getTemporaryDirectory(), U"/t");
   EXPECT_EQ(dir::getUserDocumentsDirectory(), U"/home/u");
 }

@@ -128,17 +128,17 @@ struct XdgListCase {
   std::vector<const char*> data, config;  // the results for the two variables
 };
 
-TEST_F(LocationsTest, XdgListsKeepOnlyAbsoluteEntriesAndFallBackWhenNoneIsLeft) {
+TEST_F(LocationsTest, XdgListsKeepEveryEntryOfASetVariableAndFallBackOnlyWhenUnset) {
   const std::vector<const char*> dataDefault{"/usr/local/share/", "/usr/share/"};
   const std::vector<const char*> configDefault{"/etc/xdg"};
   const XdgListCase table[] = {
       {std::nullopt, dataDefault, configDefault},
-      {"", dataDefault, configDefault},
-      {":::", dataDefault, configDefault},
-      {"rel:./x", dataDefault, configDefault},
-      {"/a::/b", {"/a", "/b"}, {"/a", "/b"}},
-      {"rel:/a:", {"/a"}, {"/a"}},
-      {"\"/q\":/b/", {"/b/"}, {"/b/"}},
+      {"", {"."}, {"."}},
+      {":::", {".", ".", ".", "."}, {".", ".", ".", "."}},
+      {"rel:./x", {"rel", "./x"}, {"rel", "./x"}},
+      {"/a::/b", {"/a", ".", "/b"}, {"/a", ".", "/b"}},
+      {"rel:/a:", {"rel", "/a", "."}, {"rel", "/a", "."}},
+      {"\"/q\":/b/", {"\"/q\"", "/b/"}, {"\"/q\"", "/b/"}},
   };
   auto bytes = [](const std::vector<OsPath>& ps) {
     std::vector<std::string> out;

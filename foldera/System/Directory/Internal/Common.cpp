@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <platform/Data/Primitive/ByteArray.hpp>
+#include <platform/Data/String.hpp>
 #include <routel/System/OsPath/Encoding/Internal/Hidden.hpp>
 #include <routel/System/OsString/Posix/Hidden.hpp>
 
@@ -15,7 +16,25 @@ std::string_view bytesOf(const OsPath& p) noexcept { return p.getOsString.getPos
 OsPath fromBytes(std::string_view b) { return OsPath{routel::PosixString{platform::ShortByteString::pack(b)}}; }
 }  // namespace
 
-String displayOsPath(const OsPath& p) { return platform::fromUtf8(bytesOf(p)); }
+String displayOsPath(const OsPath& p) {
+  // A byte that does not start a well-formed sequence becomes one U+FFFD and decoding
+  // resumes at the next byte, so a truncated sequence gives one U+FFFD per byte.
+  const std::string_view b = bytesOf(p);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(b.data());
+  String out;
+  out.reserve(b.size());
+  for (std::size_t i = 0; i < b.size();) {
+    const platform::detail::Utf8Step step = platform::detail::utf8Step(bytes + i, b.size() - i);
+    if (step.ok) {
+      out.push_back(step.c);
+      i += step.length;
+    } else {
+      out.push_back(U'\uFFFD');
+      ++i;
+    }
+  }
+  return out;
+}
 
 IOError ioeSetOsPath(IOError e, const OsPath& p) {
   e.ioe_filename = displayOsPath(p);

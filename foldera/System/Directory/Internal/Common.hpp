@@ -74,7 +74,8 @@ namespace Internal {
 
 using platform::ioeAddLocation;
 
-// A path in its display form: UTF-8 with every undecodable byte replaced by U+FFFD.
+// A path in its display form: UTF-8 with every undecodable byte replaced by U+FFFD, decoding
+// resuming at the byte after it (E2 82 41 gives U+FFFD, U+FFFD, "A").
 String displayOsPath(const OsPath& p);
 
 // The file name becomes the path's display form, whatever it was before.

@@ -48,10 +48,9 @@ std::vector<OsPath> getXdgDirectoryList(XdgDirectoryList kind) {
     const char32_t* name = kind == XdgDirectoryList::XdgDataDirs ? U"XDG_DATA_DIRS" : U"XDG_CONFIG_DIRS";
     std::optional<OsPath> value = lookupEnvOs(os(name));
     if (!value) return getXdgDirectoryListFallback(kind);
-    // Empty pieces come back as "." and are dropped with the other relative entries.
-    std::vector<OsPath> dirs = routel::splitSearchPath(*value);
-    std::erase_if(dirs, [](const OsPath& d) { return !routel::isAbsolute(d); });
-    return dirs.empty() ? getXdgDirectoryListFallback(kind) : dirs;
+    // A set variable is taken whatever it holds: every piece in order, relative ones kept,
+    // and an empty piece (or an empty value) as ".".
+    return routel::splitSearchPath(*value);
   });
 }
 

@@ -10,10 +10,9 @@
 //   getXdgDirectory kind path     the kind's variable when it holds an absolute path, else the
 //                                 home directory with the kind's fallback; joined with path
 //                                 and simplified (location "getXdgDirectory")
-//   getXdgDirectoryList kind      `XDG_DATA_DIRS` or `XDG_CONFIG_DIRS` split at ':', keeping
-//                                 only absolute entries; unset, or nothing left, gives the
-//                                 default list, so the current directory is never searched
-//                                 by accident (location "getXdgDirectoryList")
+//   getXdgDirectoryList kind      `XDG_DATA_DIRS` or `XDG_CONFIG_DIRS` split at ':', every
+//                                 entry kept in order (an empty one as "."); unset gives the
+//                                 default list (location "getXdgDirectoryList")
 #include <vector>
 
 #include <foldera/System/Directory/Internal/Common.hpp>
