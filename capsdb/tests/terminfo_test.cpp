@@ -120,6 +120,11 @@ TEST(SetupTerm, UnknownNameRaisesWithTheQuotedName) {
     e.showsPrec(11, shown);
     EXPECT_EQ(shown, e.show());
     EXPECT_EQ(e.displayException(), e.show());
+    String viaClass;
+    platform::showsPrec(11, e, viaClass);
+    EXPECT_EQ(viaClass, e.show());
+    const std::vector<SetupTermError> two{SetupTermError(U"a"), SetupTermError(U"b")};
+    EXPECT_EQ(utf8(platform::show(two)), "[setupTerm: a,setupTerm: b]");
   }
   EXPECT_EQ(currentRecord(), a.record().get());
   detail::setCurTerm(nullptr);

@@ -86,6 +86,16 @@ struct ShowDefaults {
   }
 };
 
+class Exception;
+
+// Every exception prints as its own `showsPrec` says (the precedence is the class's to use),
+// and a list of them in the platform's list form.
+template <class T>
+  requires requires { sizeof(T); } && std::is_base_of_v<Exception, T>
+struct Show<T> : ShowDefaults<T> {
+  static void showsPrec(int precedence, const T& x, String& out) { x.showsPrec(precedence, out); }
+};
+
 template <Showable T>
 void showsPrec(int precedence, const T& x, String& out) {
   Show<T>::showsPrec(precedence, x, out);

@@ -8,6 +8,7 @@
 
 #include <platform/Control/Exception.hpp>
 #include <platform/System/CallStack.hpp>
+#include <platform/Text/Show.hpp>
 
 using namespace platform;
 
@@ -227,6 +228,19 @@ TEST(ExceptionText, ArithmeticConditions) {
     EXPECT_EQ(e.kind(), ArithException::DivideByZero);
     EXPECT_STREQ(e.what(), "divide by zero");
   }
+}
+
+// The platform's printing class covers every exception: the class's own printed form at the
+// precedence given, the holder printing what it holds, and lists in the list form.
+TEST(ExceptionText, PrintingClassUsesTheExceptionsOwnForm) {
+  EXPECT_EQ(platform::show(ErrorCall(U"boom")), U"boom");
+  String at11;
+  platform::showsPrec(11, ArithException(ArithException::DivideByZero), at11);
+  EXPECT_EQ(at11, U"divide by zero");
+  EXPECT_EQ(platform::show(toException(ArithException(ArithException::Overflow))), U"arithmetic overflow");
+  const std::vector<ErrorCall> two{ErrorCall(U"a"), ErrorCall(U"b c")};
+  EXPECT_EQ(platform::show(two), U"[a,b c]");
+  EXPECT_EQ(platform::show(std::vector<ErrorCall>{}), U"[]");
 }
 
 TEST(ExceptionText, CopiesBuildTheirOwnWhatText) {
