@@ -256,7 +256,7 @@ struct Succ : node::Pooled<Succ<T>> {
 };
 
 template <class T>
-Kids<T> succ(BinomTree<T> t, Kids<T> rest) {
+[[gnu::always_inline]] inline Kids<T> succ(BinomTree<T> t, Kids<T> rest) {
   return Kids<T>(new Succ<T>(std::move(t), std::move(rest)));
 }
 
@@ -545,8 +545,11 @@ MExtract<T> findAndExtractMin(BinomForest<T> f) {
     top = nullptr;
     // Load the whole chain first, two links at a time (the even children through `skip`
     // from the first, the odd ones from the second, both named by the box), and each
-    // child's first child, whose `rest` the child needs as a box of its own.
-    {
+    // child's first child, whose `rest` the child needs as a box of its own. A tree of
+    // fewer than 2^kLoadAhead elements fits the nearest caches, where this walk would only
+    // add work.
+    constexpr int kLoadAhead = 12;
+    if (bestPos >= kLoadAhead) {
       const Succ<T>* even = k.get();
       const Succ<T>* odd = secondKid;
       while (even) {
