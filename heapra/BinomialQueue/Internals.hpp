@@ -489,24 +489,6 @@ MExtract<T> Yes(Extract<T> e) {
   return MExtract<T>(std::move(e));
 }
 
-// Loads a chain of children ahead of its walk, two links at a time (the even children
-// through `skip` from the first, the odd ones from the second, both named by the tree's
-// box), and each child's first child, whose `rest` the child needs as a box of its own.
-// Out of line: only large trees, whose nodes are far from the caches, take this walk.
-template <class T>
-[[gnu::noinline]] void loadChain(const Succ<T>* even, const Succ<T>* odd) {
-  while (even) {
-    const Succ<T>* e = even->skip;
-    const Succ<T>* o = odd ? odd->skip : nullptr;
-    __builtin_prefetch(even->tree.children.get());
-    if (odd) __builtin_prefetch(odd->tree.children.get());
-    if (e) __builtin_prefetch(reinterpret_cast<const char*>(e) + sizeof(Succ<T>) - 1);
-    if (o) __builtin_prefetch(reinterpret_cast<const char*>(o) + sizeof(Succ<T>) - 1);
-    even = e;
-    odd = o;
-  }
-}
-
 // Finds the least root (the lowest position among equal ones) and removes it, putting
 // its children back into the forest. The positions below the minimum's are rebuilt (the
 // forest's tree there, if any, linked with the child of that rank and carried up); the
@@ -561,10 +543,26 @@ MExtract<T> findAndExtractMin(BinomForest<T> f) {
     const Succ<T>* secondKid = top->skip;  // held by the chain `k` takes over
     Kids<T> k = ownTop ? Kids<T>(std::move(ownTop->tree.children)) : Kids<T>(top->tree.children);
     top = nullptr;
-    // A tree of fewer than 2^kLoadAhead elements fits the nearest caches, where loading
-    // its chain ahead would only add work.
+    // Load the whole chain first, two links at a time (the even children through `skip`
+    // from the first, the odd ones from the second, both named by the box), and each
+    // child's first child, whose `rest` the child needs as a box of its own. A tree of
+    // fewer than 2^kLoadAhead elements fits the nearest caches, where this walk would only
+    // add work.
     constexpr int kLoadAhead = 12;
-    if (bestPos >= kLoadAhead) loadChain(k.get(), secondKid);
+    if (bestPos >= kLoadAhead) {
+      const Succ<T>* even = k.get();
+      const Succ<T>* odd = secondKid;
+      while (even) {
+        const Succ<T>* e = even->skip;
+        const Succ<T>* o = odd ? odd->skip : nullptr;
+        __builtin_prefetch(even->tree.children.get());
+        if (odd) __builtin_prefetch(odd->tree.children.get());
+        if (e) __builtin_prefetch(reinterpret_cast<const char*>(e) + sizeof(Succ<T>) - 1);
+        if (o) __builtin_prefetch(reinterpret_cast<const char*>(o) + sizeof(Succ<T>) - 1);
+        even = e;
+        odd = o;
+      }
+    }
     bool owned = true;
     for (int r = bestPos; k;) {
       --r;
