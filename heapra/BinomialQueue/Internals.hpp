@@ -235,16 +235,28 @@ struct BinomTree {
   Kids<T> children;
 };
 
+// A child node. Besides the next child (`rest`) it keeps the node two steps ahead in its
+// sequence (`skip`, held through the others): `rest`'s own `rest` in a chain of children,
+// and the second child of its tree in a node that ends its chain (a forest position's box
+// has no `rest`, so `skip` is the second child of the tree it holds). A walk down a chain
+// of children then follows two links at once: the even and the odd children are two
+// chains of their own, both known from the tree's box, and their nodes are loaded side by
+// side rather than one after the other. A chain only ever changes at its head (a link puts
+// the loser in front of the winner's children) or is taken apart as a whole (an
+// extraction), so `skip` is set in those two places and never goes stale. The links the
+// walks read come first, beside the count.
 template <class T>
 struct Succ : node::Pooled<Succ<T>> {
-  BinomTree<T> tree;
+  const Succ* skip;
   Kids<T> rest;
-  Succ(BinomTree<T> t, Kids<T> r) : tree(std::move(t)), rest(std::move(r)) {}
-  Succ(const Succ& o) : node::Pooled<Succ<T>>(), tree(o.tree), rest(o.rest) {}
+  BinomTree<T> tree;
+  Succ(BinomTree<T> t, Kids<T> r)
+      : skip(r ? r->rest.get() : t.children ? t.children->rest.get() : nullptr), rest(std::move(r)), tree(std::move(t)) {}
+  Succ(const Succ& o) : node::Pooled<Succ<T>>(), skip(o.skip), rest(o.rest), tree(o.tree) {}
 };
 
 template <class T>
-Kids<T> succ(BinomTree<T> t, Kids<T> rest) {
+[[gnu::always_inline]] inline Kids<T> succ(BinomTree<T> t, Kids<T> rest) {
   return Kids<T>(new Succ<T>(std::move(t), std::move(rest)));
 }
 
@@ -311,15 +323,19 @@ BinomForest<T> skipOrNil(BinomForest<T> rest) {
 // The winner stays root and the loser becomes its first child; both boxes are unshared
 // first (a box someone else holds is copied, its element and children shared). Both slots
 // are emptied; the result holds the winner's count. A box's `rest` is null, so the loser's
-// is overwritten without a release.
+// is overwritten without a release; the winner's old second child, its `skip`, is the one
+// two steps after the loser, and its old first child is its new second.
 template <class T>
 [[gnu::always_inline]] inline Succ<T>* underSlots(Succ<T>*& winner, Succ<T>*& loser) {
   winner = Kids<T>::unshare(winner);
   loser = Kids<T>::unshare(loser);
   Succ<T>* w = std::exchange(winner, nullptr);
   Succ<T>* l = std::exchange(loser, nullptr);
-  l->rest.slot() = w->tree.children.slot();
+  Succ<T>* h = w->tree.children.slot();
+  l->rest.slot() = h;
+  l->skip = w->skip;
   w->tree.children.slot() = l;
+  w->skip = h;
   return w;
 }
 // r1 <= r2 with t1 the left operand: t1 wins ties.
@@ -487,11 +503,13 @@ MExtract<T> findAndExtractMin(BinomForest<T> f) {
   if (!n) return No;
   const BinomTree<T>* best = &*n->tree;
   __builtin_prefetch(best->children.get());
+  __builtin_prefetch(n->tree.box->skip);
   int bestPos = pos;
   for (n = n->rest.get(), ++pos; n; n = n->rest.get(), ++pos) {
     if (!n->tree) continue;
     const BinomTree<T>* t = &*n->tree;
-    __builtin_prefetch(t->children.get());  // the minimum's first child is read next
+    __builtin_prefetch(t->children.get());  // the minimum's first two children are read next
+    __builtin_prefetch(n->tree.box->skip);
     const bool take = HEAPRA_UNPREDICTABLE(!O::le(best->root, t->root));
     best = take ? t : best;
     bestPos = take ? pos : bestPos;
@@ -522,14 +540,38 @@ MExtract<T> findAndExtractMin(BinomForest<T> f) {
   kid.high = bestPos;
   kid.low = bestPos;
   {
+    const Succ<T>* secondKid = top->skip;  // held by the chain `k` takes over
     Kids<T> k = ownTop ? Kids<T>(std::move(ownTop->tree.children)) : Kids<T>(top->tree.children);
     top = nullptr;
+    // Load the whole chain first, two links at a time (the even children through `skip`
+    // from the first, the odd ones from the second, both named by the box), and each
+    // child's first child, whose `rest` the child needs as a box of its own. A tree of
+    // fewer than 2^kLoadAhead elements fits the nearest caches, where this walk would only
+    // add work.
+    constexpr int kLoadAhead = 12;
+    if (bestPos >= kLoadAhead) {
+      const Succ<T>* even = k.get();
+      const Succ<T>* odd = secondKid;
+      while (even) {
+        const Succ<T>* e = even->skip;
+        const Succ<T>* o = odd ? odd->skip : nullptr;
+        __builtin_prefetch(even->tree.children.get());
+        if (odd) __builtin_prefetch(odd->tree.children.get());
+        if (e) __builtin_prefetch(reinterpret_cast<const char*>(e) + sizeof(Succ<T>) - 1);
+        if (o) __builtin_prefetch(reinterpret_cast<const char*>(o) + sizeof(Succ<T>) - 1);
+        even = e;
+        odd = o;
+      }
+    }
     bool owned = true;
     for (int r = bestPos; k;) {
       --r;
       owned = owned && k.unique();
       if (owned) {
-        Kids<T> next = std::move(const_cast<Succ<T>*>(k.get())->rest);
+        auto* s = const_cast<Succ<T>*>(k.get());
+        const Succ<T>* first = s->tree.children.get();
+        s->skip = first ? first->rest.get() : nullptr;
+        Kids<T> next = std::move(s->rest);
         ::new (&kid[r]) Kids<T>(std::move(k));
         kid.low = r;
         k = std::move(next);
