@@ -1,6 +1,7 @@
 #include <platform/Control/Concurrent/STM.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include <platform/Control/Concurrent/Thread.hpp>
@@ -321,26 +322,33 @@ namespace {
 // that keeps losing waits longer and longer, one that rarely conflicts barely waits.
 constexpr unsigned maxHeat = 10;
 constexpr unsigned coolEvery = 16;
-// A wait after a loss is a random number of pauses below 2^(heat + 1), at most 2^11; a
-// thread that has lost this many runs of one transaction in a row also yields.
-constexpr unsigned maxWaitLog = 11;
-constexpr unsigned yieldAfter = 8;
+// A thread cooler than `sleepHeat` waits a random number of pauses below 2^(heat + 1) (at
+// most 64, a few microseconds): the winner has usually committed by then. From
+// `sleepHeat` on it sleeps in the kernel instead, for a random while of up to
+// `maxSleepMicroseconds` (longer in fact, by the kernel's timer slack), off the processor:
+// on a busy machine the thread that is committing, or the one holding a variable's lock,
+// then gets the processor in place of threads that would only spin.
+constexpr unsigned sleepHeat = 6;
+constexpr unsigned maxSleepMicroseconds = 50;
 }  // namespace
 
 void Transaction::cool() {
   if (heat_ && ++commits_ % coolEvery == 0) --heat_;
 }
 
-void Transaction::afterConflict(unsigned lost) {
+void Transaction::afterConflict(unsigned) {
   // Threads that keep invalidating each other spread out, so that one gets through and
   // commits on, finding the variables in its own cache, while the others wait.
   if (heat_ < maxHeat) ++heat_;
   seed_ ^= seed_ << 13;
   seed_ ^= seed_ >> 7;
   seed_ ^= seed_ << 17;
-  const std::uint64_t ceiling = std::uint64_t{1} << std::min(heat_ + 1, maxWaitLog);
+  if (heat_ >= sleepHeat) {
+    std::this_thread::sleep_for(std::chrono::microseconds(1 + seed_ % maxSleepMicroseconds));
+    return;
+  }
+  const std::uint64_t ceiling = std::uint64_t{1} << (heat_ + 1);
   for (std::uint64_t n = seed_ & (ceiling - 1); n > 0; --n) __builtin_ia32_pause();
-  if (lost > yieldAfter) std::this_thread::yield();
 }
 
 void Transaction::awaitChange() {
