@@ -10,8 +10,8 @@
 // F>` are what a type's `Distributive` gives as its `collect` or `distribute`; the other
 // operations then come from the class defaults.
 //
-// The representation tags `U1Tag`, `Par1Tag`, `Rec1Tag`, `TimesTag` and `Comp1Tag` are
-// `Distributive` here too, by the same rules.
+// The representation tags `U1Tag`, `Par1Tag`, `Rec1Tag`, `TimesTag`, `Comp1Tag` and `M1Tag`
+// are `Distributive` here too, by the same rules (`M1Tag` also gets its `Functor`).
 //
 // Representations with a sum (`PlusTag`), a constant field (`K1Tag`) or no constructors
 // (`V1Tag`) have no `GDistributive`: using them does not compile.
@@ -30,6 +30,20 @@ struct M1Tag {
   template <class A>
   using apply = platform::M1<Meta, platform::Apply<R, A>>;
 };
+
+}  // namespace spreadly
+
+// The metadata layer maps what it holds.
+template <class Meta, class R>
+struct platform::Functor<spreadly::M1Tag<Meta, R>> : platform::FunctorBase<spreadly::M1Tag<Meta, R>, platform::Functor<spreadly::M1Tag<Meta, R>>> {
+  template <class Fn, class RA>
+  static auto fmap(Fn&& f, const platform::M1<Meta, RA>& m) {
+    auto r = platform::Functor<R>::fmap(std::forward<Fn>(f), m.unM1);
+    return platform::M1<Meta, decltype(r)>{std::move(r)};
+  }
+};
+
+namespace spreadly {
 
 template <class G>
 struct Generic1 {};
@@ -112,6 +126,15 @@ template <class L, class R>
 struct Distributive<platform::TimesTag<L, R>> : detail::FromGeneric<platform::TimesTag<L, R>> {};
 template <class F2, class R>
 struct Distributive<platform::Comp1Tag<F2, R>> : detail::FromGeneric<platform::Comp1Tag<F2, R>> {};
+// The metadata layer over a distributive F2: M1 holding F2's collect, unwrapped on the way in.
+template <class Meta, class F2>
+struct Distributive<M1Tag<Meta, F2>> : DistributiveBase<M1Tag<Meta, F2>, Distributive<M1Tag<Meta, F2>>> {
+  template <class F, class H, class FA>
+  static auto collect(H&& h, const FA& x) {
+    auto r = Distributive<F2>::template collect<F>([h](const auto& a) { return h(a).unM1; }, x);
+    return platform::M1<Meta, decltype(r)>{std::move(r)};
+  }
+};
 
 template <class G, class F, class H, class FA>
 auto genericCollect(H&& h, const FA& x) {
