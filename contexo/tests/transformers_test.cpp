@@ -4,14 +4,27 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <contexo/Control/Comonad/Trans/Env.hpp>
 #include <contexo/Control/Comonad/Trans/Store.hpp>
+#include <platform/Data/Either.hpp>
 
+using platform::Either;
 using platform::Identity;
 using platform::NonEmpty;
 using S = std::string;
+
+namespace {
+// The child builder for gunfold: every child is its type's empty value.
+struct Blank {
+  template <class C>
+  C operator()(std::type_identity<C>) const {
+    return C{};
+  }
+};
+}  // namespace
 
 TEST(EnvT, Functions) {
   auto w = contexo::env(S("a"), 5);
@@ -63,6 +76,37 @@ TEST(EnvT, FoldsIgnoreTheEnvironment) {
   EXPECT_EQ(t->underlying, (std::vector<int>{2, 3, 4}));
   auto none = platform::traverse([](int x) { return x == 2 ? std::nullopt : std::optional<int>(x); }, w);
   EXPECT_FALSE(none.has_value());
+}
+
+TEST(EnvT, FoldsThatNeedAnElementStopWithTheirTexts) {
+  const contexo::EnvT<int, platform::VectorTag, int> none{10, {}};
+  EXPECT_TRUE(platform::null(none));
+  auto minus = [](int a, int b) { return a - b; };
+  struct Case {
+    const char* text;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"maximum: empty structure", [&] { platform::maximum(none); }},
+      {"minimum: empty structure", [&] { platform::minimum(none); }},
+      {"foldr1: empty structure", [&] { platform::foldr1(minus, none); }},
+      {"foldl1: empty structure", [&] { platform::foldl1(minus, none); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      c.run();
+      ADD_FAILURE() << "no failure";
+    } catch (const platform::ErrorCall& e) {
+      EXPECT_EQ(platform::toUtf8(e.message()), c.text);
+    }
+  }
+  const contexo::EnvT<int, platform::VectorTag, int> w{10, {1, 2, 3}};
+  EXPECT_EQ(platform::sum(w), 6);
+  EXPECT_EQ(platform::length(w), 3);
+  EXPECT_FALSE(platform::elem(10, w));
+  EXPECT_EQ(platform::foldr1(minus, w), 2);
+  EXPECT_EQ(platform::foldl1(minus, w), -4);
 }
 
 TEST(StoreT, ReadingAndMoving) {
@@ -128,5 +172,15 @@ TEST(EnvT, Reflection) {
     FAIL() << "gmapQi 2 succeeded";
   } catch (const platform::ErrorCall& e) {
     EXPECT_EQ(platform::toUtf8(e.message()), "Maybe.fromJust: Nothing");
+  }
+  // gunfold builds from the one constructor and refuses any other index.
+  const W built = D::gunfold(contexo::envTConstr(), Blank{});
+  EXPECT_EQ(built.environment, 0);
+  EXPECT_TRUE(built.underlying.empty());
+  try {
+    D::gunfold(platform::Data<Either<int, int>>::dataTypeOf().indexConstr(2), Blank{});
+    FAIL() << "gunfold with index 2 succeeded";
+  } catch (const platform::ErrorCall& e) {
+    EXPECT_EQ(platform::toUtf8(e.message()), "gunfold");
   }
 }

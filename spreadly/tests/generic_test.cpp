@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -169,4 +170,26 @@ TEST(GenericDistribute, RepresentationTagsAreDistributive) {
   EXPECT_EQ(d.right.unPar1, (V{2, 4}));
   auto one = spreadly::distribute(std::vector<P>{{7}, {8}});
   EXPECT_EQ(one.unPar1, (V{7, 8}));
+  // :*: and :.: over plain distributive functors, not only over representations.
+  using TT = platform::TimesTag<platform::IdentityTag, platform::FunctionTag<int>>;
+  using TI = Times<platform::Identity<int>, std::function<int(int)>>;
+  const std::vector<TI> ts{{{1}, [](int e) { return e; }}, {{2}, [](int e) { return -e; }}};
+  auto dt = spreadly::Distributive<TT>::distribute<platform::VectorTag>(ts);
+  EXPECT_EQ(dt.left.runIdentity, (V{1, 2}));
+  EXPECT_EQ(dt.right(5), (V{5, -5}));
+  using CT = platform::Comp1Tag<platform::FunctionTag<int>, platform::IdentityTag>;
+  using CI = platform::Comp1<std::function<platform::Identity<int>(int)>>;
+  const std::vector<CI> cs{{[](int e) { return platform::Identity<int>{e + 1}; }}, {[](int e) { return platform::Identity<int>{e * 2}; }}};
+  auto dc = spreadly::Distributive<CT>::distribute<platform::VectorTag>(cs);
+  EXPECT_EQ(dc.unComp1(4).runIdentity, (V{5, 8}));
+  // The metadata layer over a function field: M1 holding the function of lists.
+  using MT = spreadly::M1Tag<MetaReader, platform::FunctionTag<int>>;
+  using MF = M1<MetaReader, std::function<int(int)>>;
+  const std::vector<MF> ms{{[](int e) { return e + 1; }}, {[](int e) { return e * 3; }}};
+  auto dm = spreadly::Distributive<MT>::distribute<platform::VectorTag>(ms);
+  EXPECT_EQ(dm.unM1(2), (V{3, 6}));
+  auto cm = spreadly::Distributive<MT>::collect<platform::VectorTag>([](int k) { return MF{[k](int e) { return k * e; }}; }, V{1, 2});
+  EXPECT_EQ(cm.unM1(5), (V{5, 10}));
+  auto om = spreadly::Distributive<MT>::distributeM<platform::MaybeTag>(std::optional<MF>(MF{[](int e) { return -e; }}));
+  EXPECT_EQ(om.unM1(4), std::optional<int>(-4));
 }

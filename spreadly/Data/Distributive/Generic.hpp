@@ -10,8 +10,9 @@
 // F>` are what a type's `Distributive` gives as its `collect` or `distribute`; the other
 // operations then come from the class defaults.
 //
-// The representation tags `U1Tag`, `Par1Tag`, `Rec1Tag`, `TimesTag` and `Comp1Tag` are
-// `Distributive` here too, by the same rules.
+// The representation tags `U1Tag`, `Par1Tag`, `Rec1Tag`, `TimesTag`, `Comp1Tag` and `M1Tag`
+// are `Distributive` here too (`M1Tag` also gets its `Functor`); the last three over any
+// distributive parts, not only representations.
 //
 // Representations with a sum (`PlusTag`), a constant field (`K1Tag`) or no constructors
 // (`V1Tag`) have no `GDistributive`: using them does not compile.
@@ -30,6 +31,20 @@ struct M1Tag {
   template <class A>
   using apply = platform::M1<Meta, platform::Apply<R, A>>;
 };
+
+}  // namespace spreadly
+
+// The metadata layer maps what it holds.
+template <class Meta, class R>
+struct platform::Functor<spreadly::M1Tag<Meta, R>> : platform::FunctorBase<spreadly::M1Tag<Meta, R>, platform::Functor<spreadly::M1Tag<Meta, R>>> {
+  template <class Fn, class RA>
+  static auto fmap(Fn&& f, const platform::M1<Meta, RA>& m) {
+    auto r = platform::Functor<R>::fmap(std::forward<Fn>(f), m.unM1);
+    return platform::M1<Meta, decltype(r)>{std::move(r)};
+  }
+};
+
+namespace spreadly {
 
 template <class G>
 struct Generic1 {};
@@ -108,10 +123,37 @@ template <>
 struct Distributive<platform::Par1Tag> : detail::FromGeneric<platform::Par1Tag> {};
 template <class F2>
 struct Distributive<platform::Rec1Tag<F2>> : detail::FromGeneric<platform::Rec1Tag<F2>> {};
-template <class L, class R>
-struct Distributive<platform::TimesTag<L, R>> : detail::FromGeneric<platform::TimesTag<L, R>> {};
-template <class F2, class R>
-struct Distributive<platform::Comp1Tag<F2, R>> : detail::FromGeneric<platform::Comp1Tag<F2, R>> {};
+// `:*:` of any two distributive F2 and G2, like the functor product: each side is its own
+// type's collect of the input with its projection.
+template <class F2, class G2>
+struct Distributive<platform::TimesTag<F2, G2>> : DistributiveBase<platform::TimesTag<F2, G2>, Distributive<platform::TimesTag<F2, G2>>> {
+  template <class F, class FGA>
+  static auto distribute(const FGA& x) {
+    auto l = Distributive<F2>::template collect<F>([](const auto& t) { return t.left; }, x);
+    auto r = Distributive<G2>::template collect<F>([](const auto& t) { return t.right; }, x);
+    return platform::Times<decltype(l), decltype(r)>{std::move(l), std::move(r)};
+  }
+};
+// `:.:` of any two distributive F2 and G2, like Compose: the outer layer gathered by F2's
+// collect, then G2's distribute inside it.
+template <class F2, class G2>
+struct Distributive<platform::Comp1Tag<F2, G2>> : DistributiveBase<platform::Comp1Tag<F2, G2>, Distributive<platform::Comp1Tag<F2, G2>>> {
+  template <class F, class H, class FA>
+  static auto collect(H&& h, const FA& x) {
+    auto outer = Distributive<F2>::template collect<F>([h](const auto& a) { return h(a).unComp1; }, x);
+    auto inner = platform::Functor<F2>::fmap([](const auto& fg) { return Distributive<G2>::template distribute<F>(fg); }, outer);
+    return platform::Comp1<decltype(inner)>{std::move(inner)};
+  }
+};
+// The metadata layer over a distributive F2: M1 holding F2's collect, unwrapped on the way in.
+template <class Meta, class F2>
+struct Distributive<M1Tag<Meta, F2>> : DistributiveBase<M1Tag<Meta, F2>, Distributive<M1Tag<Meta, F2>>> {
+  template <class F, class H, class FA>
+  static auto collect(H&& h, const FA& x) {
+    auto r = Distributive<F2>::template collect<F>([h](const auto& a) { return h(a).unM1; }, x);
+    return platform::M1<Meta, decltype(r)>{std::move(r)};
+  }
+};
 
 template <class G, class F, class H, class FA>
 auto genericCollect(H&& h, const FA& x) {
