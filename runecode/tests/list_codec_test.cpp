@@ -144,6 +144,13 @@ TEST(ListCodec, DecodeStringStopsAtAWideCharacterOnlyWhenItIsReached) {
   List<Char> late = L::decodeString(chars(U"ab\u0100"));
   EXPECT_EQ(str(late.take(2)), U"ab");
   EXPECT_THROW(late.toVector(), platform::ErrorCall);
+  // The out-of-range error is the platform's checked conversion to a byte.
+  try {
+    L::decodeString(chars(U"\u01A9")).head();
+    ADD_FAILURE() << "no error";
+  } catch (const platform::ErrorCall& e) {
+    EXPECT_EQ(e.message(), U"Enum.toEnum{Word8}: tag (425) is outside of bounds (0,255)");
+  }
 }
 
 struct ValidityCase {

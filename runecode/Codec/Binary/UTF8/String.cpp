@@ -1,6 +1,7 @@
 #include <runecode/Codec/Binary/UTF8/String.hpp>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Data/Enum.hpp>
 
 namespace runecode::list {
 
@@ -64,14 +65,9 @@ std::optional<std::pair<Char, List<Word8>>> decodeStep(const List<Word8>& bytes)
 
 Char byteChar(Word8 b) { return b; }
 
-Word8 charByte(const Char& c) {
-  if (c > 0xFF) {
-    String msg = platform::ascii("Codec.Binary.UTF8.String.decodeString: character out of byte range: ");
-    platform::appendDecimal(c, msg);
-    platform::error(std::move(msg));
-  }
-  return static_cast<Word8>(c);
-}
+// The platform's checked conversion to a byte: a code above 0xFF stops with its out-of-range
+// error ("Enum.toEnum{Word8}: tag (n) is outside of bounds (0,255)").
+Word8 charByte(const Char& c) { return platform::toEnum<Word8>(static_cast<platform::Int>(c)); }
 
 }  // namespace
 
