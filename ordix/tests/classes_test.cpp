@@ -306,7 +306,12 @@ TEST(HelperTypes, TraversedAndSequencedPlaceholdersStopOnlyWhenUsed) {
   using S = ordix::Sequenced<MaybeTag, int>;
   auto none = Monoid<S>::mempty();
   ASSERT_TRUE(none.getSequenced);
-  EXPECT_THROW((void)none.getSequenced->force(), ErrorCall);
+  try {
+    (void)none.getSequenced->force();
+    FAIL();
+  } catch (const ErrorCall& e) {
+    EXPECT_STREQ(e.what(), "Sequenced: value used");
+  }
   S some{std::optional<Lazy<int>>(Lazy<int>::ready(3))};
   EXPECT_EQ(Semigroup<S>::sappend(none, some).getSequenced->force(), 3);
   EXPECT_THROW(Semigroup<T>::stimes(0, other), ErrorCall);

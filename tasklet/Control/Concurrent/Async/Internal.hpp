@@ -285,6 +285,12 @@ STM<Outcome<A>> slotWait(const Slot<A>& slot) {
 
 // Starts the task's thread through `start`, with the caller already masked as needed: the
 // body runs the action under `restore`, catching everything, then stores the outcome masked.
+// GCC 12 reports moving the empty slot value into its variable as a possibly uninitialised
+// read of the outcome inside it; the value is empty, so nothing is read.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 template <class S, class F>
 Async<ActionResult<F>> startTask(S& start, const Restore& restore, F&& action) {
   using A = ActionResult<F>;
@@ -301,6 +307,9 @@ Async<ActionResult<F>> startTask(S& start, const Restore& restore, F&& action) {
   ThreadId t = start(std::move(body));
   return Async<A>(std::move(t), slotWait(slot));
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 template <class F>
 auto applyUnmask(F&& f) {
