@@ -171,6 +171,40 @@ TEST(StorableArrays, ExistingForeignMemory) {
   EXPECT_EQ(readArray(a, 5), 99.0);
 }
 
+}  // namespace
+
+// An element whose storable form takes no bytes: every array of it has a block of 0 bytes,
+// yet newArray still writes each element once.
+struct Weightless {
+  int tag;
+};
+namespace {
+int weightlessPokes = 0;
+}
+template <>
+struct platform::Storable<Weightless> {
+  static constexpr Int sizeOf() noexcept { return 0; }
+  static constexpr Int alignment() noexcept { return 1; }
+  static Weightless peekElemOff(const Weightless*, Int) noexcept { return Weightless{7}; }
+  static void pokeElemOff(Weightless*, Int, const Weightless&) noexcept { ++weightlessPokes; }
+};
+
+namespace {
+
+TEST(StorableArrays, ZeroSizeElementsTakeNoBytesButAreStillWritten) {
+  using SA = StorableArray<Int, Weightless>;
+  weightlessPokes = 0;
+  const auto a = newArray<SA>({1, 5}, Weightless{1});
+  EXPECT_EQ(weightlessPokes, 5);
+  EXPECT_EQ(getNumElements(a), 5);
+  EXPECT_EQ(readArray(a, 3).tag, 7);
+  const auto big = newArray_<SA>({1, Int{1} << 40});
+  EXPECT_EQ(getNumElements(big), Int{1} << 40);
+  EXPECT_EQ(weightlessPokes, 5);
+  EXPECT_EQ(getNumElements(newArray<SA>({1, 0}, Weightless{1})), 0);
+  EXPECT_EQ(weightlessPokes, 5);
+}
+
 TEST(StorableArrays, ByteCountOverflowIsRefusedBeforeAllocation) {
   using SA = StorableArray<Int, double>;
   const Int big = Int{1} << 61;  // 2^61 elements of 8 bytes overflow

@@ -195,6 +195,7 @@ TEST(PatternParseBuild, TimesOfDay) {
       {"%H:%M:%S%Q", "10:20:30.1234567890123456", hms(10, 20, "30.123456789012")},
       {"%Q %S", ".25 30", hms(0, 0, "30")}, {"%-q", "5", hms(0, 0, "0.5")},
       {"%q", "000000000001", hms(0, 0, "0.000000000001")},
+      {"%s", "86400", hms(0, 0, "0")},  // epoch seconds move only the zoned and UTC times
   };
   for (const Case& c : cases)
     EXPECT_EQ(parse<TimeOfDay>(c.pattern, c.input), c.expected) << c.pattern << " on " << c.input;
