@@ -95,3 +95,15 @@ TEST(ArrayLayer, WholeArrayOperations) {
   EXPECT_FALSE(unsafeSameArray(a, of({1, 2, 3})));
   EXPECT_EQ(array::toList(a).size(), 3u);
 }
+
+TEST(ArrayLayer, PrintsAsTheListOfItsElements) {
+  auto txt = [](const Array<N>& a, int d) {
+    platform::String out;
+    platform::showsPrec(d, a, out);
+    return platform::toUtf8(out);
+  };
+  EXPECT_EQ(txt(array::delete_(of({1}), 0), 0), "[]");
+  EXPECT_EQ(txt(array::delete_(of({1}), 0), 11), "[]");
+  // Children print as the maps they are the roots of; the precedence is not used.
+  EXPECT_EQ(txt(of({1, 2}), 11), "[fromList [(1,1)],fromList [(2,2)]]");
+}

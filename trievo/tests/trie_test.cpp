@@ -289,6 +289,31 @@ TEST(Alter, FunctorForms) {
   EXPECT_EQ(errorMessage([] { bogusRaw(); }), "Data.HashMap.alterF internal error: hit bogus#");
 }
 
+TEST(Stops, CarryTheCallSiteOfTheirModule) {
+  struct Case {
+    std::function<void()> raise;
+    const char* module;
+    const char* file;
+  };
+  for (const Case& c : std::vector<Case>{
+           {[] { test_bottom(); }, "Data.HashMap.Internal", "./Data/HashMap/Internal"},
+           {[] { bogusRaw(); }, "Data.HashMap.Internal", "./Data/HashMap/Internal"},
+           {[] { (void)at(CMap(), ck(1, 1)); }, "Data.HashMap.Internal", "./Data/HashMap/Internal"},
+           {[] { detail::undefinedElement(); }, "Data.HashMap.Internal.Array", "./Data/HashMap/Internal/Array"}}) {
+    try {
+      c.raise();
+      ADD_FAILURE() << "no error from " << c.module;
+    } catch (const platform::ErrorCall& e) {
+      auto entries = e.callStack().entries();
+      ASSERT_EQ(entries.size(), 1u) << c.module;
+      EXPECT_EQ(platform::toUtf8(entries[0].first), "error");
+      EXPECT_EQ(platform::toUtf8(entries[0].second.srcLocModule), c.module);
+      EXPECT_EQ(platform::toUtf8(entries[0].second.srcLocFile), c.file);
+      EXPECT_EQ(platform::toUtf8(entries[0].second.srcLocPackage), "trievo");
+    }
+  }
+}
+
 TEST(CollisionArrays, UpdateSnocAndConcat) {
   using P = L<CK, int>;
   Array<P> ab = array::pair(P(ck(1, 0, 1), 1), P(ck(2, 0, 1), 2));

@@ -51,8 +51,8 @@ const platform::DataType& hashMapDataType() {
 
 const platform::Constr& fromListConstr() { return hashMapDataType().indexConstr(1); }
 
-void test_bottom() { platform::error("Data.HashMap.alterF internal error: hit test_bottom"); }
+void test_bottom() { detail::stopAt("Data.HashMap.alterF internal error: hit test_bottom", 1285, 15, 20); }
 
-void bogusRaw() { platform::error("Data.HashMap.alterF internal error: hit bogus#"); }
+void bogusRaw() { detail::stopAt("Data.HashMap.alterF internal error: hit bogus#", 1288, 12, 17); }
 
 }  // namespace trievo

@@ -3077,8 +3077,8 @@ const platform::Constr& fromListConstr();
 namespace detail {
 
 // "fromList " and the pairs, each "(k,v)" with the key and value printers at precedence 0.
-template <class K, class V, class H, class E, class SK, class SV>
-void showMapWith(int d, const HashMap<K, V, H, E>& m, platform::String& out, SK&& sk, SV&& sv) {
+template <class K, class V, class SK, class SV>
+void showNodeWith(int d, const Node<K, V>& root, platform::String& out, SK&& sk, SV&& sv) {
   platform::showParen(d > 10, out, [&] {
     platform::showString("fromList ", out);
     out.push_back(U'[');
@@ -3092,9 +3092,14 @@ void showMapWith(int d, const HashMap<K, V, H, E>& m, platform::String& out, SK&
       sv(0, v, out);
       out.push_back(U')');
     };
-    forEachEntry<K, V>(m.root().raw(), one);
+    forEachEntry<K, V>(root.raw(), one);
     out.push_back(U']');
   });
+}
+
+template <class K, class V, class H, class E, class SK, class SV>
+void showMapWith(int d, const HashMap<K, V, H, E>& m, platform::String& out, SK&& sk, SV&& sv) {
+  showNodeWith(d, m.root(), out, sk, sv);
 }
 
 // "fromList" and a list read by `pairs`, at precedence 10 and below or in parentheses.
@@ -3285,8 +3290,15 @@ struct Hashable2<trievo::HashMap2Tag> {
 template <Showable K, Showable V, class H, class E>
 struct Show<trievo::HashMap<K, V, H, E>> : ShowDefaults<trievo::HashMap<K, V, H, E>> {
   static void showsPrec(int d, const trievo::HashMap<K, V, H, E>& m, String& out) {
-    trievo::detail::showMapWith(
-        d, m, out, [](int p, const K& k, String& o) { Show<K>::showsPrec(p, k, o); },
+    Show<trievo::Node<K, V>>::showsPrec(d, m.root(), out);
+  }
+};
+// A node prints as the map whose root it is, so an array of children prints as a list of maps.
+template <Showable K, Showable V>
+struct Show<trievo::Node<K, V>> : ShowDefaults<trievo::Node<K, V>> {
+  static void showsPrec(int d, const trievo::Node<K, V>& n, String& out) {
+    trievo::detail::showNodeWith(
+        d, n, out, [](int p, const K& k, String& o) { Show<K>::showsPrec(p, k, o); },
         [](int p, const V& v, String& o) { Show<V>::showsPrec(p, v, o); });
   }
 };

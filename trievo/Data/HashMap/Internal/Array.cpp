@@ -1,4 +1,5 @@
 #include <trievo/Data/HashMap/Internal/Array.hpp>
+#include <trievo/Data/HashMap/Internal.hpp>
 
 #include <platform/Control/Exception.hpp>
 
@@ -8,7 +9,13 @@ namespace trievo::detail {
 // sequence of releases can bring it to zero.
 constinit Header undefinedHeader{Kind::Undefined, 0, 1u << 30};
 
-void undefinedElement() { platform::error("Data.HashMap.Internal.Array: Undefined element"); }
+// The stop of the filler carries the call-site record of its raise in the array module.
+void undefinedElement() {
+  platform::SrcLoc loc{platform::ascii(packageName), platform::ascii("Data.HashMap.Internal.Array"),
+                       platform::ascii("./Data/HashMap/Internal/Array"), 138, 17, 138, 22};
+  platform::error(platform::ascii("Data.HashMap.Internal.Array: Undefined element"),
+                  platform::CallStack{}.push(platform::ascii("error"), std::move(loc)));
+}
 
 void arrayTooLong() { platform::error("Data.HashMap.Internal.Array: array too long"); }
 
