@@ -125,7 +125,8 @@ class ByteString {
     std::size_t used = static_cast<std::size_t>(std::forward<F>(filler)(p));
     if (used > len) used = len;
     ByteString whole(std::move(b), p, used);
-    return used < len / 2 ? whole.copy() : whole;
+    if (used < len / 2) return whole.copy();
+    return whole;
   }
   static ByteString concat(std::span<const ByteString> parts);
   static ByteString concat(std::initializer_list<ByteString> parts) {

@@ -209,6 +209,19 @@ class CellPtr {
   }
   Cell<T>* get() const noexcept { return p_; }
   explicit operator bool() const noexcept { return p_ != nullptr; }
+  // For a pointer that is filled once while other threads may read it (a cache in a shared
+  // value): until it is filled, every access goes through these two. `publish` stores
+  // `fresh` unless a cell is there already (then `fresh` is released); after either call
+  // has seen a cell, plain reads are safe, since the pointer never changes again.
+  Cell<T>* loadAcquire() const noexcept {
+    return std::atomic_ref<Cell<T>*>(const_cast<Cell<T>*&>(p_)).load(std::memory_order_acquire);
+  }
+  void publish(CellPtr fresh) const noexcept {
+    Cell<T>* expected = nullptr;
+    if (std::atomic_ref<Cell<T>*>(const_cast<Cell<T>*&>(p_))
+            .compare_exchange_strong(expected, fresh.p_, std::memory_order_acq_rel, std::memory_order_acquire))
+      fresh.p_ = nullptr;
+  }
   // The value, evaluating the cell first if needed.
   const T& force() const { return p_->force(); }
 

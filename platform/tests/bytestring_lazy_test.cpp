@@ -129,6 +129,101 @@ TEST(LazyByteString, AProducerFailureSurfacesWhereItsChunkIsDemanded) {
   EXPECT_THROW(l.length(), ErrorCall);  // kept, raised again
 }
 
+// A string of one chunk made at once (held without a list) and the same chunk as a list of
+// one: every operation gives the same bytes, chunks, results and errors.
+TEST(LazyByteString, OneChunkMadeAtOnceBehavesAsTheListOfThatChunk) {
+  const ByteString c = bs("hello, world");
+  const Int n = c.length();
+  const LazyByteString one = LazyByteString::fromStrict(c);
+  const LazyByteString listed(List<ByteString>::cons(c, List<ByteString>()));
+  const LazyByteString other = LazyByteString::fromStrict(bs("hello!"));
+  auto same = [](const LazyByteString& a, const LazyByteString& b, const std::string& what) {
+    EXPECT_EQ(chunksOf(a), chunksOf(b)) << what;
+    EXPECT_EQ(a.null(), b.null()) << what;
+    EXPECT_EQ(a.length(), b.length()) << what;
+  };
+  same(one, listed, "itself");
+  for (Int k : {Int(-1), Int(0), Int(1), n - 1, n, n + 1}) {
+    const std::string at = " at " + std::to_string(k);
+    same(one.take(k), listed.take(k), "take" + at);
+    same(one.drop(k), listed.drop(k), "drop" + at);
+    same(one.splitAt(k).second, listed.splitAt(k).second, "splitAt" + at);
+    if (k >= 0 && k < n) {
+      EXPECT_EQ(one.index(k), listed.index(k)) << at;
+    }
+  }
+  for (const LazyByteString* x : {&one, &listed}) {
+    same(x->append(LazyByteString()), listed, "append empty");
+    same(LazyByteString().append(*x), listed, "empty append");
+    same(x->append(other), listed.append(other), "append");
+    same(other.append(*x), other.append(listed), "appended");
+    same(LazyByteString::chunk(bs("ab"), *x), LazyByteString::chunk(bs("ab"), listed), "chunk");
+    same(x->uncons()->second, listed.uncons()->second, "uncons");
+    same(x->breakByte(',').second, listed.breakByte(',').second, "breakByte");
+    EXPECT_EQ(x->head(), 'h');
+    EXPECT_EQ(x->elemIndex('w'), 7);
+    EXPECT_TRUE(x->isPrefixOf(listed.append(other)));
+    EXPECT_FALSE(other.isPrefixOf(*x));
+    EXPECT_EQ(*x, listed);
+    EXPECT_GT(*x, other);
+    EXPECT_EQ(hash(*x), hash(c));
+    EXPECT_EQ(show(*x), show(c));
+    EXPECT_EQ(x->toStrict(), c);
+    EXPECT_EQ(x->unpack(), c.unpack());
+  }
+  auto indexError = [](const LazyByteString& x, Int i) {
+    try {
+      static_cast<void>(x.index(i));
+    } catch (const ErrorCall& e) {
+      return e.message();
+    }
+    return String();
+  };
+  EXPECT_EQ(indexError(one, n), indexError(listed, n));
+  EXPECT_EQ(indexError(one, -2), indexError(listed, -2));
+  // Empty pieces make nothing, as they do for lists.
+  EXPECT_TRUE(LazyByteString::fromStrict(ByteString()).null());
+  EXPECT_TRUE(LazyByteString::chunk(ByteString(), LazyByteString()).toChunks().null());
+  same(LazyByteString::fromChunks({bs(""), c, bs("")}), listed, "fromChunks");
+  same(LazyByteString::pack(std::string_view("hello, world")), listed, "pack");
+}
+
+// The chunk is shared, never copied: from strict to lazy and back, through copies and moves,
+// and the list of chunks asked for twice is the same list.
+TEST(LazyByteString, OneChunkSharesItsBytesAndMakesItsListOnce) {
+  const ByteString c = bs("shared bytes");
+  LazyByteString l = LazyByteString::fromStrict(c);
+  LazyByteString copy = l;
+  EXPECT_EQ(copy.toStrict().data(), c.data());
+  const ByteString* first = &l.toChunks().head();
+  EXPECT_EQ(first->data(), c.data());
+  EXPECT_EQ(&l.toChunks().head(), first);
+  EXPECT_EQ(l.toChunks().length(), 1);
+  EXPECT_EQ(LazyByteString(l).toChunks().head().data(), c.data());  // a temporary's list
+  LazyByteString moved = std::move(copy);
+  EXPECT_EQ(std::move(moved).toStrict().data(), c.data());
+  EXPECT_EQ(LazyByteString::fromStrict(ByteString(c)).toStrict().data(), c.data());
+}
+
+// Threads asking a shared string of one chunk for its list together all get one list.
+TEST(LazyByteString, OneChunkListAskedForByThreadsTogetherIsMadeOnce) {
+  for (int round = 0; round < 20; ++round) {
+    const LazyByteString l = LazyByteString::fromStrict(bs("one chunk"));
+    constexpr int kThreads = 8;
+    std::latch start(kThreads);
+    std::vector<const ByteString*> heads(kThreads);
+    std::vector<std::thread> ts;
+    for (int t = 0; t < kThreads; ++t)
+      ts.emplace_back([&, t] {
+        start.arrive_and_wait();
+        heads[t] = &l.toChunks().head();
+      });
+    for (auto& t : ts) t.join();
+    for (const ByteString* h : heads) EXPECT_EQ(h, heads[0]);
+    EXPECT_EQ(heads[0]->toStdString(), "one chunk");
+  }
+}
+
 }  // namespace
 
 TEST(LazyByteString, PackOfAByteListGrowsItsChunksAndWalksOnlyWhatItPacks) {

@@ -3,6 +3,7 @@
 // failures when reading, wherever the chunks are cut.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -68,6 +69,36 @@ TEST(FusedPut, SameBytesAndChunksAsBuilderNodes) {
   for (const Rec& r : records()) all = mappend(all, fusedLeft(r));
   EXPECT_EQ(chunkSizes(runPut(all)), chunkSizes(want));
   EXPECT_EQ(runPut(all).unpack(), want.unpack());
+}
+
+// runPut stores a small run straight into one chunk; the builder's own runner must give
+// the same bytes and chunks, around the sizes where the run stops fitting its first buffer
+// and where a byte string is inserted rather than copied.
+TEST(FusedPut, RunPutOfASmallRunGivesTheRunnersBytesAndChunks) {
+  auto withBytes = [](std::size_t n) {
+    Bytes raw(n);
+    for (std::size_t i = 0; i < n; ++i) raw[i] = static_cast<platform::Word8>(i * 7);
+    ByteString b = ByteString::pack(std::span<const platform::Word8>(raw));
+    return mappend(mappend(putInt(-2), putByteString(b)), putWord16be(0xBEEF));
+  };
+  const std::size_t first = static_cast<std::size_t>(platform::smallChunkSize), around = 8 + 2;
+  std::vector<std::pair<std::string, Put>> cases = {
+      {"one Int", putInt(42)},
+      {"one short char", putCharUtf8(U'a')},
+      {"one long char", putCharUtf8(U'\U0001F600')},
+      {"a record", fusedGrouped(records()[2])},
+      {"a byte string alone", putByteString(ByteString::pack({1, 2, 3}))},
+  };
+  for (std::size_t n : {std::size_t(1), first - around - 1, first - around, first - around + 1, platform::byteStringCopyThreshold,
+                        platform::byteStringCopyThreshold + 1})
+    cases.emplace_back("a byte string of " + std::to_string(n), withBytes(n));
+  for (const auto& [what, p] : cases) {
+    const LazyByteString want = platform::toLazyByteString(p.builder());
+    const LazyByteString got = runPut(p);
+    EXPECT_EQ(got.unpack(), want.unpack()) << what;
+    EXPECT_EQ(chunkSizes(got), chunkSizes(want)) << what;
+    EXPECT_EQ(got.toStrict(), want.toStrict()) << what;
+  }
 }
 
 TEST(FusedPut, RunsLongerThanTheInlineLimitStayInOrder) {

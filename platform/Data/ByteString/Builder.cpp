@@ -348,11 +348,11 @@ bool expandInner(WalkStack& stack, WalkEntry& e) {
 // its own); null when there is none.
 const ByteString* lazyBytesHead(WalkStack& stack, const BuilderNode* n) {
   auto* b = static_cast<const detail::LazyBytesNode*>(n);
-  const Chunks& cs = b->bytes.toChunks();
-  if (cs.null()) return nullptr;
-  Chunks tail = cs.tail();
-  if (!tail.null()) pushBuilder(stack, lazyByteString(LazyByteString(std::move(tail))), true);
-  return &cs.head();
+  const ByteString* c = b->bytes.firstChunk();
+  if (!c) return nullptr;
+  LazyByteString tail = b->bytes.afterFirstChunk();
+  if (!tail.null()) pushBuilder(stack, lazyByteString(std::move(tail)), true);
+  return c;
 }
 
 // Whether a byte string node inserts its bytes rather than copying them.

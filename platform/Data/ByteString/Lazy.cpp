@@ -23,6 +23,8 @@ Chunks dropChunks(Chunks xs, std::size_t& n) {
 }  // namespace
 
 LazyByteString LazyByteString::pack(std::span<const Word8> bytes) {
+  if (bytes.empty()) return LazyByteString();
+  if (bytes.size() <= static_cast<std::size_t>(defaultChunkSize)) return LazyByteString(ByteString::pack(bytes));
   std::vector<ByteString> parts;
   const std::size_t step = static_cast<std::size_t>(defaultChunkSize);
   for (std::size_t off = 0; off < bytes.size(); off += step) {
@@ -58,6 +60,7 @@ LazyByteString LazyByteString::fromChunks(std::span<const ByteString> chunks) {
   kept.reserve(chunks.size());
   for (const auto& c : chunks)
     if (!c.null()) kept.push_back(c);
+  if (kept.size() == 1) return LazyByteString(std::move(kept.front()));
   return LazyByteString(Chunks::fromVector(std::move(kept)));
 }
 
@@ -67,43 +70,49 @@ LazyByteString LazyByteString::concat(std::span<const LazyByteString> parts) {
   return acc;
 }
 
-ByteString LazyByteString::toStrict() const {
+const List<ByteString>& LazyByteString::listOfOne() const {
+  return Chunks::fill(chunks_, Chunks::cons(one_, Chunks()));
+}
+
+ByteString LazyByteString::concatChunks() const {
   // One chunk (the common case of a small result) is returned shared, without a copy.
   if (chunks_.null()) return ByteString();
   if (chunks_.tail().null()) return chunks_.head();
   std::vector<ByteString> parts;
   for (const ByteString& c : chunks_) parts.push_back(c);
-  if (parts.size() == 1) return parts.front();
   return ByteString::concat(parts);
 }
 
 std::vector<Word8> LazyByteString::unpack() const {
+  if (!one_.null()) return one_.unpack();
   std::vector<Word8> out;
   for (const ByteString& c : chunks_) out.insert(out.end(), c.begin(), c.end());
   return out;
 }
 
 Int LazyByteString::length() const {
+  if (!one_.null()) return one_.length();
   std::uint64_t n = 0;
   for (const ByteString& c : chunks_) n += c.size();
   return static_cast<Int>(n);
 }
 
 std::optional<std::pair<Word8, LazyByteString>> LazyByteString::uncons() const {
-  if (chunks_.null()) return std::nullopt;
-  const ByteString& c = chunks_.head();
-  return std::pair<Word8, LazyByteString>(c[0], chunk(c.drop(1), LazyByteString(chunks_.tail())));
+  const ByteString* c = firstChunk();
+  if (!c) return std::nullopt;
+  return std::pair<Word8, LazyByteString>((*c)[0], chunk(c->drop(1), afterFirstChunk()));
 }
 
 Word8 LazyByteString::head() const {
-  if (chunks_.null()) detail::byteStringError(kModule, "head", "empty ByteString");
-  return chunks_.head()[0];
+  const ByteString* c = firstChunk();
+  if (!c) detail::byteStringError(kModule, "head", "empty ByteString");
+  return (*c)[0];
 }
 
 Word8 LazyByteString::index(Int i) const {
   if (i < 0) detail::byteStringError(kModule, "index", "negative index: " + std::to_string(i));
   std::size_t n = static_cast<std::size_t>(i);
-  Chunks rest = dropChunks(chunks_, n);
+  Chunks rest = dropChunks(toChunks(), n);
   if (rest.null())
     detail::byteStringError(kModule, "index",
                             "index too large: " + std::to_string(i) + ", length = " + std::to_string(i - static_cast<Int>(n)));
@@ -112,17 +121,20 @@ Word8 LazyByteString::index(Int i) const {
 
 LazyByteString LazyByteString::take(Int n) const {
   if (n <= 0) return LazyByteString();
+  // One chunk is there already: taking from it at once forces nothing.
+  if (!one_.null()) return static_cast<std::uint64_t>(n) < one_.size() ? LazyByteString(one_.take(n)) : *this;
   Chunks xs = chunks_;
   return LazyByteString(Chunks::delay([xs, n]() -> Chunks {
     if (xs.null()) return Chunks();
     const ByteString& c = xs.head();
     if (static_cast<std::uint64_t>(n) <= c.size()) return Chunks::cons(c.take(n), Chunks());
-    return Chunks::cons(c, LazyByteString(xs.tail()).take(n - c.length()).chunks_);
+    return Chunks::cons(c, LazyByteString(xs.tail()).take(n - c.length()).toChunks());
   }));
 }
 
 LazyByteString LazyByteString::drop(Int n) const {
   if (n <= 0) return *this;
+  if (!one_.null()) return static_cast<std::uint64_t>(n) < one_.size() ? LazyByteString(one_.drop(n)) : LazyByteString();
   Chunks xs = chunks_;
   return LazyByteString(Chunks::delay([xs, n]() -> Chunks {
     std::size_t k = static_cast<std::size_t>(n);
@@ -134,7 +146,7 @@ LazyByteString LazyByteString::drop(Int n) const {
 
 std::optional<Int> LazyByteString::elemIndex(Word8 b) const {
   std::uint64_t before = 0;
-  for (const ByteString& c : chunks_) {
+  for (const ByteString& c : toChunks()) {
     if (auto k = c.elemIndex(b)) return static_cast<Int>(before + static_cast<std::uint64_t>(*k));
     before += c.size();
   }
@@ -143,7 +155,7 @@ std::optional<Int> LazyByteString::elemIndex(Word8 b) const {
 
 std::pair<LazyByteString, LazyByteString> LazyByteString::breakByte(Word8 b) const {
   std::vector<ByteString> front;
-  Chunks xs = chunks_;
+  Chunks xs = toChunks();
   while (!xs.null()) {
     const ByteString& c = xs.head();
     auto [l, r] = c.breakByte(b);
@@ -158,13 +170,12 @@ std::pair<LazyByteString, LazyByteString> LazyByteString::breakByte(Word8 b) con
 }
 
 bool LazyByteString::isPrefixOf(const LazyByteString& o) const {
-  Int n = 0;
-  for (const ByteString& c : chunks_) n += c.length();
+  Int n = length();
   return o.take(n) == *this;
 }
 
 int LazyByteString::compare(const LazyByteString& a, const LazyByteString& b) {
-  Chunks xs = a.chunks_, ys = b.chunks_;
+  Chunks xs = a.toChunks(), ys = b.toChunks();
   ByteString x, y;  // the unconsumed parts of the current chunks
   while (true) {
     if (x.null()) {

@@ -12,6 +12,11 @@
 // and `splitAt` force only the chunks they need. `length`, `toStrict`, `unpack`,
 // comparisons and the byte searches walk the chunks they need and so need a finite
 // string. Slices of chunks share storage with them.
+//
+// A string of one chunk made at once (`fromStrict`, `chunk` in front of the empty string,
+// and what is made from them without walking a list) holds that chunk itself, with no list
+// cell: converting between it and the strict string costs no allocation and no copy. Its
+// list of chunks is made when `toChunks` is first asked for it, and kept.
 #include <compare>
 #include <cstddef>
 #include <initializer_list>
@@ -31,6 +36,20 @@ class LazyByteString {
  public:
   // The empty string.
   LazyByteString() noexcept = default;
+  // A copy of a string of one chunk takes the chunk (not the list made for it, which
+  // another thread may be making).
+  LazyByteString(const LazyByteString& o) noexcept : one_(o.one_), chunks_(o.one_.null() ? o.chunks_ : List<ByteString>()) {}
+  LazyByteString(LazyByteString&& o) noexcept : one_(std::exchange(o.one_, ByteString())), chunks_(std::move(o.chunks_)) {}
+  LazyByteString& operator=(const LazyByteString& o) noexcept {
+    LazyByteString copy(o);
+    return *this = std::move(copy);
+  }
+  LazyByteString& operator=(LazyByteString&& o) noexcept {
+    one_ = std::exchange(o.one_, ByteString());
+    chunks_ = std::move(o.chunks_);
+    return *this;
+  }
+  ~LazyByteString() = default;
 
   // Construction. `pack` cuts its bytes into chunks of `defaultChunkSize`.
   static LazyByteString pack(std::span<const Word8> bytes);
@@ -45,11 +64,13 @@ class LazyByteString {
   // one before, at most `defaultChunkSize`. Producing a chunk walks the list one cell beyond
   // its last byte (to learn whether the bytes go on); an endless list gives endless chunks.
   static LazyByteString pack(const List<Word8>& bytes, Int firstChunk = 32);
-  static LazyByteString fromStrict(const ByteString& bs) { return chunk(bs, LazyByteString()); }
+  static LazyByteString fromStrict(const ByteString& bs) { return LazyByteString(bs); }
+  static LazyByteString fromStrict(ByteString&& bs) noexcept { return LazyByteString(std::move(bs)); }
   // The chunk in front of the rest (an empty chunk adds nothing).
   static LazyByteString chunk(const ByteString& c, LazyByteString rest) {
     if (c.null()) return rest;
-    return LazyByteString(List<ByteString>::cons(c, std::move(rest.chunks_)));
+    if (rest.bare()) return LazyByteString(c);
+    return LazyByteString(List<ByteString>::cons(c, std::move(rest).toChunks()));
   }
   // The chunks in order, empty ones left out (on demand: the list is walked as the result is).
   static LazyByteString fromChunks(const List<ByteString>& chunks) {
@@ -63,19 +84,32 @@ class LazyByteString {
   template <class F>
   static LazyByteString delay(F&& f) {
     return LazyByteString(List<ByteString>::delay(
-        [f = std::decay_t<F>(std::forward<F>(f))]() mutable { return LazyByteString(f()).chunks_; }));
+        [f = std::decay_t<F>(std::forward<F>(f))]() mutable { return LazyByteString(f()).toChunks(); }));
   }
   static LazyByteString concat(std::span<const LazyByteString> parts);
 
   // The chunks (never empty ones). Of a temporary, the list itself (it shares the chunks), so
   // `for (const ByteString& c : decompress(x).toChunks())` is safe.
-  const List<ByteString>& toChunks() const& noexcept { return chunks_; }
-  List<ByteString> toChunks() && noexcept { return std::move(chunks_); }
-  // All bytes in one strict string (a single chunk is returned as it is).
-  ByteString toStrict() const;
+  const List<ByteString>& toChunks() const& {
+    if (one_.null() || List<ByteString>::filled(chunks_)) return chunks_;
+    return listOfOne();
+  }
+  List<ByteString> toChunks() && {
+    if (one_.null()) return std::move(chunks_);
+    return static_cast<const LazyByteString&>(*this).toChunks();
+  }
+  // All bytes in one strict string (a single chunk is returned as it is, shared).
+  ByteString toStrict() const& {
+    if (!one_.null()) return one_;
+    return concatChunks();
+  }
+  ByteString toStrict() && {
+    if (!one_.null()) return std::exchange(one_, ByteString());
+    return concatChunks();
+  }
   std::vector<Word8> unpack() const;
 
-  bool null() const { return chunks_.null(); }
+  bool null() const { return one_.null() && chunks_.null(); }
   // The number of bytes (walks every chunk).
   Int length() const;
   std::optional<std::pair<Word8, LazyByteString>> uncons() const;
@@ -83,7 +117,11 @@ class LazyByteString {
   // The byte at i; outside [0, length) stops with ErrorCall.
   Word8 index(Int i) const;
 
-  LazyByteString append(const LazyByteString& o) const { return LazyByteString(chunks_.append(o.chunks_)); }
+  LazyByteString append(const LazyByteString& o) const {
+    if (bare()) return o;
+    if (o.bare()) return *this;
+    return LazyByteString(toChunks().append(o.toChunks()));
+  }
   LazyByteString cons(Word8 b) const { return chunk(ByteString::singleton(b), *this); }
   LazyByteString take(Int n) const;
   LazyByteString drop(Int n) const;
@@ -106,9 +144,31 @@ class LazyByteString {
   // A list of chunks taken as it is; the caller guarantees that no chunk is empty.
   explicit LazyByteString(List<ByteString> chunks) noexcept : chunks_(std::move(chunks)) {}
 
+  // Internal, for walks that need no list of chunks: the first chunk (forcing only it), or
+  // null for the empty string; and the string after the first chunk.
+  const ByteString* firstChunk() const {
+    if (!one_.null()) return &one_;
+    return chunks_.null() ? nullptr : &chunks_.head();
+  }
+  LazyByteString afterFirstChunk() const {
+    if (!one_.null() || chunks_.null()) return LazyByteString();
+    return LazyByteString(chunks_.tail());
+  }
+
  private:
+  // A string of one chunk (c is not empty).
+  explicit LazyByteString(const ByteString& c) : one_(c) {}
+  explicit LazyByteString(ByteString&& c) noexcept : one_(std::move(c)) {}
+  // Whether the string is empty without a list to walk (so without forcing anything).
+  bool bare() const noexcept { return one_.null() && chunks_.knownEmpty(); }
+  const List<ByteString>& listOfOne() const;
+  ByteString concatChunks() const;
   static int compare(const LazyByteString& a, const LazyByteString& b);
-  List<ByteString> chunks_;
+
+  // The string is one of: empty (both empty); one chunk (one_, with chunks_ empty until the
+  // list of that chunk is made, see toChunks); a list of chunks (chunks_, one_ empty).
+  ByteString one_;
+  mutable List<ByteString> chunks_;
 };
 
 inline LazyByteString fromStrict(const ByteString& bs) { return LazyByteString::fromStrict(bs); }

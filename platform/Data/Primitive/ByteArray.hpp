@@ -17,7 +17,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -38,8 +40,17 @@ struct alignas(16) ByteBlock {
   unsigned char* bytes() noexcept { return reinterpret_cast<unsigned char*>(this + 1); }
   const unsigned char* bytes() const noexcept { return reinterpret_cast<const unsigned char*>(this + 1); }
 
-  // A block of n bytes, uncleared, with one reference. Throws std::bad_alloc.
-  static ByteBlock* allocate(std::size_t n);
+  // A block of n bytes, uncleared, with one reference. Throws std::bad_alloc. (Inline: a
+  // small string's whole cost is often this allocation.)
+  static ByteBlock* allocate(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / 2 - sizeof(ByteBlock)) throw std::bad_alloc();
+    void* raw = std::malloc(sizeof(ByteBlock) + n);
+    if (!raw) throw std::bad_alloc();
+    auto* b = static_cast<ByteBlock*>(raw);
+    ::new (static_cast<void*>(&b->refs)) std::atomic<std::size_t>(1);
+    b->size = n;
+    return b;
+  }
   void retain() noexcept { refs.fetch_add(1, std::memory_order_relaxed); }
   // The last owner frees the block; an owner that sees itself alone frees it without the
   // atomic decrement (no other handle exists that could retain it meanwhile).
@@ -50,7 +61,7 @@ struct alignas(16) ByteBlock {
   bool unique() const noexcept { return refs.load(std::memory_order_acquire) == 1; }
 
  private:
-  static void free(ByteBlock* b) noexcept;
+  static void free(ByteBlock* b) noexcept { std::free(b); }
 };
 static_assert(sizeof(ByteBlock) == 16);
 
@@ -88,7 +99,11 @@ class BlockRef {
 };
 
 // A non-negative byte count from an Int; a negative one stops with the caller's message.
-std::size_t checkedByteCount(Int n, const char* operation);
+[[noreturn]] void negativeByteCount(const char* operation);
+inline std::size_t checkedByteCount(Int n, const char* operation) {
+  if (n < 0) negativeByteCount(operation);
+  return static_cast<std::size_t>(n);
+}
 
 }  // namespace detail
 

@@ -7,15 +7,11 @@
 namespace serix {
 
 std::optional<ByteString> takeHeadChunk(const LazyByteString& input) {
-  const platform::List<ByteString>& cs = input.toChunks();
-  if (cs.null()) return std::nullopt;
-  return cs.head();
+  const ByteString* c = input.firstChunk();
+  if (!c) return std::nullopt;
+  return *c;
 }
-LazyByteString dropFirstChunk(const LazyByteString& input) {
-  const platform::List<ByteString>& cs = input.toChunks();
-  if (cs.null()) return LazyByteString();
-  return LazyByteString(cs.tail());
-}
+LazyByteString dropFirstChunk(const LazyByteString& input) { return input.afterFirstChunk(); }
 
 namespace {
 thread_local Int noBytesTotalOfThread = defaultMaxNoBytesTotal;

@@ -265,10 +265,8 @@ std::pair<Decoder<A>, LazyByteString> feedAll(const Get<A>& g, LazyByteString in
 template <class A>
 const ByteString* fixedInFirstChunk(const Get<A>& g, const LazyByteString& input) {
   if (!g.isFixed()) return nullptr;
-  const platform::List<ByteString>& cs = input.toChunks();
-  if (cs.null()) return nullptr;
-  const ByteString& c = cs.head();
-  return c.size() < g.fixedWidth() ? nullptr : &c;
+  const ByteString* c = input.firstChunk();
+  return c && c->size() >= g.fixedWidth() ? c : nullptr;
 }
 }  // namespace detail
 

@@ -7,19 +7,6 @@
 
 namespace serix {
 
-platform::LazyByteString runPut(const Put& p) {
-  // A single primitive write is one small chunk: stored straight into it, with no buffer
-  // of the builder's runner (the bytes and the chunking are the runner's own for it).
-  if (const detail::PrimRun* r = p.prims(); r && !r->hasBytes()) {
-    return platform::LazyByteString::fromStrict(platform::ByteString::createAndTrim(static_cast<Int>(r->bound()), [r](platform::Word8* at) {
-      platform::Word8* q = at;
-      for (const detail::PrimWrite& w : *r) q = w.store(w.bits, q);
-      return q - at;
-    }));
-  }
-  return platform::toLazyByteString(p.builder());
-}
-
 Put flush() { return putBuilder(platform::flush()); }
 
 Put sconcat(const std::vector<Put>& xs) {
@@ -48,6 +35,18 @@ Put mconcat(const std::vector<Put>& xs) {
 }
 
 namespace detail {
+platform::LazyByteString runPutGeneral(const Put& p) {
+  // A run whose bytes fit the runner's first buffer is one chunk there too: stored straight
+  // into a block of its size.
+  const PrimRun* r = p.prims();
+  if (r && fitsWhole(*r, static_cast<std::size_t>(platform::smallChunkSize))) {
+    const std::size_t n = r->bound() + (r->hasBytes() ? r->bytes.size() : 0);
+    return platform::LazyByteString::fromStrict(
+        platform::ByteString::createAndTrim(static_cast<Int>(n), [r](platform::Word8* at) { return storeWhole(*r, at) - at; }));
+  }
+  return platform::toLazyByteString(p.builder());
+}
+
 namespace {
 // The writes of a run from the i-th on (off bytes of the i-th already written when it is
 // the byte string), each with its own room test. The byte string is inserted as a chunk

@@ -229,8 +229,10 @@ struct PutMTag {
 
 // ---- Running ----
 
-// The builder, converted by the platform's lazy conversion.
-platform::LazyByteString runPut(const Put& p);
+// The builder, converted by the platform's lazy conversion. A run of primitive writes (and
+// byte string) whose bytes fit the runner's first buffer is stored straight into one chunk
+// of exactly its bytes: the runner too makes one chunk of them.
+inline platform::LazyByteString runPut(const Put& p);
 template <class A>
 std::pair<A, platform::LazyByteString> runPutM(const PutM<A>& m) {
   return {m.valueCell().force(), platform::toLazyByteString(m.builder())};
@@ -381,6 +383,8 @@ inline platform::Word8* storeWhole(const PrimRun& r, platform::Word8* p) noexcep
   for (std::size_t i = at; i < r.count; ++i) p = r.slot[i].store(r.slot[i].bits, p);
   return p;
 }
+// runPut of anything but a single primitive write.
+platform::LazyByteString runPutGeneral(const Put& p);
 // A run's writes into r from the first, each with its own room test, as the run's own
 // builder writes them; done at its end.
 platform::BuildSignal runWrites(const PrimRun& run, platform::BufferRange r);
@@ -425,6 +429,17 @@ struct MapStep {
 #undef SERIX_FLATTEN
 #undef SERIX_NO_FLATTEN
 }  // namespace detail
+
+inline platform::LazyByteString runPut(const Put& p) {
+  // A single primitive write (the common small value) is inlined here; see runPutGeneral.
+  const detail::PrimRun* r = p.prims();
+  if (r && r->count == 1 && !r->hasBytes()) {
+    const detail::PrimWrite& w = r->slot[0];
+    return platform::LazyByteString::fromStrict(platform::ByteString::createAndTrim(
+        w.width, [&w](platform::Word8* at) { return w.store(w.bits, at) - at; }));
+  }
+  return detail::runPutGeneral(p);
+}
 
 // f(x) for each x in order, as one writer; f is called as the run reaches each element
 // (again on every run). Elements whose writer is a run of primitive writes (and byte
