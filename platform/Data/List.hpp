@@ -195,13 +195,13 @@ class List {
     return n;
   }
 
+  // Internal: whether this is the empty list held without a cell, so known to be empty
+  // without forcing anything.
+  bool knownEmpty() const noexcept { return !p_; }
   // Internal: a list held in a `mutable` member of a value that may be shared between
   // threads and filled on first use. `filled` tells whether it has been; `fill` gives it
   // `value` unless another thread was first, and returns it. Until it is filled, the slot
   // is only ever read through these two (see CellPtr::publish).
-  // Internal: whether this is the empty list held without a cell, so known to be empty
-  // without forcing anything.
-  bool knownEmpty() const noexcept { return !p_; }
   static bool filled(const List& slot) noexcept { return slot.p_.loadAcquire() != nullptr; }
   static const List& fill(const List& slot, List value) noexcept {
     slot.p_.publish(std::move(value.p_));
