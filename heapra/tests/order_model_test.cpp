@@ -530,4 +530,32 @@ TEST(QueueReflection, CastsThroughTheirOwnConstructorOnly) {
   EXPECT_EQ((platform::dataCast1<max::MaxQueue<int>, MinQueueTag, ConstSize>(f)), std::nullopt);
   EXPECT_EQ((platform::dataCast2<MinQueue<int>, platform::Pair2Tag, ConstSize>(f)), std::nullopt);
 }
+
+// The key/value min queue casts through its own constructor over its values and over its
+// keys and values; the max queue only through its own two-parameter constructor.
+struct MinHeapraTag2 {
+  template <class A, class B>
+  using apply2 = prio::MinHeapra<A, B>;
+};
+struct MaxHeapraTag2 {
+  template <class A, class B>
+  using apply2 = prio::max::MaxHeapra<A, B>;
+};
+TEST(QueueReflection, KeyValueQueuesCastThroughTheirOwnConstructors) {
+  using M = prio::MinHeapra<int, double>;
+  using X = prio::max::MaxHeapra<int, double>;
+  const auto f1 = [](auto t) -> std::size_t { return sizeof(typename decltype(t)::type); };
+  const auto f2 = [](auto k, auto v) -> std::size_t {
+    return 100 * sizeof(typename decltype(k)::type) + sizeof(typename decltype(v)::type);
+  };
+  const std::size_t both = 100 * sizeof(int) + sizeof(double);
+  EXPECT_EQ((platform::dataCast1<M, prio::MinHeapraTag<int>, ConstSize>(f1)), std::optional<std::size_t>(sizeof(double)));
+  EXPECT_EQ((platform::dataCast1<M, prio::MinHeapraTag<long>, ConstSize>(f1)), std::nullopt);
+  EXPECT_EQ((platform::dataCast2<M, MinHeapraTag2, ConstSize>(f2)), std::optional<std::size_t>(both));
+  EXPECT_EQ((platform::dataCast2<M, MaxHeapraTag2, ConstSize>(f2)), std::nullopt);
+  EXPECT_EQ((platform::dataCast2<M, platform::Pair2Tag, ConstSize>(f2)), std::nullopt);
+  EXPECT_EQ((platform::dataCast1<X, prio::max::MaxHeapraTag<int>, ConstSize>(f1)), std::nullopt);
+  EXPECT_EQ((platform::dataCast2<X, MaxHeapraTag2, ConstSize>(f2)), std::optional<std::size_t>(both));
+  EXPECT_EQ((platform::dataCast2<X, MinHeapraTag2, ConstSize>(f2)), std::nullopt);
+}
 }  // namespace

@@ -137,6 +137,16 @@ template <class K, class V>
   requires HasData<std::pair<K, V>>
 struct Data<heapra::prio::MinHeapra<K, V>> : DataAlgebraic<heapra::prio::MinHeapra<K, V>, Data<heapra::prio::MinHeapra<K, V>>> {
   using Q = heapra::prio::MinHeapra<K, V>;
+  // The casts through a type constructor: present when it is this queue's own, over its
+  // values (one parameter) or over its keys and values (two).
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, Q>> dataCast1(F&& f) {
+    return gcast1<Q, TTag, C, V>(f);
+  }
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, Q>> dataCast2(F&& f) {
+    return gcast2<Q, TTag, C, K, V>(f);
+  }
   static const DataType& dataTypeOf() { return heapra::detail::minHeapraDataType(); }
   static int constrIndex(const Q& q) { return heapra::prio::null(q) ? 1 : 2; }
   template <class G>
@@ -167,6 +177,11 @@ struct Data<heapra::prio::max::MaxHeapra<K, V>>
     : DataAlgebraic<heapra::prio::max::MaxHeapra<K, V>, Data<heapra::prio::max::MaxHeapra<K, V>>> {
   using Q = heapra::prio::max::MaxHeapra<K, V>;
   using Inner = heapra::prio::MinHeapra<heapra::Down<K>, V>;
+  // The cast through a two-parameter type constructor: present when it is this queue's own.
+  template <class TTag, class C, class F>
+  static std::optional<Apply<C, Q>> dataCast2(F&& f) {
+    return gcast2<Q, TTag, C, K, V>(f);
+  }
   static const DataType& dataTypeOf() { return heapra::detail::maxHeapraDataType(); }
   static int constrIndex(const Q&) { return 1; }
   static Inner down(const Q& q) { return heapra::prio::mapKeysMonotonic([](const K& k) { return heapra::Down<K>{k}; }, q.heap); }
