@@ -57,6 +57,23 @@ TEST(KeyValueQueue, EqualKeysKeepTheNewestCachedAndFirstQueueInUnions) {
   EXPECT_EQ(pq::findMin(pq::union_(pq::singleton(2, U'x'), pq::singleton(2, U'y'))).second, U'x');
 }
 
+TEST(KeyValueQueue, PatternFormsBuildByInsertAndMatchTheCachedPair) {
+  EXPECT_TRUE(pq::matchEmpty(pq::Empty<int, Char>()));
+  EXPECT_FALSE(pq::matchMinCons(pq::Empty<int, Char>()));
+  H one = pq::MinCons(KV{4, U'd'}, pq::Empty<int, Char>());
+  EXPECT_FALSE(pq::matchEmpty(one));
+  auto m = pq::matchMinCons(one);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->first, KV(4, U'd'));
+  EXPECT_TRUE(pq::matchEmpty(m->second));
+  // Building compares like `insert`: an equal key takes the cached place.
+  H two = pq::MinCons(KV{4, U'e'}, one);
+  auto n = pq::matchMinCons(two);
+  ASSERT_TRUE(n);
+  EXPECT_EQ(n->first, KV(4, U'e'));
+  EXPECT_EQ(pq::findMin(n->second), KV(4, U'd'));
+}
+
 TEST(KeyValueQueue, EmptyQueueMessages) {
   EXPECT_EQ(errorOf([] { pq::findMin(H{}); }), "Error: findMin called on an empty queue");
   EXPECT_EQ(errorOf([] { pq::deleteFindMin(H{}); }), "Error: deleteFindMin called on an empty queue");
@@ -128,6 +145,16 @@ TEST(KeyValueMaxQueue, GreatestKeyFirstInEveryView) {
   EXPECT_EQ(px::findMax(t).second, U'y');
   using O = platform::Ord<X>;
   EXPECT_EQ(O::compare(px::singleton(5, U'a'), px::singleton(3, U'a')), platform::Ordering::LT);
+}
+
+// `mconcat` is `unions`, a left fold: of equal keys the union order decides which pair a
+// later extraction finds first (a right fold would give a, b, c here).
+TEST(KeyValueMaxQueue, MconcatIsTheLeftFoldOfUnions) {
+  std::vector<X> qs{px::singleton(5, U'a'), px::singleton(5, U'b'), px::singleton(5, U'c')};
+  const std::vector<KV> expected{{5, U'a'}, {5, U'c'}, {5, U'b'}};
+  EXPECT_EQ(px::toDescList(px::unions(qs)).toVector(), expected);
+  EXPECT_EQ(px::toDescList(platform::Monoid<X>::mconcat(qs)).toVector(), expected);
+  EXPECT_TRUE(px::null(platform::Monoid<X>::mconcat({})));
 }
 
 TEST(KeyValueMaxQueue, IndexAwareInstancesVisitDescendingKeys) {

@@ -4,6 +4,29 @@
 #include <heapra/Data/Heapra/Prio/Internals.hpp>
 #include <ordix/WithIndex/Classes.hpp>
 
+namespace heapra::prio {
+// The pattern `Empty`: building gives the empty queue, `matchEmpty` matches exactly it.
+template <class K, class V>
+MinHeapra<K, V> Empty() {
+  return {};
+}
+template <class K, class V>
+bool matchEmpty(const MinHeapra<K, V>& q) {
+  return null(q);
+}
+// The pattern `:<`, here `MinCons`: building (k, a) :< q is `insert` k a q (it compares);
+// `matchMinCons` matches a non-empty queue, binding its cached pair and the remaining queue
+// (as `minViewWithKey`), and does not match the empty queue.
+template <class O = void, class K, class V>
+MinHeapra<K, V> MinCons(std::pair<K, V> kv, MinHeapra<K, V> q) {
+  return insert<O>(std::move(kv.first), std::move(kv.second), std::move(q));
+}
+template <class O = void, class K, class V>
+std::optional<std::pair<std::pair<K, V>, MinHeapra<K, V>>> matchMinCons(MinHeapra<K, V> q) {
+  return minViewWithKey<O>(std::move(q));
+}
+}  // namespace heapra::prio
+
 namespace ordix {
 template <class K>
 struct FunctorWithIndex<heapra::prio::MinHeapraTag<K>>

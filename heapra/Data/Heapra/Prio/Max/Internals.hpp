@@ -391,6 +391,10 @@ template <class K, class V>
 struct Monoid<heapra::prio::max::MaxHeapra<K, V>>
     : MonoidBase<heapra::prio::max::MaxHeapra<K, V>, Monoid<heapra::prio::max::MaxHeapra<K, V>>> {
   static heapra::prio::max::MaxHeapra<K, V> mempty() { return {}; }
+  // A left fold, as `unions`: which of equal keys is extracted first depends on it.
+  static heapra::prio::max::MaxHeapra<K, V> mconcat(const std::vector<heapra::prio::max::MaxHeapra<K, V>>& qs) {
+    return heapra::prio::max::unions(qs);
+  }
 };
 template <class K, class V>
 struct Show<heapra::prio::max::MaxHeapra<K, V>> : ShowDefaults<heapra::prio::max::MaxHeapra<K, V>> {
