@@ -191,3 +191,23 @@ TEST(KeyValueQueue, KeysQueueKeepsShapeAndOrder) {
   EXPECT_EQ(heapra::max::toDescList(heapra::max::keysQueue(x)).toVector(), (std::vector<int>{4, 3, 1}));
 }
 }  // namespace
+
+namespace {
+// The empty queues keep the prefix and the list part; parentheses come above precedence 10.
+TEST(KeyValueQueue, EmptyQueuesPrintTheirPrefixAndReadBack) {
+  struct Case {
+    int prec;
+    std::string min, max;
+  };
+  for (const Case& c : {Case{10, "fromAscList []", "fromDescList []"}, Case{11, "(fromAscList [])", "(fromDescList [])"}}) {
+    platform::String a, b;
+    platform::Show<H>::showsPrec(c.prec, H{}, a);
+    platform::Show<X>::showsPrec(c.prec, X{}, b);
+    EXPECT_EQ(platform::toUtf8(a), c.min);
+    EXPECT_EQ(platform::toUtf8(b), c.max);
+  }
+  EXPECT_TRUE(pq::null(platform::read<H>(U"(fromAscList [])")));
+  EXPECT_TRUE(px::null(platform::read<X>(U"(fromDescList [])")));
+  EXPECT_TRUE(platform::readsPrec<X>(11, U"fromDescList []").empty());
+}
+}  // namespace

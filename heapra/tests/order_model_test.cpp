@@ -510,6 +510,15 @@ TEST(QueueReflection, KeyValueQueues) {
   EXPECT_EQ(platform::dataTypeOf(q).name(), "Data.Heapra.Prio.Min.MinHeapra");
   EXPECT_EQ(platform::toConstr(q).name(), ":<");
   EXPECT_EQ(platform::toConstr(KV{}).name(), "Empty");
+  EXPECT_EQ(platform::toConstr(q).fixity(), platform::ConstrFixity::Infix);
+  auto unfoldAt = [](int i) {
+    return errorText([&] {
+      platform::Constr c = platform::Constr::algebraic(heapra::detail::minHeapraDataType(), i, "x", {}, platform::ConstrFixity::Prefix);
+      platform::Data<KV>::gunfold(c, [](auto t) { return typename decltype(t)::type{}; });
+    });
+  };
+  EXPECT_EQ(unfoldAt(1), "<no error>");
+  EXPECT_EQ(unfoldAt(3), "gunfold: invalid constructor for MinHeapra");
   auto firsts = platform::Data<KV>::gmapQ<int>(q, [](const auto& c) {
     if constexpr (std::is_same_v<std::decay_t<decltype(c)>, std::pair<int, int>>) return c.second;
     else return static_cast<int>(prio::size(c));
