@@ -55,6 +55,14 @@ constexpr std::optional<Nattish<Z, S, M>> matchSuccy(Nattish<Z, S, S<M>> w) {
   if (w.count == 0) return std::nullopt;
   return Nattish<Z, S, M>{w.count - 1};
 }
+// An index that is not a successor (Z itself) has no predecessor: matching `Succy` on its
+// witness never succeeds, so code generic over the index can match either pattern. The
+// optional's witness type only stands in; it is never present.
+template <class Z, template <class> class S, class N>
+  requires(!requires { typename Pred<Z, S, N>; })
+constexpr std::optional<Nattish<Z, S, N>> matchSuccy(Nattish<Z, S, N>) {
+  return std::nullopt;
+}
 
 // One step of a number: `ResZero`, or `ResSucc` with the predecessor's count held unboxed.
 template <class Z, template <class> class S, class N>

@@ -677,7 +677,9 @@ BinomForest<B> mapRootLast(F& next, const BinomForest<T>& fo) {
   return out;
 }
 
-// Same shape, every element replaced by its image.
+// Same shape, every element replaced by its image. Within a tree the root is mapped
+// first, then its children from the highest rank down; a forest maps the positions above
+// first, then its own tree.
 template <class B, class T, class F>
 Kids<B> mapKids(F& f, const Kids<T>& k) {
   if (!k) return nullptr;
@@ -689,12 +691,12 @@ Kids<B> mapKids(F& f, const Kids<T>& k) {
 template <class B, class T, class F>
 BinomForest<B> mapU(F& f, const BinomForest<T>& fo) {
   if (!fo) return nullptr;
+  BinomForest<B> rest = mapU<B>(f, fo->rest);
   std::optional<BinomTree<B>> t;
   if (fo->tree) {
     B root = f(fo->tree->root);
     t = BinomTree<B>{std::move(root), mapKids<B>(f, fo->tree->children)};
   }
-  BinomForest<B> rest = mapU<B>(f, fo->rest);
   return BinomForest<B>(new ForestNode<B>(std::move(t), std::move(rest)));
 }
 

@@ -89,12 +89,14 @@ template <class O = void, class T, class P>
 std::pair<MinQueue<T>, MinQueue<T>> partition(P p, const MinQueue<T>& q) {
   return mapEither<O, O>([&](const T& x) { return p(x) ? platform::Either<T, T>::left(x) : platform::Either<T, T>::right(x); }, q);
 }
-// The images added with `insert` in reverse storage order (a right fold over it).
+// The images added with `insert` in reverse storage order (a right fold over it); f meets
+// the elements in storage order, each image made before the fold of the rest.
 template <class O = void, class F, class T, class B = std::decay_t<std::invoke_result_t<F&, const T&>>>
 MinQueue<B> map(F f, const MinQueue<T>& q) {
+  std::vector<B> ys;
+  for (const T& x : toVectorU(q)) ys.push_back(f(x));
   MinQueue<B> out;
-  const std::vector<T> xs = toVectorU(q);
-  for (std::size_t i = xs.size(); i-- > 0;) out = insert<OrderOr<O, B>>(f(xs[i]), out);
+  for (std::size_t i = ys.size(); i-- > 0;) out = insert<OrderOr<O, B>>(std::move(ys[i]), std::move(out));
   return out;
 }
 template <class O = void, class T>

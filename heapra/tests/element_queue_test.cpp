@@ -259,6 +259,41 @@ TEST(ElementQueue, OrderTrustingBuildersMakeNoComparison) {
   EXPECT_EQ(getMin(mapU([](int x) { return -x; }, fromList(std::vector<int>{1, 2, 3}))), -1);
 }
 
+// mapU maps the forest's higher positions before its lower ones (each tree root first,
+// then its children), and the cached minimum after the whole forest; map meets the
+// elements in storage order (the cached minimum first), though it inserts the images in
+// the reverse order.
+TEST(ElementQueue, MapsCallTheirFunctionInTheirOwnOrder) {
+  auto plain = bq::fromList(std::vector<int>{7, 6, 5, 4, 3, 2, 1});  // trees at positions 0, 1, 2
+  const std::vector<int> stored = vec(toListU(plain));
+  ASSERT_EQ(stored.size(), 7u);
+  std::vector<int> want(stored.begin() + 3, stored.end());
+  want.insert(want.end(), stored.begin() + 1, stored.begin() + 3);
+  want.push_back(stored[0]);
+  std::vector<int> calls;
+  auto record = [&calls](int x) {
+    calls.push_back(x);
+    return x;
+  };
+  auto mapped = bq::mapU(record, plain);
+  EXPECT_EQ(calls, want);
+  EXPECT_EQ(vec(toListU(mapped)), stored);
+  MinQueue<int> cached{8, 0, plain};
+  calls.clear();
+  mapU(record, cached);
+  want.push_back(0);
+  EXPECT_EQ(calls, want);
+
+  calls.clear();
+  bq::map(record, plain);
+  EXPECT_EQ(calls, stored);
+  calls.clear();
+  map(record, cached);
+  std::vector<int> cachedFirst{0};
+  cachedFirst.insert(cachedFirst.end(), stored.begin(), stored.end());
+  EXPECT_EQ(calls, cachedFirst);
+}
+
 TEST(ElementQueue, MillionElementsBuildPopAndDrop) {
   const int n = 1000000;
   MinQueue<int> q;

@@ -422,6 +422,13 @@ TEST(QueueTieRules, FoldableMaximumAndMinimumKeepTheFirstOfEqualValues) {
 struct Zero {};
 template <class N>
 struct Succ {};
+// Generic over the index: both patterns can be tried on a witness of any index.
+template <class N>
+int countDown(Nattish<Zero, Succ, N> w) {
+  if (matchZeroy(w)) return 0;
+  if (auto p = matchSuccy(w)) return 1 + countDown(*p);
+  return -1;
+}
 TEST(Nattish, BuildsMatchesAndPrints) {
   auto z = Zeroy<Zero, Succ>();
   EXPECT_TRUE(matchZeroy(z));
@@ -432,7 +439,10 @@ TEST(Nattish, BuildsMatchesAndPrints) {
   ASSERT_TRUE(pred.has_value());
   EXPECT_EQ(pred->count, 0u);
   EXPECT_TRUE(matchZeroy(*pred));
+  EXPECT_FALSE(matchSuccy(z).has_value());
   auto three = Succy(Succy(one));
+  EXPECT_EQ(countDown(three), 3);
+  EXPECT_EQ(countDown(z), 0);
   EXPECT_EQ(platform::toUtf8(platform::show(three)), "Nattish 3");
   platform::String s;
   platform::Show<decltype(three)>::showsPrec(11, three, s);
@@ -491,6 +501,51 @@ TEST(QueueReflection, ConstructorsChildrenAndRebuilds) {
   EXPECT_EQ(vec(max::toDescList(same)), (std::vector<int>{3, 2, 1}));
   EXPECT_EQ(platform::dataTypeOf(Down<int>{1}).name(), "Data.Heapra.Internals.Down.Down");
   EXPECT_EQ(platform::toConstr(Down<int>{1}).fields(), (std::vector<std::string>{"unDown"}));
+}
+
+// The reversed order exchanges the operands of one element method per call; `max` and
+// `min` follow the element's <= alone, so of equal values `max` gives the second and `min`
+// the first.
+TEST(DownWrapper, ReversesTheOrderAndBreaksTiesByLessOrEqual) {
+  using D = platform::Ord<Down<int>>;
+  EXPECT_EQ(D::compare(Down<int>{1}, Down<int>{2}), platform::Ordering::GT);
+  EXPECT_FALSE(D::lt(Down<int>{1}, Down<int>{2}));
+  EXPECT_TRUE(D::lt(Down<int>{2}, Down<int>{1}));
+  EXPECT_TRUE(D::le(Down<int>{3}, Down<int>{3}));
+  EXPECT_TRUE(D::ge(Down<int>{3}, Down<int>{3}));
+  EXPECT_EQ(D::max(Down<int>{1}, Down<int>{2}).unDown, 1);
+  EXPECT_EQ(D::min(Down<int>{1}, Down<int>{2}).unDown, 2);
+  using T = platform::Ord<Down<Tagged>>;
+  Down<Tagged> a{{1, 'a'}}, b{{1, 'b'}};
+  EXPECT_EQ(T::max(a, b).unDown.tag, 'b');
+  EXPECT_EQ(T::min(a, b).unDown.tag, 'a');
+  EXPECT_TRUE(platform::Eq<Down<Tagged>>::eq(a, b));
+  EXPECT_FALSE(platform::Eq<Down<int>>::eq(Down<int>{1}, Down<int>{2}));
+}
+
+// `Down x` is a container of x alone.
+TEST(DownWrapper, IsAOneElementContainer) {
+  Down<int> d{5};
+  EXPECT_EQ(platform::length(d), 1u);
+  EXPECT_FALSE(platform::null(d));
+  EXPECT_EQ(platform::toList(d), std::vector<int>{5});
+  EXPECT_EQ(platform::foldr1([](int x, int y) { return x + y + 100; }, d), 5);
+  EXPECT_EQ(platform::foldl1([](int x, int y) { return x + y + 100; }, d), 5);
+  EXPECT_EQ(platform::sum(d), 5);
+  EXPECT_EQ(platform::product(d), 5);
+  EXPECT_EQ(platform::maximum(d), 5);
+  EXPECT_TRUE(platform::elem(5, d));
+  EXPECT_FALSE(platform::elem(4, d));
+  EXPECT_EQ(platform::foldr([](int x, std::string acc) { return std::to_string(x) + acc; }, std::string("z"), d), "5z");
+  EXPECT_EQ(platform::foldl([](std::string acc, int x) { return acc + std::to_string(x); }, std::string("z"), d), "z5");
+  EXPECT_EQ(platform::foldMap([](int x) { return std::to_string(x); }, d), "5");
+  EXPECT_EQ(platform::fmap([](int x) { return x * 2; }, d).unDown, 10);
+  EXPECT_EQ(platform::replace(std::string("y"), d).unDown, "y");
+  // Reflection sees the one field.
+  EXPECT_EQ(platform::Data<Down<int>>::gmapQi<int>(0, d, [](const auto& x) { return x + 1; }), 6);
+  EXPECT_NE(errorText([&] { platform::Data<Down<int>>::gmapQi<int>(1, d, [](const auto& x) { return x + 1; }); }),
+            "<no error>");
+  EXPECT_EQ(platform::toConstr(d).name(), "Down");
 }
 
 // Casts through a one-parameter type constructor succeed for the queue's own constructor

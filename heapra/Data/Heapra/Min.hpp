@@ -120,13 +120,16 @@ std::pair<MinQueue<T>, MinQueue<T>> partition(P p, const MinQueue<T>& q) {
   return mapEither<O, O>([&](const T& x) { return p(x) ? platform::Either<T, T>::left(x) : platform::Either<T, T>::right(x); }, q);
 }
 // The images, each inserted under the result type's order: a right fold over the storage
-// order, so the images go in from the last stored element back to the cached minimum, and
-// of equal least images the one stored first ends up cached.
+// order, so f meets the elements in storage order (each image is made before the fold of
+// the rest), while the images go in from the last stored element back to the cached
+// minimum; of equal least images the one stored first ends up cached.
 template <class O = void, class F, class T, class B = std::decay_t<std::invoke_result_t<F&, const T&>>>
 MinQueue<B> map(F f, const MinQueue<T>& q) {
+  std::vector<B> ys;
+  ys.reserve(static_cast<std::size_t>(q.size));
+  for (const T& x : toVectorU(q)) ys.push_back(f(x));
   MinQueue<B> out;
-  const std::vector<T> xs = toVectorU(q);
-  for (std::size_t i = xs.size(); i-- > 0;) out = insert<O>(f(xs[i]), out);
+  for (std::size_t i = ys.size(); i-- > 0;) out = insert<O>(std::move(ys[i]), std::move(out));
   return out;
 }
 template <class O = void, class T>
