@@ -143,6 +143,34 @@ TEST(BinaryFormat, LenientReaders) {
   EXPECT_EQ(decode<platform::ShortByteString>(lazyOf(hex("00 00 00 00 00 00 00 03 61 62 63"))).length(), 3u);
 }
 
+// The magnitude pieces other encodings build on: digits least significant first, none for
+// zero, never a zero last digit; rolling them back ignores trailing zeros.
+TEST(BinaryFormat, MagnitudeBytesAndRoll) {
+  struct Case {
+    Integer n;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {Integer(0), ""},
+      {Integer(1), "01"},
+      {Integer(255), "FF"},
+      {Integer(256), "00 01"},
+      {Integer(2147483648LL), "00 00 00 80"},
+      {pow2(64), "00 00 00 00 00 00 00 00 01"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Word8> b = hex(c.bytes);
+    EXPECT_EQ(integerToBytesLE(c.n), b) << c.bytes;
+    EXPECT_EQ(roll(b), c.n) << c.bytes;
+    EXPECT_EQ(naturalToBytesLE(Natural(c.n)), b) << c.bytes;
+    EXPECT_EQ(rollNatural(b), Natural(c.n)) << c.bytes;
+  }
+  EXPECT_EQ(roll(hex("05 00 00")), Integer(5));
+  EXPECT_EQ(rollNatural(hex("2A 00")), Natural(42));
+  EXPECT_EQ(rollZero(), Integer(0));
+  EXPECT_EQ(&rollZero(), &rollZero());
+}
+
 TEST(BinaryFormat, FailuresCarryTheirMessagesAndOffsets) {
   struct Case {
     const char* name;
