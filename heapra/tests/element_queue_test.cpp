@@ -6,6 +6,7 @@
 #include <string>
 
 #include <heapra/BinomialQueue/Internals.hpp>
+#include <heapra/BinomialQueue/Min.hpp>
 #include <heapra/Data/Heapra/Max.hpp>
 #include <heapra/Data/Heapra/Min.hpp>
 #include <platform/Control/Exception.hpp>

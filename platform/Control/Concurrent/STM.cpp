@@ -336,7 +336,7 @@ void Transaction::cool() {
   if (heat_ && ++commits_ % coolEvery == 0) --heat_;
 }
 
-void Transaction::afterConflict(unsigned) {
+void Transaction::afterConflict() {
   // Threads that keep invalidating each other spread out, so that one gets through and
   // commits on, finding the variables in its own cache, while the others wait.
   if (heat_ < maxHeat) ++heat_;

@@ -379,8 +379,8 @@ class Transaction {
   bool validate() const;
   bool commit();
   void awaitChange();
-  // Waits before the next run of a transaction whose last `lost` runs ended in conflicts.
-  void afterConflict(unsigned lost);
+  // Waits before the next run of a transaction whose last run ended in a conflict.
+  void afterConflict();
   // Counts a commit towards cooling the thread's contention down.
   void cool();
   void reset() noexcept {
@@ -463,7 +463,7 @@ std::invoke_result_t<F&, Transaction&> atomically(F&& f) {
   } scope{detail::beginTransaction()};
   Transaction& tx = scope.tx;
   detail::ThreadRecord& self = *tx.self_;
-  for (unsigned lost = 0;;) {
+  for (;;) {
     bool retry = false;
     try {
       if constexpr (std::is_void_v<R>) {
@@ -486,9 +486,8 @@ std::invoke_result_t<F&, Transaction&> atomically(F&& f) {
       self.inTransaction = false;
       tx.awaitChange();
       self.inTransaction = true;
-      lost = 0;
     } else {
-      tx.afterConflict(++lost);
+      tx.afterConflict();
     }
     tx.reset();
   }

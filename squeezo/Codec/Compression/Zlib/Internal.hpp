@@ -432,10 +432,6 @@ struct platform::Show<squeezo::DecompressParams> : platform::ShowDefaults<squeez
   static void showsPrec(int d, const squeezo::DecompressParams& p, String& out);
 };
 template <>
-struct platform::Show<squeezo::DecompressError> : platform::ShowDefaults<squeezo::DecompressError> {
-  static void showsPrec(int d, const squeezo::DecompressError& e, String& out) { e.showsPrec(d, out); }
-};
-template <>
 struct platform::Declare<squeezo::CompressParams> {
   static constexpr auto value = decl::dataType<squeezo::CompressParams>(
       "CompressParams", "Codec.Compression.Zlib.Internal", "squeezo",

@@ -995,17 +995,6 @@ struct Functor<tasklet::AsyncTag> : FunctorBase<tasklet::AsyncTag, Functor<taskl
   }
 };
 
-template <>
-struct Show<tasklet::AsyncCancelled> : ShowDefaults<tasklet::AsyncCancelled> {
-  static void showsPrec(int precedence, const tasklet::AsyncCancelled& e, String& out) { e.showsPrec(precedence, out); }
-};
-template <>
-struct Show<tasklet::ExceptionInLinkedThread> : ShowDefaults<tasklet::ExceptionInLinkedThread> {
-  static void showsPrec(int precedence, const tasklet::ExceptionInLinkedThread& e, String& out) {
-    e.showsPrec(precedence, out);
-  }
-};
-
 template <class A>
 struct TagOf<tasklet::Concurrently<A>> {
   using type = tasklet::ConcurrentlyTag;

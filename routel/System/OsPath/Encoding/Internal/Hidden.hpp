@@ -227,12 +227,4 @@ struct Typeable<routel::EncodingException> {
   static TypeRep typeRep();
 };
 
-// The display text at every precedence.
-template <>
-struct Show<routel::EncodingException> : ShowDefaults<routel::EncodingException> {
-  static void showsPrec(int precedence, const routel::EncodingException& e, String& out) {
-    e.showsPrec(precedence, out);
-  }
-};
-
 }  // namespace platform
