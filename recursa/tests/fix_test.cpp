@@ -135,6 +135,14 @@ TEST(Fix, ReadingDeepTextNeedsNoStackAndStopsAtTheNestingLimit) {
   }
   // The count is per reading: a reading that failed deep leaves none behind.
   EXPECT_EQ(toInt(platform::read<N>(U"Fix (Cons (Fix Nil))")), 1);
+  // Parentheses around each layer's position read too.
+  std::u32string wrapped;
+  for (int i = 0; i < 40; ++i) wrapped += U"Fix (Cons " + std::u32string(100, U'(');
+  wrapped += U"Fix Nil";
+  for (int i = 0; i < 40; ++i) wrapped += std::u32string(100, U')') + U")";
+  std::optional<N> r = platform::readMaybe<N>(wrapped);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(toInt(*r), 40);
 }
 
 namespace {
