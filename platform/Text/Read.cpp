@@ -1,5 +1,8 @@
 #include <platform/Text/Read.hpp>
 
+#include <cstdint>
+#include <vector>
+
 namespace platform {
 
 namespace lex {
@@ -14,6 +17,20 @@ Integer digitsToInteger(const String& digits, int base) {
   if (base == 10) {
     std::string text(digits.begin(), digits.end());
     return *Integer::parseDecimal(text);
+  }
+  if (base == 8 || base == 16) {
+    // Each digit is 3 or 4 bits: the digits are packed into bytes, least significant first,
+    // so a long numeral costs linear time (accumulating digit by digit costs time quadratic
+    // in its length: 50 s for a million hexadecimal digits).
+    const std::size_t bits = base == 16 ? 4 : 3;
+    std::vector<std::uint8_t> bytes((digits.size() * bits + 7) / 8);
+    std::size_t at = 0;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it, at += bits) {
+      const unsigned v = static_cast<unsigned>(digitOf(*it)) << (at % 8);
+      bytes[at / 8] = static_cast<std::uint8_t>(bytes[at / 8] | (v & 0xffu));
+      if (v > 0xffu) bytes[at / 8 + 1] = static_cast<std::uint8_t>(bytes[at / 8 + 1] | (v >> 8));
+    }
+    return Integer::fromMagnitudeBytesLE(bytes, false);
   }
   Integer acc;
   for (Char c : digits) acc = acc * Integer(base) + Integer(digitOf(c));

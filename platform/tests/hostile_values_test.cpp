@@ -100,6 +100,43 @@ TEST(HostileRead, ReadingNeverRaisesOnItsInput) {
   EXPECT_NO_THROW(readMaybe<Fixed<12>>(U"1e5"));
 }
 
+// Hexadecimal and octal numerals are packed into bytes: a million digits read at once (they
+// were accumulated digit by digit, in time quadratic in the length: about 50 s).
+TEST(HostileRead, LongHexadecimalAndOctalNumeralsReadExactly) {
+  struct Case {
+    const char32_t* prefix;
+    char32_t lead;    // the first digit
+    char32_t digit;   // every further digit
+    std::size_t count;  // further digits
+    Integer expected;
+  };
+  const std::size_t million = 1000000;
+  const Case cases[] = {
+      {U"0x", U'f', U'f', million - 1, shiftL(Integer(1), Int(4 * million)) - Integer(1)},
+      {U"0X", U'F', U'F', 3, Integer(0xffff)},
+      {U"0o", U'7', U'7', million - 1, shiftL(Integer(1), Int(3 * million)) - Integer(1)},
+      {U"0o", U'1', U'0', million, shiftL(Integer(1), Int(3 * million))},
+      {U"0x", U'1', U'0', million, shiftL(Integer(1), Int(4 * million))},
+      {U"0o", U'5', U'3', 5, Integer(0533333)},
+      {U"0x", U'a', U'7', 20, Integer(0xa7777) * shiftL(Integer(1), 64) + Integer(std::uint64_t(0x7777777777777777))},
+      {U"0x", U'0', U'0', 40, Integer(0)},
+  };
+  for (const Case& c : cases) {
+    String text = c.prefix;
+    text += c.lead;
+    text.append(c.count, c.digit);
+    SCOPED_TRACE(toUtf8(text.substr(0, 40)));
+    std::optional<Integer> v = readMaybe<Integer>(text);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(*v == c.expected);
+    EXPECT_TRUE(readMaybe<Integer>(U"-" + text) == -c.expected);
+    EXPECT_TRUE(readMaybe<Natural>(text) == Natural(c.expected));
+    if (c.count < 8) {
+      EXPECT_TRUE(Integer(*readMaybe<Int>(text)) == c.expected);
+    }
+  }
+}
+
 Tree<Int> chainTree(int depth) {
   Tree<Int> t(depth);
   for (int i = depth - 1; i >= 0; --i) {

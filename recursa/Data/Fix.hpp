@@ -37,6 +37,7 @@
 #include <platform/Data/OrdClass.hpp>
 #include <platform/Data/Traversable.hpp>
 #include <platform/Text/Read.hpp>
+#include <platform/Text/Read/Nested.hpp>
 #include <platform/Text/Show.hpp>
 
 namespace recursa {
@@ -500,9 +501,11 @@ template <class F>
 struct Read<recursa::Fix<F>> : ReadDefaults<recursa::Fix<F>> {
   using X = recursa::Fix<F>;
   static ReadPrec<X> readPrec() {
-    // The positions' readers are built when used, so the definition is not endless.
-    ReadPrec<X> rp([](int d) { return readPrec().at(d); });
-    ReadPrec<std::vector<X>> rl([](int d) { return readprec::list(readPrec()).at(d); });
+    // The positions' readers are built when used, so the definition is not endless. Each
+    // position is an inner layer (`nested`): deep input runs with stack room, and nesting
+    // beyond `readprec::maxNestingDepth` layers gives no reading.
+    ReadPrec<X> rp = readprec::nested(ReadPrec<X>([](int d) { return readPrec().at(d); }));
+    ReadPrec<std::vector<X>> rl([rp](int d) { return readprec::list(rp).at(d); });
     return readprec::constructor("Fix", [](const Apply<F, X>& l) { return X{l}; }, Read1<F>::liftReadPrec(rp, rl));
   }
 };

@@ -99,6 +99,52 @@ TEST(Fix, OrderingPrintingAndHashingNeedNoStack) {
   EXPECT_EQ(platform::Hashable<N>::hashWithSalt(11, deep), platform::hashMix(salt, 0));
 }
 
+// Hostile text: each layer is read by a nested run of the reader, which runs with stack room
+// and gives no reading beyond the nesting limit (the installed build crashed on 2,000 layers of
+// either form below with an 8 MB stack).
+TEST(Fix, ReadingDeepTextNeedsNoStackAndStopsAtTheNestingLimit) {
+  using V = Fix<platform::VectorTag>;
+  constexpr int limit = platform::readprec::maxNestingDepth;
+  struct Case {
+    bool vectorLayer;
+    int depth;  // layers inside the outermost one
+    bool reads;
+  };
+  const Case cases[] = {
+      {false, limit, true}, {false, limit + 1, false}, {false, 1000000, false},
+      {true, 300, true},    {true, limit + 1, false},  {true, 1000000, false},
+  };
+  for (const Case& c : cases) {
+    std::u32string in;
+    for (int i = 0; i < c.depth; ++i) in += c.vectorLayer ? U"Fix [" : U"Fix (Cons (";
+    in += c.vectorLayer ? U"Fix []" : U"Fix Nil";
+    in.append((c.vectorLayer ? 1 : 2) * static_cast<std::size_t>(c.depth), c.vectorLayer ? U']' : U')');
+    if (c.vectorLayer) {
+      std::optional<V> r = platform::readMaybe<V>(in);
+      ASSERT_EQ(r.has_value(), c.reads) << c.depth;
+      if (r) {
+        EXPECT_EQ(platform::fromUtf8(shownAt(0, *r)), in);
+      }
+    } else {
+      std::optional<N> r = platform::readMaybe<N>(in);
+      ASSERT_EQ(r.has_value(), c.reads) << c.depth;
+      if (r) {
+        EXPECT_EQ(toInt(*r), c.depth);
+      }
+    }
+  }
+  // The count is per reading: a reading that failed deep leaves none behind.
+  EXPECT_EQ(toInt(platform::read<N>(U"Fix (Cons (Fix Nil))")), 1);
+  // Parentheses around each layer's position read too.
+  std::u32string wrapped;
+  for (int i = 0; i < 40; ++i) wrapped += U"Fix (Cons " + std::u32string(100, U'(');
+  wrapped += U"Fix Nil";
+  for (int i = 0; i < 40; ++i) wrapped += std::u32string(100, U')') + U")";
+  std::optional<N> r = platform::readMaybe<N>(wrapped);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(toInt(*r), 40);
+}
+
 namespace {
 // The plain recursive forms over the tree layer, to check the stack walks against.
 platform::Ordering refCompare(const T& a, const T& b) {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Text/Read/Nested.hpp>
 
 namespace succnum {
 
@@ -230,7 +231,9 @@ platform::String showPrefix(int precedence, const Peano& n, std::size_t limit) {
 
 platform::ReadPrec<Peano> readPeano() {
   // The predecessor's reader is built when it is used, so the definition is not endless.
-  platform::ReadPrec<Peano> inner([](int d) { return readPeano().at(d); });
+  // Each predecessor is an inner layer (`nested`): deep input runs with stack room, and
+  // more than `readprec::maxNestingDepth` nested `Succ` give no reading.
+  platform::ReadPrec<Peano> inner = platform::readprec::nested(platform::ReadPrec<Peano>([](int d) { return readPeano().at(d); }));
   return platform::readprec::alt(platform::readprec::nullary<Peano>("Zero", Zero()),
                                  platform::readprec::constructor("Succ", [](const Peano& p) { return Succ(p); }, inner));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Text/Read/Nested.hpp>
 #include <succnum/Data/Peano.hpp>
 
 using namespace succnum;
@@ -129,6 +130,32 @@ TEST(Peano, PrintsAndReadsTheConstructorForm) {
   auto xs = platform::read<std::vector<Peano>>(U"[Zero,Succ Zero]");
   ASSERT_EQ(xs.size(), 2u);
   EXPECT_TRUE(xs[1] == N(1));
+}
+
+// Hostile text: each `Succ` reads its predecessor by a nested run, which runs with stack room
+// and gives no reading beyond the nesting limit (the installed build crashed on 100,000
+// levels with an 8 MB stack).
+TEST(Peano, ReadingDeepTextNeedsNoStackAndStopsAtTheNestingLimit) {
+  constexpr int limit = platform::readprec::maxNestingDepth;
+  struct Case {
+    int depth;
+    bool parenthesised;  // "Succ (Succ (… Zero))" or "Succ(…)" with the whole in extra parentheses
+    bool reads;
+  };
+  const Case cases[] = {{limit, false, true}, {limit, true, true}, {limit + 1, false, false}, {1000000, false, false}};
+  for (const Case& c : cases) {
+    std::u32string in = c.parenthesised ? U"((" : U"";
+    for (int i = 0; i < c.depth; ++i) in += c.parenthesised ? U"Succ(" : U"Succ (";
+    in += U"Zero";
+    in.append(static_cast<std::size_t>(c.depth), U')');
+    if (c.parenthesised) in += U"))";
+    std::optional<Peano> r = platform::readMaybe<Peano>(in);
+    ASSERT_EQ(r.has_value(), c.reads) << c.depth;
+    if (r) {
+      EXPECT_EQ(toInteger(*r), Integer(c.depth));
+    }
+  }
+  EXPECT_TRUE(platform::read<Peano>(U"Succ Zero") == N(1));
 }
 
 TEST(Peano, Enumerations) {
