@@ -127,6 +127,31 @@ TEST(GetCore, PrintingInternalResults) {
   EXPECT_EQ(Internal::show<Int64>(bytesRead()(ByteString(), doneCont<Int64>())), U"BytesRead");
 }
 
+TEST(GetCore, MappingInternalResults) {
+  auto twice = [](int v) { return v * 2; };
+  Internal::Decoder done = Internal::fmap<int>(twice, Internal::Done<int>(bs({7}), 5));
+  ASSERT_TRUE(done.isDone());
+  EXPECT_EQ(done.value<int>(), 10);
+  EXPECT_EQ(done.chunk(), bs({7}));
+  Internal::Decoder failed = Internal::Fail(bs({1}), U"bad");
+  EXPECT_TRUE(Internal::fmap<int>(twice, failed).sameAs(failed));
+  // A Partial stays one and maps what it goes on with, also through BytesRead.
+  Internal::Decoder partial = Internal::fmap<std::uint16_t>([](std::uint16_t v) { return v + 1; }, Internal::runGetIncremental(getWord16be()));
+  ASSERT_TRUE(partial.isPartial());
+  Internal::Decoder fed = partial.feed(bs({1, 2, 3}));
+  ASSERT_TRUE(fed.isDone());
+  EXPECT_EQ(fed.value<int>(), 0x0103);
+  EXPECT_EQ(fed.chunk(), bs({3}));
+  Internal::Decoder counted = Internal::replace<Int64>(std::string("n"), bytesRead()(bs({1, 2}), doneCont<Int64>()));
+  ASSERT_TRUE(counted.isBytesRead());
+  EXPECT_EQ(counted.count(), 2);
+  EXPECT_EQ(counted.answer(9).value<std::string>(), "n");
+  // Asking a public result for what it does not hold stops with an error.
+  Decoder<std::uint8_t> d = pushChunk(runGetIncremental(getWord8()), bs({1}));
+  EXPECT_THROW((void)d.feed(bs({2})), platform::ErrorCall);
+  EXPECT_THROW((void)runGetIncremental(getWord8()).value(), platform::ErrorCall);
+}
+
 TEST(GetCore, ChoiceBacktracksAndSeesTheEndOfInput) {
   Get<ByteString> g = alt(getByteString(4), getByteString(2));
   Decoder<ByteString> d = feedChunks(g, {bs({1, 2, 3})});

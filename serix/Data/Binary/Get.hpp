@@ -98,10 +98,14 @@ class Decoder {
   const ByteString& chunk() const noexcept { return n_->chunk; }
   Int64 offset() const noexcept { return n_->offset; }
   const String& message() const noexcept { return n_->message; }
-  const A& value() const { return *n_->value; }
+  const A& value() const {
+    if (n_->kind != Kind::Done) detail::wrongAlternative("Decoder.value: not Done");
+    return *n_->value;
+  }
   const std::shared_ptr<const A>& sharedValue() const noexcept { return n_->value; }
   // Partial: the next result for a chunk or, with none, for the end of input.
   Decoder feed(std::optional<ByteString> input) const {
+    if (n_->kind != Kind::Partial) detail::wrongAlternative("Decoder.feed: not Partial");
     if (!input) return n_->eof->force();
     return n_->resume(std::move(input));
   }

@@ -41,6 +41,8 @@ void releaseContinuation(std::shared_ptr<const void> last) noexcept {
   releasing = false;
 }
 
+void wrongAlternative(const char* what) { platform::error(std::string_view(what)); }
+
 }  // namespace detail
 
 namespace Internal {
@@ -76,47 +78,44 @@ const detail::DecoderNode& resolved(const detail::DecoderPtr& p) {
   while (n->kind == detail::DecoderNode::Kind::Deferred) n = static_cast<const detail::DeferredNode*>(n)->result.force().node().get();
   return *n;
 }
-[[noreturn]] void wrongAlternative(const char* what) {
-  platform::error(std::string_view(what));
-}
 }  // namespace
 
 const ByteString& Decoder::chunk() const {
   const detail::DecoderNode& n = resolved(n_);
   if (n.kind == detail::DecoderNode::Kind::Fail) return static_cast<const detail::FailNode&>(n).chunk;
   if (n.kind == detail::DecoderNode::Kind::Done) return static_cast<const detail::DoneNode&>(n).chunk;
-  wrongAlternative("Decoder.chunk: neither Fail nor Done");
+  detail::wrongAlternative("Decoder.chunk: neither Fail nor Done");
 }
 const String& Decoder::message() const {
   const detail::DecoderNode& n = resolved(n_);
-  if (n.kind != detail::DecoderNode::Kind::Fail) wrongAlternative("Decoder.message: not Fail");
+  if (n.kind != detail::DecoderNode::Kind::Fail) detail::wrongAlternative("Decoder.message: not Fail");
   return static_cast<const detail::FailNode&>(n).message;
 }
 const void* Decoder::valuePtr() const {
   const detail::DecoderNode& n = resolved(n_);
-  if (n.kind != detail::DecoderNode::Kind::Done) wrongAlternative("Decoder.value: not Done");
+  if (n.kind != detail::DecoderNode::Kind::Done) detail::wrongAlternative("Decoder.value: not Done");
   return static_cast<const detail::DoneNode&>(n).value.get();
 }
 std::shared_ptr<const void> Decoder::sharedValuePtr() const {
   const detail::DecoderNode& n = resolved(n_);
-  if (n.kind != detail::DecoderNode::Kind::Done) wrongAlternative("Decoder.value: not Done");
+  if (n.kind != detail::DecoderNode::Kind::Done) detail::wrongAlternative("Decoder.value: not Done");
   return static_cast<const detail::DoneNode&>(n).value;
 }
 Decoder Decoder::feed(std::optional<ByteString> input) const {
   Decoder self = settled();
-  if (self.n_->kind != detail::DecoderNode::Kind::Partial) wrongAlternative("Decoder.feed: not Partial");
+  if (self.n_->kind != detail::DecoderNode::Kind::Partial) detail::wrongAlternative("Decoder.feed: not Partial");
   const auto& p = static_cast<const detail::PartialNode&>(*self.n_);
   if (!input) return p.endOfInput();
   return p.feedChunk(self, std::move(*input));
 }
 Int64 Decoder::count() const {
   const detail::DecoderNode& n = resolved(n_);
-  if (n.kind != detail::DecoderNode::Kind::BytesRead) wrongAlternative("Decoder.count: not BytesRead");
+  if (n.kind != detail::DecoderNode::Kind::BytesRead) detail::wrongAlternative("Decoder.count: not BytesRead");
   return static_cast<const detail::BytesReadNode&>(n).count;
 }
 Decoder Decoder::answer(Int64 consumed) const {
   const detail::DecoderNode& n = resolved(n_);
-  if (n.kind != detail::DecoderNode::Kind::BytesRead) wrongAlternative("Decoder.answer: not BytesRead");
+  if (n.kind != detail::DecoderNode::Kind::BytesRead) detail::wrongAlternative("Decoder.answer: not BytesRead");
   return static_cast<const detail::BytesReadNode&>(n).answer(consumed);
 }
 

@@ -47,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,9 @@ using DecoderPtr = std::shared_ptr<const DecoderNode>;
 // while one is being destroyed are queued and destroyed by the outermost release in a
 // loop, so destroying a chain of any length needs a bounded stack.
 void releaseContinuation(std::shared_ptr<const void> last) noexcept;
+
+// Stops with the message: a result was asked for what its alternative does not hold.
+[[noreturn]] void wrongAlternative(const char* what);
 
 }  // namespace detail
 
@@ -230,6 +234,31 @@ Decoder Partial(F k) {
 template <class F>
 Decoder BytesRead(Int64 unconsumed, F k) {
   return Decoder(std::make_shared<const detail::BytesReadImpl<std::decay_t<F>>>(unconsumed, std::move(k)));
+}
+
+// Mapping a result whose value has type A: Fail is returned unchanged, Done (c, v) becomes
+// Done (c, f(v)), and Partial and BytesRead keep their form and map whatever their
+// continuation gives.
+template <class A, class F>
+Decoder fmap(F f, const Decoder& d) {
+  using B = std::decay_t<std::invoke_result_t<const F&, const A&>>;
+  Decoder r = d.settled();
+  switch (r.kind()) {
+    case Decoder::Kind::Fail:
+      return r;
+    case Decoder::Kind::Done:
+      return Done<B>(r.chunk(), f(r.value<A>()));
+    case Decoder::Kind::Partial:
+      return Partial([f, r](std::optional<ByteString> in) { return fmap<A>(f, r.feed(std::move(in))); });
+    case Decoder::Kind::BytesRead:
+      break;
+  }
+  return BytesRead(r.count(), [f, r](Int64 n) { return fmap<A>(f, r.answer(n)); });
+}
+// Replacing the value of a result whose value has type A by x.
+template <class A, class B>
+Decoder replace(B x, const Decoder& d) {
+  return fmap<A>([x](const A&) { return x; }, d);
 }
 
 // Printing, given the value's type: "Fail: " and the message, "Partial _", "Done: " and
@@ -683,17 +712,17 @@ namespace detail {
 // Runs a decoder result, recording every present chunk given to its Partials (most recent
 // first), until it ends; then onEnd(result, recorded).
 template <class OnEnd>
-Internal::Decoder recording(Internal::Decoder r, platform::List<ByteString> recorded, const OnEnd& onEnd) {
+Internal::Decoder runRecording(Internal::Decoder r, platform::List<ByteString> recorded, const OnEnd& onEnd) {
   r = r.settled();
   switch (r.kind()) {
     case Internal::Decoder::Kind::Partial:
       return Internal::Partial([r, recorded, onEnd](std::optional<ByteString> in) {
-        if (!in) return recording(r.feed(std::nullopt), recorded, onEnd);
+        if (!in) return runRecording(r.feed(std::nullopt), recorded, onEnd);
         ByteString c = *in;
-        return recording(r.feed(std::move(in)), platform::List<ByteString>::cons(std::move(c), recorded), onEnd);
+        return runRecording(r.feed(std::move(in)), platform::List<ByteString>::cons(std::move(c), recorded), onEnd);
       });
     case Internal::Decoder::Kind::BytesRead:
-      return Internal::BytesRead(r.count(), [r, recorded, onEnd](Int64 n) { return recording(r.answer(n), recorded, onEnd); });
+      return Internal::BytesRead(r.count(), [r, recorded, onEnd](Int64 n) { return runRecording(r.answer(n), recorded, onEnd); });
     default:
       return onEnd(r, recorded);
   }
@@ -704,7 +733,7 @@ Internal::Decoder recording(Internal::Decoder r, platform::List<ByteString> reco
 template <class A>
 Get<A> alt(const Get<A>& f, const Get<A>& g) {
   return Get<A>::make([f, g](ByteString c, const Cont<A>& k) {
-    return detail::recording(f(c, doneCont<A>()), {},
+    return detail::runRecording(f(c, doneCont<A>()), {},
                              [c, g, k](const Internal::Decoder& r, const platform::List<ByteString>& rec) -> Internal::Decoder {
                                if (r.isDone()) return k(r.chunk(), r.value<A>());
                                return g(rec.null() ? c : detail::concatArrival(c, rec), k);
@@ -945,7 +974,7 @@ Get<A> isolate(Int n, const Get<A>& g) {
 template <class A>
 Get<A> lookAhead(const Get<A>& g) {
   return Get<A>::make([g](ByteString c, const Cont<A>& k) {
-    return detail::recording(g(c, doneCont<A>()), {},
+    return detail::runRecording(g(c, doneCont<A>()), {},
                              [c, k](const Internal::Decoder& r, const platform::List<ByteString>& rec) -> Internal::Decoder {
                                if (!r.isDone()) return r;
                                return k(rec.null() ? c : detail::concatArrival(c, rec), r.value<A>());
@@ -957,7 +986,7 @@ template <class L, class R>
 Get<platform::Either<L, R>> lookAheadE(const Get<platform::Either<L, R>>& g) {
   using E = platform::Either<L, R>;
   return Get<E>::make([g](ByteString c, const Cont<E>& k) {
-    return detail::recording(g(c, doneCont<E>()), {},
+    return detail::runRecording(g(c, doneCont<E>()), {},
                              [c, k](const Internal::Decoder& r, const platform::List<ByteString>& rec) -> Internal::Decoder {
                                if (!r.isDone()) return r;
                                const E& v = r.value<E>();
