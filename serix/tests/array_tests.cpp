@@ -194,6 +194,14 @@ TEST(ArrayFaults, TruncatedInputRunsOutOfBytes) {
       lazyOf(hex("00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 02  FF FF FF FF FF FF FF FF  01 02 03")));
   ASSERT_TRUE(neg.isLeft());
   EXPECT_EQ(std::get<2>(neg.leftValue()), U"not enough bytes");
+  // Boxed slots of units take no bytes: a negative count is refused, not read forever.
+  auto units = decodeOrFail<Lazy<Array<Int, Unit>>>(
+      lazyOf(hex("00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 02  FF FF FF FF FF FF FF FF")));
+  ASSERT_TRUE(units.isLeft());
+  EXPECT_EQ(std::get<1>(units.leftValue()), 24);
+  EXPECT_EQ(std::get<2>(units.leftValue()), U"list count -1 out of range for elements of no bytes");
+  const auto three = decodeAll<Array<Int, Unit>>(hex("00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 02  00 00 00 00 00 00 00 03"));
+  EXPECT_EQ(three.force().numElements(), 3);
 }
 
 TEST(ArrayFaults, UntrustedBoundsDecodeAndStopAtFirstUse) {

@@ -69,6 +69,13 @@ TEST(BinaryFormat, GoldenBytes) {
       {"Right 7", [] { return enc(platform::Either<std::uint8_t, std::uint8_t>::right(7)); }, "01 07"},
       {"monoid First", [] { return enc(platform::monoid::First<std::uint8_t>{7}); }, "01 07"},
       {"Sum", [] { return enc(platform::monoid::Sum<std::uint8_t>{7}); }, "07"},
+      // The monoid First and Last are their optional value; the semigroup ones their field.
+      {"monoid Last Nothing", [] { return enc(platform::monoid::Last<std::uint8_t>{std::nullopt}); }, "00"},
+      {"semigroup First", [] { return enc(platform::semigroup::First<std::uint8_t>{7}); }, "07"},
+      {"semigroup Last", [] { return enc(platform::semigroup::Last<std::uint8_t>{7}); }, "07"},
+      {"Identity", [] { return enc(platform::Identity<std::uint8_t>{7}); }, "07"},
+      {"Min", [] { return enc(platform::Min<std::uint8_t>{7}); }, "07"},
+      {"WrappedMonoid", [] { return enc(platform::WrappedMonoid<std::uint8_t>{7}); }, "07"},
       {"Arg", [] { return enc(platform::Arg<std::uint8_t, std::uint8_t>{1, 2}); }, "01 02"},
       {"Maybe list", [] { return enc(std::vector<std::optional<std::uint8_t>>{std::nullopt, 5}); }, "00 00 00 00 00 00 00 02 00 01 05"},
       {"pair (True, 5)", [] { return enc(std::pair<bool, Int>(true, 5)); }, "01 00 00 00 00 00 00 00 05"},
@@ -120,6 +127,13 @@ TEST(BinaryFormat, LenientReaders) {
   EXPECT_TRUE((dec<platform::Either<std::uint8_t, std::uint8_t>>("FF 07").isRight()));
   EXPECT_EQ((dec<std::tuple<std::uint16_t, bool, std::uint8_t>>("01 02 00 07")), std::make_tuple(std::uint16_t(0x0102), false, std::uint8_t(7)));
   EXPECT_EQ(dec<std::uint8_t>("07"), 7);  // the bytes of Sum 7 read as the bare value
+  EXPECT_EQ(dec<platform::monoid::Sum<std::uint8_t>>("07").getSum, 7);  // and conversely
+  // Tag 0 reads nothing more: the byte after it is left over.
+  auto nothing = decodeOrFail<std::optional<std::uint8_t>>(lazyOf(hex("00 07")));
+  ASSERT_TRUE(nothing.isRight());
+  EXPECT_FALSE(std::get<2>(nothing.rightValue()).has_value());
+  EXPECT_EQ(std::get<1>(nothing.rightValue()), 1);
+  EXPECT_EQ(std::get<0>(nothing.rightValue()).unpack(), hex("07"));
   // Grouping leaves no trace: three shapes of one triple read each other's bytes.
   auto flat = enc(std::make_tuple(std::uint8_t(1), std::uint8_t(2), std::uint8_t(3)));
   auto right = decode<std::pair<std::uint8_t, std::pair<std::uint8_t, std::uint8_t>>>(lazyOf(flat));
@@ -206,6 +220,15 @@ TEST(BinaryFormat, FailuresCarryTheirMessagesAndOffsets) {
        U"list count -1 out of range for elements of no bytes"},
       {"units with huge count", [] { return failure<std::vector<std::pair<Unit, Unit>>>(hex("7F FF FF FF FF FF FF FF")); }, 8,
        U"list count 9223372036854775807 out of range for elements of no bytes"},
+      // Wrappers and Arg of units take no bytes either, so their lists are bounded too.
+      {"wrapped units with negative count", [] { return failure<std::vector<platform::monoid::Sum<Unit>>>(hex("FF FF FF FF FF FF FF FF")); },
+       8, U"list count -1 out of range for elements of no bytes"},
+      {"nested wrappers of units",
+       [] {
+         using W = platform::Dual<platform::Arg<platform::Min<Unit>, platform::semigroup::Last<platform::WrappedMonoid<Unit>>>>;
+         return failure<std::vector<W>>(hex("FF FF FF FF FF FF FF FE"));
+       },
+       8, U"list count -2 out of range for elements of no bytes"},
   };
   for (const Case& c : cases) {
     auto [offset, message] = c.run();

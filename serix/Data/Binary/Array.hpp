@@ -10,8 +10,8 @@
 // Decoding. Bounds come from untrusted input and may name a range far larger than the
 // input, so decoding never builds an array: the decoded value is `Lazy<A>`, an array built
 // when the cell is first forced. The readers read the bounds, the count c (an `Int`) and c
-// elements (a negative count reads until the input ends, as for every list), and then
-// succeed; nothing about the bounds can make the decoder fail. Forcing the cell then:
+// elements (a negative count reads until the input ends, as for every list; elements of no
+// bytes are bounded as in every list), and then succeed; nothing about the bounds can make the decoder fail. Forcing the cell then:
 //   - computes the range size s of the bounds through I's index class (in 128 bits: the
 //     full range of a 64-bit index stops with the index class's error, a negative size
 //     stops with "Negative range size");
@@ -115,6 +115,11 @@ struct PositionPairs {
 };
 
 }  // namespace detail
+
+// A deferred cell takes the bytes of its value: the boxed slots of units take none, so the
+// element list of such an array is bounded as a list of units is.
+template <class A>
+struct BinaryNoBytes<platform::Lazy<A>> : BinaryNoBytes<A> {};
 
 template <class I, gridlo::UnboxedElement E>
 struct Binary<gridlo::UArray<I, E>> : BinaryDefaults<gridlo::UArray<I, E>> {

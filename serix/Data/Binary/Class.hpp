@@ -608,8 +608,30 @@ struct Binary<platform::Arg<A, B>> : BinaryDefaults<platform::Arg<A, B>> {
     return serix::liftA2([](const A& x, const B& y) { return platform::Arg<A, B>{x, y}; }, Binary<A>::get(), Binary<B>::get());
   }
 };
+// A wrapper (or `Arg`) takes no bytes exactly when what it holds takes none, so lists of
+// wrapped units are bounded as lists of units are.
 template <class A>
 struct BinaryNoBytes<platform::Identity<A>> : BinaryNoBytes<A> {};
+template <class A>
+struct BinaryNoBytes<platform::monoid::Sum<A>> : BinaryNoBytes<A> {};
+template <class A>
+struct BinaryNoBytes<platform::monoid::Product<A>> : BinaryNoBytes<A> {};
+template <class A>
+struct BinaryNoBytes<platform::Dual<A>> : BinaryNoBytes<A> {};
+template <class A>
+struct BinaryNoBytes<platform::Min<A>> : BinaryNoBytes<A> {};
+template <class A>
+struct BinaryNoBytes<platform::Max<A>> : BinaryNoBytes<A> {};
+template <class A>
+struct BinaryNoBytes<platform::semigroup::First<A>> : BinaryNoBytes<A> {};
+template <class A>
+struct BinaryNoBytes<platform::semigroup::Last<A>> : BinaryNoBytes<A> {};
+template <class M>
+struct BinaryNoBytes<platform::WrappedMonoid<M>> : BinaryNoBytes<M> {};
+template <class FA>
+struct BinaryNoBytes<platform::Alt<FA>> : BinaryNoBytes<FA> {};
+template <class A, class B>
+struct BinaryNoBytes<platform::Arg<A, B>> : std::bool_constant<BinaryNoBytes<A>::value && BinaryNoBytes<B>::value> {};
 template <class A>
 struct BinaryNoBytes<platform::Complex<A>> : BinaryNoBytes<A> {};
 
