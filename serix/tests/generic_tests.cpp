@@ -323,6 +323,31 @@ TEST(GenericBinary, CodesAtOrBeyondTheCountFail) {
   }
 }
 
+// A lone field-less constructor reads nothing, so a list of it with a hostile count would
+// never meet the end of the input: it is bounded as a list of units is.
+TEST(GenericBinary, ListsOfTypesThatReadNothingAreBounded) {
+  static_assert(serix::BinaryNoBytes<Lone>::value && !serix::BinaryNoBytes<Abc>::value && !serix::BinaryNoBytes<Rec>::value &&
+                !serix::BinaryNoBytes<Never>::value);
+  const struct {
+    const char* name;
+    std::function<std::pair<Int64, String>()> run;
+    const char* message;
+  } cases[] = {
+      {"negative count", [] { return failure<std::vector<Lone>>(hex("FF FF FF FF FF FF FF FF")); },
+       "list count -1 out of range for elements of no bytes"},
+      {"huge count in a pair", [] { return failure<std::vector<std::pair<Lone, Unit>>>(hex("7F FF FF FF FF FF FF FF")); },
+       "list count 9223372036854775807 out of range for elements of no bytes"},
+  };
+  for (const auto& c : cases) {
+    auto [offset, message] = c.run();
+    EXPECT_EQ(offset, 8) << c.name;
+    EXPECT_EQ(platform::toUtf8(message), c.message) << c.name;
+  }
+  auto three = decodeOrFail<std::vector<Lone>>(lazyOf(hex("00 00 00 00 00 00 00 03")));
+  ASSERT_TRUE(three.isRight());
+  EXPECT_EQ(std::get<2>(three.rightValue()), (std::vector<Lone>{Lone::Only, Lone::Only, Lone::Only}));
+}
+
 TEST(GenericBinary, ATypeWithoutConstructorsReadsNothingAndRaisesWhenBuilt) {
   EXPECT_TRUE(enc(Never{}).empty());
   // The representation itself reads nothing and succeeds.

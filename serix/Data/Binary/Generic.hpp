@@ -217,4 +217,25 @@ struct BinaryGeneric : BinaryDefaults<T> {
   }
 };
 
+namespace detail {
+// Whether a representation's form takes no bytes: one constructor (no code) whose fields all
+// take none. A sum reads its code, and a type without constructors stops when read.
+template <class F>
+struct GNoBytes : std::false_type {};
+template <>
+struct GNoBytes<platform::U1> : std::true_type {};
+template <class C>
+struct GNoBytes<platform::K1<C>> : BinaryNoBytes<C> {};
+template <class M, class F>
+struct GNoBytes<platform::M1<M, F>> : GNoBytes<F> {};
+template <class L, class R>
+struct GNoBytes<platform::Times<L, R>> : std::bool_constant<GNoBytes<L>::value && GNoBytes<R>::value> {};
+}  // namespace detail
+
+// A derived type of one constructor whose fields take no bytes takes none itself, so its
+// lists are bounded as lists of units are (they would never meet the end of the input).
+template <class T>
+  requires requires { sizeof(Binary<T>); } && std::is_base_of_v<BinaryGeneric<T>, Binary<T>>
+struct BinaryNoBytes<T> : detail::GNoBytes<typename BinaryGeneric<T>::Rep> {};
+
 }  // namespace serix
