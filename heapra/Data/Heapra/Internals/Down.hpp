@@ -72,96 +72,24 @@ struct Functor<heapra::DownTag> : FunctorBase<heapra::DownTag, Functor<heapra::D
     using R = ResultOf<Fn&, decltype(detail::fwdElem<DA>(d.unDown))>;
     return heapra::Down<R>{f(detail::fwdElem<DA>(d.unDown))};
   }
-  // `y <$ Down x`: x is never looked at.
-  template <class A, class DB>
-  static heapra::Down<A> replace(const A& y, const DB&) {
-    return {y};
-  }
 };
 
-// `Down x` holds exactly one element, x; every slot is written out for it.
+// `Down x` holds exactly one element, x: the class's defaults over one element give every
+// other slot (`sum` is 0 + x, `foldr1` is x, `length` is 1, …).
 template <>
 struct Foldable<heapra::DownTag> : FoldableBase<heapra::DownTag, Foldable<heapra::DownTag>> {
-  // x <> mempty.
-  template <class A>
-  static A fold(const heapra::Down<A>& d) {
-    return Semigroup<A>::sappend(d.unDown, Monoid<A>::mempty());
-  }
-  // f x <> mempty.
-  template <class Fn, class A>
-  static auto foldMap(Fn&& f, const heapra::Down<A>& d) {
-    using M = ResultOf<Fn&, const A&>;
-    return Semigroup<M>::sappend(f(d.unDown), Monoid<M>::mempty());
-  }
-  // mempty <> f x, mempty made first.
-  template <class Fn, class A>
-  static auto foldMapPrime(Fn&& f, const heapra::Down<A>& d) {
-    using M = ResultOf<Fn&, const A&>;
-    M z = Monoid<M>::mempty();
-    return Semigroup<M>::sappend(std::move(z), f(d.unDown));
-  }
   template <class Fn, class Z, class A>
   static Z foldr(Fn&& f, Z z, const heapra::Down<A>& d) {
     return f(d.unDown, std::move(z));
   }
-  template <class Fn, class Z, class A>
-  static Z foldrPrime(Fn&& f, Z z, const heapra::Down<A>& d) {
-    return f(d.unDown, std::move(z));
-  }
-  template <class Fn, class Z, class A>
-  static Z foldl(Fn&& f, Z z, const heapra::Down<A>& d) {
-    return f(std::move(z), d.unDown);
-  }
-  template <class Fn, class Z, class A>
-  static Z foldlPrime(Fn&& f, Z z, const heapra::Down<A>& d) {
-    return f(std::move(z), d.unDown);
-  }
-  // The element itself; f is not applied.
-  template <class Fn, class A>
-  static A foldr1(Fn&&, const heapra::Down<A>& d) {
-    return d.unDown;
-  }
-  template <class Fn, class A>
-  static A foldl1(Fn&&, const heapra::Down<A>& d) {
-    return d.unDown;
-  }
-  template <class A>
-  static std::vector<A> toList(const heapra::Down<A>& d) {
-    return {d.unDown};
-  }
-  template <class A>
-  static bool null(const heapra::Down<A>&) noexcept {
-    return false;
-  }
-  template <class A>
-  static std::size_t length(const heapra::Down<A>&) noexcept {
-    return 1;
-  }
-  // y == x, y on the left.
-  template <class Y, class A>
-  static bool elem(const Y& y, const heapra::Down<A>& d) {
-    return Eq<A>::eq(y, d.unDown);
-  }
-  template <class A>
-  static A maximum(const heapra::Down<A>& d) {
-    return d.unDown;
-  }
-  template <class A>
-  static A minimum(const heapra::Down<A>& d) {
-    return d.unDown;
-  }
-  // 0 + x and 1 * x, the number type's zero and one on the left.
-  template <class A>
-  static A sum(const heapra::Down<A>& d) {
-    return A(0) + d.unDown;
-  }
-  template <class A>
-  static A product(const heapra::Down<A>& d) {
-    return A(1) * d.unDown;
-  }
   template <class A, class V>
   static void walk(const heapra::Down<A>& d, V&& visit) {
     visit(d.unDown);
+  }
+  // y == x, y on the left (the class's default compares x == y).
+  template <class Y, class A>
+  static bool elem(const Y& y, const heapra::Down<A>& d) {
+    return Eq<A>::eq(y, d.unDown);
   }
 };
 
