@@ -1,6 +1,7 @@
 // Long and deep values from outside: reading stays linear and total, printing, forcing and
 // destruction of deep values never overflow the stack.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <cstdint>
 #include <latch>
@@ -98,6 +99,38 @@ TEST(HostileRead, ReadingNeverRaisesOnItsInput) {
   EXPECT_NO_THROW(readMaybe<double>(U"1e999999999999999999999"));
   EXPECT_NO_THROW(readMaybe<Int>(U"99999999999999999999999999999"));
   EXPECT_NO_THROW(readMaybe<Fixed<12>>(U"1e5"));
+}
+
+// Parentheses nest up to their limit on a thread whose stack is far smaller than the
+// levels would take in one run (each level is a few recursive calls); past the limit there
+// is no reading.
+String inParentheses(std::size_t levels, const String& v) { return String(levels, U'(') + v + String(levels, U')'); }
+
+struct DeepReadings {
+  std::optional<Int> atLimit, pastLimit;
+  std::optional<std::vector<Int>> inList;
+};
+
+void* readDeepParentheses(void* p) {
+  auto& r = *static_cast<DeepReadings*>(p);
+  r.atLimit = readMaybe<Int>(inParentheses(1000, U"42"));
+  r.pastLimit = readMaybe<Int>(inParentheses(1001, U"42"));
+  r.inList = readMaybe<std::vector<Int>>(U"[" + inParentheses(1000, U"-7") + U"," + inParentheses(999, U"8") + U"]");
+  return nullptr;
+}
+
+TEST(HostileRead, DeepParenthesesReadOnASmallStack) {
+  DeepReadings r;
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, std::size_t(512) << 10), 0);
+  pthread_t t;
+  ASSERT_EQ(pthread_create(&t, &attr, readDeepParentheses, &r), 0);
+  pthread_join(t, nullptr);
+  pthread_attr_destroy(&attr);
+  EXPECT_EQ(r.atLimit, Int(42));
+  EXPECT_FALSE(r.pastLimit);
+  EXPECT_EQ(r.inList, (std::vector<Int>{-7, 8}));
 }
 
 // Hexadecimal and octal numerals are packed into bytes: a million digits read at once (they

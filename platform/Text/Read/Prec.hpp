@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include <platform/System/StackGuard.hpp>
 #include <platform/Text/ParserCombinators/ReadP.hpp>
 #include <platform/Text/Read/Lex.hpp>
 
@@ -111,9 +112,13 @@ ReadPrec<T> choice(std::vector<ReadPrec<T>> ps) {
 inline ReadPrec<Lexeme> lexP() { return lift(lex::lex()); }
 inline ReadPrec<readp::Unit> expectP(Lexeme l) { return lift(lex::expect(std::move(l))); }
 
-// Nesting limit of parentheses around one value, so that hostile input cannot exhaust the
-// stack; deeper nesting gives no parse.
+// Nesting limit of parentheses around one value, so that hostile input cannot take time and
+// memory without bound; deeper nesting gives no parse.
 inline constexpr int maxParenDepth = 1000;
+// Every this many levels of parentheses the next level is read through `withStackRoom`, so
+// that the nesting fits a thread of any stack size: a run of levels takes a few kilobytes,
+// well within the room the guard keeps.
+inline constexpr int parenLevelsPerStackCheck = 16;
 
 namespace detail {
 template <class T>
@@ -125,7 +130,10 @@ void parensInto(const ReadPrec<T>& p, int precedence, int depth, std::u32string_
     for (auto& [u, afterOpen] : lex::expect(Lexeme::punc("(")).parse(in, pos)) {
       (void)u;
       ParseResults<T> inner;
-      parensInto(p, minPrec, depth + 1, in, afterOpen, inner);
+      if (depth % parenLevelsPerStackCheck == 0)
+        withStackRoom([&] { parensInto(p, minPrec, depth + 1, in, afterOpen, inner); });
+      else
+        parensInto(p, minPrec, depth + 1, in, afterOpen, inner);
       for (auto& [v, e] : inner) {
         for (auto& [u2, afterClose] : lex::expect(Lexeme::punc(")")).parse(in, e)) {
           (void)u2;
