@@ -20,6 +20,9 @@ function(strata_deliverable)
   if(D_OUTPUT)
     set_target_properties(${D_NAME} PROPERTIES OUTPUT_NAME ${D_OUTPUT})
   endif()
+  # The headers are C++20: a program using a library gets at least that standard from the
+  # target itself, whatever its own project sets.
+  target_compile_features(${D_NAME} PUBLIC cxx_std_20)
   target_include_directories(${D_NAME} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
