@@ -47,6 +47,20 @@ TEST(LeapSeconds, InstantsInsideAndAfterTheLeapSecond) {
   EXPECT_EQ(taiToUTCTime(leap1972, b), utcAt(41500, "0.5"));
 }
 
+// A removed second: 10 s up to day 50000, 9 s from the next day, so day 50000 lasts 86399 s.
+TEST(LeapSeconds, ADayShortenedByARemovedSecond) {
+  LeapSecondTable removed = [](const Day& d) -> std::optional<std::int64_t> {
+    return d.toModifiedJulianDay <= Integer(50000) ? 10 : 9;
+  };
+  EXPECT_EQ(utcDayLength(removed, mjd(50000)), dsecs("86399"));
+  AbsoluteTime last = *utcToTAITime(removed, utcAt(50000, "86398.5"));
+  EXPECT_EQ(taiToUTCTime(removed, last), utcAt(50000, "86398.5"));
+  // One TAI second later the short day is over.
+  EXPECT_EQ(taiToUTCTime(removed, addAbsoluteTime(dsecs("1"), last)), utcAt(50001, "0.5"));
+  // The missing UTC second names the same instant as the start of the next day.
+  EXPECT_EQ(utcToTAITime(removed, utcAt(50000, "86399.5")), utcToTAITime(removed, utcAt(50001, "0.5")));
+}
+
 TEST(LeapSeconds, RoundTripOverAYearOfInstants) {
   for (Int day = 41400; day < 41600; day += 7) {
     for (const char* t : {"0", "0.000000000001", "43200.25", "86399.999999999999"}) {
