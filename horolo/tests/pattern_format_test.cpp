@@ -274,6 +274,10 @@ TEST(PatternFormatDuration, TotalsAndRemainders) {
       {"183600", "%d %D %w %h %H", "2 2 0 51 3"}, {"864000", "%w %D", "1 3"},
       {"-90.5", "%s %S %m %M %h", "-90 -30 -1 -1 0"}, {"-90.5", "%Es %ES %3S", "-90.5 -30.5 -030"},
       {"5", "%S %0S %_S %4S %Es %3Es", "5 05  5 0005 5 5.000"}, {"5", "%EH %Ed %c%Y%z", "0 0 "},
+      // The fraction forms under the no-padding and space modifiers: a width still pads the
+      // fraction (with spaces, on the right), and the whole seconds of %ES take the space.
+      {"725.5", "%-3Es|%_ES|%-ES|%_3ES", "725.5  | 5.5           |5.5| 5.5  "},
+      {"-90.5", "%_ES|%-3ES", "-30.5           |-30.5  "},
   };
   for (const DCase& c : cases) {
     EXPECT_EQ(fmt(c.pattern, nd(c.seconds)), c.expected) << c.seconds << " " << c.pattern;
