@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <faultline/Control/Monad/Catch/Pure.hpp>
+#include <platform/Control/Monad/Trans/RWS.hpp>
 #include <platform/Control/Monad/Trans/State.hpp>
 #include <platform/Control/Monad/Trans/Writer.hpp>
 
@@ -167,6 +168,27 @@ TEST(CatchT, WriterListenAndPassLeaveLeftsAlone) {
   EXPECT_EQ(platform::runWriter(runCatchT(platform::MonadWriter<C>::pass(passLeft))).second, W{"kept"});
   auto passRight = CMo::then(platform::tell<C>(W{"gone"}), platform::Applicative<C>::pure(std::pair<int, F>(1, clear)));
   EXPECT_EQ(platform::runWriter(runCatchT(platform::MonadWriter<C>::pass(passRight))).second, W{});
+}
+
+TEST(CatchT, ReaderWriterStateComeFromTheInnerType) {
+  using W = std::vector<std::string>;
+  using RWSTag = platform::RWSTTag<int, W, int, IdentityTag>;
+  using C = CatchTTag<RWSTag>;
+  static_assert(platform::MonadRWS<RWSTag>::isInstance);
+  static_assert(platform::MonadRWSInstance<C>);
+  static_assert(!platform::MonadRWS<CTag>::isInstance);
+  static_assert(!platform::MonadRWS<CatchTTag<platform::WriterTTag<W, IdentityTag>>>::isInstance);
+  using CMo = platform::Monad<C>;
+  // Reads the environment, adds it to the state and writes a note, then fails: every effect
+  // before the Left stays.
+  auto step = CMo::bind(platform::ask<C>(), [](int r) {
+    return CMo::then(platform::modify<C>([r](int s) { return s + r; }),
+                     CMo::then(platform::tell<C>(W{"added"}), MonadThrow<C>::throwM<int>(cs, Boom(3))));
+  });
+  auto [result, state, out] = platform::runRWS(runCatchT(step), 10, 1);
+  EXPECT_EQ(boomOf(result.leftValue()), 3);
+  EXPECT_EQ(state, 11);
+  EXPECT_EQ(out, W{"added"});
 }
 
 TEST(CatchT, LocalHoldsForAComputationEndingInLeft) {

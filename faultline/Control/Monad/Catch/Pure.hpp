@@ -27,11 +27,13 @@
 // Foldable: the inner structure's Right values in order (Left elements are skipped).
 // Traversable: the inner structure traversed, a Left element kept as it is.
 // Lifting (`lift`, `liftIO`), `MonadState` and `MonadReader` come from the inner type;
-// `MonadWriter` is the inner type's, with `listen` and `pass` leaving a Left alone.
+// `MonadWriter` is the inner type's, with `listen` and `pass` leaving a Left alone. Over an
+// inner type with all three, `CatchT` is a `MonadRWS` instance (platform::MonadRWS).
 #include <utility>
 #include <vector>
 
 #include <faultline/Control/Monad/Catch.hpp>
+#include <platform/Control/Monad/Trans/RWSClass.hpp>
 #include <platform/Data/Foldable.hpp>
 #include <platform/Data/Functor/Identity.hpp>
 #include <platform/Data/Traversable.hpp>
