@@ -253,6 +253,22 @@ TEST(ValueTypes, ReadingPermissions) {
       U"Permissions {readable = True, writable = False, executable = False, searchable = True} rest");
   ASSERT_EQ(rs.size(), 1u);
   EXPECT_EQ(rs[0].second, U" rest");
+  // The bare record form is read up to context precedence 11; above it only in parentheses.
+  // The enumerations read bare at every precedence.
+  const std::u32string bare = U"Permissions {readable = True, writable = False, executable = False, searchable = True}";
+  const std::u32string wrapped = U"(" + bare + U")";
+  struct PrecCase {
+    int precedence;
+    std::u32string_view text;
+    std::size_t readings;
+  };
+  for (PrecCase c : {PrecCase{11, bare, 1}, PrecCase{12, bare, 0}, PrecCase{12, wrapped, 1}}) {
+    auto r = platform::readsPrec<Permissions>(c.precedence, c.text);
+    EXPECT_EQ(r.size(), c.readings) << c.precedence << " " << platform::toUtf8(String(c.text));
+    for (const auto& [v, rest] : r) EXPECT_TRUE(v == p && rest.empty());
+  }
+  const std::u32string link = U"DirectoryLink";
+  EXPECT_EQ(platform::readsPrec<FileType>(12, link).size(), 1u);
   for (std::u32string_view bad :
        {U"Permissions {writable = False, readable = True, executable = False, searchable = True}",
         U"Permissions {readable = True, writable = False, executable = False}"}) {

@@ -30,6 +30,27 @@ TEST_F(CurrentTest, GetAndSetTheCurrentDirectory) {
   EXPECT_EQ(catchIOError([] { foldera::setCurrentDirectory(P("missing")); }), callError("chdir", ENOENT, "missing"));
 }
 
+// A current directory whose name is longer than the first 4096-byte buffer is still read
+// whole, and relative paths are made absolute against it.
+TEST_F(CurrentTest, ACurrentDirectoryLongerThanTheFirstBufferIsReadWhole) {
+  const std::string name(200, 'd');
+  constexpr int depth = 25;
+  std::string expected = real;
+  for (int i = 0; i < depth; ++i) {
+    ASSERT_EQ(::mkdir(name.c_str(), 0755), 0);
+    ASSERT_EQ(::chdir(name.c_str()), 0);
+    expected += "/" + name;
+  }
+  ASSERT_GT(expected.size(), 4096u);
+  EXPECT_EQ(foldera::getCurrentDirectory(), P(expected));
+  EXPECT_EQ(foldera::makeAbsolute(P("z/")), P(expected + "/z/"));
+  // The scratch directory's clean-up works on whole path names; take the chain down here.
+  for (int i = 0; i < depth; ++i) {
+    ASSERT_EQ(::chdir(".."), 0);
+    ASSERT_EQ(::rmdir(name.c_str()), 0);
+  }
+}
+
 TEST_F(CurrentTest, ARemovedCurrentDirectoryIsDescribed) {
   d.dir("gone");
   ASSERT_EQ(::chdir(d.at("gone").c_str()), 0);
@@ -97,6 +118,27 @@ TEST_F(CurrentTest, CanonicalizeResolvesLinksAsFarAsThePathExists) {
   EXPECT_EQ(foldera::canonicalizePath(P("")), R());
   // A loop ends after the link budget with the first attempt's result.
   EXPECT_EQ(foldera::canonicalizePath(P("loopA")), R("loopA"));
+}
+
+// A chain of links ending in a missing name: each followed link costs one attempt, and the
+// attempt that reads the missing name's non-link ends the resolution. A link found in the
+// 64th attempt stops it with the first attempt's result, so 63 links still resolve and 64
+// do not.
+TEST_F(CurrentTest, CanonicalizeFollowsAtMostSixtyFourAttempts) {
+  struct Case {
+    int links;
+    std::string_view expected;
+  };
+  for (const Case& c : {Case{1, "missing"}, Case{62, "missing"}, Case{63, "missing"}, Case{64, "chain0"},
+                        Case{65, "chain0"}}) {
+    const std::string dir = "c" + std::to_string(c.links);
+    d.dir(dir);
+    for (int k = 0; k < c.links; ++k) {
+      const std::string target = k + 1 == c.links ? "missing" : "chain" + std::to_string(k + 1);
+      d.link(target, dir + "/chain" + std::to_string(k));
+    }
+    EXPECT_EQ(foldera::canonicalizePath(P(dir + "/chain0")), R(dir + "/" + std::string(c.expected))) << c.links;
+  }
 }
 
 TEST_F(CurrentTest, CanonicalizeAbsorbsUnreadableComponents) {
