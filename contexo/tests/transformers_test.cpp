@@ -184,3 +184,33 @@ TEST(EnvT, Reflection) {
     EXPECT_EQ(platform::toUtf8(e.message()), "gunfold");
   }
 }
+
+// The derived `@>` and `<@`: the first argument's environment or position stays on the left,
+// and each keeps the values of its own side.
+TEST(Transformers, DerivedSequencingKeepsOperandOrder) {
+  using I = platform::IdentityTag;
+  const contexo::EnvT<S, I, int> ea{"a", Identity<int>{1}};
+  const contexo::EnvT<S, I, int> eb{"b", Identity<int>{2}};
+  auto sa = contexo::store([](S t) { return static_cast<int>(t.size()); }, S("a"));
+  auto sb = contexo::store([](S t) { return static_cast<int>(t.size()) * 10; }, S("b"));
+  struct Case {
+    const char* what;
+    S context;
+    int focus;
+    S wantContext;
+    int wantFocus;
+  };
+  const Case cases[] = {
+      {"EnvT a @> b", contexo::wthenR(ea, eb).environment, contexo::extract(contexo::wthenR(ea, eb)), "ab", 2},
+      {"EnvT a <@ b", contexo::wthenL(ea, eb).environment, contexo::extract(contexo::wthenL(ea, eb)), "ab", 1},
+      {"EnvT b <@ a", contexo::wthenL(eb, ea).environment, contexo::extract(contexo::wthenL(eb, ea)), "ba", 2},
+      // A store is read at its combined position, so the kept side's accessor sees "ab".
+      {"StoreT a @> b", contexo::pos(contexo::wthenR(sa, sb)), contexo::extract(contexo::wthenR(sa, sb)), "ab", 20},
+      {"StoreT a <@ b", contexo::pos(contexo::wthenL(sa, sb)), contexo::extract(contexo::wthenL(sa, sb)), "ab", 2},
+      {"StoreT b <@ a", contexo::pos(contexo::wthenL(sb, sa)), contexo::extract(contexo::wthenL(sb, sa)), "ba", 20},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.context, c.wantContext) << c.what;
+    EXPECT_EQ(c.focus, c.wantFocus) << c.what;
+  }
+}
