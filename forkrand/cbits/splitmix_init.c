@@ -1,9 +1,9 @@
 /* One 64-bit seed word from the operating system.
  *
- * Eight bytes of /dev/urandom in host order. When the device cannot be opened or yields
- * fewer than eight bytes, the word is mixed from the time of day, the processor time used
- * and the process id instead, so that a failing device never hands every process the same
- * seed. */
+ * Eight bytes of /dev/urandom in host order. When the device cannot be opened, the word is
+ * mixed from the time of day, the processor time used and the process id instead; when it
+ * opens but yields fewer than eight bytes (or the read fails), the word is the fixed
+ * fallback 0xfeed1000. */
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -26,7 +26,7 @@ uint64_t splitmix_init_from(const char *path) {
   uint64_t w = 0;
   const size_t n = fread(&w, sizeof w, 1, f);
   fclose(f);
-  if (n != 1) return splitmix_clock_seed();
+  if (n != 1) return UINT64_C(0xfeed1000);
   return w;
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <barrier>
+#include <cstdlib>
 #include <set>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include <platform/Control/Exception.hpp>
 #include <forkrand/System/Random/SplitMix.hpp>
@@ -269,12 +272,23 @@ TEST(SplitMix32, WideDrawsTakeTwoSteps) {
   EXPECT_EQ(platform::show(sm32::seedSMGen(4, 7)), U"SMGen 4 7");
 }
 
-TEST(Seeding, FailingDevicesFallBackToTheClockMix) {
-  // Neither a missing device nor a short read gives a fixed constant.
+TEST(Seeding, FailingDevicesFallBackToTheClockMixOrTheShortReadWord) {
+  // A device that cannot be opened gives the clock mix, not the fixed word.
   const std::uint64_t a = splitmix_init_from("/nonexistent/device");
-  const std::uint64_t b = splitmix_init_from("/dev/null");
-  EXPECT_NE(b, 0xfeed1000U);
   EXPECT_NE(a, 0xfeed1000U);
+  // A device that opens but gives fewer than eight bytes gives exactly the fixed word,
+  // whether it gives none or seven.
+  char path[] = "/tmp/splitmix-short-XXXXXX";
+  const int fd = ::mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "1234567", 7), 7);
+  ::close(fd);
+  const char* shortDevices[] = {"/dev/null", path};
+  for (const char* device : shortDevices) {
+    EXPECT_EQ(splitmix_init_from(device), 0xfeed1000U) << device;
+    EXPECT_EQ(sm::mkSMGen(splitmix_init_from(device)), sm::mkSMGen(0xfeed1000U)) << device;
+  }
+  ::unlink(path);
   EXPECT_NE(forkrand::initialSeed(), forkrand::initialSeed());
   EXPECT_NE(sm::initSMGen(), sm::initSMGen());
 }

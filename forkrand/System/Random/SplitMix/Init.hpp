@@ -2,8 +2,9 @@
 // The seed word of the SplitMix generators, from the operating system.
 //
 // `splitmix_init()` (a C routine) reads eight bytes of /dev/urandom in host order; when the
-// device cannot be opened or gives fewer than eight bytes it mixes the time of day, the
-// processor time and the process id instead. It holds no lock and may block on the device.
+// device cannot be opened it mixes the time of day, the processor time and the process id
+// instead, and when the device gives fewer than eight bytes (or the read fails) it returns
+// the fixed word 0xfeed1000. It holds no lock and may block on the device.
 // `initialSeed()` returns the word of one call; each call reads the device anew.
 #include <cstdint>
 
