@@ -191,6 +191,42 @@ TEST(DecompressEngine, GZipMembers) {
   EXPECT_EQ(run.error->kind, DecompressError::Kind::DataFormatError);
 }
 
+// After a member that ends exactly at a chunk end, what the next chunks make of the stream:
+// a new one-byte chunk asks for more input only when it is 0x1F, a held 0x1F not followed
+// by 0x8B comes back copied in front of the next chunk, and anything else ends the stream
+// with the bytes as they came (the chunks after them are never asked for).
+TEST(DecompressEngine, WhatFollowsAMemberEndingAtAChunkEnd) {
+  ByteString a = textBytes(3000, seed()), b = textBytes(200, seed() + 1);
+  ByteString ga = compressed(Format::GZip, a), gb = compressed(Format::GZip, b);
+  auto bytes = [](std::initializer_list<Word8> l) { return ByteString::pack(l); };
+  struct Case {
+    const char* what;
+    std::vector<ByteString> after;
+    int inputRequests;
+    ByteString unconsumed;
+    bool second;
+  };
+  const Case cases[] = {
+      {"nothing", {}, 2, ByteString(), false},
+      {"a lone other byte", {bytes({0x42}), bytes({0x63})}, 2, bytes({0x42}), false},
+      {"two other bytes", {bytes({0x63, 0x64}), bytes({0x65})}, 2, bytes({0x63, 0x64}), false},
+      {"a lone 0x1F, then the end", {bytes({0x1F})}, 3, bytes({0x1F}), false},
+      {"a lone 0x1F, then other bytes", {bytes({0x1F}), bytes({0x41, 0x42}), bytes({0x43})}, 3, bytes({0x1F, 0x41, 0x42}), false},
+      {"a lone 0x1F, then the rest of a member", {gb.take(1), gb.drop(1)}, 4, ByteString(), true},
+      {"a lone 0x1F, a lone 0x8B, then the rest", {gb.take(1), gb.drop(1).take(1), gb.drop(2)}, 5, ByteString(), true},
+      {"a whole member", {gb}, 3, ByteString(), true},
+  };
+  for (const Case& c : cases) {
+    std::vector<ByteString> input{ga};
+    input.insert(input.end(), c.after.begin(), c.after.end());
+    auto run = drive(decompressIO(Format::GZip, defaultDecompressParams()), input);
+    EXPECT_TRUE(run.ended) << c.what;
+    EXPECT_EQ(run.inputRequests, c.inputRequests) << c.what;
+    EXPECT_EQ(run.unconsumed, c.unconsumed) << c.what;
+    EXPECT_EQ(run.data(), c.second ? a.append(b) : a) << c.what;
+  }
+}
+
 TEST(DecompressEngine, SplitMagicAfterAnExactlyFullBuffer) {
   // The first member fills its last buffer exactly, so the next one starts on a new first
   // buffer; with a first buffer of 0 bytes that start offers an empty chunk.
