@@ -207,6 +207,29 @@ TEST(Insert, KeyExistsAndNewKeyWorkers) {
   EXPECT_EQ(rewritten.hash(), 8u);
 }
 
+// The position workers trust the recorded position, not the hash they are handed: a leaf
+// they reach keeps its stored hash (or goes), whatever hash the caller passes.
+TEST(Insert, PositionWorkersReachLeavesWhateverHashTheyAreHanded) {
+  struct Case {
+    const char* name;
+    CMap m;
+    Hash handed;
+  };
+  const Case cases[] = {
+      {"root leaf", singleton<CKHash, CKEq>(ck(1, 8), 1), 99},
+      {"leaf under a branch", mapOf({{ck(1, 8), 1}, {ck(2, 9), 2}}), 8 + (7ULL << 5)},
+  };
+  for (const Case& c : cases) {
+    CMap r = insertKeyExists(-1, c.handed, ck(1, 8, 5), 2, c.m);
+    EXPECT_EQ(at(r, ck(1, 8)), 2) << c.name;
+    EXPECT_EQ(lookupRecordCollision(8, ck(1, 8), r).position, -1) << c.name;
+    EXPECT_TRIE_VALID(r) << c.name;
+    CMap d = deleteKeyExists(-1, c.handed, ck(1, 8), c.m);
+    EXPECT_FALSE(member(ck(1, 8), d)) << c.name;
+    EXPECT_EQ(size(d), size(c.m) - 1) << c.name;
+  }
+}
+
 TEST(Delete, ContractionRules) {
   CMap e;
   EXPECT_TRUE(null(delete_(ck(1, 1), e)));
