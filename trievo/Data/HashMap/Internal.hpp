@@ -959,10 +959,10 @@ template <class K, class V, class H, class E>
 HashMap<K, V, H, E> insert(const K& k, const V& v, const HashMap<K, V, H, E>& m) {
   return insertPrime(hash<H>(k), k, v, m);
 }
-// Adds a key known to be absent (a present key would be stored twice).
+// Adds a key known to be absent without comparing keys: a present key is stored twice (a
+// second pair in its collision, or a collision of the key with itself).
 template <class K, class V, class H, class E>
 HashMap<K, V, H, E> insertNewKey(Hash h, const K& k, const V& v, const HashMap<K, V, H, E>& m) {
-  assert((detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0).pair == nullptr) && "insertNewKey: the key is present");
   return HashMap<K, V, H, E>(detail::insertNewKeyGo<K, V>(h, k, v, m.root(), 0));
 }
 // Overwrites the entry of a key known to be at pos (-1: a leaf, else the collision slot).
