@@ -207,6 +207,52 @@ TEST(Insert, KeyExistsAndNewKeyWorkers) {
   EXPECT_EQ(rewritten.hash(), 8u);
 }
 
+// The position workers trust the recorded position, not the hash they are handed: a leaf
+// they reach keeps its stored hash (or goes), whatever hash the caller passes.
+TEST(Insert, PositionWorkersReachLeavesWhateverHashTheyAreHanded) {
+  struct Case {
+    const char* name;
+    CMap m;
+    Hash handed;
+  };
+  const Case cases[] = {
+      {"root leaf", singleton<CKHash, CKEq>(ck(1, 8), 1), 99},
+      {"leaf under a branch", mapOf({{ck(1, 8), 1}, {ck(2, 9), 2}}), 8 + (7ULL << 5)},
+  };
+  for (const Case& c : cases) {
+    CMap r = insertKeyExists(-1, c.handed, ck(1, 8, 5), 2, c.m);
+    EXPECT_EQ(at(r, ck(1, 8)), 2) << c.name;
+    EXPECT_EQ(lookupRecordCollision(8, ck(1, 8), r).position, -1) << c.name;
+    EXPECT_TRIE_VALID(r) << c.name;
+    CMap d = deleteKeyExists(-1, c.handed, ck(1, 8), c.m);
+    EXPECT_FALSE(member(ck(1, 8), d)) << c.name;
+    EXPECT_EQ(size(d), size(c.m) - 1) << c.name;
+  }
+}
+
+// The new-key worker compares no keys: handed a key that is present, it stores it twice,
+// which the checker then reports.
+TEST(Insert, NewKeyWorkerStoresAPresentKeyTwice) {
+  struct Case {
+    const char* name;
+    CMap m;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"leaf", singleton<CKHash, CKEq>(ck(1, 8), 1),
+       "Invalid (INV10_Collision_duplicate_key 1 8) (SubHashPath {partialHash = 0, lengthInBits = 0})"},
+      {"collision", mapOf({{ck(1, 8), 1}, {ck(2, 8), 2}}),
+       "Invalid (INV10_Collision_duplicate_key 1 8) (SubHashPath {partialHash = 0, lengthInBits = 0})"},
+  };
+  for (const Case& c : cases) {
+    CMap r = insertNewKey(8, ck(1, 8, 5), 9, c.m);
+    EXPECT_EQ(size(r), size(c.m) + 1) << c.name;
+    EXPECT_EQ(r.root().kind(), K::Collision) << c.name;
+    EXPECT_EQ(r.root().pairs()[r.root().pairs().length() - 1].key().tag, 5) << c.name;
+    EXPECT_EQ(validText(r), c.text) << c.name;
+  }
+}
+
 TEST(Delete, ContractionRules) {
   CMap e;
   EXPECT_TRUE(null(delete_(ck(1, 1), e)));

@@ -583,11 +583,33 @@ inline Found lookupFrom(Hash h, const K& k, const Header* t, Shift s) {
 
 [[noreturn]] void keyNotFound(const platform::CallStack& cs);
 
-// Whether k is stored at pos (the precondition of the walks that rely on a recorded lookup).
-template <class E, class K, class V>
-bool isAt(std::int64_t pos, Hash h, const K& k, const Node<K, V>& m) {
-  Found f = lookupFrom<E, K, V>(h, k, m.raw(), 0);
-  return f.pair && f.position == pos;
+// Whether the walks that rely on a recorded position (`insertKeyExists`, `deleteKeyExists`)
+// stay inside the trie: following the slices of h, every branch has the child, and a
+// collision array that is reached holds slot pos (any pos when `anyPos`, whose uses leave
+// the array alone for a slot it lacks). A leaf is reached whatever its stored hash, which
+// those walks keep.
+template <class K, class V>
+bool positionReachable(std::int64_t pos, Hash h, const Node<K, V>& m, bool anyPos) {
+  const Header* p = m.raw();
+  for (; p; h >>= bitsPerSubkey) {
+    switch (p->kind()) {
+      case Kind::BitmapIndexed: {
+        auto* b = childrenOf<K, V>(p);
+        const Bitmap bit = Bitmap{1} << (h & subkeyMask);
+        if ((b->word & bit) == 0) return false;
+        p = b->slots()[sparseIndex(b->word, bit)].raw();
+        break;
+      }
+      case Kind::Full:
+        p = childrenOf<K, V>(p)->slots()[h & subkeyMask].raw();
+        break;
+      case Kind::Collision:
+        return anyPos || (pos >= 0 && pos < static_cast<std::int64_t>(pairsOf<K, V>(p)->len()));
+      default:
+        return true;
+    }
+  }
+  return true;
 }
 
 }  // namespace detail
@@ -937,16 +959,16 @@ template <class K, class V, class H, class E>
 HashMap<K, V, H, E> insert(const K& k, const V& v, const HashMap<K, V, H, E>& m) {
   return insertPrime(hash<H>(k), k, v, m);
 }
-// Adds a key known to be absent (a present key would be stored twice).
+// Adds a key known to be absent without comparing keys: a present key is stored twice (a
+// second pair in its collision, or a collision of the key with itself).
 template <class K, class V, class H, class E>
 HashMap<K, V, H, E> insertNewKey(Hash h, const K& k, const V& v, const HashMap<K, V, H, E>& m) {
-  assert((detail::lookupFrom<E, K, V>(h, k, m.root().raw(), 0).pair == nullptr) && "insertNewKey: the key is present");
   return HashMap<K, V, H, E>(detail::insertNewKeyGo<K, V>(h, k, v, m.root(), 0));
 }
 // Overwrites the entry of a key known to be at pos (-1: a leaf, else the collision slot).
 template <class K, class V, class H, class E>
 HashMap<K, V, H, E> insertKeyExists(std::int64_t pos, Hash h, const K& k, const V& v, const HashMap<K, V, H, E>& m) {
-  assert((detail::isAt<E, K, V>(pos, h, k, m.root())) && "insertKeyExists: the key is not there");
+  assert((detail::positionReachable<K, V>(pos, h, m.root(), true)) && "insertKeyExists: no entry at that position");
   return HashMap<K, V, H, E>(detail::insertKeyExistsGo<K, V>(pos, h, k, v, m.root()));
 }
 
@@ -1165,7 +1187,7 @@ HashMap<K, V, H, E> delete_(const K& k, HashMap<K, V, H, E>&& m) {
 // Removes the entry of a key known to be at pos.
 template <class K, class V, class H, class E>
 HashMap<K, V, H, E> deleteKeyExists(std::int64_t pos, Hash h, [[maybe_unused]] const K& k, const HashMap<K, V, H, E>& m) {
-  assert((detail::isAt<E, K, V>(pos, h, k, m.root())) && "deleteKeyExists: the key is not there");
+  assert((detail::positionReachable<K, V>(pos, h, m.root(), false)) && "deleteKeyExists: no entry at that position");
   return HashMap<K, V, H, E>(detail::deleteKeyExistsGo<K, V>(pos, h, m.root()));
 }
 
