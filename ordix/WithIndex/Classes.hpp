@@ -559,8 +559,9 @@ struct Semigroup<ordix::FromMaybe<B>> : SemigroupBase<ordix::FromMaybe<B>, Semig
 
 template <class G, class A>
 struct Semigroup<ordix::Traversed<G, A>> : SemigroupBase<ordix::Traversed<G, A>, Semigroup<ordix::Traversed<G, A>>> {
-  static ordix::Traversed<G, A> sappend(const ordix::Traversed<G, A>& a, const ordix::Traversed<G, A>& b) {
-    return {Applicative<G>::thenR(a.getTraversed, b.getTraversed)};
+  // Taken by value so that move-only actions (IO) combine when the fold hands them over.
+  static ordix::Traversed<G, A> sappend(ordix::Traversed<G, A> a, ordix::Traversed<G, A> b) {
+    return {Applicative<G>::thenR(std::move(a.getTraversed), std::move(b.getTraversed))};
   }
 };
 template <class G, class A>
@@ -571,8 +572,8 @@ struct Monoid<ordix::Traversed<G, A>> : MonoidBase<ordix::Traversed<G, A>, Monoi
 };
 template <class M, class A>
 struct Semigroup<ordix::Sequenced<M, A>> : SemigroupBase<ordix::Sequenced<M, A>, Semigroup<ordix::Sequenced<M, A>>> {
-  static ordix::Sequenced<M, A> sappend(const ordix::Sequenced<M, A>& a, const ordix::Sequenced<M, A>& b) {
-    return {Monad<M>::then(a.getSequenced, b.getSequenced)};
+  static ordix::Sequenced<M, A> sappend(ordix::Sequenced<M, A> a, ordix::Sequenced<M, A> b) {
+    return {Monad<M>::then(std::move(a.getSequenced), std::move(b.getSequenced))};
   }
 };
 template <class M, class A>
