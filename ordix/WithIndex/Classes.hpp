@@ -453,13 +453,44 @@ template <class Fn, class B, class TA>
 B ifoldl(Fn&& f, B z, const TA& t) {
   return FoldableWithIndex<platform::tagOf<TA>>::ifoldl(std::forward<Fn>(f), std::move(z), t);
 }
+namespace detail {
+template <class B>
+inline constexpr bool isLazyAccumulator = false;
+template <class T>
+inline constexpr bool isLazyAccumulator<platform::Lazy<T>> = true;
+}  // namespace detail
+// The strict folds evaluate every accumulator before it is used. Plain values already are;
+// a deferred accumulator (`Lazy`) is forced: the initial value first, also for a container
+// without elements, then each step's result before the next step receives it.
 template <class Fn, class B, class TA>
 B ifoldrPrime(Fn&& f, B z, const TA& t) {
-  return FoldableWithIndex<platform::tagOf<TA>>::ifoldrPrime(std::forward<Fn>(f), std::move(z), t);
+  if constexpr (detail::isLazyAccumulator<B>) {
+    (void)z.force();
+    return FoldableWithIndex<platform::tagOf<TA>>::ifoldrPrime(
+        [&f](const auto& i, const auto& a, B acc) -> B {
+          B next = f(i, a, std::move(acc));
+          (void)next.force();
+          return next;
+        },
+        std::move(z), t);
+  } else {
+    return FoldableWithIndex<platform::tagOf<TA>>::ifoldrPrime(std::forward<Fn>(f), std::move(z), t);
+  }
 }
 template <class Fn, class B, class TA>
 B ifoldlPrime(Fn&& f, B z, const TA& t) {
-  return FoldableWithIndex<platform::tagOf<TA>>::ifoldlPrime(std::forward<Fn>(f), std::move(z), t);
+  if constexpr (detail::isLazyAccumulator<B>) {
+    (void)z.force();
+    return FoldableWithIndex<platform::tagOf<TA>>::ifoldlPrime(
+        [&f](const auto& i, B acc, const auto& a) -> B {
+          B next = f(i, std::move(acc), a);
+          (void)next.force();
+          return next;
+        },
+        std::move(z), t);
+  } else {
+    return FoldableWithIndex<platform::tagOf<TA>>::ifoldlPrime(std::forward<Fn>(f), std::move(z), t);
+  }
 }
 template <class Fn, class B, class TA>
 B ifoldrLazy(Fn&& f, B z, const TA& t) {
