@@ -453,13 +453,44 @@ template <class Fn, class B, class TA>
 B ifoldl(Fn&& f, B z, const TA& t) {
   return FoldableWithIndex<platform::tagOf<TA>>::ifoldl(std::forward<Fn>(f), std::move(z), t);
 }
+namespace detail {
+template <class B>
+inline constexpr bool isLazyAccumulator = false;
+template <class T>
+inline constexpr bool isLazyAccumulator<platform::Lazy<T>> = true;
+}  // namespace detail
+// The strict folds evaluate every accumulator before it is used. Plain values already are;
+// a deferred accumulator (`Lazy`) is forced: the initial value first, also for a container
+// without elements, then each step's result before the next step receives it.
 template <class Fn, class B, class TA>
 B ifoldrPrime(Fn&& f, B z, const TA& t) {
-  return FoldableWithIndex<platform::tagOf<TA>>::ifoldrPrime(std::forward<Fn>(f), std::move(z), t);
+  if constexpr (detail::isLazyAccumulator<B>) {
+    (void)z.force();
+    return FoldableWithIndex<platform::tagOf<TA>>::ifoldrPrime(
+        [&f](const auto& i, const auto& a, B acc) -> B {
+          B next = f(i, a, std::move(acc));
+          (void)next.force();
+          return next;
+        },
+        std::move(z), t);
+  } else {
+    return FoldableWithIndex<platform::tagOf<TA>>::ifoldrPrime(std::forward<Fn>(f), std::move(z), t);
+  }
 }
 template <class Fn, class B, class TA>
 B ifoldlPrime(Fn&& f, B z, const TA& t) {
-  return FoldableWithIndex<platform::tagOf<TA>>::ifoldlPrime(std::forward<Fn>(f), std::move(z), t);
+  if constexpr (detail::isLazyAccumulator<B>) {
+    (void)z.force();
+    return FoldableWithIndex<platform::tagOf<TA>>::ifoldlPrime(
+        [&f](const auto& i, B acc, const auto& a) -> B {
+          B next = f(i, std::move(acc), a);
+          (void)next.force();
+          return next;
+        },
+        std::move(z), t);
+  } else {
+    return FoldableWithIndex<platform::tagOf<TA>>::ifoldlPrime(std::forward<Fn>(f), std::move(z), t);
+  }
 }
 template <class Fn, class B, class TA>
 B ifoldrLazy(Fn&& f, B z, const TA& t) {
@@ -559,8 +590,9 @@ struct Semigroup<ordix::FromMaybe<B>> : SemigroupBase<ordix::FromMaybe<B>, Semig
 
 template <class G, class A>
 struct Semigroup<ordix::Traversed<G, A>> : SemigroupBase<ordix::Traversed<G, A>, Semigroup<ordix::Traversed<G, A>>> {
-  static ordix::Traversed<G, A> sappend(const ordix::Traversed<G, A>& a, const ordix::Traversed<G, A>& b) {
-    return {Applicative<G>::thenR(a.getTraversed, b.getTraversed)};
+  // Taken by value so that move-only actions (IO) combine when the fold hands them over.
+  static ordix::Traversed<G, A> sappend(ordix::Traversed<G, A> a, ordix::Traversed<G, A> b) {
+    return {Applicative<G>::thenR(std::move(a.getTraversed), std::move(b.getTraversed))};
   }
 };
 template <class G, class A>
@@ -571,8 +603,8 @@ struct Monoid<ordix::Traversed<G, A>> : MonoidBase<ordix::Traversed<G, A>, Monoi
 };
 template <class M, class A>
 struct Semigroup<ordix::Sequenced<M, A>> : SemigroupBase<ordix::Sequenced<M, A>, Semigroup<ordix::Sequenced<M, A>>> {
-  static ordix::Sequenced<M, A> sappend(const ordix::Sequenced<M, A>& a, const ordix::Sequenced<M, A>& b) {
-    return {Monad<M>::then(a.getSequenced, b.getSequenced)};
+  static ordix::Sequenced<M, A> sappend(ordix::Sequenced<M, A> a, ordix::Sequenced<M, A> b) {
+    return {Monad<M>::then(std::move(a.getSequenced), std::move(b.getSequenced))};
   }
 };
 template <class M, class A>

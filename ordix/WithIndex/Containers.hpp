@@ -192,12 +192,14 @@ struct TraversableWithIndex<platform::TreeTag>
       return true;
     };
     detail::iwalkTree(t, collect);
+    // Each action is handed over once, so move-only actions (IO) combine as well.
+    auto takeAction = [](GB& action) -> GB { return std::move(action); };
     return platform::Functor<G>::fmap(
         [shape = std::make_shared<const platform::Tree<A>>(t)](const std::vector<B>& labels) {
           std::size_t next = 0;
           return detail::rebuildTree<B>(*shape, [&](const TreePath&, const platform::Tree<A>&) { return labels[next++]; });
         },
-        platform::detail::traverseRange<G>(platform::identity, actions.begin(), actions.end(), actions.size()));
+        platform::detail::traverseRange<G>(takeAction, actions.begin(), actions.end(), actions.size()));
   }
 };
 

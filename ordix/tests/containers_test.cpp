@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include <platform/Control/Monad/IO.hpp>
+
 #include "support.hpp"
 
 using namespace platform;
@@ -43,6 +45,25 @@ TEST(TreeInstance, PathsFromTheRootInPreOrder) {
   EXPECT_EQ(r.first, (Log{0, 1, 1, 2}));
   EXPECT_TRUE(Eq<Tree<char>>::eq(r.second, sampleTree()));
   EXPECT_EQ(ordix::itoList(sampleTree()).back(), (std::pair<TreePath, char>({1, 0}, 'c')));
+}
+
+// The node actions are handed over one by one, so a move-only action type (IO) traverses a
+// tree too; nothing runs before the combined action does.
+TEST(TreeInstance, TraversalTakesMoveOnlyActions) {
+  std::string log;
+  IO<Tree<std::string>> action = ordix::itraverse(
+      [&log](const TreePath& p, char c) {
+        return IO<std::string>([&log, n = p.size(), c] {
+          log += c;
+          return std::string(1, c) + std::to_string(n);
+        });
+      },
+      sampleTree());
+  EXPECT_EQ(log, "");
+  Tree<std::string> out = action.run();
+  EXPECT_EQ(log, "rabc");
+  EXPECT_EQ(out.rootLabel, "r0");
+  EXPECT_EQ(out.subForest[1].subForest[0].rootLabel, "c2");
 }
 
 TEST(TreeInstance, DeepTreesAreWalkedWithoutRecursion) {

@@ -1,7 +1,11 @@
 // The operations written once over the classes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
+
+#include <platform/Control/Monad/IO.hpp>
 
 #include "support.hpp"
 
@@ -50,6 +54,41 @@ TEST(DerivedFolds, LoopsThatDropResultsRunInOrder) {
   EXPECT_EQ(e, std::optional<Unit>(Unit{}));
   EXPECT_EQ(e2, std::optional<Unit>(Unit{}));
   EXPECT_EQ(calls, 0);
+}
+
+// The loops combine the element actions by handing each one over; an action type that can
+// only be moved (IO) must combine too, in visiting order, run only when the result is run.
+TEST(DerivedFolds, LoopsThatDropResultsTakeMoveOnlyActions) {
+  struct Case {
+    const char* name;
+    std::function<IO<Unit>(std::string&)> loop;
+    std::string expected;
+  };
+  const std::vector<char> xs{'a', 'b', 'c'};
+  const std::map<Int, char> keyed{{2, 'x'}, {1, 'y'}};
+  auto step = [](std::string& log) {
+    return [&log](Int i, char c) {
+      return IO<Int>([&log, i, c] {
+        log += c;
+        log += static_cast<char>('0' + i);
+        return i;
+      });
+    };
+  };
+  const Case cases[] = {
+      {"itraverse_", [&](std::string& log) { return ordix::itraverse_(step(log), xs); }, "a0b1c2"},
+      {"ifor_ over a map", [&](std::string& log) { return ordix::ifor_(keyed, step(log)); }, "y1x2"},
+      {"imapM_", [&](std::string& log) { return ordix::imapM_(step(log), xs); }, "a0b1c2"},
+      {"iforM_", [&](std::string& log) { return ordix::iforM_(xs, step(log)); }, "a0b1c2"},
+      {"empty", [&](std::string& log) { return ordix::itraverse_(step(log), std::vector<char>{}); }, ""},
+  };
+  for (const Case& c : cases) {
+    std::string log;
+    IO<Unit> action = c.loop(log);
+    EXPECT_EQ(log, "") << c.name;
+    action.run();
+    EXPECT_EQ(log, c.expected) << c.name;
+  }
 }
 
 TEST(DerivedFolds, MonadicFoldsRunFromTheirEnd) {

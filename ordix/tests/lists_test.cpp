@@ -1,6 +1,8 @@
 // The list-like instances: index order, laziness where it is kept, the non-empty folds.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "support.hpp"
@@ -80,6 +82,43 @@ TEST(OnDemandList, FiniteFoldsAndTraversal) {
   EXPECT_EQ(r.first, (Log{0, 1, 2}));
   EXPECT_EQ(r.second.toVector(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(ordix::ifoldl([](Int i, Int z, int) { return z * 10 + i; }, Int{0}, List<int>()), 0);
+}
+
+// A deferred accumulator: the strict folds force the initial value (also with no elements)
+// and every step's result; the plain left fold hands them on unevaluated.
+TEST(OnDemandList, StrictFoldsForceDeferredAccumulators) {
+  using L = Lazy<Int>;
+  const L failing = L::delay([]() -> Int { throw std::runtime_error("accumulator"); });
+  const L zero = L::ready(0);
+  const List<int> none;
+  const List<int> xs = List<int>::fromVector({1, 2, 3});
+  auto keepLeft = [](Int, L acc, int) { return acc; };
+  auto keepRight = [](Int, int, L acc) { return acc; };
+  auto failAt1Left = [&](Int i, L acc, int) { return i == 1 ? failing : acc; };
+  auto failAt1Right = [&](Int i, int, L acc) { return i == 1 ? failing : acc; };
+  struct Case {
+    const char* name;
+    std::function<L()> fold;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"ifoldl, no elements", [&] { return ordix::ifoldl(keepLeft, failing, none); }, false},
+      {"ifoldl', no elements", [&] { return ordix::ifoldlPrime(keepLeft, failing, none); }, true},
+      {"ifoldr', no elements", [&] { return ordix::ifoldrPrime(keepRight, failing, none); }, true},
+      {"ifoldl' on a vector, no elements", [&] { return ordix::ifoldlPrime(keepLeft, failing, std::vector<int>{}); }, true},
+      {"ifoldl, a step's result", [&] { return ordix::ifoldl(failAt1Left, zero, xs); }, false},
+      {"ifoldl', a step's result", [&] { return ordix::ifoldlPrime(failAt1Left, zero, xs); }, true},
+      {"ifoldr', a step's result", [&] { return ordix::ifoldrPrime(failAt1Right, zero, xs); }, true},
+  };
+  for (const Case& c : cases) {
+    if (c.fails) {
+      EXPECT_THROW(c.fold(), std::runtime_error) << c.name;
+    } else {
+      EXPECT_NO_THROW(c.fold()) << c.name;
+    }
+  }
+  auto sum = [](Int i, L acc, int a) { return L::ready(acc.force() * 10 + a + i); };
+  EXPECT_EQ(ordix::ifoldlPrime(sum, zero, xs).force(), ordix::ifoldl(sum, zero, xs).force());
 }
 
 TEST(NonEmptyInstance, HeadIsZeroAndTailFollows) {
