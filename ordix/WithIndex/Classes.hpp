@@ -458,6 +458,12 @@ template <class B>
 inline constexpr bool isLazyAccumulator = false;
 template <class T>
 inline constexpr bool isLazyAccumulator<platform::Lazy<T>> = true;
+// A deferred accumulator, forced (its failure raised here) and handed on.
+template <class B>
+B forcedAccumulator(B b) {
+  (void)b.force();
+  return b;
+}
 }  // namespace detail
 // The strict folds evaluate every accumulator before it is used. Plain values already are;
 // a deferred accumulator (`Lazy`) is forced: the initial value first, also for a container
@@ -465,14 +471,9 @@ inline constexpr bool isLazyAccumulator<platform::Lazy<T>> = true;
 template <class Fn, class B, class TA>
 B ifoldrPrime(Fn&& f, B z, const TA& t) {
   if constexpr (detail::isLazyAccumulator<B>) {
-    (void)z.force();
     return FoldableWithIndex<platform::tagOf<TA>>::ifoldrPrime(
-        [&f](const auto& i, const auto& a, B acc) -> B {
-          B next = f(i, a, std::move(acc));
-          (void)next.force();
-          return next;
-        },
-        std::move(z), t);
+        [&f](const auto& i, const auto& a, B acc) -> B { return detail::forcedAccumulator(f(i, a, std::move(acc))); },
+        detail::forcedAccumulator(std::move(z)), t);
   } else {
     return FoldableWithIndex<platform::tagOf<TA>>::ifoldrPrime(std::forward<Fn>(f), std::move(z), t);
   }
@@ -480,14 +481,9 @@ B ifoldrPrime(Fn&& f, B z, const TA& t) {
 template <class Fn, class B, class TA>
 B ifoldlPrime(Fn&& f, B z, const TA& t) {
   if constexpr (detail::isLazyAccumulator<B>) {
-    (void)z.force();
     return FoldableWithIndex<platform::tagOf<TA>>::ifoldlPrime(
-        [&f](const auto& i, B acc, const auto& a) -> B {
-          B next = f(i, std::move(acc), a);
-          (void)next.force();
-          return next;
-        },
-        std::move(z), t);
+        [&f](const auto& i, B acc, const auto& a) -> B { return detail::forcedAccumulator(f(i, std::move(acc), a)); },
+        detail::forcedAccumulator(std::move(z)), t);
   } else {
     return FoldableWithIndex<platform::tagOf<TA>>::ifoldlPrime(std::forward<Fn>(f), std::move(z), t);
   }

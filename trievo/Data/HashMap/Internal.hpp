@@ -591,17 +591,17 @@ inline Found lookupFrom(Hash h, const K& k, const Header* t, Shift s) {
 template <class K, class V>
 bool positionReachable(std::int64_t pos, Hash h, const Node<K, V>& m, bool anyPos) {
   const Header* p = m.raw();
-  for (; p; h >>= bitsPerSubkey) {
+  for (Shift s = 0; p; s = nextShift(s)) {
     switch (p->kind()) {
       case Kind::BitmapIndexed: {
         auto* b = childrenOf<K, V>(p);
-        const Bitmap bit = Bitmap{1} << (h & subkeyMask);
+        const Bitmap bit = mask(h, s);
         if ((b->word & bit) == 0) return false;
         p = b->slots()[sparseIndex(b->word, bit)].raw();
         break;
       }
       case Kind::Full:
-        p = childrenOf<K, V>(p)->slots()[h & subkeyMask].raw();
+        p = childrenOf<K, V>(p)->slots()[index(h, s)].raw();
         break;
       case Kind::Collision:
         return anyPos || (pos >= 0 && pos < static_cast<std::int64_t>(pairsOf<K, V>(p)->len()));
