@@ -58,8 +58,12 @@ class SomeException final : public Exception {
   // The exception held (never another SomeException).
   const Exception& exception() const noexcept { return *inner_; }
   const std::shared_ptr<const Exception>& pointer() const noexcept { return inner_; }
-  // The dynamic type of the held exception.
-  const std::type_info& type() const noexcept { return typeid(*inner_); }
+  // The dynamic type of the held exception (bound to a reference first: clang warns about a
+  // dereference inside typeid).
+  const std::type_info& type() const noexcept {
+    const Exception& held = *inner_;
+    return typeid(held);
+  }
 
   void showsPrec(int precedence, String& out) const override { inner_->showsPrec(precedence, out); }
   String displayException() const override { return inner_->displayException(); }
