@@ -684,3 +684,52 @@ TEST(Sharing, MapsShareNodesAcrossThreads) {
   EXPECT_EQ(size(m), 2000);
   EXPECT_TRIE_VALID(m);
 }
+
+namespace {
+// The blocks of a trie whose count is not exactly one (read without taking references).
+int blocksNotHeldOnce(const detail::Header* p) {
+  if (!p) return 0;
+  int bad = p->rc.load() == 1 ? 0 : 1;
+  if (p->kind() == K::BitmapIndexed || p->kind() == K::Full) {
+    auto* b = detail::childrenOf<CK, int>(p);
+    for (std::uint32_t i = 0; i < b->len(); ++i) bad += blocksNotHeldOnce(b->slots()[i].raw());
+  } else if (p->kind() == K::Collision) {
+    auto* c = detail::pairsOf<CK, int>(p);
+    for (std::uint32_t i = 0; i < c->len(); ++i) bad += c->slots()[i].raw()->rc.load() == 1 ? 0 : 1;
+  }
+  return bad;
+}
+}  // namespace
+
+TEST(Sharing, CountsStayExactWhenThreadsStartAfterCopies) {
+  // Copies and path copies made before any thread starts (when counts may change the plain
+  // way) and dropped afterwards on several threads, each making and dropping more of its
+  // own: once every copy is gone, every block of the map is held exactly once again. A
+  // count update lost between threads leaves a block held twice or freed early.
+  CMap m;
+  for (int i = 0; i < 3000; ++i) m = insert(ck(i, static_cast<Hash>(i) * 0x9E3779B97F4A7C15ULL), i, m);
+  m = insert(ck(7001, 99), 1, insert(ck(7000, 99), 0, m));  // a collision node as well
+  std::vector<CMap> before;
+  for (int t = 0; t < 4; ++t) {
+    before.push_back(m);
+    before.push_back(insert(ck(8000 + t, 5), t, m));
+    before.push_back(delete_(ck(t, static_cast<Hash>(t) * 0x9E3779B97F4A7C15ULL), m));
+  }
+  EXPECT_EQ(m.root().raw()->rc.load(), 5u);
+  std::vector<std::thread> ts;
+  std::latch start(4);
+  for (int t = 0; t < 4; ++t)
+    ts.emplace_back([&, t] {
+      start.arrive_and_wait();
+      for (int j = 0; j < 3; ++j) CMap gone = std::move(before[static_cast<std::size_t>(3 * t + j)]);
+      for (int round = 0; round < 100; ++round) {
+        CMap a = insert(ck(9000 + t, static_cast<Hash>(round) << 20), round, m);
+        CMap b = delete_(ck(round, static_cast<Hash>(round) * 0x9E3779B97F4A7C15ULL), a);
+        CMap c = delete_(ck(7000, 99), b);
+      }
+    });
+  for (auto& t : ts) t.join();
+  EXPECT_EQ(blocksNotHeldOnce(m.root().raw()), 0);
+  EXPECT_EQ(size(m), 3002);
+  EXPECT_TRIE_VALID(m);
+}

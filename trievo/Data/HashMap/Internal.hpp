@@ -795,6 +795,21 @@ Node<K, V> withChildReplaced(const Header* t, std::int64_t i, const Node<K, V>& 
   return buildBranch<K, V>(t->kind(), b->word, b->len(),
                            [&](std::size_t j) -> const Node<K, V>& { return static_cast<std::int64_t>(j) == i ? c : src[j]; });
 }
+// The same with the new child moved in: its reference passes to the copy.
+template <class K, class V>
+Node<K, V> withChildReplaced(const Header* t, std::int64_t i, Node<K, V>&& c) {
+  auto* b = childrenOf<K, V>(t);
+  const std::uint32_t n = b->len();
+  const Kind k = t->kind();
+  auto* nb = ChildBlock<K, V>::allocate(n, k, k == Kind::Full ? fullBitmap : b->word);
+  Node<K, V>* d = nb->slots();
+  const Node<K, V>* src = b->slots();
+  const auto at = static_cast<std::uint32_t>(i);
+  for (std::uint32_t j = 0; j < at; ++j) ::new (d + j) Node<K, V>(src[j]);
+  ::new (d + at) Node<K, V>(std::move(c));
+  for (std::uint32_t j = at + 1; j < n; ++j) ::new (d + j) Node<K, V>(src[j]);
+  return Node<K, V>::fromRaw(nb);
+}
 template <class K, class V>
 Node<K, V> withChildInserted(const Header* t, Bitmap newBitmap, std::int64_t i, const Node<K, V>& c) {
   auto* b = childrenOf<K, V>(t);
@@ -855,7 +870,7 @@ Node<K, V> insertGo(Hash h, const K& k, const V& v, const Node<K, V>& t, Shift s
       const Node<K, V>& st = b->slots()[i];
       Node<K, V> st2 = insertGo<E>(h, k, v, st, s + bitsPerSubkey);
       if (st2.raw() == st.raw()) return t;
-      return withChildReplaced<K, V>(p, i, st2);
+      return withChildReplaced<K, V>(p, i, std::move(st2));
     }
     case Kind::Full: {
       auto* b = childrenOf<K, V>(p);
@@ -864,7 +879,7 @@ Node<K, V> insertGo(Hash h, const K& k, const V& v, const Node<K, V>& t, Shift s
       const Node<K, V>& st = b->slots()[i];
       Node<K, V> st2 = insertGo<E>(h, k, v, st, s + bitsPerSubkey);
       if (st2.raw() == st.raw()) return t;
-      return withChildReplaced<K, V>(p, i, st2);
+      return withChildReplaced<K, V>(p, i, std::move(st2));
     }
     case Kind::Collision: {
       auto* c = pairsOf<K, V>(p);
@@ -997,7 +1012,7 @@ Node<K, V> afterChildChange(const Node<K, V>& t, Bitmap m, std::int64_t i, Node<
   const std::uint32_t n = b->len();
   if (p->kind() == Kind::Full) {
     if (c2.isEmpty()) return withChildDeleted<K, V>(p, fullBitmap & ~(Bitmap{1} << i), i);
-    return withChildReplaced<K, V>(p, i, c2);
+    return withChildReplaced<K, V>(p, i, std::move(c2));
   }
   if (c2.isEmpty()) {
     if (n == 1) return {};
@@ -1009,7 +1024,7 @@ Node<K, V> afterChildChange(const Node<K, V>& t, Bitmap m, std::int64_t i, Node<
     return withChildDeleted<K, V>(p, b->word & ~m, i);
   }
   if (n == 1 && isLeafOrCollisionKind(c2.kind())) return c2;
-  return withChildReplaced<K, V>(p, i, c2);
+  return withChildReplaced<K, V>(p, i, std::move(c2));
 }
 
 // A collision without slot i: a leaf of the other pair when two remain.
@@ -2126,7 +2141,7 @@ Node<K, V> insertModifyingGo(const V& x, G& g, Hash h, const K& k, const Node<K,
       const Node<K, V>& st = b->slots()[i];
       Node<K, V> st2 = insertModifyingGo<E>(x, g, h, k, st, s + bitsPerSubkey);
       if (st2.raw() == st.raw()) return t;
-      return withChildReplaced<K, V>(p, i, st2);
+      return withChildReplaced<K, V>(p, i, std::move(st2));
     }
     case Kind::Collision: {
       auto* c = pairsOf<K, V>(p);
@@ -2183,7 +2198,7 @@ Node<K, V> adjustGo(G& g, Hash h, const K& k, const Node<K, V>& t, Shift s) {
       const Node<K, V>& st = b->slots()[i];
       Node<K, V> st2 = adjustGo<E>(g, h, k, st, s + bitsPerSubkey);
       if (st2.raw() == st.raw()) return t;
-      return withChildReplaced<K, V>(p, i, st2);
+      return withChildReplaced<K, V>(p, i, std::move(st2));
     }
     case Kind::Collision: {
       auto* c = pairsOf<K, V>(p);
