@@ -325,17 +325,24 @@ BinomForest<T> skipOrNil(BinomForest<T> rest) {
 // are emptied; the result holds the winner's count. A box's `rest` is null, so the loser's
 // is overwritten without a release; the winner's old second child, its `skip`, is the one
 // two steps after the loser, and its old first child is its new second.
+//
+// A slot is written only when its box is copied, and emptied after the relinking stores,
+// so that a caller that refills it at once leaves the emptying store dead.
 template <class T>
 [[gnu::always_inline]] inline Succ<T>* underSlots(Succ<T>*& winner, Succ<T>*& loser) {
-  winner = Kids<T>::unshare(winner);
-  loser = Kids<T>::unshare(loser);
-  Succ<T>* w = std::exchange(winner, nullptr);
-  Succ<T>* l = std::exchange(loser, nullptr);
+  if (winner->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
+    winner = Kids<T>::unshare(winner);
+  if (loser->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
+    loser = Kids<T>::unshare(loser);
+  Succ<T>* w = winner;
+  Succ<T>* l = loser;
   Succ<T>* h = w->tree.children.slot();
   l->rest.slot() = h;
   l->skip = w->skip;
   w->tree.children.slot() = l;
   w->skip = h;
+  winner = nullptr;
+  loser = nullptr;
   return w;
 }
 // r1 <= r2 with t1 the left operand: t1 wins ties.
@@ -423,8 +430,9 @@ ForestNode<T>* addForestsOwned(Succ<T>* carryIn, ForestNode<T>* f1In, ForestNode
       *out = c ? incrBox<O>(std::move(carry), std::move(f2)).leak() : std::exchange(b, nullptr);
       return f1.leak();
     }
-    ForestNode<T>* a = BinomForest<T>::unshare(*out);
-    *out = a;
+    ForestNode<T>* a = *out;
+    if (a->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
+      *out = a = BinomForest<T>::unshare(a);
     // The next position of the second forest is needed next: start loading it now.
     __builtin_prefetch(b->rest.get());
     // Step the second forest on, taking its tree: out of its node when no one else holds
@@ -466,8 +474,9 @@ ForestNode<T>* addForestsOwned(Succ<T>* carryIn, ForestNode<T>* f1In, ForestNode
       *out = consBox(std::move(carry), BinomForest<T>()).leak();
       break;
     }
-    ForestNode<T>* a = BinomForest<T>::unshare(*out);
-    *out = a;
+    ForestNode<T>* a = *out;
+    if (a->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
+      *out = a = BinomForest<T>::unshare(a);
     Succ<T>*& t1 = a->tree.box.slot();
     if (!t1) {
       t1 = std::exchange(c, nullptr);

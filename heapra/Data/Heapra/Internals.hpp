@@ -73,7 +73,7 @@ MinQueue<T> insertMaxQPrime(T x, MinQueue<T> q) {
 
 // The larger minimum is carried into the sum of the two forests, so that the result keeps
 // the smaller one (the first queue's on a tie). The first queue is the result itself: its
-// size, its minimum when that wins, and the reference to its forest are updated in place.
+// size, its minimum (the second's when that is smaller) and its forest are updated in place.
 template <class O = void, class T>
 [[gnu::always_inline]] inline MinQueue<T> union_(MinQueue<T> a, MinQueue<T> b) {
   using Or = OrderOr<O, T>;
