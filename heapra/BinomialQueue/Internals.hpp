@@ -370,8 +370,9 @@ template <class T, class Tie>
   Succ<T>*& c = carry.slot();
   ForestNode<T>** out = &f.slot();
   while (true) {
-    ForestNode<T>* n = BinomForest<T>::unshare(*out);
-    *out = n;
+    ForestNode<T>* n = *out;
+    if (n->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
+      *out = n = BinomForest<T>::unshare(n);
     Succ<T>*& here = n->tree.box.slot();
     if (!here) {
       here = std::exchange(c, nullptr);
