@@ -488,10 +488,6 @@ ForestNode<T>* addForestsOwned(Succ<T>* carryIn, ForestNode<T>* f1In, ForestNode
   }
   return f1.leak();
 }
-template <class O, class T>
-[[gnu::always_inline]] inline BinomForest<T> addForests(Kids<T> carry, BinomForest<T> f1, BinomForest<T> f2) {
-  return BinomForest<T>(addForestsOwned<O>(carry.leak(), f1.leak(), f2.leak()));
-}
 // The sum of two forests and a carry tree, all of one rank.
 template <class O, class T>
 [[gnu::always_inline]] inline BinomForest<T> carry(BinomTree<T> c, BinomForest<T> f1, BinomForest<T> f2) {

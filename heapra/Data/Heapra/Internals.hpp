@@ -83,8 +83,9 @@ template <class O = void, class T>
   if (!a.minimum) return b;
   if (!b.minimum) return a;
   const bool first = Or::le(*a.minimum, *b.minimum);
-  binomialqueue::Kids<T> carried = binomialqueue::forest::box(binomialqueue::BinomTree<T>{std::move(first ? *b.minimum : *a.minimum), nullptr});
-  if (!first) *a.minimum = std::move(*b.minimum);
+  binomialqueue::Kids<T> carried =
+      binomialqueue::forest::box(binomialqueue::BinomTree<T>{std::move(first ? *b.minimum : *a.minimum), nullptr});
+  if (!first) a.minimum.emplace(std::move(*b.minimum));
   a.size += b.size;
   a.rest.forest = binomialqueue::BinomForest<T>(
       binomialqueue::forest::addForestsOwned<Or>(carried.leak(), a.rest.forest.leak(), b.rest.forest.leak()));
