@@ -325,17 +325,24 @@ BinomForest<T> skipOrNil(BinomForest<T> rest) {
 // are emptied; the result holds the winner's count. A box's `rest` is null, so the loser's
 // is overwritten without a release; the winner's old second child, its `skip`, is the one
 // two steps after the loser, and its old first child is its new second.
+//
+// A slot is written only when its box is copied, and emptied after the relinking stores,
+// so that a caller that refills it at once leaves the emptying store dead.
 template <class T>
 [[gnu::always_inline]] inline Succ<T>* underSlots(Succ<T>*& winner, Succ<T>*& loser) {
-  winner = Kids<T>::unshare(winner);
-  loser = Kids<T>::unshare(loser);
-  Succ<T>* w = std::exchange(winner, nullptr);
-  Succ<T>* l = std::exchange(loser, nullptr);
+  if (winner->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
+    winner = Kids<T>::unshare(winner);
+  if (loser->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
+    loser = Kids<T>::unshare(loser);
+  Succ<T>* w = winner;
+  Succ<T>* l = loser;
   Succ<T>* h = w->tree.children.slot();
   l->rest.slot() = h;
   l->skip = w->skip;
   w->tree.children.slot() = l;
   w->skip = h;
+  winner = nullptr;
+  loser = nullptr;
   return w;
 }
 // r1 <= r2 with t1 the left operand: t1 wins ties.
@@ -363,8 +370,9 @@ template <class T, class Tie>
   Succ<T>*& c = carry.slot();
   ForestNode<T>** out = &f.slot();
   while (true) {
-    ForestNode<T>* n = BinomForest<T>::unshare(*out);
-    *out = n;
+    ForestNode<T>* n = *out;
+    if (n->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
+      *out = n = BinomForest<T>::unshare(n);
     Succ<T>*& here = n->tree.box.slot();
     if (!here) {
       here = std::exchange(c, nullptr);
@@ -404,33 +412,34 @@ template <class T>
 // forest's tree over the second's. The result's spine reuses the first forest's nodes where
 // no one else holds them; where one forest ends, the other (with the carry added) is the
 // rest of the result itself.
+//
+// The worker adopts the counts it is handed (the carry, the two forests; any may be null)
+// and hands the result's count back, so that a caller passes three pointers in registers
+// rather than three references through memory.
 template <class O, class T>
-BinomForest<T> addForests(Kids<T> carryIn, BinomForest<T> f1, BinomForest<T> f2In) {
-  // Locals rather than the parameters, so that the pointers can stay in registers.
-  Kids<T> carry(carryIn.leak());
-  BinomForest<T> f2(f2In.leak());  // the second forest from the current position on
+ForestNode<T>* addForestsOwned(Succ<T>* carryIn, ForestNode<T>* f1In, ForestNode<T>* f2In) {
+  Kids<T> carry(carryIn);
+  BinomForest<T> f1(f1In);
+  BinomForest<T> f2(f2In);  // the second forest from the current position on
   Succ<T>*& c = carry.slot();
   ForestNode<T>*& b = f2.slot();
   Kids<T> tree2;                  // the second forest's tree at the current position
   Succ<T>*& t2 = tree2.slot();
   ForestNode<T>** out = &f1.slot();  // the pointer that holds the current position of the result
-  while (true) {
+  while (b) {
     if (!*out) {
       *out = c ? incrBox<O>(std::move(carry), std::move(f2)).leak() : std::exchange(b, nullptr);
-      return f1;
+      return f1.leak();
     }
-    if (!b) {
-      if (c) *out = incrBox<O>(std::move(carry), BinomForest<T>(std::exchange(*out, nullptr))).leak();
-      return f1;
-    }
-    ForestNode<T>* a = BinomForest<T>::unshare(*out);
-    *out = a;
+    ForestNode<T>* a = *out;
+    if (a->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
+      *out = a = BinomForest<T>::unshare(a);
     // The next position of the second forest is needed next: start loading it now.
     __builtin_prefetch(b->rest.get());
     // Step the second forest on, taking its tree: out of its node when no one else holds
     // that node (which is then freed), else shared.
     ForestNode<T>* next;
-    if (b->refs.load(std::memory_order_acquire) == 1) {
+    if (b->refs.load(std::memory_order_acquire) == 1) [[likely]] {
       t2 = std::exchange(b->tree.box.slot(), nullptr);
       next = std::exchange(b->rest.slot(), nullptr);
       delete b;
@@ -459,17 +468,37 @@ BinomForest<T> addForests(Kids<T> carryIn, BinomForest<T> f1, BinomForest<T> f2I
     }
     out = &a->rest.slot();
   }
+  // The second forest has ended: the carry runs up the first forest's occupied positions
+  // (the carried tree winning ties), and the positions above it stay as they are.
+  while (c) {
+    if (!*out) {
+      *out = consBox(std::move(carry), BinomForest<T>()).leak();
+      break;
+    }
+    ForestNode<T>* a = *out;
+    if (a->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
+      *out = a = BinomForest<T>::unshare(a);
+    Succ<T>*& t1 = a->tree.box.slot();
+    if (!t1) {
+      t1 = std::exchange(c, nullptr);
+      break;
+    }
+    c = linkSlots<O>(c, t1);
+    out = &a->rest.slot();
+  }
+  return f1.leak();
 }
 // The sum of two forests and a carry tree, all of one rank.
 template <class O, class T>
-BinomForest<T> carry(BinomTree<T> c, BinomForest<T> f1, BinomForest<T> f2) {
-  return addForests<O>(box(std::move(c)), std::move(f1), std::move(f2));
+[[gnu::always_inline]] inline BinomForest<T> carry(BinomTree<T> c, BinomForest<T> f1, BinomForest<T> f2) {
+  Kids<T> b = box(std::move(c));
+  return BinomForest<T>(addForestsOwned<O>(b.leak(), f1.leak(), f2.leak()));
 }
 // The sum of two forests of one rank; of two equal roots the first forest's wins. When
 // one forest is empty the other is the result itself.
 template <class O, class T>
-BinomForest<T> merge(BinomForest<T> f1, BinomForest<T> f2) {
-  return addForests<O>(Kids<T>(), std::move(f1), std::move(f2));
+[[gnu::always_inline]] inline BinomForest<T> merge(BinomForest<T> f1, BinomForest<T> f2) {
+  return BinomForest<T>(addForestsOwned<O>(static_cast<Succ<T>*>(nullptr), f1.leak(), f2.leak()));
 }
 
 // The result of a minimum extraction: the minimum, the children of its tree not yet put
@@ -834,7 +863,7 @@ MinQueue<T> union_(MinQueue<T> a, MinQueue<T> b) {
   return {forest::merge<Or>(std::move(a.forest), std::move(b.forest))};
 }
 template <class O = void, class T>
-MinQueue<T> unionPlusOne(T x, MinQueue<T> a, MinQueue<T> b) {
+[[gnu::always_inline]] inline MinQueue<T> unionPlusOne(T x, MinQueue<T> a, MinQueue<T> b) {
   using Or = std::conditional_t<std::is_void_v<O>, platform::Ord<T>, O>;
   return {forest::carry<Or>(BinomTree<T>{std::move(x), nullptr}, std::move(a.forest), std::move(b.forest))};
 }

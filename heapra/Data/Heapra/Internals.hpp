@@ -71,20 +71,25 @@ MinQueue<T> insertMaxQPrime(T x, MinQueue<T> q) {
   return MinQueue<T>{q.size + 1, std::move(*q.minimum), binomialqueue::insertMaxQPrime(std::move(x), std::move(q.rest))};
 }
 
+// The larger minimum is carried into the sum of the two forests, so that the result keeps
+// the smaller one (the first queue's on a tie). The first queue is the result itself: its
+// size, its minimum (the second's when that is smaller) and its forest are updated in place.
 template <class O = void, class T>
-MinQueue<T> union_(MinQueue<T> a, MinQueue<T> b) {
+[[gnu::always_inline]] inline MinQueue<T> union_(MinQueue<T> a, MinQueue<T> b) {
   using Or = OrderOr<O, T>;
   // The second forest's first node is read first once the minima are compared: start
   // loading it now.
   __builtin_prefetch(b.rest.forest.get());
   if (!a.minimum) return b;
   if (!b.minimum) return a;
-  const Int n = a.size + b.size;
-  if (Or::le(*a.minimum, *b.minimum))
-    return MinQueue<T>{n, std::move(*a.minimum),
-                       binomialqueue::unionPlusOne<Or>(std::move(*b.minimum), std::move(a.rest), std::move(b.rest))};
-  return MinQueue<T>{n, std::move(*b.minimum),
-                     binomialqueue::unionPlusOne<Or>(std::move(*a.minimum), std::move(a.rest), std::move(b.rest))};
+  const bool first = Or::le(*a.minimum, *b.minimum);
+  binomialqueue::Kids<T> carried =
+      binomialqueue::forest::box(binomialqueue::BinomTree<T>{std::move(first ? *b.minimum : *a.minimum), nullptr});
+  if (!first) a.minimum.emplace(std::move(*b.minimum));
+  a.size += b.size;
+  a.rest.forest = binomialqueue::BinomForest<T>(
+      binomialqueue::forest::addForestsOwned<Or>(carried.leak(), a.rest.forest.leak(), b.rest.forest.leak()));
+  return a;
 }
 template <class O = void, class T>
 MinQueue<T> unions(const std::vector<MinQueue<T>>& qs) {
