@@ -44,23 +44,31 @@ std::vector<std::vector<Word8>> stepPieces(const Builder& b, std::size_t free) {
 struct Forms {
   Builder concatenated, appended, leaves;
 };
-Forms forms(int n) {
+// Gathers the writes: each as an inline builder and as a separate leaf.
+struct Writes {
   std::vector<Builder> packable, separate;
   Builder appended;
+  void add(const Builder& small, const Builder& leaf) {
+    packable.push_back(small);
+    separate.push_back(leaf);
+    appended = std::move(appended).append(small);
+  }
+  Forms forms() const {
+    return {Builder::concat(std::span<const Builder>(packable)), appended, Builder::concat(std::span<const Builder>(separate))};
+  }
+};
+Forms forms(int n) {
+  Writes w;
   for (int i = 0; i < n; ++i) {
     const auto x = static_cast<std::uint32_t>(0x01020304u * static_cast<std::uint32_t>(i + 1));
     // Mostly 4-byte writes, with 2-byte ones between runs.
     if (i % 7 == 6) {
-      packable.push_back(word16BE(static_cast<std::uint16_t>(x)));
-      separate.push_back(leafBE16(static_cast<std::uint16_t>(x)));
-      appended = std::move(appended).append(word16BE(static_cast<std::uint16_t>(x)));
+      w.add(word16BE(static_cast<std::uint16_t>(x)), leafBE16(static_cast<std::uint16_t>(x)));
     } else {
-      packable.push_back(word32BE(x));
-      separate.push_back(leafBE32(x));
-      appended = std::move(appended).append(word32BE(x));
+      w.add(word32BE(x), leafBE32(x));
     }
   }
-  return {Builder::concat(std::span<const Builder>(packable)), appended, Builder::concat(std::span<const Builder>(separate))};
+  return w.forms();
 }
 
 TEST(BuilderPacked, SameChunksAsSeparateLeavesUnderTheRunner) {
@@ -157,6 +165,70 @@ TEST(BuilderPacked, ChunksOfAnEarlierRunSurviveInPlaceAppends) {
   for (auto strategy : {untrimmedStrategy(10, 64), safeStrategy(3, 21), safeStrategy(4096, 32000)}) {
     EXPECT_EQ(chunks(toLazyByteStringWith(strategy, LazyByteString(), b)), chunks(toLazyByteStringWith(strategy, LazyByteString(), separate)));
   }
+}
+
+}  // namespace
+
+namespace {
+
+Builder leafBE64(std::uint64_t x) {
+  return Builder::boundedWrite(8, [x](Word8* p) noexcept { return prim::storeBE(x, p); });
+}
+
+// Runs of 8-byte writes longer than the caches (megabytes), packed by concat and by
+// appends: every byte and every chunk boundary is that of the same writes as separate
+// leaves, for a run to the end of the parts and for runs cut short by a write of another
+// size (the block given room for the rest of the parts then shrinks to the run).
+TEST(BuilderPacked, RunsOfMegabytesKeepEveryByteAndChunk) {
+  struct Case {
+    std::size_t words;
+    std::size_t cutAt;  // index of a 4-byte write inside the run (words: none)
+  };
+  const Case cases[] = {{400'000, 400'000}, {400'000, 300'000}, {400'000, 1'000}, {300'000, 299'999}};
+  for (const Case& c : cases) {
+    Writes w;
+    for (std::size_t i = 0; i < c.words; ++i) {
+      const std::uint64_t x = 0x9E3779B97F4A7C15ull * (i + 1);
+      if (i == c.cutAt) {
+        w.add(word32BE(static_cast<std::uint32_t>(x)), leafBE32(static_cast<std::uint32_t>(x)));
+      } else {
+        w.add(word64BE(x), leafBE64(x));
+      }
+    }
+    const Forms f = w.forms();
+    w = Writes();
+    for (auto strategy : {safeStrategy(smallChunkSize, defaultChunkSize), untrimmedStrategy(100, 5000)}) {
+      const auto want = chunks(toLazyByteStringWith(strategy, LazyByteString(), f.leaves));
+      EXPECT_EQ(chunks(toLazyByteStringWith(strategy, LazyByteString(), f.concatenated)), want) << c.words << " " << c.cutAt;
+      EXPECT_EQ(chunks(toLazyByteStringWith(strategy, LazyByteString(), f.appended)), want) << c.words << " " << c.cutAt;
+    }
+  }
+}
+
+// A builder extended in place after an earlier run handed out slices of its block, and
+// again after those slices are gone: the earlier output stays as it was, and each run
+// gives all the bytes appended so far.
+TEST(BuilderPacked, InPlaceGrowthAfterSlicesAreDropped) {
+  Builder b = Builder::concat({word64BE(1), word64BE(2)});
+  std::vector<Word8> want;
+  for (std::uint64_t x : {1, 2})
+    for (int k = 7; k >= 0; --k) want.push_back(static_cast<Word8>(x >> (8 * k)));
+  auto appendWords = [&](std::uint64_t from, std::uint64_t to) {
+    for (std::uint64_t x = from; x < to; ++x) {
+      b = std::move(b).append(word64BE(x * 0x0101010101010101ull));
+      for (int k = 7; k >= 0; --k) want.push_back(static_cast<Word8>((x * 0x0101010101010101ull) >> (8 * k)));
+    }
+  };
+  appendWords(3, 20'000);
+  std::vector<ByteString> kept = toLazyByteString(b).toChunks().toVector();
+  const std::vector<Word8> first = want;
+  appendWords(20'000, 50'000);
+  std::vector<Word8> seen;
+  for (const ByteString& c : kept) seen.insert(seen.end(), c.begin(), c.end());
+  EXPECT_EQ(seen, first);
+  kept.clear();
+  appendWords(50'000, 120'000);
+  EXPECT_EQ(toLazyByteString(b).unpack(), want);
 }
 
 }  // namespace

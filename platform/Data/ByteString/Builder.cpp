@@ -6,6 +6,10 @@
 #include <memory>
 #include <new>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace detail {
 
@@ -82,8 +86,33 @@ BuilderNode::~BuilderNode() = default;
 PackedNode::PackedNode(std::size_t u, std::size_t n)
     : BuilderNode(Kind::Packed), unit(u), capacity(n), block(ByteBlock::allocate(n + slack)) {}
 
+void PackedNode::shrink(std::size_t n) noexcept {
+  // The allocator takes the tail back in place; should it fail, the larger block stays.
+  ByteBlock* raw = block.detach();
+  try {
+    raw = ByteBlock::resize(raw, n + slack);
+    capacity = n;
+  } catch (...) {
+  }
+  block = BlockRef(raw);
+}
+
 void PackedNode::grow(std::size_t n) {
   const std::size_t want = std::max(2 * capacity, size + n);
+  if (block.get()->unique()) {
+    // No output chunk shares the block: the allocator extends it, in place when it can,
+    // which spares the copy of everything appended so far.
+    ByteBlock* raw = block.detach();
+    try {
+      raw = ByteBlock::resize(raw, want + slack);
+    } catch (...) {
+      block = BlockRef(raw);
+      throw;
+    }
+    block = BlockRef(raw);
+    capacity = want;
+    return;
+  }
   BlockRef bigger(ByteBlock::allocate(want + slack));
   std::memcpy(bigger.get()->bytes(), bytes(), size);
   block = std::move(bigger);
@@ -151,9 +180,17 @@ Builder Builder::append(const Builder& o) const& {
   return Builder(new detail::AppendNode(*this, o));
 }
 
-// A temporary's packed node no one else holds grows in place (the block is replaced when
-// full; output chunks that are slices of the old one keep it).
-Builder Builder::appendSlow(const Builder& o) && {
+// A temporary's packed node no one else holds grows in place (a full block is extended, or
+// replaced while output chunks that are slices of it keep it).
+Builder Builder::appendSlow(std::uint64_t lo, std::uint64_t hi) && {
+  // A view of the caller's builder that does not own its node (cleared before it dies).
+  struct Borrowed {
+    Builder b;
+    ~Borrowed() { b.w_[0] = b.w_[1] = 0; }
+  } view;
+  view.b.w_[0] = lo;
+  view.b.w_[1] = hi;
+  const Builder& o = view.b;
   if (o.isInline() && !isInline()) {
     if (BuilderNode* n = node(); n && n->kind == BuilderNode::Kind::Packed && n->unique()) {
       auto* packed = static_cast<detail::PackedNode*>(n);
@@ -174,6 +211,42 @@ namespace {
 // Parts looked at before a run of inline builders is taken to go on to the end of the parts.
 constexpr std::size_t runProbe = 256;
 bool continuesRun(const Builder& b, std::size_t unit) noexcept { return b.isInline() && b.inlineSize() == unit; }
+
+// Runs of at least this many bytes are stored around the caches: a run this long is not
+// read back soon (the runner hands its full buffers out as slices of the block), and
+// storing it through the caches would first read every line of the block from memory.
+constexpr std::size_t streamedRunBytes = std::size_t{1} << 21;
+
+// Packs the inline builders of size unit from parts[i] on, up to parts[end] or the first
+// one of another kind, at out (room for them and 16 bytes past them is there); returns the
+// index after the last one packed. A builder's bytes are its first word, and for a unit
+// above 8 the second one after it (the next builder's bytes overwrite what lies past a
+// unit).
+std::size_t packRun(std::span<const Builder> parts, std::size_t i, std::size_t end, std::size_t unit, Word8* out) {
+  const Builder* p = parts.data();
+  if (unit == sizeof(std::uint64_t)) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    if ((end - i) * unit >= streamedRunBytes) {
+      auto* q = reinterpret_cast<long long*>(out);
+      for (; i < end && p[i].inlineSize() == unit; ++i, ++q) _mm_stream_si64(q, static_cast<long long>(p[i].inlineWord(0)));
+      // Streamed stores are ordered before the node is published.
+      _mm_sfence();
+      return i;
+    }
+#endif
+    for (; i < end && p[i].inlineSize() == unit; ++i, out += unit) {
+      const std::uint64_t lo = p[i].inlineWord(0);
+      std::memcpy(out, &lo, sizeof lo);
+    }
+    return i;
+  }
+  for (; i < end && p[i].inlineSize() == unit; ++i, out += unit) {
+    const std::uint64_t lo = p[i].inlineWord(0), hi = p[i].inlineWord(1);
+    std::memcpy(out, &lo, sizeof lo);
+    if (unit > sizeof lo) std::memcpy(out + sizeof lo, &hi, sizeof hi);
+  }
+  return i;
+}
 }  // namespace
 
 Builder Builder::concat(std::span<const Builder> parts) {
@@ -205,25 +278,17 @@ Builder Builder::concat(std::span<const Builder> parts) {
       // The run's length is known (or is found first): room for exactly its bytes.
       while (j < count && continuesRun(parts[j], unit)) ++j;
       packed = new detail::PackedNode(unit, (j - i) * unit);
-      Word8* out = packed->bytes();
-      for (; i < j; ++i, out += unit) std::memcpy(out, parts[i].w_, sizeof parts[i].w_);
+      i = packRun(parts, i, j, unit, packed->bytes());
     } else {
       // A long run, most likely to the end of the parts: room for all of them, and the
       // parts copied as they are found (one pass over them). A run that ends well before
-      // the end moves into a block of its own size.
+      // the end gives the room it does not use back.
       guessed = true;
       packed = new detail::PackedNode(unit, (count - i) * unit);
-      Word8* const base = packed->bytes();
-      Word8* out = base;
-      for (; i < j; ++i, out += unit) std::memcpy(out, parts[i].w_, sizeof parts[i].w_);
-      for (; i < count && continuesRun(parts[i], unit); ++i, out += unit) std::memcpy(out, parts[i].w_, sizeof parts[i].w_);
-      const std::size_t used = static_cast<std::size_t>(out - base);
-      if (2 * used < packed->capacity) {
-        auto* exact = new detail::PackedNode(unit, used);
-        std::memcpy(exact->bytes(), base, used);
-        delete packed;
-        packed = exact;
-      }
+      const std::size_t first = i;
+      i = packRun(parts, i, count, unit, packed->bytes());
+      const std::size_t used = (i - first) * unit;
+      if (2 * used < packed->capacity) packed->shrink(used);
       packed->capacity = used;
     }
     packed->size = packed->capacity;

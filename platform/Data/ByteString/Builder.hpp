@@ -204,7 +204,9 @@ class Builder {
   Builder append(const Builder& o) const&;
   Builder append(const Builder& o) && {
     if (appendInPlace(o)) return std::move(*this);
-    return std::move(*this).appendSlow(o);
+    // The out-of-line path gets o's two words, not its address, so that a temporary
+    // argument stays in registers on the in-place path.
+    return std::move(*this).appendSlow(o.w_[0], o.w_[1]);
   }
   // The builders in order (one node holding them all).
   static Builder concat(std::span<const Builder> parts);
@@ -283,7 +285,9 @@ class Builder {
   // Adds an inline o to this builder's packed node when no one else holds it and it has
   // room (the common step of an append loop); false when it cannot.
   inline bool appendInPlace(const Builder& o) noexcept;
-  Builder appendSlow(const Builder& o) &&;
+  // The rest of the rvalue append, for the builder whose words are lo and hi (borrowed:
+  // the caller's builder stays alive for the call).
+  Builder appendSlow(std::uint64_t lo, std::uint64_t hi) &&;
   // The last of the 16 bytes holds the inline length (0 for a node or nothing).
   static constexpr std::uint64_t lengthMask =
       std::endian::native == std::endian::little ? std::uint64_t{0xFF} << 56 : std::uint64_t{0xFF};
@@ -307,8 +311,11 @@ class PackedNode final : public BuilderNode {
   // Room for n bytes; the caller fills them and sets size.
   PackedNode(std::size_t u, std::size_t n);
   Word8* bytes() const noexcept { return block.get()->bytes(); }
-  // Makes room for at least n more bytes (a new block, the bytes copied).
+  // Makes room for at least n more bytes: the block extended when no one else holds it,
+  // else a new block with the bytes copied.
   void grow(std::size_t n);
+  // Cuts the room down to n bytes (at least size); for a block no one else holds.
+  void shrink(std::size_t n) noexcept;
   // Adds an inline builder's bytes (its size is unit; room for it is free).
   void pushUnchecked(std::uint64_t lo, std::uint64_t hi) noexcept {
     Word8* at = bytes() + size;
@@ -329,8 +336,17 @@ inline bool Builder::appendInPlace(const Builder& o) noexcept {
   auto* n = reinterpret_cast<detail::BuilderNode*>(static_cast<std::uintptr_t>(w_[0]));
   if (n->kind != detail::BuilderNode::Kind::Packed || !n->unique()) return false;
   auto* packed = static_cast<detail::PackedNode*>(n);
-  if (packed->unit != o.inlineSize() || packed->capacity - packed->size < packed->unit) return false;
-  packed->pushUnchecked(o.w_[0], o.w_[1]);
+  // The node's fields are read once and the new size stored before the bytes: a byte store
+  // may alias anything, so fields read after it would be loaded again, and an append loop
+  // would wait on that chain of loads.
+  const std::size_t unit = packed->unit;
+  const std::size_t size = packed->size;
+  if (unit != o.inlineSize() || packed->capacity - size < unit) return false;
+  Word8* at = packed->bytes() + size;
+  packed->size = size + unit;
+  const std::uint64_t lo = o.w_[0], hi = o.w_[1];
+  std::memcpy(at, &lo, sizeof lo);
+  if (unit > sizeof lo) std::memcpy(at + sizeof lo, &hi, sizeof hi);
   return true;
 }
 

@@ -51,6 +51,18 @@ struct alignas(16) ByteBlock {
     b->size = n;
     return b;
   }
+  // The block of a sole owner resized to n bytes (the first min(old, n) kept), in place
+  // when the allocator can extend it, else moved; the old address is then no longer valid.
+  // Throws std::bad_alloc, leaving the block as it was.
+  static ByteBlock* resize(ByteBlock* b, std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / 2 - sizeof(ByteBlock)) throw std::bad_alloc();
+    void* raw = std::realloc(static_cast<void*>(b), sizeof(ByteBlock) + n);
+    if (!raw) throw std::bad_alloc();
+    auto* r = static_cast<ByteBlock*>(raw);
+    ::new (static_cast<void*>(&r->refs)) std::atomic<std::size_t>(1);
+    r->size = n;
+    return r;
+  }
   void retain() noexcept { refs.fetch_add(1, std::memory_order_relaxed); }
   // The last owner frees the block; an owner that sees itself alone frees it without the
   // atomic decrement (no other handle exists that could retain it meanwhile).
@@ -93,6 +105,8 @@ class BlockRef {
   }
   ByteBlock* get() const noexcept { return p_; }
   explicit operator bool() const noexcept { return p_ != nullptr; }
+  // Gives up the block without releasing it (the caller takes the reference over).
+  ByteBlock* detach() noexcept { return std::exchange(p_, nullptr); }
 
  private:
   ByteBlock* p_ = nullptr;
