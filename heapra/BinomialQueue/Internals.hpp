@@ -184,12 +184,12 @@ class Ref {
 
   // The held pointer itself, for the linking loops that move counts between nodes by hand.
   [[gnu::always_inline]] N*& slot() noexcept { return p_; }
-  // The node behind a held count, made unshared: the node itself when the count is its
-  // only one, else a copy (the count then moves to the copy).
-  [[gnu::always_inline]] static N* unshare(N* p) {
-    if (p->refs.load(std::memory_order_acquire) == 1) [[likely]]
-      return p;
-    return copyOf(p);
+  // Makes the node behind a held pointer unshared: left as it is when the count is its
+  // only one, else replaced by a copy (the count then moves to the copy). The pointer is
+  // written only when it is copied.
+  [[gnu::always_inline]] static void unshareSlot(N*& p) {
+    if (p->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
+      p = copyOf(p);
   }
   // Gives up one count on a node.
   static void release(N* p) noexcept {
@@ -330,10 +330,8 @@ BinomForest<T> skipOrNil(BinomForest<T> rest) {
 // so that a caller that refills it at once leaves the emptying store dead.
 template <class T>
 [[gnu::always_inline]] inline Succ<T>* underSlots(Succ<T>*& winner, Succ<T>*& loser) {
-  if (winner->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
-    winner = Kids<T>::unshare(winner);
-  if (loser->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
-    loser = Kids<T>::unshare(loser);
+  Kids<T>::unshareSlot(winner);
+  Kids<T>::unshareSlot(loser);
   Succ<T>* w = winner;
   Succ<T>* l = loser;
   Succ<T>* h = w->tree.children.slot();
@@ -370,9 +368,8 @@ template <class T, class Tie>
   Succ<T>*& c = carry.slot();
   ForestNode<T>** out = &f.slot();
   while (true) {
+    BinomForest<T>::unshareSlot(*out);
     ForestNode<T>* n = *out;
-    if (n->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
-      *out = n = BinomForest<T>::unshare(n);
     Succ<T>*& here = n->tree.box.slot();
     if (!here) {
       here = std::exchange(c, nullptr);
@@ -431,9 +428,8 @@ ForestNode<T>* addForestsOwned(Succ<T>* carryIn, ForestNode<T>* f1In, ForestNode
       *out = c ? incrBox<O>(std::move(carry), std::move(f2)).leak() : std::exchange(b, nullptr);
       return f1.leak();
     }
+    BinomForest<T>::unshareSlot(*out);
     ForestNode<T>* a = *out;
-    if (a->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
-      *out = a = BinomForest<T>::unshare(a);
     // The next position of the second forest is needed next: start loading it now.
     __builtin_prefetch(b->rest.get());
     // Step the second forest on, taking its tree: out of its node when no one else holds
@@ -475,9 +471,8 @@ ForestNode<T>* addForestsOwned(Succ<T>* carryIn, ForestNode<T>* f1In, ForestNode
       *out = consBox(std::move(carry), BinomForest<T>()).leak();
       break;
     }
+    BinomForest<T>::unshareSlot(*out);
     ForestNode<T>* a = *out;
-    if (a->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
-      *out = a = BinomForest<T>::unshare(a);
     Succ<T>*& t1 = a->tree.box.slot();
     if (!t1) {
       t1 = std::exchange(c, nullptr);

@@ -86,15 +86,21 @@ BuilderNode::~BuilderNode() = default;
 PackedNode::PackedNode(std::size_t u, std::size_t n)
     : BuilderNode(Kind::Packed), unit(u), capacity(n), block(ByteBlock::allocate(n + slack)) {}
 
+namespace {
+// Points ref at its block after a resize (which may have moved it and freed the old address).
+void adoptResized(BlockRef& ref, ByteBlock* resized) noexcept {
+  (void)ref.detach();
+  ref = BlockRef(resized);
+}
+}  // namespace
+
 void PackedNode::shrink(std::size_t n) noexcept {
   // The allocator takes the tail back in place; should it fail, the larger block stays.
-  ByteBlock* raw = block.detach();
   try {
-    raw = ByteBlock::resize(raw, n + slack);
+    adoptResized(block, ByteBlock::resize(block.get(), n + slack));
     capacity = n;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
   }
-  block = BlockRef(raw);
 }
 
 void PackedNode::grow(std::size_t n) {
@@ -102,14 +108,7 @@ void PackedNode::grow(std::size_t n) {
   if (block.get()->unique()) {
     // No output chunk shares the block: the allocator extends it, in place when it can,
     // which spares the copy of everything appended so far.
-    ByteBlock* raw = block.detach();
-    try {
-      raw = ByteBlock::resize(raw, want + slack);
-    } catch (...) {
-      block = BlockRef(raw);
-      throw;
-    }
-    block = BlockRef(raw);
+    adoptResized(block, ByteBlock::resize(block.get(), want + slack));
     capacity = want;
     return;
   }

@@ -788,16 +788,11 @@ inline void prefetchChildCounts(const Header* t) noexcept {
   for (std::uint32_t j = 0, n = b->len(); j < n; ++j) __builtin_prefetch(c[j].raw(), 1);
 }
 
-template <class K, class V>
-Node<K, V> withChildReplaced(const Header* t, std::int64_t i, const Node<K, V>& c) {
-  auto* b = childrenOf<K, V>(t);
-  const Node<K, V>* src = b->slots();
-  return buildBranch<K, V>(t->kind(), b->word, b->len(),
-                           [&](std::size_t j) -> const Node<K, V>& { return static_cast<std::int64_t>(j) == i ? c : src[j]; });
-}
-// The same with the new child moved in: its reference passes to the copy.
-template <class K, class V>
-Node<K, V> withChildReplaced(const Header* t, std::int64_t i, Node<K, V>&& c) {
+// A copy of branch t with child i replaced by c: moved in when c is a temporary (its
+// reference passes to the copy), else copied.
+template <class K, class V, class C>
+  requires std::same_as<std::remove_cvref_t<C>, Node<K, V>>
+Node<K, V> withChildReplaced(const Header* t, std::int64_t i, C&& c) {
   auto* b = childrenOf<K, V>(t);
   const std::uint32_t n = b->len();
   const Kind k = t->kind();
@@ -806,7 +801,7 @@ Node<K, V> withChildReplaced(const Header* t, std::int64_t i, Node<K, V>&& c) {
   const Node<K, V>* src = b->slots();
   const auto at = static_cast<std::uint32_t>(i);
   for (std::uint32_t j = 0; j < at; ++j) ::new (d + j) Node<K, V>(src[j]);
-  ::new (d + at) Node<K, V>(std::move(c));
+  ::new (d + at) Node<K, V>(std::forward<C>(c));
   for (std::uint32_t j = at + 1; j < n; ++j) ::new (d + j) Node<K, V>(src[j]);
   return Node<K, V>::fromRaw(nb);
 }
