@@ -307,9 +307,12 @@ Header* buildBlock(Kind k, std::uint64_t word, std::size_t n, Gen&& gen) {
   T* s = b->slots();
   // Copying a handle writes its block's count: fetch all those blocks at once first, so
   // that the misses overlap (each atomic increment would otherwise wait for its own).
-  if constexpr (HandleSlot<T> && std::is_reference_v<decltype(gen(std::size_t{0}))>)
+  if constexpr (HandleSlot<T> && std::is_reference_v<decltype(gen(std::size_t{0}))>) {
     for (std::size_t i = 0; i < n; ++i) __builtin_prefetch(gen(i).raw(), 1);
-  for (std::size_t i = 0; i < n; ++i) ::new (s + i) T(gen(i));
+    copyHandlesAt(s, n, gen);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) ::new (s + i) T(gen(i));
+  }
   return b;
 }
 template <class K, class V, class Gen>
@@ -781,10 +784,13 @@ namespace detail {
 // A path copy of branch t will add a reference to each of its children: fetching their
 // counts while the walk goes on down lets those misses overlap the walk's own and each
 // other's, where the copy made on the way back up would wait for them level by level.
+// The child on the path (slot i) goes first, so that the walk's own next miss does not
+// queue behind its siblings'.
 template <class K, class V>
-inline void prefetchChildCounts(const Header* t) noexcept {
+inline void prefetchChildCounts(const Header* t, std::int64_t i) noexcept {
   auto* b = childrenOf<K, V>(t);
   const Node<K, V>* c = b->slots();
+  __builtin_prefetch(c[i].raw(), 1);
   for (std::uint32_t j = 0, n = b->len(); j < n; ++j) __builtin_prefetch(c[j].raw(), 1);
 }
 
@@ -800,26 +806,37 @@ Node<K, V> withChildReplaced(const Header* t, std::int64_t i, C&& c) {
   Node<K, V>* d = nb->slots();
   const Node<K, V>* src = b->slots();
   const auto at = static_cast<std::uint32_t>(i);
-  for (std::uint32_t j = 0; j < at; ++j) ::new (d + j) Node<K, V>(src[j]);
+  copyHandles(d, src, at);
   ::new (d + at) Node<K, V>(std::forward<C>(c));
-  for (std::uint32_t j = at + 1; j < n; ++j) ::new (d + j) Node<K, V>(src[j]);
+  copyHandles(d + at + 1, src + at + 1, n - at - 1);
   return Node<K, V>::fromRaw(nb);
 }
-template <class K, class V>
-Node<K, V> withChildInserted(const Header* t, Bitmap newBitmap, std::int64_t i, const Node<K, V>& c) {
+template <class K, class V, class C>
+  requires std::same_as<std::remove_cvref_t<C>, Node<K, V>>
+Node<K, V> withChildInserted(const Header* t, Bitmap newBitmap, std::int64_t i, C&& c) {
   auto* b = childrenOf<K, V>(t);
+  const std::uint32_t n = b->len();
+  const Kind k = newBitmap == fullBitmap ? Kind::Full : Kind::BitmapIndexed;
+  auto* nb = ChildBlock<K, V>::allocate(n + 1u, k, newBitmap);
+  Node<K, V>* d = nb->slots();
   const Node<K, V>* src = b->slots();
-  return buildBitmapIndexedOrFull<K, V>(newBitmap, b->len() + 1u, [&](std::size_t j) -> const Node<K, V>& {
-    const auto jj = static_cast<std::int64_t>(j);
-    return jj < i ? src[j] : jj == i ? c : src[j - 1];
-  });
+  const auto at = static_cast<std::uint32_t>(i);
+  copyHandles(d, src, at);
+  ::new (d + at) Node<K, V>(std::forward<C>(c));
+  copyHandles(d + at + 1, src + at, n - at);
+  return Node<K, V>::fromRaw(nb);
 }
 template <class K, class V>
 Node<K, V> withChildDeleted(const Header* t, Bitmap newBitmap, std::int64_t i) {
   auto* b = childrenOf<K, V>(t);
+  const std::uint32_t n = b->len();
+  auto* nb = ChildBlock<K, V>::allocate(n - 1u, Kind::BitmapIndexed, newBitmap);
+  Node<K, V>* d = nb->slots();
   const Node<K, V>* src = b->slots();
-  return buildBranch<K, V>(Kind::BitmapIndexed, newBitmap, b->len() - 1u,
-                           [&](std::size_t j) -> const Node<K, V>& { return static_cast<std::int64_t>(j) < i ? src[j] : src[j + 1]; });
+  const auto at = static_cast<std::uint32_t>(i);
+  copyHandles(d, src, at);
+  copyHandles(d + at, src + at + 1, n - at - 1);
+  return Node<K, V>::fromRaw(nb);
 }
 // A collision of a leaf t's pair (slot 0) and a new pair (slot 1).
 template <class K, class V>
@@ -861,7 +878,7 @@ Node<K, V> insertGo(Hash h, const K& k, const V& v, const Node<K, V>& t, Shift s
       const Bitmap m = mask(h, s);
       const std::int64_t i = sparseIndex(b->word, m);
       if (!(b->word & m)) return withChildInserted<K, V>(p, b->word | m, i, newLeaf<K, V>(h, k, v));
-      prefetchChildCounts<K, V>(p);
+      prefetchChildCounts<K, V>(p, i);
       const Node<K, V>& st = b->slots()[i];
       Node<K, V> st2 = insertGo<E>(h, k, v, st, s + bitsPerSubkey);
       if (st2.raw() == st.raw()) return t;
@@ -870,7 +887,7 @@ Node<K, V> insertGo(Hash h, const K& k, const V& v, const Node<K, V>& t, Shift s
     case Kind::Full: {
       auto* b = childrenOf<K, V>(p);
       const std::int64_t i = index(h, s);
-      prefetchChildCounts<K, V>(p);
+      prefetchChildCounts<K, V>(p, i);
       const Node<K, V>& st = b->slots()[i];
       Node<K, V> st2 = insertGo<E>(h, k, v, st, s + bitsPerSubkey);
       if (st2.raw() == st.raw()) return t;
@@ -1055,7 +1072,7 @@ Node<K, V> deleteGo(Hash h, const K& k, const Node<K, V>& t, Shift s) {
       const Bitmap m = mask(h, s);
       if (!(b->word & m)) return t;
       const std::int64_t i = sparseIndex(b->word, m);
-      prefetchChildCounts<K, V>(p);
+      prefetchChildCounts<K, V>(p, i);
       const Node<K, V>& st = b->slots()[i];
       Node<K, V> st2 = deleteGo<E>(h, k, st, s + bitsPerSubkey);
       if (st2.raw() == st.raw()) return t;
@@ -1063,7 +1080,7 @@ Node<K, V> deleteGo(Hash h, const K& k, const Node<K, V>& t, Shift s) {
     }
     case Kind::Full: {
       const std::int64_t i = index(h, s);
-      prefetchChildCounts<K, V>(p);
+      prefetchChildCounts<K, V>(p, i);
       const Node<K, V>& st = childrenOf<K, V>(p)->slots()[i];
       Node<K, V> st2 = deleteGo<E>(h, k, st, s + bitsPerSubkey);
       if (st2.raw() == st.raw()) return t;

@@ -128,17 +128,7 @@ struct ArrayBlock : Header {
     void* mem = ::operator new(sizeof(ArrayBlock) + n * sizeof(T));
     return ::new (mem) ArrayBlock(k, static_cast<std::uint32_t>(n), w);
   }
-  static void destroy(ArrayBlock* b) noexcept {
-    T* s = b->slots();
-    const std::uint32_t n = b->len();
-    // Dropping a handle reads and writes its block's count: fetch them all first.
-    if constexpr (requires(const T& t) { t.raw(); })
-      for (std::uint32_t i = 0; i < n; ++i)
-        if (const void* p = s[i].raw()) __builtin_prefetch(p, 1);
-    for (std::uint32_t i = 0; i < n; ++i) s[i].~T();
-    b->~ArrayBlock();
-    ::operator delete(b);
-  }
+  static void destroy(ArrayBlock* b) noexcept;
 };
 
 // Slot types that can hold the filler: the trie's handles, which expose `raw()` and
@@ -148,6 +138,57 @@ concept HandleSlot = requires(const T& t, Header* h) {
   { t.raw() } -> std::same_as<Header*>;
   { T::fromRaw(h) } -> std::same_as<T>;
 };
+
+// Copies n handles into unconstructed slots, each taking one more reference. While the
+// process has one thread the counts change the plain way, and that is tested once for the
+// whole run: tested per handle, the flag would be read again after every count's store
+// (a store the compiler cannot tell apart from one to the flag).
+// The handles are the ones `at(i)` refers to, for i < n.
+template <HandleSlot T, class At>
+void copyHandlesAt(T* dst, std::size_t n, At&& at) noexcept {
+  if (singleThreaded()) {
+    for (std::size_t i = 0; i < n; ++i) {
+      Header* h = at(i).raw();
+      if (h) h->rc.store(h->rc.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+      ::new (dst + i) T(T::fromRaw(h));
+    }
+  } else {
+    for (std::size_t i = 0; i < n; ++i) ::new (dst + i) T(at(i));
+  }
+}
+template <HandleSlot T>
+void copyHandles(T* dst, const T* src, std::size_t n) noexcept {
+  copyHandlesAt(dst, n, [src](std::size_t i) -> const T& { return src[i]; });
+}
+
+template <class T>
+void ArrayBlock<T>::destroy(ArrayBlock* b) noexcept {
+  T* s = b->slots();
+  const std::uint32_t n = b->len();
+  if constexpr (HandleSlot<T>) {
+    // Dropping a handle reads and writes its block's count: fetch them all first.
+    for (std::uint32_t i = 0; i < n; ++i)
+      if (const void* p = s[i].raw()) __builtin_prefetch(p, 1);
+    // As in `copyHandles`, the single-thread test is made once, and made again only after
+    // freeing a block (which runs the destructors of keys and values).
+    bool single = singleThreaded();
+    for (std::uint32_t i = 0; i < n; ++i) {
+      Header* h = s[i].raw();
+      if (!h) continue;
+      const std::uint32_t c = h->rc.load(std::memory_order_acquire);
+      if (c != 1 && single) {
+        h->rc.store(c - 1, std::memory_order_relaxed);
+        continue;  // the handle holds nothing more: its storage goes with the block
+      }
+      s[i].~T();
+      if (c == 1) single = singleThreaded();
+    }
+  } else {
+    for (std::uint32_t i = 0; i < n; ++i) s[i].~T();
+  }
+  b->~ArrayBlock();
+  ::operator delete(b);
+}
 
 template <HandleSlot T>
 T undefinedSlot() noexcept {
