@@ -288,22 +288,34 @@ using BinomForest = node::Ref<Spine<T>>;
 // retained), so that every other version keeps its own.
 template <class T>
 struct Spine : node::Counted {
-  std::uint8_t len = 0;  // positions in use
-  std::uint8_t cap = 0;  // positions there is room for
+  std::uint8_t len = 0;   // positions in use
+  std::uint8_t cap = 0;   // positions there is room for
+  std::uint8_t size = 0;  // the block's size class (see `kRoom`)
 
   Succ<T>** at() noexcept { return reinterpret_cast<Succ<T>**>(this + 1); }
   Succ<T>* const* at() const noexcept { return reinterpret_cast<Succ<T>* const*>(this + 1); }
   // The box of position p < len, null for `Skip`.
   const Succ<T>* box(unsigned p) const noexcept { return at()[p]; }
 
-  // The room given for n positions (n <= 64).
-  static constexpr unsigned roomFor(unsigned n) noexcept { return n <= 7 ? 7 : n <= 15 ? 15 : n <= 31 ? 31 : 64; }
-  // An empty block with room for at least n positions, every one null.
+  // The header is the count and the lengths, padded to a pointer's alignment.
+  static constexpr std::size_t kHeader = sizeof(void*);
+  // The smallest blocks are a tree node's blocks (at least four positions): a union frees
+  // the second forest's block and allocates a box for the larger minimum, which then
+  // reuses the block it has just touched.
+  static constexpr std::size_t kSmallBytes =
+      sizeof(Succ<T>) < kHeader + 4 * sizeof(void*) ? kHeader + 4 * sizeof(void*) : sizeof(Succ<T>);
+  static constexpr unsigned kSmall =
+      (kSmallBytes - kHeader) / sizeof(void*) < 64 ? (kSmallBytes - kHeader) / sizeof(void*) : 64;
+  static constexpr unsigned kRoom[4] = {kSmall, kSmall < 15 ? 15 : kSmall, kSmall < 31 ? 31 : kSmall, 64};
+
+  // An empty block with room for at least n positions (n <= 64), every one null.
   static Spine* make(unsigned n) {
-    static_assert(sizeof(Spine) == sizeof(void*), "the positions follow the header");
-    const unsigned c = roomFor(n);
-    Spine* s = ::new (take(c)) Spine();
+    static_assert(sizeof(Spine) == kHeader, "the positions follow the header");
+    const unsigned k = n <= kRoom[0] ? 0 : n <= kRoom[1] ? 1 : n <= kRoom[2] ? 2 : 3;
+    const unsigned c = kRoom[k];
+    Spine* s = ::new (take(k)) Spine();
     s->cap = static_cast<std::uint8_t>(c);
+    s->size = static_cast<std::uint8_t>(k);
     Succ<T>** a = s->at();
     for (unsigned i = 0; i < c; ++i) a[i] = nullptr;
     return s;
@@ -342,29 +354,28 @@ struct Spine : node::Counted {
     Succ<T>** a = s->at();
     for (unsigned i = 0; i < s->len; ++i)
       if (a[i]) node::Ref<Succ<T>>::release(a[i]);
-    const unsigned c = s->cap;
+    const unsigned k = s->size;
     s->~Spine();
-    give(s, c);
+    give(s, k);
   }
 
  private:
-  // The header is the count and the two lengths, padded to a pointer's alignment.
-  template <unsigned C>
-  using List = node::FreeList<sizeof(void*) + C * sizeof(Succ<T>*)>;
-  static void* take(unsigned c) {
-    switch (c) {
-      case 7: return List<7>::take();
-      case 15: return List<15>::take();
-      case 31: return List<31>::take();
-      default: return List<64>::take();
+  template <unsigned K>
+  using List = node::FreeList<K == 0 ? kSmallBytes : kHeader + kRoom[K] * sizeof(void*)>;
+  static void* take(unsigned k) {
+    switch (k) {
+      case 0: return List<0>::take();
+      case 1: return List<1>::take();
+      case 2: return List<2>::take();
+      default: return List<3>::take();
     }
   }
-  static void give(void* p, unsigned c) noexcept {
-    switch (c) {
-      case 7: List<7>::give(p); break;
-      case 15: List<15>::give(p); break;
-      case 31: List<31>::give(p); break;
-      default: List<64>::give(p); break;
+  static void give(void* p, unsigned k) noexcept {
+    switch (k) {
+      case 0: List<0>::give(p); break;
+      case 1: List<1>::give(p); break;
+      case 2: List<2>::give(p); break;
+      default: List<3>::give(p); break;
     }
   }
 };
