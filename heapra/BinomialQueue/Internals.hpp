@@ -12,7 +12,7 @@
 // roots the left operand wins (the added or carried tree, the first forest's tree).
 //
 // The ranks are not part of the C++ types; every operation keeps them by construction.
-// Trees are at most 63 levels deep and spines at most 64 nodes long, so the recursive
+// Trees are at most 63 levels deep and spines at most 64 positions long, so the recursive
 // walks and destruction below are bounded by the word size, never by the element count.
 #include <atomic>
 #include <cstddef>
@@ -281,9 +281,9 @@ using BinomForest = node::Ref<Spine<T>>;
 // box), so that a link moves no element: the loser's node becomes the winner's first child
 // as it is. A null position is `Skip`; the top one, `len - 1`, holds a tree.
 //
-// A block has room for `cap` positions, one of four sizes (7, 15, 31 or 64 positions: 64,
-// 128, 256 or 520 bytes), each with a free list of its own, and the room above the top is
-// kept null, so that a carry past the top is one store. A block held by one forest alone
+// A block has room for `cap` positions, in one of four sizes (a tree node's size, at least
+// four positions; then 15, 31 and 64 positions), each with its free list, and the room
+// above the top is kept null, so that a carry past the top is one store. A block held by one forest alone
 // is updated in place; a shared one is copied whole first (at most 64 pointers, each tree
 // retained), so that every other version keeps its own.
 template <class T>
