@@ -12,7 +12,7 @@
 // roots the left operand wins (the added or carried tree, the first forest's tree).
 //
 // The ranks are not part of the C++ types; every operation keeps them by construction.
-// Trees are at most 63 levels deep and spines at most 64 positions long, so the recursive
+// Trees are at most 63 levels deep and spines at most 64 nodes long, so the recursive
 // walks and destruction below are bounded by the word size, never by the element count.
 #include <atomic>
 #include <cstddef>
@@ -203,23 +203,14 @@ class Ref {
   }
 
  private:
-  // A node type that is not allocated by `new` (a block sized at run time) says how it is
-  // copied (`N::clone`) and freed (`N::dispose`).
-  static N* copyNode(const N* p) {
-    if constexpr (requires { N::clone(*p); }) return N::clone(*p);
-    else return new N(*p);
-  }
-  [[gnu::noinline]] void copyOut() { Ref(copyNode(p_)).swap(*this); }
+  [[gnu::noinline]] void copyOut() { Ref(new N(*p_)).swap(*this); }
   [[gnu::noinline]] static N* copyOf(N* p) {
-    N* q = copyNode(p);
+    N* q = new N(*p);
     release(p);
     return q;
   }
   // Out of line: freeing a node releases its children in turn.
-  [[gnu::noinline]] static void destroy(N* p) noexcept {
-    if constexpr (requires { N::dispose(p); }) N::dispose(p);
-    else delete p;
-  }
+  [[gnu::noinline]] static void destroy(N* p) noexcept { delete p; }
   N* p_ = nullptr;
 };
 
@@ -269,150 +260,47 @@ template <class T>
   return Kids<T>(new Succ<T>(std::move(t), std::move(rest)));
 }
 
-template <class T>
-struct Spine;
-// A forest: null is `Nil`, otherwise the spine block of its positions (`Spine`): a position
-// with a tree is `Cons`, one without is `Skip`. A forest never ends in `Skip`.
-template <class T>
-using BinomForest = node::Ref<Spine<T>>;
-
-// The spine of a forest: one counted block that holds its positions inline, lowest first.
-// Position p holds the tree of rank p in a child node of its own whose `rest` is null (a
+// The tree at a forest position, kept in a child node of its own whose `rest` is null (a
 // box), so that a link moves no element: the loser's node becomes the winner's first child
-// as it is. A null position is `Skip`; the top one, `len - 1`, holds a tree.
-//
-// A block has room for `cap` positions, in one of four sizes (a tree node's size, at least
-// four positions; then 15, 31 and 64 positions), each with its free list, and the room
-// above the top is kept null, so that a carry past the top is one store. A block held by one forest alone
-// is updated in place; a shared one is copied whole first (at most 64 pointers, each tree
-// retained), so that every other version keeps its own.
+// as it is. Null is no tree (`Skip`). Reads see the tree itself.
 template <class T>
-struct Spine : node::Counted {
-  std::uint8_t len = 0;   // positions in use
-  std::uint8_t cap = 0;   // positions there is room for
-  std::uint8_t size = 0;  // the block's size class (see `kRoom`)
+struct TreeAt {
+  Kids<T> box;
+  explicit operator bool() const noexcept { return static_cast<bool>(box); }
+  const BinomTree<T>* operator->() const noexcept { return &box->tree; }
+  const BinomTree<T>& operator*() const noexcept { return box->tree; }
+};
 
-  Succ<T>** at() noexcept { return reinterpret_cast<Succ<T>**>(this + 1); }
-  Succ<T>* const* at() const noexcept { return reinterpret_cast<Succ<T>* const*>(this + 1); }
-  // The box of position p < len, null for `Skip`.
-  const Succ<T>* box(unsigned p) const noexcept { return at()[p]; }
+template <class T>
+struct ForestNode;
+// A forest: null is `Nil`; a node with a tree is `Cons`, without one `Skip`. A forest
+// never ends in `Skip`.
+template <class T>
+using BinomForest = node::Ref<ForestNode<T>>;
 
-  // The header is the count and the lengths, padded to a pointer's alignment.
-  static constexpr std::size_t kHeader = sizeof(void*);
-  // The smallest blocks are a tree node's blocks (at least four positions): a union frees
-  // the second forest's block and allocates a box for the larger minimum, which then
-  // reuses the block it has just touched.
-  static constexpr std::size_t kSmallBytes =
-      sizeof(Succ<T>) < kHeader + 4 * sizeof(void*) ? kHeader + 4 * sizeof(void*) : sizeof(Succ<T>);
-  static constexpr unsigned kSmall =
-      (kSmallBytes - kHeader) / sizeof(void*) < 64 ? (kSmallBytes - kHeader) / sizeof(void*) : 64;
-  static constexpr unsigned kRoom[4] = {kSmall, kSmall < 15 ? 15 : kSmall, kSmall < 31 ? 31 : kSmall, 64};
-
-  // An empty block with room for at least n positions (n <= 64), every one null.
-  static Spine* make(unsigned n) {
-    static_assert(sizeof(Spine) == kHeader, "the positions follow the header");
-    const unsigned k = n <= kRoom[0] ? 0 : n <= kRoom[1] ? 1 : n <= kRoom[2] ? 2 : 3;
-    const unsigned c = kRoom[k];
-    Spine* s = ::new (take(k)) Spine();
-    s->cap = static_cast<std::uint8_t>(c);
-    s->size = static_cast<std::uint8_t>(k);
-    Succ<T>** a = s->at();
-    for (unsigned i = 0; i < c; ++i) a[i] = nullptr;
-    return s;
-  }
-  // A copy with room for at least n positions; its trees are retained.
-  static Spine* copy(const Spine& o, unsigned n) {
-    Spine* s = make(n < o.len ? o.len : n);
-    Succ<T>** a = s->at();
-    Succ<T>* const* b = o.at();
-    for (unsigned i = 0; i < o.len; ++i) a[i] = node::Ref<Succ<T>>::retain(b[i]);
-    s->len = o.len;
-    return s;
-  }
-  static Spine* clone(const Spine& o) { return copy(o, o.len); }
-  // A block held by the given count alone, with room for n positions: made for `Nil`;
-  // copied when shared (the count then moves to the copy); moved to a larger block when
-  // too small (its trees then move along, and the old block is freed).
-  [[gnu::noinline]] static Spine* reown(Spine* s, unsigned n) {
-    if (!s) return make(n);
-    if (s->refs.load(std::memory_order_acquire) != 1) {
-      Spine* c = copy(*s, n);
-      node::Ref<Spine>::release(s);
-      return c;
-    }
-    Spine* g = make(n < s->len ? s->len : n);
-    Succ<T>** a = g->at();
-    Succ<T>* const* b = s->at();
-    for (unsigned i = 0; i < s->len; ++i) a[i] = b[i];
-    g->len = s->len;
-    s->len = 0;
-    dispose(s);
-    return g;
-  }
-  // Frees the block, releasing the trees it holds.
-  static void dispose(Spine* s) noexcept {
-    Succ<T>** a = s->at();
-    for (unsigned i = 0; i < s->len; ++i)
-      if (a[i]) node::Ref<Succ<T>>::release(a[i]);
-    const unsigned k = s->size;
-    s->~Spine();
-    give(s, k);
-  }
-
- private:
-  template <unsigned K>
-  using List = node::FreeList<K == 0 ? kSmallBytes : kHeader + kRoom[K] * sizeof(void*)>;
-  static void* take(unsigned k) {
-    switch (k) {
-      case 0: return List<0>::take();
-      case 1: return List<1>::take();
-      case 2: return List<2>::take();
-      default: return List<3>::take();
-    }
-  }
-  static void give(void* p, unsigned k) noexcept {
-    switch (k) {
-      case 0: List<0>::give(p); break;
-      case 1: List<1>::give(p); break;
-      case 2: List<2>::give(p); break;
-      default: List<3>::give(p); break;
-    }
-  }
+// Spine nodes take blocks of a tree node's size: a union frees the second forest's spine
+// nodes and allocates a tree node, which then reuses a block it has just touched. (A queue
+// has at most 64 spine nodes, so the few bytes this can add to one are of no account.)
+template <class T>
+struct ForestNode : node::Pooled<ForestNode<T>, Succ<T>> {
+  TreeAt<T> tree;
+  BinomForest<T> rest;
+  ForestNode(Kids<T> box, BinomForest<T> r) : tree{std::move(box)}, rest(std::move(r)) {}
+  ForestNode(std::optional<BinomTree<T>> t, BinomForest<T> r)
+      : tree{t ? succ(std::move(*t), Kids<T>()) : Kids<T>()}, rest(std::move(r)) {}
+  ForestNode(const ForestNode& o) : node::Pooled<ForestNode<T>, Succ<T>>(), tree(o.tree), rest(o.rest) {}
 };
 
 namespace forest {
-
-// The forest's block, held by it alone and with room for n positions (see `Spine::reown`).
-template <class T>
-[[gnu::always_inline]] inline Spine<T>* ownSpine(Spine<T>*& s, unsigned n) {
-  if (s && s->cap >= n && s->refs.load(std::memory_order_acquire) == 1) [[likely]]
-    return s;
-  return s = Spine<T>::reown(s, n);
-}
 
 // A tree in a box of its own.
 template <class T>
 [[gnu::always_inline]] inline Kids<T> box(BinomTree<T> t) {
   return succ(std::move(t), Kids<T>());
 }
-// A boxed tree (null for `Skip`) at the lowest position, below the positions of `rest`;
-// `Skip Nil` is `Nil`, never built.
 template <class T>
-BinomForest<T> consBox(Kids<T> b, BinomForest<T> rest) {
-  if (!b && !rest) return nullptr;
-  const unsigned n = rest ? rest->len + 1u : 1u;
-  BinomForest<T> out(Spine<T>::make(n));
-  Spine<T>* s = out.slot();
-  Succ<T>** a = s->at();
-  if (Spine<T>* r = rest.ownedOrNull()) {
-    Succ<T>** from = r->at();
-    for (unsigned i = 0; i < r->len; ++i) a[i + 1] = std::exchange(from[i], nullptr);
-  } else if (rest) {
-    for (unsigned i = 0; i < rest->len; ++i) a[i + 1] = Kids<T>::retain(rest->at()[i]);
-  }
-  a[0] = b.leak();
-  s->len = static_cast<std::uint8_t>(n);
-  return out;
+[[gnu::always_inline]] inline BinomForest<T> consBox(Kids<T> b, BinomForest<T> rest) {
+  return BinomForest<T>(new ForestNode<T>(std::move(b), std::move(rest)));
 }
 template <class T>
 BinomForest<T> cons(BinomTree<T> t, BinomForest<T> rest) {
@@ -425,7 +313,7 @@ BinomForest<T> skip(BinomForest<T> rest) {
 // `Skip` of a forest, except that `Skip Nil` is never built.
 template <class T>
 BinomForest<T> skipOrNil(BinomForest<T> rest) {
-  return skip(std::move(rest));
+  return rest ? skip(std::move(rest)) : nullptr;
 }
 
 // The linking steps work on the pointers held by the references involved (a `slot`), so
@@ -471,23 +359,28 @@ template <class O, class T>
 }
 
 // Adds a boxed tree at the forest's rank with a carry along the run of occupied positions;
-// `tie(carried, forest's)` links the two trees of a position (emptying both slots). The
-// block is updated in place when no one else holds it, else copied first.
+// `tie(carried, forest's)` links the two trees of a position (emptying both slots). Nodes
+// held by no one else are reused in place, the others copied.
 template <class T, class Tie>
 [[gnu::always_inline]] inline BinomForest<T> addAt(Kids<T> t, BinomForest<T> f, Tie tie) {
-  Spine<T>*& sp = f.slot();
-  Spine<T>* s = ownSpine(sp, sp ? sp->len + 1u : 1u);
+  if (!f) return consBox(std::move(t), BinomForest<T>());
   Kids<T> carry(t.leak());  // a local, so that the pointer can stay in a register
   Succ<T>*& c = carry.slot();
-  Succ<T>** a = s->at();
-  for (unsigned i = 0;; ++i) {
-    Succ<T>*& here = a[i];
+  ForestNode<T>** out = &f.slot();
+  while (true) {
+    BinomForest<T>::unshareSlot(*out);
+    ForestNode<T>* n = *out;
+    Succ<T>*& here = n->tree.box.slot();
     if (!here) {
       here = std::exchange(c, nullptr);
-      if (i == s->len) s->len = static_cast<std::uint8_t>(i + 1);
       return f;
     }
     c = tie(c, here);
+    if (!n->rest) {
+      n->rest = consBox(std::move(carry), BinomForest<T>());
+      return f;
+    }
+    out = &n->rest.slot();
   }
 }
 // Adds a tree at the forest's rank, carries computed at once; the added tree wins ties.
@@ -513,42 +406,46 @@ template <class T>
 // The sum of two forests of one rank and a boxed carry tree (null for none), position by
 // position: at each position the carry, the first forest's tree and the second's are
 // linked as a binary addition, the carry winning ties over either tree and the first
-// forest's tree over the second's. The result is written into the first forest's block
-// when no one else holds it (else into a copy); the second forest's trees are taken out of
-// its block when no one else holds that (which is then freed at once), else shared. Once
-// the second forest ends, the carry runs on up the first forest's occupied positions (the
-// carried tree winning ties), and the positions above it stay as they are. When one
-// forest is empty the other, with the carry added, is the result itself.
+// forest's tree over the second's. The result's spine reuses the first forest's nodes where
+// no one else holds them; where one forest ends, the other (with the carry added) is the
+// rest of the result itself.
 //
 // The worker adopts the counts it is handed (the carry, the two forests; any may be null)
 // and hands the result's count back, so that a caller passes three pointers in registers
 // rather than three references through memory.
 template <class O, class T>
-Spine<T>* addForestsOwned(Succ<T>* carryIn, Spine<T>* f1In, Spine<T>* f2In) {
+ForestNode<T>* addForestsOwned(Succ<T>* carryIn, ForestNode<T>* f1In, ForestNode<T>* f2In) {
   Kids<T> carry(carryIn);
   BinomForest<T> f1(f1In);
-  BinomForest<T> f2(f2In);
-  if (!f1In || !f2In) {
-    BinomForest<T>& only = f1In ? f1 : f2;
-    if (!carryIn) return only.leak();
-    return incrBox<O>(std::move(carry), std::move(only)).leak();
-  }
+  BinomForest<T> f2(f2In);  // the second forest from the current position on
   Succ<T>*& c = carry.slot();
-  const unsigned len2 = f2In->len;
-  const unsigned n = f1In->len < len2 ? len2 : f1In->len;
-  Spine<T>* a = ownSpine(f1.slot(), n + 1);
-  // Positions up to n may be written below; those the first forest lacked are null.
-  a->len = static_cast<std::uint8_t>(n);
-  Succ<T>** at1 = a->at();
-  Spine<T>* b = f2.slot();
-  Succ<T>** at2 = b->at();
-  const bool take2 = b->refs.load(std::memory_order_acquire) == 1;
-  Kids<T> tree2;  // the second forest's tree at the current position
+  ForestNode<T>*& b = f2.slot();
+  Kids<T> tree2;                  // the second forest's tree at the current position
   Succ<T>*& t2 = tree2.slot();
-  unsigned i = 0;
-  for (; i < len2; ++i) {
-    t2 = take2 ? std::exchange(at2[i], nullptr) : Kids<T>::retain(at2[i]);
-    Succ<T>*& t1 = at1[i];
+  ForestNode<T>** out = &f1.slot();  // the pointer that holds the current position of the result
+  while (b) {
+    if (!*out) {
+      *out = c ? incrBox<O>(std::move(carry), std::move(f2)).leak() : std::exchange(b, nullptr);
+      return f1.leak();
+    }
+    BinomForest<T>::unshareSlot(*out);
+    ForestNode<T>* a = *out;
+    // The next position of the second forest is needed next: start loading it now.
+    __builtin_prefetch(b->rest.get());
+    // Step the second forest on, taking its tree: out of its node when no one else holds
+    // that node (which is then freed), else shared.
+    ForestNode<T>* next;
+    if (b->refs.load(std::memory_order_acquire) == 1) [[likely]] {
+      t2 = std::exchange(b->tree.box.slot(), nullptr);
+      next = std::exchange(b->rest.slot(), nullptr);
+      delete b;
+    } else {
+      t2 = Kids<T>::retain(b->tree.box.slot());
+      next = BinomForest<T>::retain(b->rest.slot());
+      BinomForest<T>::release(b);
+    }
+    b = next;
+    Succ<T>*& t1 = a->tree.box.slot();
     if (c) {
       if (!t1 && !t2) {
         t1 = std::exchange(c, nullptr);
@@ -565,20 +462,25 @@ Spine<T>* addForestsOwned(Succ<T>* carryIn, Spine<T>* f1In, Spine<T>* f2In) {
       if (!t1) t1 = std::exchange(t2, nullptr);
       else c = linkSlots<O>(t1, t2);
     }
+    out = &a->rest.slot();
   }
-  // Every tree of a second block held by no one else has been taken: it is freed alone.
-  if (take2) b->len = 0;
-  f2 = nullptr;
-  for (; c; ++i) {
-    Succ<T>*& t1 = at1[i];
+  // The second forest has ended: the carry runs up the first forest's occupied positions
+  // (the carried tree winning ties), and the positions above it stay as they are.
+  while (c) {
+    if (!*out) {
+      *out = consBox(std::move(carry), BinomForest<T>()).leak();
+      break;
+    }
+    BinomForest<T>::unshareSlot(*out);
+    ForestNode<T>* a = *out;
+    Succ<T>*& t1 = a->tree.box.slot();
     if (!t1) {
       t1 = std::exchange(c, nullptr);
       break;
     }
     c = linkSlots<O>(c, t1);
+    out = &a->rest.slot();
   }
-  // The sum is at least the larger forest, so its top is at n - 1 or, carried, at n.
-  if (at1[n]) a->len = static_cast<std::uint8_t>(n + 1);
   return f1.leak();
 }
 // The sum of two forests and a carry tree, all of one rank.
@@ -619,28 +521,33 @@ MExtract<T> Yes(Extract<T> e) {
 // allocated unless some other version holds the nodes.
 template <class O, class T>
 MExtract<T> findAndExtractMin(BinomForest<T> f) {
-  if (!f) return No;
-  const int len = f->len;
-  Succ<T>* const* at = f->at();
   int pos = 0;
-  while (!at[pos]) ++pos;  // the top position holds a tree
-  const BinomTree<T>* best = &at[pos]->tree;
+  const ForestNode<T>* n = f.get();
+  for (; n && !n->tree; n = n->rest.get()) ++pos;
+  if (!n) return No;
+  const BinomTree<T>* best = &*n->tree;
   __builtin_prefetch(best->children.get());
-  __builtin_prefetch(at[pos]->skip);
+  __builtin_prefetch(n->tree.box->skip);
   int bestPos = pos;
-  for (++pos; pos < len; ++pos) {
-    const Succ<T>* b = at[pos];
-    if (!b) continue;
-    const BinomTree<T>* t = &b->tree;
+  for (n = n->rest.get(), ++pos; n; n = n->rest.get(), ++pos) {
+    if (!n->tree) continue;
+    const BinomTree<T>* t = &*n->tree;
     __builtin_prefetch(t->children.get());  // the minimum's first two children are read next
-    __builtin_prefetch(b->skip);
+    __builtin_prefetch(n->tree.box->skip);
     const bool take = HEAPRA_UNPREDICTABLE(!O::le(best->root, t->root));
     best = take ? t : best;
     bestPos = take ? pos : bestPos;
   }
-  // The block, unshared (copied whole when another version holds it); node[i] is position i.
-  Succ<T>** node = f.own()->at();
-  Kids<T> top(std::exchange(node[bestPos], nullptr));
+  // The spine nodes up to the minimum's, unshared; node[i] is position i.
+  ForestNode<T>* node[65];
+  BinomForest<T>* link_[65];  // the reference that holds position i
+  BinomForest<T>* at = &f;
+  for (int i = 0; i <= bestPos; ++i) {
+    link_[i] = at;
+    node[i] = at->own();
+    at = &node[i]->rest;
+  }
+  Kids<T> top = std::move(node[bestPos]->tree.box);
   Succ<T>* ownTop = top.ownedOrNull();
   T minimum = ownTop ? T(std::move(ownTop->tree.root)) : T(top->tree.root);
   // Children from the highest rank down (exactly bestPos of them), kid[r] the box of rank
@@ -699,47 +606,35 @@ MExtract<T> findAndExtractMin(BinomForest<T> f) {
       }
     }
   }
-  Kids<T> carry;
-  Succ<T>*& c = carry.slot();
+  Kids<T> c;
   for (int i = 0; i < bestPos; ++i) {
-    Succ<T>*& a = node[i];
-    Succ<T>*& b = kid[i].slot();
+    Kids<T>& a = node[i]->tree.box;
+    Kids<T>& b = kid[i];
     if (c) {
       if (a) {
-        Succ<T>* l = linkSlots<O>(a, b);
-        a = std::exchange(c, nullptr);
-        c = l;
+        Kids<T> l = link<O>(std::move(a), std::move(b));
+        a = std::move(c);
+        c = std::move(l);
       } else {
-        c = linkSlots<O>(c, b);
+        c = link<O>(std::move(c), std::move(b));
       }
     } else if (a) {
-      c = linkSlots<O>(a, b);
+      c = link<O>(std::move(a), std::move(b));
     } else {
-      a = std::exchange(b, nullptr);
+      a = std::move(b);
     }
   }
-  if (c) node[bestPos] = std::exchange(c, nullptr);
-  // A forest never ends in `Skip`: drop empty positions at the top.
-  if (!node[len - 1]) {
-    int top = len - 1;
-    while (top > 0 && !node[top - 1]) --top;
-    if (top == 0) f = nullptr;
-    else f.slot()->len = static_cast<std::uint8_t>(top);
-  }
+  if (c) node[bestPos]->tree.box = std::move(c);
+  // A forest never ends in `Skip`: drop empty nodes at the end.
+  for (int i = bestPos; i >= 0 && !node[i]->tree && !node[i]->rest; --i) *link_[i] = nullptr;
   return Yes(Extract<T>{std::move(minimum), Kids<T>(), std::move(f)});
-}
-
-// The number of positions of a forest, 0 for `Nil`.
-template <class T>
-[[gnu::always_inline]] inline unsigned length(const BinomForest<T>& f) noexcept {
-  return f ? f->len : 0u;
 }
 
 template <class T>
 Int size(const BinomForest<T>& f) {
-  Int n = 0;
-  for (unsigned i = 0, len = length(f); i < len; ++i)
-    if (f->box(i)) n += Int(1) << i;
+  Int n = 0, w = 1;
+  for (const ForestNode<T>* p = f.get(); p; p = p->rest.get(), w *= 2)
+    if (p->tree) n += w;
   return n;
 }
 
@@ -755,11 +650,10 @@ bool walkKids(const Kids<T>& k, V& visit) {
 }
 template <class T, class V>
 bool walk(const BinomForest<T>& f, V&& visit) {
-  for (unsigned i = 0, len = length(f); i < len; ++i) {
-    const Succ<T>* b = f->box(i);
-    if (!b) continue;
-    if (!visit(b->tree.root)) return false;
-    if (!walkKids(b->tree.children, visit)) return false;
+  for (const ForestNode<T>* p = f.get(); p; p = p->rest.get()) {
+    if (!p->tree) continue;
+    if (!visit(p->tree->root)) return false;
+    if (!walkKids(p->tree->children, visit)) return false;
   }
   return true;
 }
@@ -775,8 +669,8 @@ bool walkTreeRootLast(const BinomTree<T>& t, V& visit) {
 }
 template <class T, class V>
 bool walkRootLast(const BinomForest<T>& f, V&& visit) {
-  for (unsigned i = 0, len = length(f); i < len; ++i)
-    if (const Succ<T>* b = f->box(i); b && !walkTreeRootLast(b->tree, visit)) return false;
+  for (const ForestNode<T>* p = f.get(); p; p = p->rest.get())
+    if (p->tree && !walkTreeRootLast(*p->tree, visit)) return false;
   return true;
 }
 // Same shape, every element replaced by `next(old)`, called in the root-last order above.
@@ -797,13 +691,13 @@ BinomTree<B> mapTreeRootLast(F& next, const BinomTree<T>& t) {
 }
 template <class B, class T, class F>
 BinomForest<B> mapRootLast(F& next, const BinomForest<T>& fo) {
-  // The positions in order, lowest first.
-  if (!fo) return nullptr;
-  BinomForest<B> out(Spine<B>::make(fo->len));
-  Spine<B>* s = out.slot();
-  s->len = fo->len;
-  for (unsigned i = 0; i < fo->len; ++i)
-    if (const Succ<T>* b = fo->box(i)) s->at()[i] = box(mapTreeRootLast<B>(next, b->tree)).leak();
+  // The positions in order, lowest first, then the spine rebuilt from the top.
+  std::vector<std::optional<BinomTree<B>>> trees;
+  for (const ForestNode<T>* p = fo.get(); p; p = p->rest.get())
+    trees.push_back(p->tree ? std::optional<BinomTree<B>>(mapTreeRootLast<B>(next, *p->tree)) : std::nullopt);
+  BinomForest<B> out;
+  for (std::size_t i = trees.size(); i-- > 0;)
+    out = BinomForest<B>(new ForestNode<B>(std::move(trees[i]), std::move(out)));
   return out;
 }
 
@@ -821,15 +715,13 @@ Kids<B> mapKids(F& f, const Kids<T>& k) {
 template <class B, class T, class F>
 BinomForest<B> mapU(F& f, const BinomForest<T>& fo) {
   if (!fo) return nullptr;
-  BinomForest<B> out(Spine<B>::make(fo->len));
-  Spine<B>* s = out.slot();
-  s->len = fo->len;
-  for (unsigned i = fo->len; i-- > 0;)
-    if (const Succ<T>* b = fo->box(i)) {
-      B root = f(b->tree.root);
-      s->at()[i] = box(BinomTree<B>{std::move(root), mapKids<B>(f, b->tree.children)}).leak();
-    }
-  return out;
+  BinomForest<B> rest = mapU<B>(f, fo->rest);
+  std::optional<BinomTree<B>> t;
+  if (fo->tree) {
+    B root = f(fo->tree->root);
+    t = BinomTree<B>{std::move(root), mapKids<B>(f, fo->tree->children)};
+  }
+  return BinomForest<B>(new ForestNode<B>(std::move(t), std::move(rest)));
 }
 
 // Deep evaluation of a forest: each root, then its children, position by position.
@@ -858,10 +750,10 @@ void rnfRk(const Kids<T>& k) {
 }
 template <class T>
 void forest::rnf(const BinomForest<T>& f) {
-  for (unsigned i = 0, len = forest::length(f); i < len; ++i)
-    if (const Succ<T>* b = f->box(i)) {
-      platform::rnf(b->tree.root);
-      rnfRk(b->tree.children);
+  for (const ForestNode<T>* p = f.get(); p; p = p->rest.get())
+    if (p->tree) {
+      platform::rnf(p->tree->root);
+      rnfRk(p->tree->children);
     }
 }
 
@@ -1215,9 +1107,10 @@ template <class T>
 struct Foldr<binomialqueue::BinomForest<T>> {
   template <class F, class Z>
   static Z foldr_(F& f, Z z, const binomialqueue::BinomForest<T>& fo) {
-    for (unsigned i = binomialqueue::forest::length(fo); i-- > 0;)
-      if (const binomialqueue::Succ<T>* b = fo->box(i)) z = Foldr<binomialqueue::BinomTree<T>>::foldr_(f, std::move(z), b->tree);
-    return z;
+    if (!fo) return z;
+    Z restFold = Foldr::foldr_(f, std::move(z), fo->rest);
+    if (!fo->tree) return restFold;
+    return Foldr<binomialqueue::BinomTree<T>>::foldr_(f, std::move(restFold), *fo->tree);
   }
 };
 template <class T>
@@ -1240,8 +1133,8 @@ template <class T>
 struct Foldl<binomialqueue::BinomForest<T>> {
   template <class F, class Z>
   static Z foldl_(F& f, Z z, const binomialqueue::BinomForest<T>& fo) {
-    for (unsigned i = 0, len = binomialqueue::forest::length(fo); i < len; ++i)
-      if (const binomialqueue::Succ<T>* b = fo->box(i)) z = Foldl<binomialqueue::BinomTree<T>>::foldl_(f, std::move(z), b->tree);
+    for (const binomialqueue::ForestNode<T>* p = fo.get(); p; p = p->rest.get())
+      if (p->tree) z = Foldl<binomialqueue::BinomTree<T>>::foldl_(f, std::move(z), *p->tree);
     return z;
   }
 };
@@ -1274,15 +1167,10 @@ template <class T>
 struct FoldMap<binomialqueue::BinomForest<T>> {
   template <class M, class F>
   static M foldMap_(F& f, const binomialqueue::BinomForest<T>& fo) {
-    // Each tree's image from the lowest position up, then appended from the top down, so
-    // that the lowest tree's image is the outermost left operand.
-    std::vector<M> here;
-    for (unsigned i = 0, len = binomialqueue::forest::length(fo); i < len; ++i)
-      if (const binomialqueue::Succ<T>* b = fo->box(i))
-        here.push_back(FoldMap<binomialqueue::BinomTree<T>>::template foldMap_<M>(f, b->tree));
-    M acc = platform::Monoid<M>::mempty();
-    for (std::size_t i = here.size(); i-- > 0;) acc = platform::Semigroup<M>::sappend(here[i], acc);
-    return acc;
+    if (!fo) return platform::Monoid<M>::mempty();
+    if (!fo->tree) return FoldMap::foldMap_<M>(f, fo->rest);
+    M here = FoldMap<binomialqueue::BinomTree<T>>::template foldMap_<M>(f, *fo->tree);
+    return platform::Semigroup<M>::sappend(here, FoldMap::foldMap_<M>(f, fo->rest));
   }
 };
 
