@@ -546,6 +546,20 @@ struct Found {
   std::int64_t position;  // -1 in a Leaf, else the collision slot
 };
 
+// In a big map the walk's next block is far from the last, and the slot it reads there
+// often lies past the block's first cache line: a branch of twenty children spans three
+// lines, and its slot's address is known only once its bitmap has arrived. Asking for the
+// two lines after the first as soon as the block's address is known lets those misses
+// overlap the first one instead of following it. For a leaf they are mostly wasted (the
+// second holds the key when the block straddles a line boundary), at no cost that shows
+// against the misses saved. Walks that copy the path already read every slot of each
+// block on it and gain nothing from this.
+inline void prefetchFollowingLines(const Header* t) noexcept {
+  const char* p = reinterpret_cast<const char*>(t);
+  __builtin_prefetch(p + 64);
+  __builtin_prefetch(p + 128);
+}
+
 // The lookup walk from shift s: the key is compared as eq(key, stored key).
 template <class E, class K, class V>
 inline Found lookupFrom(Hash h, const K& k, const Header* t, Shift s) {
@@ -558,6 +572,7 @@ inline Found lookupFrom(Hash h, const K& k, const Header* t, Shift s) {
         if (!(b->word & m)) return {nullptr, 0};
         t = b->slots()[sparseIndex(b->word, m)].raw();
         s += bitsPerSubkey;
+        prefetchFollowingLines(t);
         break;
       }
       case Kind::Leaf: {
@@ -568,6 +583,7 @@ inline Found lookupFrom(Hash h, const K& k, const Header* t, Shift s) {
       case Kind::Full:
         t = childrenOf<K, V>(t)->slots()[index(h, s)].raw();
         s += bitsPerSubkey;
+        prefetchFollowingLines(t);
         break;
       case Kind::Collision: {
         auto* c = pairsOf<K, V>(t);
