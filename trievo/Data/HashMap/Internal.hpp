@@ -553,11 +553,13 @@ struct Found {
 // overlap the first one instead of following it. For a leaf they are mostly wasted (the
 // second holds the key when the block straddles a line boundary), at no cost that shows
 // against the misses saved. Walks that copy the path already read every slot of each
-// block on it and gain nothing from this.
+// block on it and gain nothing from this. The addresses are formed as integers, since they
+// may lie past the end of a small block: a prefetch may name such an address, pointer
+// arithmetic may not.
 inline void prefetchFollowingLines(const Header* t) noexcept {
-  const char* p = reinterpret_cast<const char*>(t);
-  __builtin_prefetch(p + 64);
-  __builtin_prefetch(p + 128);
+  const auto a = reinterpret_cast<std::uintptr_t>(t);
+  __builtin_prefetch(reinterpret_cast<const void*>(a + 64));
+  __builtin_prefetch(reinterpret_cast<const void*>(a + 128));
 }
 
 // The lookup walk from shift s: the key is compared as eq(key, stored key).
