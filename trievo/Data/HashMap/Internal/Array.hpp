@@ -82,13 +82,17 @@ inline bool singleThreaded() noexcept {
 #endif
 }
 
+// Adds a reference the plain way: only while the process has a single thread.
+inline void retainSingleThreaded(const Header* h) noexcept {
+  auto& rc = const_cast<Header*>(h)->rc;
+  rc.store(rc.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
 inline void retain(const Header* h) noexcept {
   if (!h) return;
-  auto& rc = const_cast<Header*>(h)->rc;
   if (singleThreaded())
-    rc.store(rc.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    retainSingleThreaded(h);
   else
-    rc.fetch_add(1, std::memory_order_relaxed);
+    const_cast<Header*>(h)->rc.fetch_add(1, std::memory_order_relaxed);
 }
 // Drops one reference of a non-null block; true when it was the last one. A count of one
 // means nobody else can take a new reference, so the atomic decrement is skipped then.
@@ -149,7 +153,7 @@ void copyHandlesAt(T* dst, std::size_t n, At&& at) noexcept {
   if (singleThreaded()) {
     for (std::size_t i = 0; i < n; ++i) {
       Header* h = at(i).raw();
-      if (h) h->rc.store(h->rc.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+      if (h) retainSingleThreaded(h);
       ::new (dst + i) T(T::fromRaw(h));
     }
   } else {
