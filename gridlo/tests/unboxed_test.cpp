@@ -291,6 +291,19 @@ TEST(UnboxedConversions, GenericCopiesBetweenRepresentations) {
   EXPECT_EQ(getNumElements(back), 70);
 }
 
+TEST(UnboxedConversions, GenericThawOfBoolsClearsSpareBits) {
+  // An array filled with all-ones words (spare bits set) and an equal one made from a list
+  // thaw to the same storage: the generic thaw copies element by element into fresh storage.
+  const auto filled = freezeSTUArray(MArray<MU<bool>>::newArray({0, 2}, true));
+  ASSERT_EQ(word(filled.data(), 0), ~Word{0});
+  const auto listed = listArray<U<bool>>({0, 2}, {true, true, true});
+  ASSERT_EQ(filled, listed);
+  EXPECT_EQ(word(thaw<MU<bool>>(filled).data(), 0), Word{7});
+  EXPECT_EQ(word(thaw<MU<bool>>(listed).data(), 0), Word{7});
+  // the representation's own thaw copies whole words
+  EXPECT_EQ(word(thawSTUArray<SM>(filled).data(), 0), ~Word{0});
+}
+
 TEST(UnboxedConversions, CastKeepsBoundsCountAndStorage) {
   const auto m = MArray<MU<std::uint32_t>>::newArray({0, 3}, std::uint32_t{0x04030201});
   const auto bytes = castSTUArray<std::uint8_t>(m);

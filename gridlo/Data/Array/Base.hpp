@@ -1137,8 +1137,11 @@ M thaw(const A& a) {
     using E = typename T::Elem;
     if (detail::exactStorage<E>(a)) {
       using Rec = std::remove_cvref_t<decltype(detail::UnboxedMutable<M>::record(std::declval<const M&>()))>;
-      return detail::UnboxedMutable<M>::wrap(
-          Rec(a.lowerBound(), a.upperBound(), a.count(), detail::copyStorage(a.data(), a.storage().size())));
+      auto copy = detail::copyStorage(a.data(), a.storage().size());
+      // An element-wise thaw writes into fresh zeroed storage: bits past the last element
+      // stay clear whatever the source's spare bits hold.
+      if constexpr (std::is_same_v<E, bool>) detail::clearSpareBits(copy.contents(), a.count());
+      return detail::UnboxedMutable<M>::wrap(Rec(a.lowerBound(), a.upperBound(), a.count(), std::move(copy)));
     }
   }
   const auto b = T::bounds(a);
