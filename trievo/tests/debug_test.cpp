@@ -88,10 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"slot shift wraps modulo 64",
              [] { return chainTo(65, bi(0b1100, {leaf(1, 5), leaf(2, 6)})); },
              "Invalid (INV6_misplaced_hash 5) (SubHashPath {partialHash = 4, lengthInBits = 70})"},
-        Case{"unreachable slot at the deepest level", [] { return chainTo(60, bi((Bitmap{1} << 16) | 1, {leaf(1, 0), leaf(2, 0)})); },
-             "Invalid (INV2_Bitmap_unexpected_1_bits 65537) (SubHashPath {partialHash = 0, lengthInBits = 60})"},
+        // The rules do not depend on the level: slot 16 at 60 bits shifts out of the word, so
+        // a hash-0 leaf there sits at its position; in a Full node there, slot 1 is 2^60.
+        Case{"high slot at the deepest level", [] { return chainTo(60, bi((Bitmap{1} << 16) | 1, {leaf(1, 0), leaf(2, 0)})); },
+             "Valid"},
         Case{"Full at the deepest level", [] { return chainTo(60, Full(arr(leavesAt(32)))); },
-             "Invalid (INV2_Bitmap_unexpected_1_bits 4294967295) (SubHashPath {partialHash = 0, lengthInBits = 60})"}),
+             "Invalid (INV6_misplaced_hash 1) (SubHashPath {partialHash = 1152921504606846976, lengthInBits = 65})"}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& c : n)

@@ -7,16 +7,15 @@
 //   Leaf: hash fixed by the path, key's hash  INV6_misplaced_hash, INV7_key_hash_mismatch
 //   Collision: placement, at least 2 pairs, every key's hash, no duplicate key
 //                                             INV6, INV9_Collision_size, INV7, INV10_Collision_duplicate_key
-//   BitmapIndexed: no bit that no hash can select, 1 to 31 children, bitmap matches length
+//   BitmapIndexed: no bit above the low 32, 1 to 31 children, bitmap matches length
 //                                             INV2_Bitmap_unexpected_1_bits, INV3_bad_BitmapIndexed_size,
 //                                             INV4_bitmap_array_size_mismatch
-//   Full: 32 children, and not at the deepest level
-//                                             INV8_bad_Full_size, INV2 (with the full bitmap)
+//   Full: 32 children                         INV8_bad_Full_size
 //   a branch whose only child is a Leaf or Collision
 //                                             INV5_BitmapIndexed_invalid_single_subtree (parent's position)
-// The bits no hash can select are bits 32 and up, and at the deepest level (60 bits fixed
-// by the path, only four hash bits left) bits 16 and up: an entry there would be
-// unreachable by any lookup.
+// The rules do not depend on the level: below a node at 60 bits, where only four hash bits
+// are left, a child's position is still (p | (c << 60), 65), so a leaf in a slot that no
+// lookup selects is caught by the placement rule whenever its hash differs from the position.
 //
 // A position (`SubHashPath`) holds the hash bits the path fixes (`partialHash`) and their
 // number (`lengthInBits`): the child at slot c of a node at (p, l) is at
@@ -187,8 +186,7 @@ Validity<K> checkNode(const Node<K, V>& t, SubHashPath p) {
     case Kind::BitmapIndexed: {
       const Bitmap b = t.childBlock()->word;
       const std::int64_t n = t.childBlock()->len();
-      const Bitmap selectable = p.lengthInBits == 60 ? 0xFFFF : fullBitmap;
-      if (b & ~selectable) return bad(Err::INV2_Bitmap_unexpected_1_bits(b));
+      if (b & ~fullBitmap) return bad(Err::INV2_Bitmap_unexpected_1_bits(b));
       if (n < 1 || n >= maxChildren) return bad(Err::INV3_bad_BitmapIndexed_size(n));
       if (std::popcount(b) != n) return bad(Err::INV4_bitmap_array_size_mismatch(b, n));
       return checkChildren<K, V, H, E>(t, b, p);
@@ -196,7 +194,6 @@ Validity<K> checkNode(const Node<K, V>& t, SubHashPath p) {
     case Kind::Full: {
       const std::int64_t n = t.childBlock()->len();
       if (n != maxChildren) return bad(Err::INV8_bad_Full_size(n));
-      if (p.lengthInBits == 60) return bad(Err::INV2_Bitmap_unexpected_1_bits(fullBitmap));
       return checkChildren<K, V, H, E>(t, fullBitmap, p);
     }
     default:
