@@ -87,6 +87,26 @@ TYPED_TEST(PathProperties, JoinPathOfSplitPathRoundTrips) {
   });
 }
 
+TYPED_TEST(PathProperties, JoinPathIsTheRightFoldOfCombine) {
+  using R = TypeParam;
+  using P = typename R::P;
+  std::mt19937 gen(kSeed + 1);
+  std::uniform_int_distribution<int> count(0, 6);
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<P> ps;
+    std::string shown;
+    for (int i = count(gen); i > 0; --i) {
+      std::string s = randomPath(gen);
+      shown += "'" + s + "' ";
+      ps.push_back(mk<P>(s));
+    }
+    P folded = mk<P>("");
+    for (auto it = ps.rbegin(); it != ps.rend(); ++it) folded = mk<P>(PATH_CALL(R, combine, *it, folded));
+    EXPECT_EQ(PATH_CALL(R, joinPath, ps), txt(folded)) << "round " << round << ": " << shown;
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
 TYPED_TEST(PathProperties, MakeValidAlwaysGivesAValidPathAndKeepsValidOnes) {
   using R = TypeParam;
   using P = typename R::P;

@@ -14,6 +14,7 @@
 // Case mapping (Windows rule sets only): characters go through the simple Unicode case
 // mappings; 16-bit units are read as code points through the same mappings, surrogate units
 // staying as they are. The POSIX rule sets never change case.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -271,11 +272,26 @@ struct PathRules {
     if (hasDrive(b)) return Str(b);
     return joinDrive(a, b);
   }
+  // The right fold of combine over ps, from the empty path. The sum so far is kept reversed,
+  // so that putting an element in front of it costs only that element: a path of n
+  // components joins in time linear in its length. Whether the sum so far stands on its own
+  // (combine then returns it unchanged) depends only on its first two units: it begins with
+  // a separator, or (the one drive form that does not) with a letter and a colon.
   template <class Seq>
   static Str joinPath(const Seq& ps) {
-    Str acc;
-    for (auto it = ps.rbegin(); it != ps.rend(); ++it) acc = combine(View(*it), acc);
-    return acc;
+    Str rev;
+    for (auto it = ps.rbegin(); it != ps.rend(); ++it) {
+      View x(*it);
+      if (!rev.empty()) {
+        const U head[2] = {rev.back(), rev.size() >= 2 ? rev[rev.size() - 2] : U(0)};
+        if (isPathSeparator(head[0]) || hasDrive(View(head, rev.size() >= 2 ? 2 : 1))) continue;
+        if (x.empty()) continue;
+        if (!isPathSeparator(x.back()) && !(Windows && isLetterColon(x))) rev.push_back(pathSeparator);
+      }
+      rev.append(x.rbegin(), x.rend());
+    }
+    std::reverse(rev.begin(), rev.end());
+    return rev;
   }
   // The pieces of splitPath as (start, end) positions.
   static std::vector<std::pair<Index, Index>> pathPieces(View p) {
