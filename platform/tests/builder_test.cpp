@@ -174,6 +174,29 @@ TEST(BuilderRun, ListOfBuildersIsWalkedAsTheRunGoes) {
   EXPECT_EQ(bytesOf(l), V({0, 1, 2, 3, 4}));
 }
 
+// A list or lazy string whose cell after the given elements fails when it is evaluated.
+template <class T>
+List<T> failingAfter(std::vector<T> xs) {
+  return List<T>::generate([xs = std::move(xs), i = std::size_t{0}]() mutable -> std::optional<T> {
+    if (i == xs.size()) error("late");
+    return xs[i++];
+  });
+}
+
+TEST(BuilderRun, LaterCellsAreEvaluatedOnlyWhenWritingReachesThem) {
+  // a list of builders: the write and the flush come out before the failing cell is looked at
+  LazyByteString l = toLazyByteString(Builder::concat(failingAfter<Builder>({word8(1), flush()})));
+  EXPECT_EQ(l.toChunks().head().toStdString(), "\x01");
+  EXPECT_THROW(l.length(), ErrorCall);
+  // a lazy byte string: each chunk is written before the next one is produced
+  const ByteString big = ByteString::pack(std::string(9000, 'x'));
+  LazyByteString m = toLazyByteString(word8(1).append(lazyByteString(LazyByteString(failingAfter<ByteString>({big})))));
+  const List<ByteString> chunks = m.toChunks();
+  EXPECT_EQ(chunks.head().toStdString(), "\x01");
+  EXPECT_EQ(chunks.tail().head(), big);
+  EXPECT_THROW(chunks.tail().tail().null(), ErrorCall);
+}
+
 TEST(BuilderRun, DeepAppendChainsRunAndDieWithoutRecursion) {
   Builder left, right;
   for (int i = 0; i < 200000; ++i) {

@@ -398,8 +398,10 @@ bool expandInner(WalkStack& stack, WalkEntry& e) {
     case BuilderNode::Kind::ListBuilder: {
       auto* l = static_cast<const detail::ListBuilderNode*>(n);
       if (l->list.null()) return true;
+      // The rest is looked at only when its turn comes: a cell that fails to evaluate must
+      // not stop the output of the elements before it.
       List<Builder> tail = l->list.tail();
-      if (!tail.null()) pushBuilder(stack, Builder::concat(tail), true);
+      if (!tail.knownEmpty()) pushBuilder(stack, Builder::concat(tail), true);
       pushBuilder(stack, l->list.head(), true);
       return true;
     }
@@ -414,8 +416,9 @@ const ByteString* lazyBytesHead(WalkStack& stack, const BuilderNode* n) {
   auto* b = static_cast<const detail::LazyBytesNode*>(n);
   const ByteString* c = b->bytes.firstChunk();
   if (!c) return nullptr;
+  // The next chunk is produced only when writing reaches it.
   LazyByteString tail = b->bytes.afterFirstChunk();
-  if (!tail.null()) pushBuilder(stack, lazyByteString(std::move(tail)), true);
+  if (!tail.knownEmpty()) pushBuilder(stack, lazyByteString(std::move(tail)), true);
   return c;
 }
 

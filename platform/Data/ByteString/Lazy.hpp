@@ -145,7 +145,8 @@ class LazyByteString {
   explicit LazyByteString(List<ByteString> chunks) noexcept : chunks_(std::move(chunks)) {}
 
   // Internal, for walks that need no list of chunks: the first chunk (forcing only it), or
-  // null for the empty string; and the string after the first chunk.
+  // null for the empty string; the string after the first chunk; and whether the string is
+  // known to be empty without forcing anything (false when finding out would force).
   const ByteString* firstChunk() const {
     if (!one_.null()) return &one_;
     return chunks_.null() ? nullptr : &chunks_.head();
@@ -154,6 +155,7 @@ class LazyByteString {
     if (!one_.null() || chunks_.null()) return LazyByteString();
     return LazyByteString(chunks_.tail());
   }
+  bool knownEmpty() const noexcept { return bare(); }
 
  private:
   // A string of one chunk (c is not empty).
