@@ -543,8 +543,8 @@ TEST(DownWrapper, IsAOneElementContainer) {
   EXPECT_EQ(platform::replace(std::string("y"), d).unDown, "y");
   // Reflection sees the one field.
   EXPECT_EQ(platform::Data<Down<int>>::gmapQi<int>(0, d, [](const auto& x) { return x + 1; }), 6);
-  EXPECT_NE(errorText([&] { platform::Data<Down<int>>::gmapQi<int>(1, d, [](const auto& x) { return x + 1; }); }),
-            "<no error>");
+  EXPECT_EQ(errorText([&] { platform::Data<Down<int>>::gmapQi<int>(1, d, [](const auto& x) { return x + 1; }); }),
+            "Maybe.fromJust: Nothing");
   EXPECT_EQ(platform::toConstr(d).name(), "Down");
 }
 

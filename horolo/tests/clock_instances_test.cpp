@@ -298,7 +298,7 @@ TEST(ClockDescriptors, ChildQueriesAndRebuilding) {
   EXPECT_EQ(Data<ZonedTime>::gmapQ<std::string>(z, describe), (L{"2024-03-01 07:05:00", "CET"}));
   EXPECT_EQ(Data<ZonedTime>::gmapQi<std::string>(1, z, describe), "CET");
   EXPECT_EQ(Data<LocalTime>::gmapQi<std::string>(0, z.zonedTimeToLocalTime, describe), "2024-03-01");
-  const std::string missing = "Data.Data.gmapQi: index out of range";
+  const std::string missing = "Maybe.fromJust: Nothing";
   EXPECT_EQ(errorText([&] { Data<UTCTime>::gmapQi<std::string>(2, utcAt(0, "0"), describe); }), missing);
   EXPECT_EQ(errorText([&] { Data<DiffTime>::gmapQi<std::string>(1, dsecs("1"), describe); }), missing);
   EXPECT_EQ(errorText([&] { Data<TimeZone>::gmapQi<std::string>(3, utc(), describe); }), missing);

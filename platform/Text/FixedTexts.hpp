@@ -37,8 +37,10 @@ inline constexpr std::string_view fromJustNothing = "Maybe.fromJust: Nothing";
 // A value that was never defined, demanded.
 inline constexpr std::string_view undefined = "Prelude.undefined";
 
-// Child access of a data descriptor with a child number the constructor does not have.
-inline constexpr std::string_view gmapQiOutOfRange = "Data.Data.gmapQi: index out of range";
+// Child access of a data descriptor with a child number the constructor does not have: the
+// default query looks the child up as an optional value and takes its content, so it stops
+// as taking the content of an absent optional value does.
+inline constexpr std::string_view gmapQiOutOfRange = fromJustNothing;
 
 // The derived enumeration messages: prefix, type name, suffix (see Data/Enum.hpp).
 inline constexpr std::string_view enumSuccPrefix = "succ{";

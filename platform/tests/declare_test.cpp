@@ -86,7 +86,7 @@ TEST(Declare, ChildQueriesMapsAndRebuild) {
     (void)Data<ddecl::SystemTime>::gmapQi<std::string>(2, t, asText);
     ADD_FAILURE();
   } catch (const ErrorCall& e) {
-    EXPECT_EQ(e.message(), U"Data.Data.gmapQi: index out of range");
+    EXPECT_EQ(e.message(), U"Maybe.fromJust: Nothing");
   }
   auto doubled = Data<ddecl::SystemTime>::gmapT(t, [](const auto& x) { return static_cast<std::decay_t<decltype(x)>>(x * 2); });
   EXPECT_EQ(doubled.systemSeconds, -10);
