@@ -89,6 +89,17 @@ TEST(StrictRunner, ConcatenatesEverything) {
   EXPECT_EQ(s.index(14002), 3);
 }
 
+// The message of the platform's allocation error raised by f, or "<none>".
+template <class F>
+std::string negativeSizeText(F&& f) {
+  try {
+    f();
+  } catch (const platform::ErrorCall& e) {
+    return platform::toUtf8(e.message());
+  }
+  return "<none>";
+}
+
 TEST(IORunner, CallsTheActionPerBufferAndPerInsert) {
   std::vector<ByteString> got;
   auto io = [&got](const ByteString& b) { got.push_back(b); };
@@ -108,7 +119,7 @@ TEST(IORunner, CallsTheActionPerBufferAndPerInsert) {
   std::string joined;
   for (const auto& b : got) joined.append(reinterpret_cast<const char*>(b.data()), b.size());
   EXPECT_EQ(joined, "abcdefghijklmnopqrstuvwxyz");
-  EXPECT_THROW(toByteStringIOWith(-1, io, Builder()), platform::ErrorCall);
+  EXPECT_EQ(negativeSizeText([&] { toByteStringIOWith(-1, io, Builder()); }), "mallocForeignPtrBytes: negative size");
   // A request larger than the buffer size gets a larger buffer.
   got.clear();
   toByteStringIO(io, writeThenAsk(2, 40000, 40000));
@@ -122,7 +133,7 @@ TEST(WriteToByteString, LengthIsWhatThePokeWrote) {
             return op + 2;
           })};
   EXPECT_EQ(bytesOf(writeToByteString(w)), S("ab"));
-  EXPECT_THROW(writeToByteString(Write{-1, Poke()}), platform::ErrorCall);
+  EXPECT_EQ(negativeSizeText([] { writeToByteString(Write{-1, Poke()}); }), "mallocForeignPtrBytes: negative size");
   EXPECT_EQ(writeToByteString(Write()).size(), 0u);
 }
 

@@ -124,7 +124,7 @@ ByteString toByteString(const Builder& b) {
 }
 
 void toByteStringIOWith(Int bufferSize, const std::function<void(const ByteString&)>& io, const Builder& b) {
-  const std::size_t s = pd::checkedByteCount(bufferSize, "toByteStringIOWith");
+  const std::size_t s = pd::checkedByteCount(bufferSize, "mallocForeignPtrBytes");
   Buffer buf = Buffer::allocate(s);
   platform::BuildStep step = platform::builderStep(b);
   for (;;) {
@@ -155,7 +155,7 @@ void toByteStringIO(const std::function<void(const ByteString&)>& io, const Buil
 }
 
 ByteString writeToByteString(const Write& w) {
-  const std::size_t n = pd::checkedByteCount(w.bound, "writeToByteString");
+  const std::size_t n = pd::checkedByteCount(w.bound, "mallocForeignPtrBytes");
   if (n == 0) {
     Word8 none[1];
     w.poke.runPoke(none);

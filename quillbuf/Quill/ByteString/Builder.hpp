@@ -34,13 +34,13 @@ ByteString toByteString(const Builder& b);
 // calls io with each piece of output in order: every filled buffer (also an empty one at
 // the end or before a larger buffer) and every inserted byte string that is not empty. A
 // buffer handed to io is never written again, so io may keep the pieces. A negative size
-// stops with "toByteStringIOWith: negative size".
+// stops with the platform's allocation error, "mallocForeignPtrBytes: negative size".
 void toByteStringIOWith(Int bufferSize, const std::function<void(const ByteString&)>& io, const Builder& b);
 // The same with buffers of `defaultBufferSize` bytes.
 void toByteStringIO(const std::function<void(const ByteString&)>& io, const Builder& b);
 
 // The bytes the write's poke writes, in a block of its bound (not shrunk). A negative bound
-// stops with "writeToByteString: negative size".
+// stops with the platform's allocation error, "mallocForeignPtrBytes: negative size".
 ByteString writeToByteString(const Write& w);
 
 }  // namespace quillbuf
