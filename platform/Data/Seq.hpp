@@ -1,10 +1,14 @@
 #pragma once
 // `Seq<A>`: an immutable sequence shared by every copy (copying is O(1)); building
 // operations return a new sequence. `empty`, `singleton`, `fromList`, `cons` (<|),
-// `snoc` (|>), `append` (><), `index` (an index outside the sequence stops with
-// "index out of bounds"), `length`, `toVector`. Functor, applicative, monad, alternative,
+// `snoc` (|>), `tail` (the sequence without its front), `append` (><), `index` (an index
+// outside the sequence stops with "index out of bounds"), `length`, `toVector`. Functor, applicative, monad, alternative,
 // foldable, traversable, semigroup, monoid, equality and ordering as for lists.
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,47 +20,133 @@ namespace platform {
 
 template <class A>
 class Seq {
+  // The elements are [off_, off_ + len_) of a shared store. For plain elements (trivially
+  // copyable, default-constructible, not bool) a store may keep spare slots after the part
+  // that some sequence uses (`claimed`): `snoc` on a sequence that ends exactly there claims
+  // the next slot and fills it in place, and `tail` only moves the start, so a run of
+  // additions at the back and removals at the front costs amortised constant time each. A
+  // sequence that finds its next slot claimed by another copies its elements into a new
+  // store with room for as many again; slots are written only before the sequence that
+  // holds them exists, and no sequence reads past its own end.
+  static constexpr bool inPlace =
+      std::is_trivially_copyable_v<A> && std::is_default_constructible_v<A> && !std::is_same_v<A, bool>;
+  struct Store {
+    Store(std::vector<A> v, std::size_t used) : items(std::move(v)), claimed(used) {}
+    std::vector<A> items;
+    std::atomic<std::size_t> claimed;
+  };
+
  public:
+  using const_iterator = typename std::vector<A>::const_iterator;
+
   Seq() = default;
+  Seq(const Seq& o) : store_(o.store_), off_(o.off_), len_(o.len_), exact_(o.exact_.load()) {}
+  Seq(Seq&& o) noexcept
+      : store_(std::move(o.store_)), off_(std::exchange(o.off_, 0)), len_(std::exchange(o.len_, 0)), exact_(o.exact_.exchange(nullptr)) {}
+  Seq& operator=(const Seq& o) {
+    if (this != &o) {
+      store_ = o.store_;
+      off_ = o.off_;
+      len_ = o.len_;
+      exact_.store(o.exact_.load());
+    }
+    return *this;
+  }
+  Seq& operator=(Seq&& o) noexcept {
+    if (this != &o) {
+      store_ = std::move(o.store_);
+      off_ = std::exchange(o.off_, 0);
+      len_ = std::exchange(o.len_, 0);
+      exact_.store(o.exact_.exchange(nullptr));
+    }
+    return *this;
+  }
+  ~Seq() = default;
+
   static Seq fromList(std::vector<A> xs) { return Seq(std::move(xs)); }
   static Seq singleton(A a) { return Seq(std::vector<A>{std::move(a)}); }
-  std::size_t length() const noexcept { return items_ ? items_->size() : 0; }
-  bool null() const noexcept { return length() == 0; }
-  const A& index(std::size_t i) const {
-    if (i >= length()) error("index out of bounds");
-    return (*items_)[i];
+  std::size_t length() const noexcept { return len_; }
+  bool null() const noexcept { return len_ == 0; }
+  const_iterator begin() const noexcept { return store_ ? store_->items.cbegin() + off_ : none().cbegin(); }
+  const_iterator end() const noexcept { return begin() + static_cast<std::ptrdiff_t>(len_); }
+  decltype(auto) index(std::size_t i) const {
+    if (i >= len_) error("index out of bounds");
+    const std::vector<A>& items = store_->items;
+    return items[off_ + i];
   }
+  // The elements as a vector: the store itself when the sequence covers all of it, else a
+  // copy made once per sequence object.
   const std::vector<A>& toVector() const& {
-    static const std::vector<A> none;
-    return items_ ? *items_ : none;
+    if (len_ == 0) return none();
+    if (off_ == 0 && len_ == store_->items.size()) return store_->items;
+    if (auto v = exact_.load(std::memory_order_acquire)) return *v;
+    std::shared_ptr<const std::vector<A>> made = std::make_shared<const std::vector<A>>(begin(), end());
+    std::shared_ptr<const std::vector<A>> seen;
+    if (!exact_.compare_exchange_strong(seen, made, std::memory_order_acq_rel)) return *seen;
+    return *made;
   }
   // Of a temporary, a copy (the elements may be shared with other sequences).
-  std::vector<A> toVector() && { return items_ ? *items_ : std::vector<A>(); }
+  std::vector<A> toVector() && { return std::vector<A>(begin(), end()); }
   Seq cons(A a) const {
     std::vector<A> v;
-    v.reserve(length() + 1);
+    v.reserve(len_ + 1);
     v.push_back(std::move(a));
-    v.insert(v.end(), toVector().begin(), toVector().end());
+    v.insert(v.end(), begin(), end());
     return Seq(std::move(v));
   }
   Seq snoc(A a) const {
-    std::vector<A> v = toVector();
-    v.push_back(std::move(a));
-    return Seq(std::move(v));
+    if constexpr (inPlace) {
+      if (store_) {
+        std::size_t at = off_ + len_;
+        std::size_t expected = at;
+        if (at < store_->items.size() && store_->claimed.compare_exchange_strong(expected, at + 1, std::memory_order_relaxed)) {
+          store_->items[at] = a;
+          return Seq(store_, off_, len_ + 1);
+        }
+      }
+      std::vector<A> v(std::max<std::size_t>(2 * (len_ + 1), 8));
+      std::copy(begin(), end(), v.begin());
+      v[len_] = a;
+      return Seq(std::make_shared<Store>(std::move(v), len_ + 1), 0, len_ + 1);
+    } else {
+      std::vector<A> v;
+      v.reserve(len_ + 1);
+      v.insert(v.end(), begin(), end());
+      v.push_back(std::move(a));
+      return Seq(std::move(v));
+    }
+  }
+  // The sequence without its first element; the empty sequence stops with "tail: empty
+  // sequence".
+  Seq tail() const {
+    if (len_ == 0) error("tail: empty sequence");
+    return Seq(store_, off_ + 1, len_ - 1);  // keeps the store, so that a snoc can fill it
   }
   Seq append(const Seq& other) const {
     if (null()) return other;
     if (other.null()) return *this;
-    std::vector<A> v = toVector();
-    v.insert(v.end(), other.toVector().begin(), other.toVector().end());
+    std::vector<A> v;
+    v.reserve(len_ + other.len_);
+    v.insert(v.end(), begin(), end());
+    v.insert(v.end(), other.begin(), other.end());
     return Seq(std::move(v));
   }
   // The shared storage, for identity tests.
-  const void* identity() const noexcept { return items_.get(); }
+  const void* identity() const noexcept { return store_.get(); }
 
  private:
-  explicit Seq(std::vector<A> xs) : items_(xs.empty() ? nullptr : std::make_shared<const std::vector<A>>(std::move(xs))) {}
-  std::shared_ptr<const std::vector<A>> items_;
+  explicit Seq(std::vector<A> xs)
+      : store_(xs.empty() ? nullptr : std::make_shared<Store>(std::move(xs), 0)), len_(store_ ? store_->items.size() : 0) {
+    if (store_) store_->claimed.store(len_, std::memory_order_relaxed);
+  }
+  Seq(std::shared_ptr<Store> store, std::size_t off, std::size_t len) : store_(std::move(store)), off_(off), len_(len) {}
+  static const std::vector<A>& none() {
+    static const std::vector<A> empty;
+    return empty;
+  }
+  std::shared_ptr<Store> store_;
+  std::size_t off_ = 0, len_ = 0;
+  mutable std::atomic<std::shared_ptr<const std::vector<A>>> exact_;
 };
 
 struct SeqTag {

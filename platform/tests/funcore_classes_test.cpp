@@ -373,6 +373,38 @@ TEST(FuncoreSeq, SharedAndIndexed) {
   EXPECT_EQ(toList(bind(s, [](int x) { return Seq<int>::fromList({x, x}); })).size(), 8u);
 }
 
+TEST(FuncoreSeq, BackAppendsAndFrontRemovalsKeepEveryVersion) {
+  // Random appends and removals on random earlier versions, against vectors: filling a
+  // shared store in place must never change a version that already exists.
+  std::vector<std::pair<Seq<long>, std::vector<long>>> versions{{Seq<long>(), {}}};
+  std::uint64_t state = 12345;
+  auto next = [&state] { return (state = state * 6364136223846793005ULL + 1442695040888963407ULL) >> 33; };
+  for (long i = 0; i < 4000; ++i) {
+    const auto [s, model] = versions[next() % versions.size()];
+    if (!model.empty() && next() % 3 == 0) {
+      versions.emplace_back(s.tail(), std::vector<long>(model.begin() + 1, model.end()));
+    } else {
+      std::vector<long> m = model;
+      m.push_back(i);
+      versions.emplace_back(s.snoc(i), std::move(m));
+    }
+    if (versions.size() > 64) versions.erase(versions.begin() + static_cast<std::ptrdiff_t>(next() % 64));
+  }
+  for (const auto& [s, model] : versions) {
+    ASSERT_EQ(s.toVector(), model);
+    ASSERT_EQ(s.length(), model.size());
+    if (!model.empty()) EXPECT_EQ(s.index(model.size() - 1), model.back());
+  }
+  // a rolling window: the same sequence after many more steps than its length
+  Seq<long> w = Seq<long>::fromList({0, 1, 2});
+  const Seq<long> start = w;
+  for (long i = 3; i < 1000; ++i) w = w.tail().snoc(i);
+  EXPECT_EQ(w.toVector(), (std::vector<long>{997, 998, 999}));
+  EXPECT_EQ(start.toVector(), (std::vector<long>{0, 1, 2}));
+  EXPECT_EQ(errorOf([] { Seq<long>().tail(); }), "tail: empty sequence");
+  EXPECT_TRUE(Seq<long>::singleton(1).tail().null());
+}
+
 }  // namespace
 
 #include <platform/Data/Classes.hpp>

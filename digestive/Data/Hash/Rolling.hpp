@@ -10,8 +10,8 @@
 // returns a new one. A negative window size behaves as a window of one while `windowSize`
 // keeps reporting it; size 0 stops with "rollingHash: invalid window size 0".
 //
-// The window is kept in the platform's sequence, whose append and front removal copy the
-// window: an addition costs time proportional to the window size.
+// The window is kept in the platform's sequence, whose append at the back and removal at
+// the front cost amortised constant time: so does an addition, whatever the window size.
 #include <functional>
 #include <string>
 #include <utility>
@@ -41,13 +41,10 @@ RollingHash<A> accumulateNext(Int k, const RollingHash<A>& rh, Hash h) {
     return RollingHash<A>{combine(rh.currentHash, h), rh.windowSize, rh.hseq.snoc(h),
                           [k](const RollingHash<A>& r, Hash x) { return accumulateNext<A>(k - 1, r, x); }};
   }
-  const std::vector<Hash>& window = rh.hseq.toVector();
   const Hash oldest = rh.hseq.index(0);
-  const auto length = static_cast<int>(window.size() % 64);
-  std::vector<Hash> next(window.begin() + 1, window.end());
-  next.push_back(h);
+  const auto length = static_cast<int>(rh.hseq.length() % 64);
   return RollingHash<A>{Hash(std::rotl(rh.currentHash.word, 1) ^ std::rotl(oldest.word, length) ^ h.word),
-                        rh.windowSize, platform::Seq<Hash>::fromList(std::move(next)), rh.addHashImpl};
+                        rh.windowSize, rh.hseq.tail().snoc(h), rh.addHashImpl};
 }
 
 template <class A>
