@@ -413,3 +413,12 @@ struct platform::MonadFail<squeezo::StreamTag> {
     return squeezo::Stream<A>([message](squeezo::State& s) -> A { squeezo::failStream(s, message); });
   }
 };
+
+// The C functions that end a native record, attached to it as its finaliser: each calls
+// zlib's `deflateEnd` or `inflateEnd` on the record and returns zlib's result. They are
+// exported for callers that hold a record of their own; the record is zlib's `z_stream`.
+extern "C" {
+struct z_stream_s;
+int _qx_zlib_deflateEnd(z_stream_s* strm);
+int _qx_zlib_inflateEnd(z_stream_s* strm);
+}
