@@ -40,7 +40,8 @@ class Seq {
   using const_iterator = typename std::vector<A>::const_iterator;
 
   Seq() = default;
-  Seq(const Seq& o) : store_(o.store_), off_(o.off_), len_(o.len_), exact_(o.exact_.load()) {}
+  // A copy shares the store; the vector a slice made for `toVector` stays with its object.
+  Seq(const Seq& o) : store_(o.store_), off_(o.off_), len_(o.len_) {}
   Seq(Seq&& o) noexcept
       : store_(std::move(o.store_)), off_(std::exchange(o.off_, 0)), len_(std::exchange(o.len_, 0)), exact_(o.exact_.exchange(nullptr)) {}
   Seq& operator=(const Seq& o) {
@@ -48,7 +49,7 @@ class Seq {
       store_ = o.store_;
       off_ = o.off_;
       len_ = o.len_;
-      exact_.store(o.exact_.load());
+      delete exact_.exchange(nullptr);
     }
     return *this;
   }
@@ -57,11 +58,11 @@ class Seq {
       store_ = std::move(o.store_);
       off_ = std::exchange(o.off_, 0);
       len_ = std::exchange(o.len_, 0);
-      exact_.store(o.exact_.exchange(nullptr));
+      delete exact_.exchange(o.exact_.exchange(nullptr));
     }
     return *this;
   }
-  ~Seq() = default;
+  ~Seq() { delete exact_.load(std::memory_order_relaxed); }
 
   static Seq fromList(std::vector<A> xs) { return Seq(std::move(xs)); }
   static Seq singleton(A a) { return Seq(std::vector<A>{std::move(a)}); }
@@ -75,15 +76,15 @@ class Seq {
     return items[off_ + i];
   }
   // The elements as a vector: the store itself when the sequence covers all of it, else a
-  // copy made once per sequence object.
+  // copy made once per sequence object (whichever thread asks first) and kept with it.
   const std::vector<A>& toVector() const& {
     if (len_ == 0) return none();
     if (off_ == 0 && len_ == store_->items.size()) return store_->items;
-    if (auto v = exact_.load(std::memory_order_acquire)) return *v;
-    std::shared_ptr<const std::vector<A>> made = std::make_shared<const std::vector<A>>(begin(), end());
-    std::shared_ptr<const std::vector<A>> seen;
-    if (!exact_.compare_exchange_strong(seen, made, std::memory_order_acq_rel)) return *seen;
-    return *made;
+    if (const std::vector<A>* v = exact_.load(std::memory_order_acquire)) return *v;
+    auto made = std::make_unique<const std::vector<A>>(begin(), end());
+    const std::vector<A>* seen = nullptr;
+    if (!exact_.compare_exchange_strong(seen, made.get(), std::memory_order_acq_rel, std::memory_order_acquire)) return *seen;
+    return *made.release();
   }
   // Of a temporary, a copy (the elements may be shared with other sequences).
   std::vector<A> toVector() && { return std::vector<A>(begin(), end()); }
@@ -146,7 +147,7 @@ class Seq {
   }
   std::shared_ptr<Store> store_;
   std::size_t off_ = 0, len_ = 0;
-  mutable std::atomic<std::shared_ptr<const std::vector<A>>> exact_;
+  mutable std::atomic<const std::vector<A>*> exact_{nullptr};
 };
 
 struct SeqTag {

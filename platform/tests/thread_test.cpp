@@ -12,6 +12,7 @@
 #include <platform/Control/Concurrent/MVar.hpp>
 #include <platform/Control/Concurrent/STM.hpp>
 #include <platform/Control/Concurrent/Thread.hpp>
+#include <platform/Data/Seq.hpp>
 
 #include "thread_support.hpp"
 
@@ -381,3 +382,39 @@ TEST(ThreadDelay, WaitsAtLeastTheDelayAndAcceptsAnyCount) {
 }
 
 }  // namespace
+
+// Threads appending to one shared sequence at once: each gets a sequence of its own, and
+// the shared one never changes (one thread may fill the shared store's next slot in place,
+// the others copy).
+TEST(SharedSequence, ConcurrentAppendsToOneVersionStayApart) {
+  const platform::Seq<long> base = platform::Seq<long>::fromList({1, 2, 3}).snoc(4);
+  constexpr int threads = 4;
+  std::vector<platform::Seq<long>> got(threads);
+  std::latch start(threads);
+  std::vector<std::thread> ts;
+  for (int t = 0; t < threads; ++t)
+    ts.emplace_back([&, t] {
+      start.arrive_and_wait();
+      platform::Seq<long> s = base;
+      for (long i = 0; i < 1000; ++i) s = s.tail().snoc(100 * t + i);
+      got[static_cast<std::size_t>(t)] = s;
+    });
+  for (auto& th : ts) th.join();
+  EXPECT_EQ(base.toVector(), (std::vector<long>{1, 2, 3, 4}));
+  for (int t = 0; t < threads; ++t)
+    EXPECT_EQ(got[static_cast<std::size_t>(t)].toVector(),
+              (std::vector<long>{100 * t + 996, 100 * t + 997, 100 * t + 998, 100 * t + 999}));
+  // the vector of a slice is made once, whichever thread asks first
+  const platform::Seq<long> slice = base.tail();
+  std::latch again(threads);
+  std::vector<const std::vector<long>*> seen(threads);
+  std::vector<std::thread> readers;
+  for (int t = 0; t < threads; ++t)
+    readers.emplace_back([&, t] {
+      again.arrive_and_wait();
+      seen[static_cast<std::size_t>(t)] = &slice.toVector();
+    });
+  for (auto& th : readers) th.join();
+  for (const auto* v : seen) EXPECT_EQ(v, seen[0]);
+  EXPECT_EQ(*seen[0], (std::vector<long>{2, 3, 4}));
+}
