@@ -97,6 +97,37 @@ TEST(BinaryRoundTrip, RandomValuesInEveryChunking) {
     expectRoundTrip(platform::NonEmpty<Int>(static_cast<Int>(rng()), ints), rng, "NonEmpty");
     expectRoundTrip(platform::Seq<Char>::fromList({randomChar(rng), randomChar(rng)}), rng, "Seq");
     expectRoundTrip(std::vector<std::vector<Int>>{ints, {}, ints}, rng, "nested lists");
+    std::vector<std::optional<std::int64_t>> optionalInts(rng() % 30);
+    for (auto& o : optionalInts)
+      if (rng() % 3) o = static_cast<std::int64_t>(rng());
+    expectRoundTrip(optionalInts, rng, "[Maybe Int64]");
+    std::vector<std::optional<double>> optionalDoubles(rng() % 30);
+    for (auto& o : optionalDoubles)
+      if (rng() % 3) o = randomDouble(rng);
+    expectRoundTrip(optionalDoubles, rng, "[Maybe Double]");
+  }
+}
+
+// A list of optional numbers reads the same whether its values lie in one chunk (read in
+// place) or straddle chunks: any tag but 0 is a present value, and a short list fails at
+// the same offset with the same message.
+TEST(BinaryRoundTrip, OptionalNumbersReadAlikeInPlaceAndAcrossChunks) {
+  using V = std::vector<std::optional<std::int64_t>>;
+  const std::vector<Word8> bytes{0, 0, 0, 0, 0, 0, 0, 3, 0, 7, 0, 0, 0, 0, 0, 0, 1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 5};
+  for (std::size_t cut : {bytes.size(), bytes.size() - 1}) {
+    std::vector<Word8> in(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+    auto whole = decodeOrFail<V>(LazyByteString::pack(std::span<const Word8>(in)));
+    std::vector<ByteString> ones;
+    for (Word8 b : in) ones.push_back(ByteString::singleton(b));
+    auto split = decodeOrFail<V>(LazyByteString::fromChunks(ones));
+    ASSERT_EQ(whole.isRight(), split.isRight()) << cut;
+    if (whole.isRight()) {
+      EXPECT_EQ(std::get<2>(whole.rightValue()), (V{std::nullopt, 258, 5}));
+      EXPECT_EQ(std::get<2>(split.rightValue()), std::get<2>(whole.rightValue()));
+    } else {
+      EXPECT_EQ(std::get<1>(split.leftValue()), std::get<1>(whole.leftValue()));
+      EXPECT_EQ(std::get<2>(split.leftValue()), std::get<2>(whole.leftValue()));
+    }
   }
 }
 

@@ -218,6 +218,38 @@ TEST(GetCore, ReplicateMatchesReadsInEveryChunking) {
   expectSameInEveryChunking(replicateM(3, bind(getWord8(), [](std::uint8_t n) { return getByteString(n % 5); })), input);
 }
 
+// A suspended repeated read keeps the values read so far for every later feed: two
+// continuations of one decoder, fed in turns, each get their own values, whether the read
+// goes through continuations, `many` or the in-place loop.
+TEST(GetCore, RepeatedReadsCanBeResumedMoreThanOnce) {
+  auto sized = bind(getWord8(), [](std::uint8_t n) {
+    return fmap([n](const ByteString& b) { return Int(n) * 100 + Int(b.size()); }, getByteString(n % 3));
+  });
+  // The first chunk is shared; then a1 and b1 go to two continuations in turns, then a2
+  // and b2, then the end of input.
+  auto check = [](const auto& g, const ByteString& first, const ByteString& a1, const ByteString& b1, const ByteString& a2,
+                  const ByteString& b2) {
+    auto p = pushChunk(runGetIncremental(g), first);
+    ASSERT_TRUE(p.isPartial());
+    auto pa = pushChunk(p, a1);
+    auto pb = pushChunk(p, b1);
+    ASSERT_TRUE(pa.isPartial() && pb.isPartial());
+    auto viaA = pushEndOfInput(pushChunk(pa, a2));
+    auto viaB = pushEndOfInput(pushChunk(pb, b2));
+    auto refA = feedChunks(g, {first.append(a1).append(a2)});
+    auto refB = feedChunks(g, {first.append(b1).append(b2)});
+    ASSERT_TRUE(viaA.isDone() && viaB.isDone() && refA.isDone() && refB.isDone());
+    EXPECT_EQ(viaA.value(), refA.value());
+    EXPECT_EQ(viaB.value(), refB.value());
+    EXPECT_NE(viaA.value(), viaB.value());
+  };
+  // Values of a count byte and n % 3 bytes; each chunk ends inside a value.
+  check(replicateM(4, sized), bs({1, 9, 2, 9}), bs({9, 4}), bs({9, 7}), bs({9, 7, 3, 0}), bs({3, 8, 9, 0}));
+  check(many(sized), bs({1, 9, 2, 9}), bs({9, 4}), bs({9, 7}), bs({9, 7, 3, 0}), bs({3, 8, 9, 0, 6}));
+  auto pairs = liftA2([](std::uint8_t x, std::uint8_t y) { return x * 256 + y; }, getWord8(), getWord8());
+  check(replicateM(5, pairs), bs({1, 2, 3}), bs({4, 5}), bs({40, 50}), bs({6, 7, 8, 9, 10}), bs({60, 70, 80, 90, 100}));
+}
+
 TEST(GetCombinators, Isolate) {
   Decoder<Unit> zero = runGetIncremental(isolate(0, pure(Unit{})));
   EXPECT_TRUE(zero.isDone());

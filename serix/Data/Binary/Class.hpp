@@ -534,10 +534,31 @@ struct Binary<std::optional<A>> : BinaryDefaults<std::optional<A>> {
     return serix::mappend(putWord8(1), Binary<A>::put(*m));
   }
   static Get<std::optional<A>> get() {
-    return serix::bind(getWord8(), [](std::uint8_t tag) -> Get<std::optional<A>> {
+    Get<std::optional<A>> full = serix::bind(getWord8(), [](std::uint8_t tag) -> Get<std::optional<A>> {
       if (tag == 0) return detail::ret(std::optional<A>());
       return serix::fmap([](const A& x) { return std::optional<A>(x); }, Binary<A>::get());
     });
+    // Optional numbers also read in place (the tag, then the number's own in-place read),
+    // so that a list of them decodes without a continuation per element. The number's
+    // decoder is made here, once: only for types whose decoder cannot lead back to this one.
+    if constexpr (std::is_arithmetic_v<A>) {
+      Get<A> inner = Binary<A>::get();
+      if (!inner.hasInPlace()) return full;
+      return full.withInPlace([inner](const Word8* p, std::size_t avail, std::optional<std::optional<A>>& out) {
+        if (avail == 0) return detail::notInPlace;
+        if (p[0] == 0) {
+          out.emplace();
+          return std::size_t{1};
+        }
+        std::optional<A> x;
+        const std::size_t n = inner.readInPlace(p + 1, avail - 1, x);
+        if (n == detail::notInPlace) return n;
+        out.emplace(std::move(x));
+        return n + 1;
+      });
+    } else {
+      return full;
+    }
   }
 };
 template <class L, class R>

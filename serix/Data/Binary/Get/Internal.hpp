@@ -42,9 +42,12 @@
 // on; every driver resolves such results in a loop. `Decoder::kind()` and the other
 // accessors resolve them too, so code that inspects results never sees one. Decoding
 // therefore needs a bounded stack whatever the input's length.
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -746,13 +749,129 @@ Get<A> mplus(const Get<A>& f, const Get<A>& g) {
 }
 
 namespace detail {
+// The values a repeated read has produced so far: the first `size()` elements of a store
+// shared by the decoder states that hold a prefix of it (a suspended decoder keeps its state
+// for every later feed, so that one decoder can be fed, or resumed, more than once).
+// Appending claims the store's next slots with one compare-and-swap: a state whose prefix
+// ends where the store's claimed part ends fills the slots in place, one that finds them
+// claimed by another state copies its prefix into a store of its own. A store never grows in
+// place (its vector is reserved once and never exceeds that), so elements never move while
+// other states read them; a new store gets twice the room, or all of `bound`, the most
+// the read can produce, when that is at most four times the room it had, so that a list
+// whose count is honest ends in a store of exactly its size (taken over as the result when
+// no other state holds it) and a false count costs no more than four times what was read.
+template <class A>
+class Gathered {
+ public:
+  std::size_t size() const noexcept { return len_; }
+  // Appends the values, given that at most `bound` elements will ever be held (no bound
+  // when negative).
+  template <class It>
+  void append(It xs, std::size_t count, Int bound) {
+    if (count == 0) return;
+    if (!claim(count)) grow(count, bound);
+    auto& items = store_->items;
+    try {
+      for (std::size_t i = 0; i < count; ++i, ++xs) items.push_back(std::move(*xs));
+    } catch (...) {
+      while (items.size() > len_) items.pop_back();
+      store_->claimed.store(len_, std::memory_order_relaxed);
+      throw;
+    }
+    len_ += count;
+  }
+  void push(A x, Int bound) { append(&x, 1, bound); }
+  // Appends the values read(v) puts in v for as long as it returns true, holding the claim
+  // on the store for the whole run (one compare-and-swap, not one per value).
+  template <class Read>
+  void appendRun(Int bound, Read&& read) {
+    std::optional<A> v;
+    if (!read(v)) return;
+    if (!claim(kFilling)) grow(1, bound);
+    store_->claimed.store(kFilling, std::memory_order_relaxed);
+    try {
+      do {
+        if (store_->items.size() == store_->items.capacity()) {
+          // The run moves to a store of its own; the old one ends where this prefix does.
+          std::shared_ptr<Store> old = store_;
+          grow(1, bound);
+          old->claimed.store(old->items.size(), std::memory_order_relaxed);
+          store_->claimed.store(kFilling, std::memory_order_relaxed);
+        }
+        store_->items.push_back(std::move(*v));
+        ++len_;
+      } while (read(v));
+    } catch (...) {
+      store_->claimed.store(len_, std::memory_order_relaxed);
+      throw;
+    }
+    store_->claimed.store(len_, std::memory_order_relaxed);
+  }
+  // The bound of a read that has `left` more values to produce after these.
+  Int boundWith(Int left) const noexcept {
+    const Int have = static_cast<Int>(len_);
+    return left > std::numeric_limits<Int>::max() - have ? -1 : have + left;
+  }
+  // The values in order: the store itself when no other state holds it, else a copy.
+  std::vector<A> take() && {
+    if (!store_) return {};
+    std::vector<A>& items = store_->items;
+    if (store_.use_count() == 1) {
+      while (items.size() > len_) items.pop_back();
+      return std::move(items);
+    }
+    return std::vector<A>(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(len_));
+  }
+
+ private:
+  struct Store {
+    std::vector<A> items;
+    std::atomic<std::size_t> claimed{0};
+  };
+  // The claim of a run of appends in progress: no other state can claim the store's slots.
+  static constexpr std::size_t kFilling = static_cast<std::size_t>(-1);
+  // Claims count slots after this prefix in the current store, when it has them free (for
+  // kFilling: at least one, and the store until the run ends).
+  bool claim(std::size_t count) noexcept {
+    if (!store_ || store_->items.capacity() - len_ < (count == kFilling ? 1 : count)) return false;
+    std::size_t expected = len_;
+    return store_->claimed.compare_exchange_strong(expected, count == kFilling ? kFilling : len_ + count,
+                                                   std::memory_order_relaxed);
+  }
+  // A store of its own with room for count more, this prefix copied (moved when no other
+  // state holds the old store).
+  void grow(std::size_t count, Int bound) {
+    const std::size_t need = len_ + count;
+    const std::size_t had = store_ ? store_->items.capacity() : 0;
+    std::size_t room = had ? 2 * had : 16;
+    // Room for all that may come when that is at most four times the room now (so at most
+    // four times what has been read): one copy fewer, and no spare room at the end.
+    if (bound >= 0 && static_cast<std::uint64_t>(bound) <= std::max<std::uint64_t>(4 * had, room)) room = static_cast<std::size_t>(bound);
+    if (room < need) room = need;
+    auto fresh = std::make_shared<Store>();
+    fresh->items.reserve(room);
+    if (store_) {
+      auto first = store_->items.begin(), last = first + static_cast<std::ptrdiff_t>(len_);
+      if (store_.use_count() == 1) {
+        fresh->items.insert(fresh->items.end(), std::make_move_iterator(first), std::make_move_iterator(last));
+      } else {
+        fresh->items.insert(fresh->items.end(), first, last);
+      }
+    }
+    fresh->claimed.store(need, std::memory_order_relaxed);
+    store_ = std::move(fresh);
+  }
+  std::shared_ptr<Store> store_;
+  std::size_t len_ = 0;
+};
+
 template <class A>
 struct ManyState {
   Get<A> p;
   Cont<std::vector<A>> k;
   ByteString start;                    // the chunk the current attempt started on
   platform::List<ByteString> recorded;  // chunks given to the current attempt
-  platform::List<A> values;             // successful values, most recent first
+  Gathered<A> values;                  // successful values, in order
 };
 template <class A>
 Internal::Decoder manyGo(ManyState<A> s, Internal::Decoder r) {
@@ -768,16 +887,14 @@ Internal::Decoder manyGo(ManyState<A> s, Internal::Decoder r) {
       case Internal::Decoder::Kind::BytesRead:
         return Internal::BytesRead(r.count(), [s, r](Int64 n) { return manyGo(s, r.answer(n)); });
       case Internal::Decoder::Kind::Done:
-        s.values = platform::List<A>::cons(r.value<A>(), std::move(s.values));
+        s.values.push(r.value<A>(), -1);
         s.start = r.chunk();
         s.recorded = {};
         r = s.p(s.start, doneCont<A>());
         continue;
       case Internal::Decoder::Kind::Fail: {
-        std::vector<A> out = s.values.toVector();
-        std::vector<A> inOrder(out.rbegin(), out.rend());
         ByteString c = s.recorded.null() ? s.start : concatArrival(s.start, s.recorded);
-        return s.k(std::move(c), std::move(inOrder));
+        return s.k(std::move(c), std::move(s.values).take());
       }
     }
   }
@@ -808,22 +925,6 @@ Get<std::vector<A>> some(const Get<A>& p) {
 }
 
 namespace detail {
-template <class A>
-std::vector<A> joinSegments(const platform::List<std::vector<A>>& recentFirst, std::vector<A> last) {
-  if (recentFirst.null()) return last;
-  // The segments stay in the list's cells, alive while the list is: no copy but the join.
-  std::vector<const std::vector<A>*> segs;
-  std::size_t total = last.size();
-  for (const std::vector<A>& s : recentFirst) {
-    segs.push_back(&s);
-    total += s.size();
-  }
-  std::vector<A> out;
-  out.reserve(total);
-  for (auto it = segs.rbegin(); it != segs.rend(); ++it) out.insert(out.end(), (*it)->begin(), (*it)->end());
-  out.insert(out.end(), last.begin(), last.end());
-  return out;
-}
 // The values of count consecutive fields of width w: those of the pieces (slices of the
 // input, most recent first, each a whole number of fields), then lastCount at last. They
 // are decoded once, straight into the result.
@@ -881,29 +982,27 @@ Internal::Decoder replicateFixed(std::size_t w, typename Get<A>::Decode d, typen
 // cannot decide (one that straddles chunks, or input that fails) is read by the full
 // decoder, which fails or goes on here with the chunk it leaves.
 template <class A>
-Internal::Decoder replicateInPlace(const Get<A>& g, Int left, platform::List<std::vector<A>> segs, ByteString c,
-                                   const Cont<std::vector<A>>& k) {
-  std::vector<A> seg;
+Internal::Decoder replicateInPlace(const Get<A>& g, Int left, Gathered<A> acc, ByteString c, const Cont<std::vector<A>>& k) {
   const Word8* p = c.data();
   const std::size_t size = c.size();
   std::size_t at = 0;
   {
     InPlaceChunkScope scope(c);
-    for (; left > 0; --left) {
-      std::optional<A> v;
-      std::size_t n = g.readInPlace(p + at, size - at, v);
-      if (n == notInPlace) break;
-      seg.push_back(std::move(*v));
+    acc.appendRun(acc.boundWith(left), [&](std::optional<A>& v) {
+      if (left == 0) return false;
+      const std::size_t n = g.readInPlace(p + at, size - at, v);
+      if (n == notInPlace) return false;
       at += n;
-    }
+      --left;
+      return true;
+    });
   }
   c = c.drop(static_cast<Int>(at));
-  if (left == 0) return k(std::move(c), joinSegments(segs, std::move(seg)));
-  if (!seg.empty()) segs = platform::List<std::vector<A>>::cons(std::move(seg), std::move(segs));
-  return g(std::move(c), Cont<A>([g, left, segs, k](ByteString c1, A a) {
-             std::vector<A> one;
-             one.push_back(std::move(a));
-             return replicateInPlace<A>(g, left - 1, platform::List<std::vector<A>>::cons(std::move(one), segs), std::move(c1), k);
+  if (left == 0) return k(std::move(c), std::move(acc).take());
+  return g(std::move(c), Cont<A>([g, left, acc, k](ByteString c1, A a) {
+             Gathered<A> more = acc;
+             more.push(std::move(a), more.boundWith(left));
+             return replicateInPlace<A>(g, left - 1, std::move(more), std::move(c1), k);
            }));
 }
 template <class A>
@@ -911,7 +1010,7 @@ struct ReplicateState {
   Get<A> g;
   Cont<std::vector<A>> k;
   Int left;
-  platform::List<A> values;  // most recent first
+  Gathered<A> values;  // in order
 };
 template <class A>
 Internal::Decoder replicateGo(ReplicateState<A> s, Internal::Decoder r) {
@@ -925,11 +1024,8 @@ Internal::Decoder replicateGo(ReplicateState<A> s, Internal::Decoder r) {
       case Internal::Decoder::Kind::Fail:
         return r;
       case Internal::Decoder::Kind::Done:
-        s.values = platform::List<A>::cons(r.value<A>(), std::move(s.values));
-        if (--s.left == 0) {
-          std::vector<A> out = s.values.toVector();
-          return s.k(r.chunk(), std::vector<A>(out.rbegin(), out.rend()));
-        }
+        s.values.push(r.value<A>(), s.values.boundWith(s.left));
+        if (--s.left == 0) return s.k(r.chunk(), std::move(s.values).take());
         r = s.g(r.chunk(), doneCont<A>());
         continue;
     }
@@ -945,7 +1041,7 @@ Get<std::vector<A>> replicateM(Int n, const Get<A>& g) {
   return Get<std::vector<A>>::make([n, g](ByteString c, const Cont<std::vector<A>>& k) -> Internal::Decoder {
     if (n <= 0) return k(std::move(c), std::vector<A>());
     if (g.isFixed()) return detail::replicateFixed<A>(g.fixedWidth(), g.fixedDecode(), g.fixedDecodeMany(), n, {}, std::move(c), k);
-    if (g.hasInPlace()) return detail::replicateInPlace<A>(g, n, {}, std::move(c), k);
+    if (g.hasInPlace()) return detail::replicateInPlace<A>(g, n, detail::Gathered<A>(), std::move(c), k);
     return detail::replicateGo(detail::ReplicateState<A>{g, k, n, {}}, g(std::move(c), doneCont<A>()));
   });
 }
