@@ -792,10 +792,12 @@ class Gathered {
     try {
       do {
         if (store_->items.size() == store_->items.capacity()) {
-          // The run moves to a store of its own; the old one ends where this prefix does.
-          std::shared_ptr<Store> old = store_;
+          // The run moves to a store of its own. An old store that others hold ends where
+          // this prefix does; one that no one else holds gives its values up (moved, not
+          // copied) and goes.
+          std::shared_ptr<Store> old = store_.use_count() == 1 ? nullptr : store_;
           grow(1, bound);
-          old->claimed.store(old->items.size(), std::memory_order_relaxed);
+          if (old) old->claimed.store(old->items.size(), std::memory_order_relaxed);
           store_->claimed.store(kFilling, std::memory_order_relaxed);
         }
         store_->items.push_back(std::move(*v));
