@@ -32,6 +32,7 @@
 #include <platform/Text/Show.hpp>
 
 #include <heapra/Data/Heapra/Internals/Foldable.hpp>
+#include <heapra/Data/Heapra/TypeReps.hpp>
 
 // Marks a condition the branch predictor cannot learn (the outcome of comparing two roots).
 #if defined(__has_builtin)

@@ -124,7 +124,7 @@ TEST(KeyValueQueue, IndexAwareInstancesSeeKeysInAscendingOrder) {
 
 }  // namespace
 
-#include <heapra/Data/Heapra/Prio/Max/Internals.hpp>
+#include <heapra/Data/Heapra/Prio/Max.hpp>
 
 namespace {
 namespace px = heapra::prio::max;

@@ -623,3 +623,35 @@ TEST(QueueReflection, KeyValueQueuesCastThroughTheirOwnConstructors) {
   EXPECT_EQ((platform::dataCast2<X, MinHeapraTag2, ConstSize>(f2)), std::nullopt);
 }
 }  // namespace
+
+namespace {
+// Each queue type and `Down` is represented by its own type constructor, named after the
+// module that defines it, applied to its arguments.
+TEST(QueueTypeReps, NameTheDefiningModuleAndApplyTheArguments) {
+  using platform::typeRep;
+  struct Case {
+    platform::TypeRep rep;
+    const char* text;
+    const char* module;
+  };
+  const Case cases[] = {
+      {typeRep<MinQueue<std::int64_t>>(), "MinQueue Int", "Data.Heapra.Internals"},
+      {typeRep<binomialqueue::MinQueue<std::int64_t>>(), "MinQueue Int", "BinomialQueue.Internals"},
+      {typeRep<Down<bool>>(), "Down Bool", "Data.Heapra.Internals.Down"},
+      {typeRep<max::MaxQueue<std::int64_t>>(), "MaxQueue Int", "Data.Heapra.Max"},
+      {typeRep<binomialqueue::max::MaxQueue<std::int64_t>>(), "MaxQueue Int", "BinomialQueue.Max"},
+      {typeRep<prio::MinHeapra<std::int64_t, bool>>(), "MinHeapra Int Bool", "Data.Heapra.Prio.Internals"},
+      {typeRep<prio::max::MaxHeapra<std::int64_t, bool>>(), "MaxHeapra Int Bool", "Data.Heapra.Prio.Max.Internals"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(platform::toUtf8(platform::showTypeRep(c.rep)), c.text);
+    EXPECT_EQ(platform::typeRepTyCon(c.rep).tyConModule(), c.module);
+    EXPECT_EQ(platform::typeRepTyCon(c.rep).tyConPackage(), "heapra");
+  }
+  // The two families' queues of one name are different types.
+  EXPECT_NE(typeRep<MinQueue<std::int64_t>>(), typeRep<binomialqueue::MinQueue<std::int64_t>>());
+  EXPECT_NE(typeRep<MinQueue<std::int64_t>>(), typeRep<MinQueue<bool>>());
+  EXPECT_EQ(platform::showTypeRep(typeRep<std::vector<max::MaxQueue<std::int64_t>>>()), U"[MaxQueue Int]");
+}
+}  // namespace

@@ -13,6 +13,8 @@
 #include <platform/Text/Read.hpp>
 #include <platform/Text/Show.hpp>
 
+#include <heapra/Data/Heapra/TypeReps.hpp>
+
 namespace heapra {
 
 template <class O>
