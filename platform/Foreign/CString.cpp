@@ -129,9 +129,10 @@ void appendUnits(String& out, const char* from, const char* to) {
   }
 }
 
-String decodeIconv(iconv_t cd, std::string_view in) {
-  String out;
-  out.reserve(in.size());
+// Decodes `in` onto out. An invalid or truncated sequence has its first byte escaped and
+// the decoding goes on after it, or with stopAtInvalid ends the decoding; the result is the
+// offset where it ended (in.size() when it did not end early).
+std::size_t decodeIconvInto(iconv_t cd, std::string_view in, String& out, bool stopAtInvalid) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   // iconv does not write through its input pointer; its interface predates const.
   char* src = const_cast<char*>(in.data());
@@ -145,7 +146,7 @@ String decodeIconv(iconv_t cd, std::string_view in) {
     appendUnits(out, buf, dst);
     if (r != static_cast<std::size_t>(-1)) break;
     if (err == E2BIG) continue;
-    // An invalid or truncated sequence: escape its first byte and go on after it.
+    if (stopAtInvalid) break;
     out.push_back(detail::escapeByte(static_cast<unsigned char>(*src)));
     ++src;
     --left;
@@ -154,7 +155,21 @@ String decodeIconv(iconv_t cd, std::string_view in) {
   std::size_t room = sizeof buf;
   iconv(cd, nullptr, nullptr, &dst, &room);
   appendUnits(out, buf, dst);
+  return in.size() - left;
+}
+
+String decodeIconv(iconv_t cd, std::string_view in) {
+  String out;
+  out.reserve(in.size());
+  decodeIconvInto(cd, in, out, false);
   return out;
+}
+
+// The characters before the first invalid or truncated sequence, and its offset.
+std::pair<String, std::size_t> decodeIconvPrefix(iconv_t cd, std::string_view in) {
+  String out;
+  std::size_t end = decodeIconvInto(cd, in, out, true);
+  return {std::move(out), end};
 }
 
 // Runs the encoder over `units` (UTF-32LE) into out, or with no units writes what returns
@@ -220,6 +235,39 @@ String decodeWithCodeset(const std::string& codeset, std::string_view bytes) {
   iconv_t cd = converters(codeset).getDecoder();
   if (cd == noConverter()) return decodeAsciiEscaping(bytes);
   return decodeIconv(cd, bytes);
+}
+
+std::pair<String, std::size_t> decodeWithCodesetPrefix(const std::string& codeset, std::string_view bytes) {
+  Codeset kind = classify(codeset);
+  iconv_t cd = noConverter();
+  if (kind == Codeset::Other) {
+    cd = converters(codeset).getDecoder();
+    if (cd == noConverter()) kind = Codeset::Ascii;
+  }
+  switch (kind) {
+    case Codeset::Utf8: {
+      // The well-formed prefix first, so that the characters take room for it alone.
+      const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+      std::size_t end = 0;
+      while (end < bytes.size()) {
+        end += detail::asciiPrefix(p + end, bytes.size() - end);
+        if (end == bytes.size()) break;
+        detail::Utf8Step st = detail::utf8Step(p + end, bytes.size() - end);
+        if (!st.ok) break;
+        end += st.length;
+      }
+      String out;
+      detail::decodeUtf8Into(bytes.substr(0, end), out, [](const unsigned char*, unsigned, String&) { return false; });
+      return {std::move(out), end};
+    }
+    case Codeset::Ascii: {
+      std::size_t end = 0;
+      while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+      return {String(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end)), end};
+    }
+    case Codeset::Other: break;
+  }
+  return decodeIconvPrefix(cd, bytes);
 }
 
 std::optional<std::string> encodeWithCodeset(const std::string& codeset, std::u32string_view s,

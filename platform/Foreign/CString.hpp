@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <platform/Data/String.hpp>
 
@@ -55,6 +56,10 @@ constexpr bool isByteEscape(Char c) noexcept { return c >= 0xDC80 && c <= 0xDCFF
 // The locale conversions for a named character set (what the locale functions use with
 // the current locale's name).
 String decodeWithCodeset(const std::string& codeset, std::string_view bytes);
+// The characters of the bytes before the first undecodable one, and that byte's offset
+// (bytes.size() when every byte decodes). A sequence cut short by the end of the bytes is
+// undecodable. The work is linear in the offset, not in the bytes' length.
+std::pair<String, std::size_t> decodeWithCodesetPrefix(const std::string& codeset, std::string_view bytes);
 std::optional<std::string> encodeWithCodeset(const std::string& codeset, std::u32string_view s,
                                              std::size_t* unencodableIndex = nullptr);
 

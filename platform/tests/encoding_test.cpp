@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <platform/Foreign/CString.hpp>
 #include <platform/System/IO/Encoding.hpp>
 #include <platform/System/IO/Error.hpp>
 
@@ -252,6 +253,38 @@ TEST(EncodingCodeset, LongTextsEncodeInChunksAndStopAtTheFirstUnencodableCharact
   EXPECT_EQ(b[5000], '?');
   EXPECT_EQ(b[4999], 'a');
   EXPECT_EQ(b[9999], 'a');
+}
+
+// Outside the round-trip mode each step converts the bytes before the first undecodable one
+// and stops there. A long run of failures decodes in linear time (each failure once decoded
+// all the bytes after it: 16,000 bad bytes took a third of a second, a megabyte twenty
+// minutes), and a truncated multibyte sequence at the end is one failure like the others.
+TEST(EncodingCodeset, RunsOfUndecodableBytesDecodeInLinearTime) {
+  // Every other byte is undecodable: a high byte alone in ASCII and UTF-8, and in EUC-JP a
+  // lead byte followed by a letter.
+  const std::size_t n = 200000;
+  for (const char* codeset : {"ANSI_X3.4-1968", "UTF-8", "EUC-JP"}) {
+    SCOPED_TRACE(codeset);
+    if (!detail::encodeWithCodeset(codeset, U"a")) continue;
+    const bool euc = std::string(codeset) == "EUC-JP";
+    Bytes bytes;
+    String skipped, replaced;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto letter = static_cast<Word8>('a' + i / 2 % 26);
+      bytes.push_back(i % 2 ? (euc ? Word8{0xA4} : static_cast<Word8>(0x80 + i % 0x7F)) : letter);
+      if (i % 2 == 0) skipped.push_back(letter);
+      replaced.push_back(i % 2 ? Char(0xFFFD) : Char(letter));
+    }
+    EXPECT_TRUE(decodeWith(mkCodesetEncoding(codeset, IgnoreCodingFailure), bytes) == skipped);
+    EXPECT_TRUE(decodeWith(mkCodesetEncoding(codeset, TransliterateCodingFailure), bytes) == replaced);
+  }
+  if (detail::encodeWithCodeset("EUC-JP", U"a")) {
+    TextEncoding eucjp = mkCodesetEncoding("EUC-JP", TransliterateCodingFailure);
+    EXPECT_EQ(decodeWith(eucjp, {0xA4, 0xA2, 'a', 0xA4}), (String{0x3042, U'a', 0xFFFD}));
+    EXPECT_EQ(ioErrorOf([&] { decodeWith(mkCodesetEncoding("EUC-JP", ErrorOnCodingFailure), {'a', 0xA4}); })
+                  .ioe_location,
+              U"recoverDecode");
+  }
 }
 
 TEST(EncodingCodeset, FileSystemEncodingFollowsTheEnvironment) {

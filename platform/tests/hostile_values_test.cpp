@@ -133,6 +133,27 @@ TEST(HostileRead, DeepParenthesesReadOnASmallStack) {
   EXPECT_EQ(r.inList, (std::vector<Int>{-7, 8}));
 }
 
+// Parentheses before a value whose readers each take parentheses (pairs of pairs) can be
+// split between the readers in a number of ways that grows as a power of their count: 300
+// opening parentheses before a pair of pairs of pairs took minutes. A value in parentheses
+// now has a work budget and gives no reading past it; values within it read as before, and
+// an expected lexeme that cannot match is refused without lexing a long one in full.
+TEST(HostileRead, ParenthesesSplitBetweenNestedReadersStayWithinABudget) {
+  using P1 = std::pair<Int, Int>;
+  using P3 = std::pair<std::pair<P1, Int>, Int>;
+  EXPECT_FALSE(readMaybe<P3>(String(300, U'(')));
+  String spaced;  // the white space before each lexeme is work too (this took 11 s)
+  for (int i = 0; i < 300; ++i) spaced += U"(" + String(1000, U' ');
+  EXPECT_FALSE(readMaybe<P3>(spaced));
+  EXPECT_FALSE(readMaybe<P1>(String(1000, U'(') + String(100000, U'7')));
+  EXPECT_EQ(readMaybe<P3>(U"((( ((1,2),3) ,4)))"), (P3{{{1, 2}, 3}, 4}));
+  EXPECT_EQ(readMaybe<P1>(inParentheses(300, U"1,2")), (P1{1, 2}));
+  std::vector<P3> many(500, P3{{{1, 2}, 3}, 4});
+  String text = U"[";
+  for (std::size_t i = 0; i < many.size(); ++i) text += (i == 0 ? U"" : U",") + inParentheses(3, U"((1,2),3),4");
+  EXPECT_EQ(readMaybe<std::vector<P3>>(text + U"]"), many);
+}
+
 // Hexadecimal and octal numerals are packed into bytes: a million digits read at once (they
 // were accumulated digit by digit, in time quadratic in the length: about 50 s).
 TEST(HostileRead, LongHexadecimalAndOctalNumeralsReadExactly) {

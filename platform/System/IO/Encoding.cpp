@@ -381,25 +381,20 @@ TextEncoding mkCodesetEncoding(const std::string& codeset, CodingFailureMode mod
         [codeset, mode](const ByteBuffer& in, Pending<Char>& st) {
           std::string_view bytes(reinterpret_cast<const char*>(in.bufRaw + in.bufL),
                                  static_cast<std::size_t>(in.bufR - in.bufL));
-          String chars = detail::decodeWithCodeset(codeset, bytes);
           st.invalidAfter = false;
           st.inputEnd = in.bufR;
-          if (mode != RoundtripFailure) {
-            // Escapes mark undecodable bytes; outside the round-trip mode they are failures.
-            auto bad = std::find_if(chars.begin(), chars.end(), [](Char c) { return c >= 0xDC00 && c <= 0xDCFF; });
-            if (bad != chars.end()) {
-              // Convert only the bytes before the first undecodable one: decode shorter
-              // prefixes until the escape is gone (a prefix decodes to a prefix).
-              Int lo = 0, hi = in.bufR - in.bufL;  // the failing byte lies in [lo, hi)
-              while (hi - lo > 1) {
-                Int mid = lo + (hi - lo) / 2;
-                String part = detail::decodeWithCodeset(codeset, bytes.substr(0, static_cast<std::size_t>(mid)));
-                bool clean = std::none_of(part.begin(), part.end(), [](Char c) { return c >= 0xDC00 && c <= 0xDCFF; });
-                if (clean) lo = mid;
-                else hi = mid;
-              }
-              chars = detail::decodeWithCodeset(codeset, bytes.substr(0, static_cast<std::size_t>(lo)));
-              st.inputEnd = in.bufL + lo;
+          String chars;
+          if (mode == RoundtripFailure) {
+            // Undecodable bytes become escapes.
+            chars = detail::decodeWithCodeset(codeset, bytes);
+          } else {
+            // Outside the round-trip mode an undecodable byte is a failure: convert only the
+            // bytes before it, which is work linear in their count (a step per failure that
+            // decoded all the rest made a run of failures quadratic).
+            auto [clean, end] = detail::decodeWithCodesetPrefix(codeset, bytes);
+            chars = std::move(clean);
+            if (end < bytes.size()) {
+              st.inputEnd = in.bufL + static_cast<Int>(end);
               st.invalidAfter = true;
             }
           }

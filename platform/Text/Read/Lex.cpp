@@ -228,6 +228,40 @@ std::size_t lexAt(std::u32string_view in, std::size_t pos, Lexeme& out) {
   return bad;
 }
 
+// skipSpace, with the white space skipped charged to the open budget.
+std::size_t skipSpaceCharged(std::u32string_view in, std::size_t pos) {
+  const std::size_t s = skipSpace(in, pos);
+  lex::workBudget.charge(s - pos);
+  return s;
+}
+
+// lexAt, with the work charged to the open budget: the lexeme's length, or for a
+// malformed string or character literal the rest of the input it may have scanned.
+std::size_t lexCharged(std::u32string_view in, std::size_t pos, Lexeme& out) {
+  const std::size_t e = lexAt(in, pos, out);
+  if (lex::workBudget.open) {
+    std::size_t units = 1;
+    if (e != std::u32string_view::npos) units += e - pos;
+    else if (pos < in.size() && (in[pos] == U'"' || in[pos] == U'\'')) units += in.size() - pos;
+    lex::workBudget.charge(units);
+  }
+  return e;
+}
+
+// Whether the lexeme at pos (no leading white space) can equal `expected`: the text of an
+// identifier, symbol or punctuation lexeme is its source text, so the input must start with
+// it. Refusing on that test alone keeps a mismatch from lexing a long lexeme in full.
+bool mayBe(std::u32string_view in, std::size_t pos, const Lexeme& expected) {
+  switch (expected.kind) {
+    case Lexeme::Kind::Punc:
+    case Lexeme::Kind::Ident:
+    case Lexeme::Kind::Symbol:
+      return in.substr(pos).starts_with(expected.text);
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 bool readp::isReadSpace(Char c) noexcept { return isSpace(c); }
@@ -237,7 +271,7 @@ namespace lex {
 ReadP<Lexeme> lex() {
   return ReadP<Lexeme>([](std::u32string_view in, std::size_t pos, ParseResults<Lexeme>& out) {
     Lexeme l;
-    const std::size_t e = lexAt(in, skipSpace(in, pos), l);
+    const std::size_t e = lexCharged(in, skipSpaceCharged(in, pos), l);
     if (e != std::u32string_view::npos) out.emplace_back(std::move(l), e);
   });
 }
@@ -245,8 +279,13 @@ ReadP<Lexeme> lex() {
 ReadP<readp::Unit> expect(Lexeme expected) {
   return ReadP<readp::Unit>([expected = std::move(expected)](std::u32string_view in, std::size_t pos,
                                                              ParseResults<readp::Unit>& out) {
+    const std::size_t s = skipSpaceCharged(in, pos);
+    if (!mayBe(in, s, expected)) {
+      workBudget.charge(1);
+      return;
+    }
     Lexeme l;
-    const std::size_t e = lexAt(in, skipSpace(in, pos), l);
+    const std::size_t e = lexCharged(in, s, l);
     if (e != std::u32string_view::npos && l == expected) out.emplace_back(readp::Unit{}, e);
   });
 }
@@ -254,8 +293,8 @@ ReadP<readp::Unit> expect(Lexeme expected) {
 ReadP<String> hsLex() {
   return ReadP<String>([](std::u32string_view in, std::size_t pos, ParseResults<String>& out) {
     Lexeme l;
-    const std::size_t s = skipSpace(in, pos);
-    const std::size_t e = lexAt(in, s, l);
+    const std::size_t s = skipSpaceCharged(in, pos);
+    const std::size_t e = lexCharged(in, s, l);
     if (e != std::u32string_view::npos) out.emplace_back(String(in.substr(s, e - s)), e);
   });
 }

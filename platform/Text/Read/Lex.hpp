@@ -11,6 +11,7 @@
 //           and 0o/0O octal digits,
 //   EndOfInput at the end of the input.
 // A lexeme is read whole: "DirectoryLink" is one identifier, never a shorter one.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -61,6 +62,20 @@ ReadP<String> hsLex();
 // One character of literal syntax (an escape sequence or a plain character), as inside a
 // character literal.
 ReadP<Char> lexChar();
+
+// The work spent reading one value in parentheses (see `readprec::parens`). While a budget
+// is open on the thread, every lexeme read takes its length and the white space before it
+// (at least one unit) from it; a malformed literal takes the rest of the input. Readers check
+// `exhausted()` and give up.
+struct WorkBudget {
+  std::int64_t left = 0;
+  bool open = false;
+  void charge(std::size_t units) noexcept {
+    if (open) left -= static_cast<std::int64_t>(units);
+  }
+  bool exhausted() const noexcept { return open && left < 0; }
+};
+inline thread_local WorkBudget workBudget;
 
 // The value of an integral numeral modulo 2^64 (the conversion of the machine integers).
 std::optional<std::uint64_t> numberToWord(const LexNumber& n);

@@ -7,6 +7,7 @@
 //   at n), step p (runs p one level higher), reset p (runs p at 0), get, look, pfail, alt,
 //   leftAlt, choice, parens p (p bare, or inside any number of parentheses, which reset
 //   the precedence to 0), lexP, expectP, and `readPrecToS`.
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -119,11 +120,34 @@ inline constexpr int maxParenDepth = 1000;
 // that the nesting fits a thread of any stack size: a run of levels takes a few kilobytes,
 // well within the room the guard keeps.
 inline constexpr int parenLevelsPerStackCheck = 16;
+// The work one value in parentheses may take (`lex::WorkBudget` units: a unit per level of
+// parentheses tried, plus the lexing): this base plus this much per character of the input
+// from the value's start. Parentheses around values whose readers also take parentheses
+// (pairs of pairs, …) can be split between the readers in a number of ways that grows as a
+// power of their count; past the budget the value gives no reading.
+inline constexpr std::int64_t parenWorkBase = std::int64_t{1} << 22;
+inline constexpr std::int64_t parenWorkPerChar = 16;
 
 namespace detail {
 template <class T>
 void parensInto(const ReadPrec<T>& p, int precedence, int depth, std::u32string_view in, std::size_t pos,
                 ParseResults<T>& out) {
+  lex::WorkBudget& budget = lex::workBudget;
+  if (!budget.open) {  // the outermost parentheses of a value: open its budget, run, close it
+    budget.open = true;
+    budget.left = parenWorkBase + parenWorkPerChar * static_cast<std::int64_t>(in.size() - pos);
+    struct Close {
+      ~Close() { lex::workBudget.open = false; }
+    } close;
+    const std::size_t start = out.size();
+    parensInto(p, precedence, depth, in, pos, out);
+    // Readings found before the budget ran out are dropped too: the ones it cut off could
+    // have made the reading ambiguous.
+    if (budget.exhausted()) out.erase(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+    return;
+  }
+  budget.charge(1);
+  if (budget.exhausted()) return;
   const std::size_t start = out.size();
   p.at(precedence).runInto(in, pos, out);
   if (depth < maxParenDepth) {
