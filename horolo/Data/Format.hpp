@@ -543,6 +543,31 @@ struct FormatNumber<platform::Fixed<E>> {
   }
 };
 
+namespace detail {
+// Fixed-point types and their number of fraction digits.
+template <class T>
+struct FixedPoint : std::false_type {};
+template <int E>
+struct FixedPoint<platform::Fixed<E>> : std::true_type {
+  static constexpr int e = E;
+};
+// The value fromDigits gives for whole digits alone whose magnitude is m.
+template <class T>
+T wholeValue(const Integer& m, bool negative) {
+  if constexpr (FixedPoint<T>::value) {
+    static const Integer scale = [] {
+      Integer v(1);
+      for (int i = 0; i < FixedPoint<T>::e; ++i) v = v * Integer(10);
+      return v;
+    }();
+    Integer u = m * scale;
+    return T::fromUnits(negative ? -u : std::move(u));
+  } else {
+    return negative ? -m : m;
+  }
+}
+}  // namespace detail
+
 template <class T>
 concept FormatNumeric = requires(const T& x, std::string& p, std::u32string_view v) {
   FormatNumber<T>::printed(x, p);
@@ -583,13 +608,30 @@ Push<T> numberReader(SignOption sign, std::optional<Int> digits, bool fraction) 
         if (auto v = FormatNumber<T>::fromDigits(whole, {}, false, negative)) out(*v, e);
         if (!fraction || e >= in.size() || (in[e] != U'.' && in[e] != U',')) return;
         const std::size_t frun = digitRun(in, e + 1);
+        // A fixed-point value drops the fraction digits beyond its resolution, so every
+        // longer fraction names the value of the longest one it keeps.
+        std::optional<T> kept;
         for (std::size_t k = 1; k <= frun; ++k) {
-          if (auto v = FormatNumber<T>::fromDigits(whole, in.substr(e + 1, k), true, negative))
+          if constexpr (FixedPoint<T>::value) {
+            if (k <= static_cast<std::size_t>(FixedPoint<T>::e) || k == 1)
+              kept = FormatNumber<T>::fromDigits(whole, in.substr(e + 1, k), true, negative);
+            if (kept) out(*kept, e + 1 + k);
+          } else if (auto v = FormatNumber<T>::fromDigits(whole, in.substr(e + 1, k), true, negative)) {
             out(*v, e + 1 + k);
+          }
         }
       };
       if (digits) {
         if (*digits >= 1 && static_cast<std::size_t>(*digits) <= run) withWhole(static_cast<std::size_t>(*digits));
+      } else if constexpr (std::is_same_v<T, Integer> || FixedPoint<T>::value) {
+        // Every shorter length is followed by a digit, so it reads only its whole number:
+        // built one digit at a time rather than each from its digits again.
+        Integer magnitude;
+        for (std::size_t len = 1; len < run; ++len) {
+          magnitude = magnitude * Integer(10) + Integer(static_cast<Int>(in[s + len - 1] - U'0'));
+          out(wholeValue<T>(magnitude, negative), s + len);
+        }
+        if (run > 0) withWhole(run);
       } else {
         for (std::size_t len = 1; len <= run; ++len) withWhole(len);
       }

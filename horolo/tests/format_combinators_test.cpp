@@ -86,6 +86,34 @@ TEST(FormatNumbers, DecimalFormatOnSeconds) {
   EXPECT_EQ(readings(f, "05.25").size(), 3U);
 }
 
+// Uncounted digits give a reading for every length of the run and of its fraction; each is
+// built from the one before it (or, past the resolution, is the same value), so a long run
+// costs about its own length per reading rather than a parse of all its digits each time.
+TEST(FormatNumbers, EveryLengthOfALongDigitRunReadsItsOwnValue) {
+  const std::string digits(20000, '7');
+  const Integer whole = *Integer::parseDecimal(digits);
+  EXPECT_EQ(parsedValue(integerFormat<Integer>(NoSign, std::nullopt), digits), whole);
+  EXPECT_EQ(parsedValue(integerFormat<Integer>(NegSign, std::nullopt), "-" + digits), -whole);
+  // The readings themselves hold every prefix's value: a shorter run keeps them small.
+  const std::string some = digits.substr(0, 2000);
+  const ParseResults<Integer> all = readings(integerFormat<Integer>(NoSign, std::nullopt), some);
+  ASSERT_EQ(all.size(), some.size());
+  for (std::size_t len : {std::size_t(1), std::size_t(19), std::size_t(20), std::size_t(1234), some.size()}) {
+    EXPECT_EQ(all[len - 1].first, *Integer::parseDecimal(some.substr(0, len))) << len;
+    EXPECT_EQ(all[len - 1].second, len);
+  }
+  const Integer units = whole * Integer(1'000'000'000'000) + Integer(777'777'777'777);
+  EXPECT_EQ(parsedValue(decimalFormat<Pico>(NoSign, std::nullopt), digits + "." + digits), Pico::fromUnits(units));
+  EXPECT_EQ(parsedValue(decimalFormat<Pico>(NegSign, std::nullopt), "-" + digits + "," + digits), Pico::fromUnits(-units));
+  const ParseResults<Pico> pico = readings(decimalFormat<Pico>(NoSign, std::nullopt), "12." + digits);
+  ASSERT_EQ(pico.size(), 2 + digits.size());
+  EXPECT_EQ(pico[0].first, test::pico("1"));
+  EXPECT_EQ(pico[2].first, test::pico("12.7"));
+  EXPECT_EQ(pico[13].first, test::pico("12.777777777777"));
+  EXPECT_EQ(pico.back().first, test::pico("12.777777777777"));
+  EXPECT_EQ(pico.back().second, 3 + digits.size());
+}
+
 TEST(FormatNumbers, ShowNumberAndTrimTrailing) {
   EXPECT_EQ(showNumber(NegSign, Int{3}, Int{-5}), std::optional<String>(U"-005"));
   EXPECT_EQ(showNumber(NoSign, Int{3}, Int{-5}), std::nullopt);

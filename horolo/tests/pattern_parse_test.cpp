@@ -66,6 +66,51 @@ TEST(PatternParseSplit, WalkReadsNumericLettersAsTheirParsersDo) {
   }
 }
 
+// The fraction letters and the duration counts are read in the walk as runs of the input too;
+// their readings must be their parsers', in the same order.
+TEST(PatternParseSplit, WalkReadsFractionsAndDurationCountsAsTheirParsersDo) {
+  struct Family {
+    ReadP<Specifiers> (*walk)(const TimeLocale&, std::u32string_view);
+    detail::SubstituteFn substitute;
+    detail::SpecifierFn specifier;
+    std::vector<const char*> patterns;
+  };
+  const Family families[] = {
+      {&parseSpecifiers<TimeOfDay>, &timeSubstituteTimeSpecifier, &timeParseTimeSpecifier,
+       {"%S%Q", "%q", "%-q", "%_q|", "%0q", "%-Q%Q", "%_Q", "%0Q", "%Q5", "%H%-q%M"}},
+      {&parseSpecifiers<DiffTime>, &ParseTimeDefaults::substituteTimeSpecifier, &durationParseTimeSpecifier,
+       {"%S", "%s%S", "%H:%M", "%-d%0H", "%_y %b", "%0B", "%ww%S", "%h%m.", "%Ss", "%D %s"}},
+  };
+  const char* inputs[] = {".5", ".", "", "123456789012345", "12 |", ".5  ", "1.25", "-12.5", "- 3", "12.",
+                          "-1:-30", "  -5 6", "007", "1.5s", "3w2", "12.5.", "-", "5.1234567890123"};
+  for (const Family& f : families)
+    for (const char* pattern : f.patterns) {
+      const ReadP<Specifiers> walk = f.walk(dl(), u32(pattern));
+      const ReadP<Specifiers> viaParsers = detail::parseSpecifiersWith(f.substitute, f.specifier, dl(), u32(pattern));
+      for (const char* input : inputs) {
+        const String in = u32(input);
+        EXPECT_TRUE(walk.parse(in) == viaParsers.parse(in)) << pattern << " on \"" << input << "\"";
+      }
+    }
+}
+
+// A reading of a digit run is a span of the input until it completes, so a long run costs
+// memory linear in its length (a text per reading would be quadratic: gigabytes here).
+TEST(PatternParseSplit, LongDigitRunsInFractionsAndDurations) {
+  const std::string digits(50000, '9');
+  const std::string nines = "999999999999";
+  EXPECT_EQ(parse<TimeOfDay>("%Q", "." + digits), hms(0, 0, "0." + nines));
+  EXPECT_EQ(parse<TimeOfDay>("%S%-q", "07" + digits), hms(0, 0, "7." + nines));
+  EXPECT_EQ(parse<LocalTime>("%F %T%Q", "2024-03-05 12:00:01." + digits),
+            (LocalTime{ymd(2024, 3, 5), hms(12, 0, "1." + nines)}));
+  const Integer big = *Integer::parseDecimal(digits);
+  EXPECT_EQ(parse<CalendarDiffDays>("%bm %dd", digits + "m -" + digits + "d"), (CalendarDiffDays{big, -big}));
+  const Integer picos = big * Integer(1'000'000'000'000);
+  EXPECT_EQ(parse<NominalDiffTime>("%Es", digits + ".5"), NominalDiffTime::fromPicoseconds(picos + Integer(500'000'000'000)));
+  EXPECT_EQ(parse<DiffTime>("%S", digits), DiffTime::fromPicoseconds(picos));
+  EXPECT_EQ(parseFailure<DiffTime>("%H%S", digits).substr(0, 32), "parseTimeM: multiple parses of \"");
+}
+
 TEST(PatternParseSplit, CompositesAndAmbiguity) {
   EXPECT_EQ(parse<Day>("%-D", "03/05/24"), ymd(2024, 3, 5));
   EXPECT_EQ(parse<LocalTime>("%Ec", "Tue Mar  5 12:00:00 UTC 2024"), (LocalTime{ymd(2024, 3, 5), hms(12, 0, "0")}));
@@ -334,6 +379,31 @@ TEST(PatternParseEntry, ReadSTimeAndReadForms) {
             ModJulianDate(platform::Rational(Integer(1), Integer(2))));
   EXPECT_EQ(platform::readMaybe<std::vector<Day>>(U"[2024-03-01,2024-03-02]"),
             (std::vector<Day>{ymd(2024, 3, 1), ymd(2024, 3, 2)}));
+}
+
+// Every length of a long fraction is a reading of its own (with its own rest), built from its
+// first twelve digits; the readers keep no longer texts, so such an input costs memory linear
+// in its length (a full text per reading would be gigabytes here).
+TEST(PatternParseEntry, ReadersOfLongFractions) {
+  const std::string digits(40000, '9');
+  const std::string twelve = "999999999999";
+  EXPECT_EQ(platform::readMaybe<TimeOfDay>(u32("12:00:00." + digits)), hms(12, 0, "0." + twelve));
+  EXPECT_EQ(platform::readMaybe<UTCTime>(u32("2024-03-01 10:00:01." + digits + " UTC")),
+            localTimeToUTC(utc(), LocalTime{ymd(2024, 3, 1), hms(10, 0, "1." + twelve)}));
+  const String in = u32("10:20:30.1234567890123456789x");
+  auto rs = readSTime<TimeOfDay>(false, dl(), U"%H:%M:%S%Q", in);
+  ASSERT_EQ(rs.size(), 20u);
+  EXPECT_EQ(rs[0].first, hms(10, 20, "30"));
+  EXPECT_EQ(rs[0].second, std::u32string_view(U"1234567890123456789x"));  // the point, no digits
+  EXPECT_EQ(rs[3].first, hms(10, 20, "30.123"));
+  EXPECT_EQ(rs[19].first, hms(10, 20, "30.123456789012"));
+  EXPECT_EQ(rs[19].second, std::u32string_view(U"x"));
+  // The texts of the specifier readers themselves stay whole.
+  std::vector<std::string> q;
+  for (auto& [specs, end] : readPSpecifiers<TimeOfDay>(false, dl(), U"%Q").parse(in.substr(8)))
+    q.push_back(u8(specs.at(0).second));
+  ASSERT_EQ(q.size(), 20u);
+  EXPECT_EQ(q.back(), "1234567890123456789");
 }
 
 }  // namespace

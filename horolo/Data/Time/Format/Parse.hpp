@@ -81,7 +81,17 @@ platform::ParseResults<Specifiers> wholeInputSpecifiers(bool acceptWS, const Tim
 
 template <ParseTimeInstance T>
 ReadP<T> readPTime(bool acceptWS, const TimeLocale& locale, std::u32string_view pattern) {
-  ReadP<Specifiers> p = readPSpecifiers<T>(acceptWS, locale, pattern);
+  // The built-in types build from the first twelve fraction digits alone, so their readings
+  // carry no more of them.
+  ReadP<Specifiers> p = [&] {
+    if constexpr (detail::DirectlyBuilt<T>) {
+      ReadP<Specifiers> q = detail::buildSpecifiersWith(&ParseTime<T>::substituteTimeSpecifier,
+                                                        &ParseTime<T>::parseTimeSpecifier, locale, pattern);
+      return acceptWS ? detail::afterOptionalSpace(std::move(q)) : q;
+    } else {
+      return readPSpecifiers<T>(acceptWS, locale, pattern);
+    }
+  }();
   const TimeLocale* l = &locale;
   return ReadP<T>(typename ReadP<T>::Run([p, l](std::u32string_view in, std::size_t pos, platform::ParseResults<T>& out) {
     for (auto& [specs, end] : p.parse(in, pos))

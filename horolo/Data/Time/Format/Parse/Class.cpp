@@ -72,12 +72,17 @@ void paddedDigits(PaddingSide side, ParseNumericPadding padding, bool allowEmpty
   });
 }
 
-// The numeric letters of the calendar and clock types: digits (after an optional minus,
-// the minus form first and alone when it reads) with the letter's padding and width.
+// The letters whose every reading is a run of the input (after a "-" for a minus): the
+// numeric letters of the calendar and clock types (digits, after an optional minus, the
+// minus form first and alone when it reads, with the letter's padding and width), the
+// fraction letters q and Q, and the duration counts. The pattern walk reads them as spans,
+// so a long digit run costs no text per reading.
+enum class SpanKind : std::uint8_t { Numeric, Picoseconds, Fraction, SignedDigits, SignedDecimal };
 struct NumericSpecifier {
   bool optionalMinus;
   ParseNumericPadding padding;
   Int width;
+  SpanKind kind = SpanKind::Numeric;
 };
 
 std::optional<NumericSpecifier> numericSpecifier(std::optional<ParseNumericPadding> padding, Char letter) {
@@ -106,6 +111,73 @@ void numericReadings(const NumericSpecifier& n, In in, std::size_t pos, Emit&& e
   if (!read)
     paddedDigitSpans(PrePadding, n.padding, false, n.width, in, pos,
                      [&](std::size_t from, std::size_t to, std::size_t end) { emit(false, from, to, end); });
+}
+
+// The span letters other than the numeric ones: q and Q of the calendar and clock types
+// (with time), the duration letters (with !time).
+std::optional<NumericSpecifier> spanSpecifier(bool time, std::optional<ParseNumericPadding> padding, Char letter) {
+  auto pad = [&](ParseNumericPadding d) { return padding.value_or(d); };
+  if (time) {
+    switch (letter) {
+      case U'q': return NumericSpecifier{false, pad(ZeroPadding), 12, SpanKind::Picoseconds};
+      case U'Q': return NumericSpecifier{false, pad(NoPadding), 12, SpanKind::Fraction};
+      default: return std::nullopt;
+    }
+  }
+  switch (letter) {
+    case U'y': case U'b': case U'w': case U'd': case U'D': case U'h': case U'm':
+      return NumericSpecifier{true, pad(NoPadding), 1, SpanKind::SignedDigits};
+    case U'B': case U'H': case U'M': return NumericSpecifier{true, pad(NoPadding), 2, SpanKind::SignedDigits};
+    case U's': case U'S': return NumericSpecifier{true, NoPadding, 0, SpanKind::SignedDecimal};
+    default: return std::nullopt;
+  }
+}
+
+// The readings of a span letter at pos, as emit(minus, from, to, end), in the order of the
+// letter's parser: its text is ("-" when minus) in[from, to).
+template <class Emit>
+void spanReadings(const NumericSpecifier& n, In in, std::size_t pos, Emit&& emit) {
+  auto plain = [&](std::size_t from, std::size_t to, std::size_t end) { emit(false, from, to, end); };
+  switch (n.kind) {
+    case SpanKind::Numeric: numericReadings(n, in, pos, emit); return;
+    case SpanKind::Picoseconds: paddedDigitSpans(PostPadding, n.padding, true, n.width, in, pos, plain); return;
+    case SpanKind::Fraction: {
+      bool read = false;
+      if (pos < in.size() && in[pos] == U'.')
+        paddedDigitSpans(PostPadding, n.padding, true, n.width, in, pos + 1,
+                         [&](std::size_t from, std::size_t to, std::size_t end) {
+                           read = true;
+                           emit(false, from, to, end);
+                         });
+      if (!read) emit(false, pos, pos, pos);
+      return;
+    }
+    case SpanKind::SignedDigits:
+      // After a "-" the digits cannot also start at pos, so one of the two forms reads, and
+      // each gives its readings in ascending end order.
+      if (pos < in.size() && in[pos] == U'-')
+        paddedDigitSpans(PrePadding, n.padding, false, n.width, in, pos + 1,
+                         [&](std::size_t from, std::size_t to, std::size_t end) { emit(true, from, to, end); });
+      else
+        paddedDigitSpans(PrePadding, n.padding, false, n.width, in, pos, plain);
+      return;
+    case SpanKind::SignedDecimal: {
+      std::size_t p = pos;
+      const bool minus = p < in.size() && in[p] == U'-';
+      if (minus) ++p;
+      while (p < in.size() && platform::isSpace(in[p])) ++p;
+      std::size_t e = p;
+      while (e < in.size() && isDigitChar(in[e])) ++e;
+      for (std::size_t len = 1; len <= e - p; ++len) {
+        emit(minus, p, p + len, p + len);
+        if (p + len == e && e < in.size() && in[e] == U'.') {
+          emit(minus, p, e + 1, e + 1);
+          for (std::size_t f = e + 1; f < in.size() && isDigitChar(in[f]); ++f) emit(minus, p, f + 1, f + 1);
+        }
+      }
+      return;
+    }
+  }
 }
 
 using Run = ReadP<String>::Run;
@@ -324,9 +396,14 @@ std::shared_ptr<const Compiled> compile(detail::SubstituteFn substitute, detail:
         cur.push(std::move(*expansion), x->second + 1);
         continue;
       }
-      // The calendar and clock types' numeric letters are read in the walk itself.
+      // The span letters of the built-in specifier sets are read in the walk itself.
       std::optional<NumericSpecifier> numeric;
-      if (specifier == &detail::TimeSpecifiers::parseTimeSpecifier) numeric = numericSpecifier(pad, letter);
+      if (specifier == &detail::TimeSpecifiers::parseTimeSpecifier) {
+        numeric = numericSpecifier(pad, letter);
+        if (!numeric) numeric = spanSpecifier(true, pad, letter);
+      } else if (specifier == &detail::DurationSpecifiers::parseTimeSpecifier) {
+        numeric = spanSpecifier(false, pad, letter);
+      }
       if (!numeric) out->parsers.push_back(specifier(locale, pad, letter));
       out->pieces.push_back(Piece{Piece::Kind::Specifier, false, letter, out->parsers.size() - 1, numeric});
     } else if (platform::isSpace(c->first)) {
@@ -341,7 +418,7 @@ std::shared_ptr<const Compiled> compile(detail::SubstituteFn substitute, detail:
 }
 
 // The text a specifier read: a parser's own text, or ("-" when minus) in[from, to) for a
-// numeric letter, which becomes a text only in a complete match.
+// span letter, which becomes a text only in a complete match.
 struct Reading {
   Char letter;
   bool spanned;
@@ -407,8 +484,10 @@ inline bool mayStart(const Piece& p, In in, std::size_t pos) {
 
 // Every way the pieces match from pos: a depth-first walk with an explicit stack (no
 // recursion, whatever the pattern's length), results then ordered by end position.
+// With cutFractions, the texts of the fraction letters q and Q keep only their first twelve
+// digits (the reading still ends after all of them).
 void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Specifiers>& out,
-                 EndFilter* filter = nullptr) {
+                 EndFilter* filter = nullptr, bool cutFractions = false) {
   struct Item {
     std::size_t piece;
     std::size_t pos;
@@ -470,7 +549,9 @@ void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Spec
         case Piece::Kind::Specifier: {
           if (p.numeric) {
             const std::size_t base = stack.size();
-            numericReadings(*p.numeric, in, pos, [&](bool minus, std::size_t from, std::size_t to, std::size_t end) {
+            const bool cut = cutFractions && (p.numeric->kind == SpanKind::Picoseconds || p.numeric->kind == SpanKind::Fraction);
+            spanReadings(*p.numeric, in, pos, [&](bool minus, std::size_t from, std::size_t to, std::size_t end) {
+              if (cut) to = std::min(to, from + 12);
               if (mayContinue(k + 1, end))
                 stack.push_back(Item{k + 1, end, list.size(), Reading{p.c, true, minus, from, to, String()}});
             });
@@ -521,10 +602,11 @@ void matchPieces(const Compiled& cp, In in, std::size_t start, ParseResults<Spec
 }  // namespace
 
 namespace {
-ReadP<Specifiers> specifiersParser(std::shared_ptr<const Compiled> cp) {
+ReadP<Specifiers> specifiersParser(std::shared_ptr<const Compiled> cp, bool cutFractions = false) {
   if (!cp) return platform::readp::pfail<Specifiers>();
-  return ReadP<Specifiers>(ReadP<Specifiers>::Run(
-      [cp](In in, std::size_t pos, ParseResults<Specifiers>& out) { matchPieces(*cp, in, pos, out); }));
+  return ReadP<Specifiers>(ReadP<Specifiers>::Run([cp, cutFractions](In in, std::size_t pos, ParseResults<Specifiers>& out) {
+    matchPieces(*cp, in, pos, out, nullptr, cutFractions);
+  }));
 }
 
 // The compiled forms of a few recent patterns of this thread in the default locale (which
@@ -564,6 +646,11 @@ namespace detail {
 ReadP<Specifiers> parseSpecifiersWith(SubstituteFn substitute, SpecifierFn specifier, const TimeLocale& locale,
                                       std::u32string_view pattern) {
   return specifiersParser(compiledFor(substitute, specifier, locale, pattern));
+}
+
+ReadP<Specifiers> buildSpecifiersWith(SubstituteFn substitute, SpecifierFn specifier, const TimeLocale& locale,
+                                      std::u32string_view pattern) {
+  return specifiersParser(compiledFor(substitute, specifier, locale, pattern), true);
 }
 
 ParseResults<Specifiers> wholeSpecifiersWith(SubstituteFn substitute, SpecifierFn specifier, const TimeLocale& locale,
@@ -632,7 +719,7 @@ bool directSpecifiers(SubstituteFn substitute, SpecifierFn specifier, const Time
         std::size_t ways = 0;
         std::size_t next = pos;
         if (p.numeric) {
-          numericReadings(*p.numeric, in, pos, [&](bool minus, std::size_t a, std::size_t b, std::size_t end) {
+          spanReadings(*p.numeric, in, pos, [&](bool minus, std::size_t a, std::size_t b, std::size_t end) {
             if (!mayContinue(k + 1, end)) return;
             if (++ways == 1) {
               f = DirectField{p.c, true, minus, a, b, 0};

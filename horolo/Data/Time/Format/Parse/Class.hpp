@@ -72,6 +72,11 @@ using SubstituteFn = std::optional<String> (*)(const TimeLocale&, Char);
 using SpecifierFn = ReadP<String> (*)(const TimeLocale&, std::optional<ParseNumericPadding>, Char);
 ReadP<Specifiers> parseSpecifiersWith(SubstituteFn substitute, SpecifierFn specifier, const TimeLocale& locale,
                                       std::u32string_view pattern);
+// The same readings for a reader that builds values from them: the texts of the fraction
+// letters q and Q of the calendar and clock types keep only their first twelve digits, the
+// only ones a value is built from, so a long fraction costs no long text per reading.
+ReadP<Specifiers> buildSpecifiersWith(SubstituteFn substitute, SpecifierFn specifier, const TimeLocale& locale,
+                                      std::u32string_view pattern);
 // The readings of the pattern from `pos` that consume the whole input (trailing white
 // space allowed with acceptWS), in position order. Readings that end elsewhere are dropped
 // as they arise, before their texts are made, so a digit field at the end of the pattern
@@ -83,7 +88,7 @@ platform::ParseResults<Specifiers> wholeSpecifiersWith(SubstituteFn substitute, 
                                                        bool& readAny);
 
 // The one reading a direct walk found: each specifier's letter and text, where the text of
-// a numeric letter is its digits in the input, in[from, to), after a "-" when `minus`, and
+// a span letter is its run of the input, in[from, to), after a "-" when `minus`, and
 // any other letter's text is its parser's, texts[text].
 struct DirectField {
   Char letter;

@@ -183,6 +183,10 @@ std::optional<Int> militaryHours(Char c) {
 ReadP<String> detail::TimeSpecifiers::parseTimeSpecifier(const TimeLocale& l, std::optional<ParseNumericPadding> p, Char c) {
   return timeParseTimeSpecifier(l, p, c);
 }
+ReadP<String> detail::DurationSpecifiers::parseTimeSpecifier(const TimeLocale& l, std::optional<ParseNumericPadding> p,
+                                                             Char c) {
+  return durationParseTimeSpecifier(l, p, c);
+}
 
 std::optional<std::vector<DayComponent>> makeDayComponents(const TimeLocale& locale, const Specifiers& pairs) {
   std::vector<DayComponent> cs;
@@ -565,7 +569,7 @@ std::optional<Day> directDay(std::u32string_view in, const DirectReading& r) {
 }
 
 // The twelve-digit fraction of a %q or %Q text of digits.
-std::optional<Int> directFraction(const String& t) {
+std::optional<Int> directFraction(std::u32string_view t) {
   Int f = 0;
   for (std::size_t k = 0; k < 12; ++k) {
     const Char c = k < t.size() ? t[k] : U'0';
@@ -610,8 +614,7 @@ std::optional<TimeOfDay> directTimeOfDay(std::u32string_view in, const DirectRea
         break;
       }
       case U'q': case U'Q': {
-        if (f.spanned) return std::nullopt;
-        const String& t = r.texts[f.text];
+        const std::u32string_view t = f.spanned ? in.substr(f.from, f.to - f.from) : std::u32string_view(r.texts[f.text]);
         if (f.letter == U'Q' && t.empty()) break;
         auto v = directFraction(t);
         if (!v) return std::nullopt;

@@ -76,9 +76,8 @@ struct TimeSpecifiers {
   static ReadP<String> parseTimeSpecifier(const TimeLocale& l, std::optional<ParseNumericPadding> p, Char c);
 };
 struct DurationSpecifiers : ParseTimeDefaults {
-  static ReadP<String> parseTimeSpecifier(const TimeLocale& l, std::optional<ParseNumericPadding> p, Char c) {
-    return durationParseTimeSpecifier(l, p, c);
-  }
+  // durationParseTimeSpecifier; out of line for the same reason.
+  static ReadP<String> parseTimeSpecifier(const TimeLocale& l, std::optional<ParseNumericPadding> p, Char c);
 };
 }  // namespace detail
 
