@@ -1,6 +1,10 @@
 // Creating directories (with and without parents) and removing files, directories and
 // trees, including trees changed by someone else while they are removed.
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
+
+#include <functional>
 
 #include <foldera/System/Directory/OsPath/Create.hpp>
 
@@ -89,6 +93,17 @@ TEST_F(CreateDir, EmbeddedNulIsRefusedBeforeAnySystemCall) {
   EXPECT_EQ(e.ioe_location, U"removeDirectoryRecursive:lstat");
 }
 
+// A path of many short segments: the prefixes are never all held at once, and the
+// deepest one is tried first and refused by the system.
+TEST_F(CreateDir, APathOfManySegmentsIsTheMkdirError) {
+  std::string rel = "m";
+  for (int i = 0; i < 20000; ++i) rel += "/x";
+  IOError e = catchIOError([&] { createDirectoryIfMissing(true, path(rel)); });
+  EXPECT_EQ(e.ioe_errno, std::optional<int>(ENAMETOOLONG));
+  EXPECT_EQ(platform::toUtf8(e.ioe_location), "mkdir");
+  EXPECT_FALSE(exists(at("m")));
+}
+
 // ---- recursive removal ------------------------------------------------------------------
 
 class RemoveTree : public TempDir {
@@ -157,6 +172,58 @@ TEST_F(RemoveTree, ForciblyRemovesAMissingPathAFileAndLockedDirectories) {
   EXPECT_EQ(readFile(at("outside/keep")), "keep");
   // The link was removed, not followed: the outside directory's mode is as it was.
   EXPECT_EQ(modeOf(at("outside")), 0500u);
+}
+
+// Runs the action on a thread with a small stack, so that a walk whose stack use grows with
+// the tree's depth fails here at a depth a test can afford.
+void onSmallStack(const std::function<void()>& action) {
+  pthread_attr_t attr;
+  ASSERT_EQ(::pthread_attr_init(&attr), 0);
+  ASSERT_EQ(::pthread_attr_setstacksize(&attr, 256 * 1024), 0);
+  struct Call {
+    const std::function<void()>* action;
+    std::string error;
+  } call{&action, {}};
+  pthread_t thread;
+  auto run = [](void* p) -> void* {
+    auto* c = static_cast<Call*>(p);
+    try {
+      (*c->action)();
+    } catch (const IOError& e) {
+      c->error = platform::toUtf8(e.displayException());
+    }
+    return nullptr;
+  };
+  ASSERT_EQ(::pthread_create(&thread, &attr, run, &call), 0);
+  ASSERT_EQ(::pthread_join(thread, nullptr), 0);
+  ::pthread_attr_destroy(&attr);
+  EXPECT_EQ(call.error, "");
+}
+
+TEST_F(RemoveTree, DeepTreesAreRemovedOnABoundedStack) {
+  constexpr int depth = 600;
+  for (bool forcibly : {false, true}) {
+    ASSERT_EQ(::mkdir(at("deep").c_str(), 0700), 0);
+    int fd = ::open(at("deep").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < depth; ++i) {
+      ASSERT_EQ(::mkdirat(fd, "d", 0700), 0);
+      ASSERT_EQ(::mknodat(fd, "f", S_IFREG | 0600, 0), 0);
+      int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+      ::close(fd);
+      ASSERT_GE(next, 0);
+      fd = next;
+    }
+    ::close(fd);
+    onSmallStack([&] {
+      if (forcibly) {
+        removePathForcibly(path("deep"));
+      } else {
+        removeDirectoryRecursive(path("deep"));
+      }
+    });
+    EXPECT_FALSE(exists(at("deep"))) << forcibly;
+  }
 }
 
 // Stands for a system call failing on one entry: the step hook raises the error itself.

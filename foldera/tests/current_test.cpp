@@ -124,6 +124,16 @@ TEST_F(CurrentTest, CanonicalizeResolvesLinksAsFarAsThePathExists) {
 // attempt that reads the missing name's non-link ends the resolution. A link found in the
 // 64th attempt stops it with the first attempt's result, so 63 links still resolve and 64
 // do not.
+// A path far beyond PATH_MAX, of many short segments: resolved as far as it exists, the
+// rest kept as it is.
+TEST_F(CurrentTest, CanonicalizeAPathOfManySegments) {
+  d.dir("dir");
+  d.link("dir", "toDir");
+  std::string rest;
+  for (int i = 0; i < 20000; ++i) rest += "/x";
+  EXPECT_EQ(foldera::canonicalizePath(P("toDir" + rest + "/")), P(real + "/dir" + rest));
+}
+
 TEST_F(CurrentTest, CanonicalizeFollowsAtMostSixtyFourAttempts) {
   struct Case {
     int links;

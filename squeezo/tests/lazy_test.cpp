@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -22,6 +24,25 @@ LazyByteString endless(const ByteString& piece, std::shared_ptr<std::atomic<int>
   return LazyByteString::delay([piece, walked] {
     ++*walked;
     return LazyByteString::chunk(piece, endless(piece, walked));
+  });
+}
+
+// Bytes currently allocated on the heap (under the address sanitizer, by its allocator).
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+std::size_t heapInUse() { return __sanitizer_get_current_allocated_bytes(); }
+#else
+std::size_t heapInUse() { return mallinfo2().uordblks; }
+#endif
+
+// A lazy input of `count` fresh chunks of `piece`'s bytes after `head`, made on demand; each
+// new chunk notes the heap in use in `peak`.
+LazyByteString freshChunks(const ByteString& piece, int count, std::shared_ptr<std::size_t> peak) {
+  return LazyByteString::delay([piece, count, peak]() -> LazyByteString {
+    *peak = std::max(*peak, heapInUse());
+    if (count == 0) return LazyByteString();
+    ByteString fresh = ByteString::pack(std::string_view(reinterpret_cast<const char*>(piece.data()), piece.length()));
+    return LazyByteString::chunk(fresh, freshChunks(piece, count - 1, peak));
   });
 }
 
@@ -78,6 +99,40 @@ TEST(LazyFolds, TrailingInputIsDroppedOrHandedToTheEnd) {
       [](const LazyByteString& u) { return u; }, [](const DecompressError&) { return LazyByteString(); },
       decompressST<struct Scope1>(Format::Zlib, defaultDecompressParams()), in);
   EXPECT_EQ(strict(rest), ByteString::pack("tail1tail2"));
+}
+
+// 64 MiB of input, in chunks of 64 KiB, that give no output until the input ends: a gzip
+// file name that never ends, and zeros compressed behind a first output buffer larger than
+// their compressed form. The walk holds no chunk it has consumed, so the heap in use stays
+// far below the input's size.
+TEST(LazyFolds, ConsumedInputIsReleasedWhileNoOutputComes) {
+  constexpr int chunks = 1024;
+  constexpr std::size_t bound = 16u << 20;
+  const ByteString name = ByteString::replicate(64 * 1024, 'a');
+  const ByteString zeros = ByteString::replicate(64 * 1024, 0);
+  const ByteString header = ByteString::pack({0x1F, 0x8B, 8, 8, 0, 0, 0, 0, 0, 3});
+  CompressParams bigFirstBuffer = defaultCompressParams();
+  bigFirstBuffer.compressBufferSize = 1 << 20;
+  for (int which = 0; which < 2; ++which) {
+    auto peak = std::make_shared<std::size_t>(0);
+    const std::size_t before = heapInUse();
+    LazyByteString out;
+    {
+      LazyByteString in = which == 0 ? LazyByteString::chunk(header, freshChunks(name, chunks, peak))
+                                     : freshChunks(zeros, chunks, peak);
+      out = which == 0 ? gzip::decompress(in) : zlib::compressWith(bigFirstBuffer, in);
+    }
+    Int produced = 0;
+    bool truncated = false;
+    try {
+      for (List<ByteString> c = std::move(out).toChunks(); !c.null(); c = c.tail()) produced += c.head().length();
+    } catch (const DecompressError& e) {
+      truncated = e.kind == DecompressError::Kind::TruncatedInput;
+    }
+    EXPECT_EQ(truncated, which == 0);
+    EXPECT_EQ(produced > 0, which == 1);
+    EXPECT_LT(*peak - std::min(*peak, before), bound) << which;
+  }
 }
 
 TEST(LimitedChunks, LongChunksAreSplitSharingTheirBytes) {

@@ -160,6 +160,27 @@ OsPath simplifyWindows(const OsPath& p) {
   return routel::joinDrive(normaliseTrailingSep(normalisePathSeps(drive)), s);
 }
 
+JoinedSegments joinSegments(const std::vector<OsPath>& segments) {
+  JoinedSegments j;
+  j.starts.reserve(segments.size());
+  j.ends.reserve(segments.size());
+  for (const OsPath& s : segments) {
+    // combine: a separator between the two unless the left part ends with one.
+    if (!j.bytes.empty() && j.bytes.back() != '/') j.bytes.push_back('/');
+    j.starts.push_back(j.bytes.size());
+    j.bytes.append(bytesOf(s));
+    j.ends.push_back(j.bytes.size());
+  }
+  return j;
+}
+
+OsPath JoinedSegments::prefix(std::size_t k) const { return fromBytes(std::string_view(bytes).substr(0, ends[k])); }
+
+OsPath JoinedSegments::suffix(std::size_t k) const {
+  if (k >= ends.size()) return OsPath{};
+  return fromBytes(std::string_view(bytes).substr(starts[k]));
+}
+
 }  // namespace foldera::Internal
 
 void platform::Show<foldera::Permissions>::showsPrec(int precedence, const foldera::Permissions& p, String& out) {

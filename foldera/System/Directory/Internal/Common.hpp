@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -285,6 +286,21 @@ OsPath normaliseTrailingSep(const OsPath& p);
 // The stricter simplification: ".." resolved against the component before it and dropped
 // directly under the root.
 OsPath simplifyWindows(const OsPath& p);
+
+// A path's segments joined from the left with `combine`, kept as one byte string: the join of
+// segments 0..k is its first ends[k] bytes, the join of segments k.. (k > 0) its bytes from
+// starts[k] on. The segments are those of `splitPath` without their trailing separators, so
+// only the first can start or end with a separator. Every cumulative prefix and suffix is
+// thus at hand in memory linear in the path, where a list of them would be quadratic.
+struct JoinedSegments {
+  std::string bytes;
+  std::vector<std::size_t> starts;
+  std::vector<std::size_t> ends;
+  std::size_t size() const noexcept { return ends.size(); }
+  OsPath prefix(std::size_t k) const;  // segments 0..k
+  OsPath suffix(std::size_t k) const;  // segments k.. (empty for k == size())
+};
+JoinedSegments joinSegments(const std::vector<OsPath>& segments);
 
 }  // namespace Internal
 }  // namespace foldera

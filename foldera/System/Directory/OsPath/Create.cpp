@@ -7,7 +7,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <foldera/System/Directory/Internal/Posix.hpp>
 #include <platform/Control/Concurrent/Mask.hpp>
@@ -61,17 +64,19 @@ void createDir(const OsPath& dir, Handler&& handler) {
   }
 }
 
-// The directories deepest first; a parent is tried only when its child's mkdir found it
+// The directories deepest first: the cumulative prefixes `count`-1 down to 0 of the joined
+// segments, made one at a time. A parent is tried only when its child's mkdir found it
 // missing.
-void createDirs(const std::vector<OsPath>& dirs, std::size_t from) {
-  if (from >= dirs.size()) return;
-  if (from + 1 == dirs.size()) {
-    createDir(dirs[from], [](const IOError& e) { platform::ioError(e); });
+void createDirs(const JoinedSegments& joined, std::size_t count) {
+  if (count == 0) return;
+  const OsPath dir = joined.prefix(count - 1);
+  if (count == 1) {
+    createDir(dir, [](const IOError& e) { platform::ioError(e); });
     return;
   }
-  createDir(dirs[from], [&](const IOError&) {
-    createDirs(dirs, from + 1);
-    createDir(dirs[from], [](const IOError& e) { platform::ioError(e); });
+  createDir(dir, [&](const IOError&) {
+    createDirs(joined, count - 1);
+    createDir(dir, [](const IOError& e) { platform::ioError(e); });
   });
 }
 
@@ -137,39 +142,99 @@ OsPath entryPath(const OsPath& dir, const std::string& name) { return routel::co
 
 // ---- recursive removal ------------------------------------------------------------------
 
-void removePathRecursive(int parentFd, const std::string& name, const OsPath& path);
+// The tree removals walk with a stack of open directories rather than by recursion, so a
+// deep tree cannot exhaust the call stack; the error locations are those of the nested
+// steps all the same.
 
-// Removes the entries of the open directory dirFd, then the directory (name in parentFd).
-void removeContentsRecursive(int parentFd, const std::string& name, const OsPath& path, int dirFd) {
-  withLocation(U"removeContentsRecursive", [&] {
-    for (const std::string& entry : listDirectoryFd(dirFd, path)) {
-      OsPath full = entryPath(path, entry);
-      withLocation(U"removePathRecursive", [&] { removePathRecursive(dirFd, entry, full); });
-    }
-    unlinkAt(parentFd, name, true, path);
-  });
+// One directory being emptied: its descriptor, where it is named (name in parentFd), its
+// entries and the next one to remove.
+struct OpenDir {
+  std::unique_ptr<Fd> dir;
+  int parentFd;
+  std::string name;
+  OsPath path;
+  std::vector<std::string> entries;
+  std::size_t next = 0;
+};
+
+// The location chain of an error met at depth `depth` (number of directories being
+// emptied), inside a "removePathRecursive" step of the deepest one when `inEntry`:
+// innermost first, every level adds "removeContentsRecursive" and every level below the
+// top one the "removePathRecursive" of its parent's entry.
+IOError recursiveLocation(IOError e, std::size_t depth, bool inEntry) {
+  if (inEntry) e = ioeAddLocation(U"removePathRecursive", e);
+  for (std::size_t i = depth; i-- > 0;) {
+    e = ioeAddLocation(U"removeContentsRecursive", e);
+    if (i > 0) e = ioeAddLocation(U"removePathRecursive", e);
+  }
+  return e;
 }
 
-void removePathRecursive(int parentFd, const std::string& name, const OsPath& path) {
-  Metadata m = lstatAt(parentFd, name, path);
-  switch (fileTypeFromMetadata(m)) {
-    case FileType::Directory: {
-      removalStep(path);
-      int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-      if (fd < 0) {
-        int err = errno;
-        // Swapped for a link or a file since it was looked at: removed as what it is now.
-        if (replacedByNonDirectory(err)) return unlinkAt(parentFd, name, false, path);
-        throwCallErrno(U"openat", err, path);
+// Empties and removes the directory open as dirFd, named `name` in parentFd; every entry
+// is looked at without following links: directories are emptied in turn, everything else
+// (links included) is unlinked.
+void removeContentsRecursive(int parentFd, const std::string& name, const OsPath& path, int dirFd) {
+  std::vector<OpenDir> stack;
+  auto push = [&](std::unique_ptr<Fd> dir, int parent, std::string entryName, OsPath entryPath) {
+    OpenDir d{std::move(dir), parent, std::move(entryName), std::move(entryPath), {}, 0};
+    int fd = d.dir ? d.dir->fd : dirFd;
+    d.entries = listDirectoryFd(fd, d.path);
+    stack.push_back(std::move(d));
+  };
+  try {
+    push(nullptr, parentFd, name, path);
+  } catch (const IOError& e) {
+    platform::ioError(recursiveLocation(e, 1, false));
+  }
+  while (!stack.empty()) {
+    OpenDir& top = stack.back();
+    const int topFd = top.dir ? top.dir->fd : dirFd;
+    if (top.next == top.entries.size()) {
+      try {
+        unlinkAt(top.parentFd, top.name, true, top.path);
+      } catch (const IOError& e) {
+        platform::ioError(recursiveLocation(e, stack.size(), false));
       }
-      Fd dir(fd);
-      removeContentsRecursive(parentFd, name, path, dir.fd);
-      return;
+      stack.pop_back();
+      continue;
     }
-    case FileType::DirectoryLink:
-      return unlinkAt(parentFd, name, true, path);
-    default:
-      return unlinkAt(parentFd, name, false, path);
+    const std::string entry = top.entries[top.next++];
+    OsPath full = entryPath(top.path, entry);
+    std::unique_ptr<Fd> opened;
+    try {
+      Metadata m = lstatAt(topFd, entry, full);
+      switch (fileTypeFromMetadata(m)) {
+        case FileType::Directory: {
+          removalStep(full);
+          int fd = ::openat(topFd, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+          if (fd < 0) {
+            int err = errno;
+            // Swapped for a link or a file since it was looked at: removed as what it is now.
+            if (replacedByNonDirectory(err)) {
+              unlinkAt(topFd, entry, false, full);
+              continue;
+            }
+            throwCallErrno(U"openat", err, full);
+          }
+          opened = std::make_unique<Fd>(fd);
+          break;
+        }
+        case FileType::DirectoryLink:
+          unlinkAt(topFd, entry, true, full);
+          continue;
+        default:
+          unlinkAt(topFd, entry, false, full);
+          continue;
+      }
+    } catch (const IOError& e) {
+      platform::ioError(recursiveLocation(e, stack.size(), true));
+    }
+    const std::size_t depth = stack.size();
+    try {
+      push(std::move(opened), topFd, entry, std::move(full));
+    } catch (const IOError& e) {
+      platform::ioError(recursiveLocation(e, depth + 1, false));
+    }
   }
 }
 
@@ -188,7 +253,24 @@ void makeRemovable(int pathFd, int parentFd, const std::string& name) {
   ::fchmodat(parentFd, name.c_str(), mode, AT_SYMLINK_NOFOLLOW);
 }
 
-void removeForciblyAt(int parentFd, const std::string& name, const OsPath& path) {
+// A directory being removed forcibly: as above, with the first failure among its entries.
+struct ForcedDir : OpenDir {
+  std::optional<IOError> first;
+};
+
+// What a level of removePathForcibly makes of an error: a missing entry is done with,
+// anything else gets the level's location.
+std::optional<IOError> forciblyOutcome(const IOError& e) {
+  if (e.ioe_type == IOErrorType::NoSuchThing) return std::nullopt;
+  return ioeAddLocation(U"removePathForcibly", e);
+}
+
+// Starts the forcible removal of the entry `name` in parentFd: anything but a directory is
+// removed at once and its outcome returned in `done`; a directory is opened, made
+// removable and listed, and goes on the stack.
+bool startForcibly(int parentFd, const std::string& name, const OsPath& path, std::vector<ForcedDir>& stack,
+                   std::optional<IOError>& done) {
+  done.reset();
   try {
     Metadata m = lstatAt(parentFd, name, path);
     switch (fileTypeFromMetadata(m)) {
@@ -197,36 +279,75 @@ void removeForciblyAt(int parentFd, const std::string& name, const OsPath& path)
         int pfd = ::openat(parentFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (pfd < 0) {
           int err = errno;
-          if (replacedByNonDirectory(err)) return unlinkAt(parentFd, name, false, path);
+          if (replacedByNonDirectory(err)) {
+            unlinkAt(parentFd, name, false, path);
+            return false;
+          }
           throwCallErrno(U"openat", err, path);
         }
-        Fd pinned(pfd);
-        makeRemovable(pinned.fd, parentFd, name);
-        std::vector<std::string> entries;
-        int dfd = -1;
-        withLocationPath(U"getDirectoryContents", path, [&] {
-          dfd = ::openat(pinned.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-          if (dfd < 0) throwCallError(U"openat", path);
-        });
-        Fd dir(dfd);
-        entries = listDirectoryFd(dir.fd, path);
-        std::vector<std::function<void()>> actions;
-        actions.reserve(entries.size() + 1);
-        for (const std::string& entry : entries) {
-          actions.emplace_back([&, entry] { removeForciblyAt(dir.fd, entry, entryPath(path, entry)); });
+        std::unique_ptr<Fd> dir;
+        {
+          // The pinned descriptor is needed only until the directory itself is open, so a
+          // level of the walk holds one descriptor.
+          Fd pinned(pfd);
+          makeRemovable(pinned.fd, parentFd, name);
+          int dfd = -1;
+          withLocationPath(U"getDirectoryContents", path, [&] {
+            dfd = ::openat(pinned.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+            if (dfd < 0) throwCallError(U"openat", path);
+          });
+          dir = std::make_unique<Fd>(dfd);
         }
-        actions.emplace_back([&] { unlinkAt(parentFd, name, true, path); });
-        sequenceWithIOErrors_(actions);
-        return;
+        std::vector<std::string> entries = listDirectoryFd(dir->fd, path);
+        stack.push_back(ForcedDir{{std::move(dir), parentFd, name, path, std::move(entries), 0}, {}});
+        return true;
       }
       case FileType::DirectoryLink:
-        return unlinkAt(parentFd, name, true, path);
+        unlinkAt(parentFd, name, true, path);
+        return false;
       default:
-        return unlinkAt(parentFd, name, false, path);
+        unlinkAt(parentFd, name, false, path);
+        return false;
     }
   } catch (const IOError& e) {
-    if (e.ioe_type == IOErrorType::NoSuchThing) return;
-    platform::ioError(ioeAddLocation(U"removePathForcibly", e));
+    done = forciblyOutcome(e);
+    return false;
+  }
+}
+
+// Every entry of a directory is tried even after a sibling failed; the directory's own
+// rmdir comes last, and the first failure of the level is its outcome.
+void removeForciblyAt(int parentFd, const std::string& name, const OsPath& path) {
+  std::vector<ForcedDir> stack;
+  std::optional<IOError> outcome;
+  if (!startForcibly(parentFd, name, path, stack, outcome)) {
+    if (outcome) platform::ioError(*outcome);
+    return;
+  }
+  while (!stack.empty()) {
+    ForcedDir& top = stack.back();
+    if (top.next < top.entries.size()) {
+      const std::string entry = top.entries[top.next++];
+      const int fd = top.dir->fd;
+      if (!startForcibly(fd, entry, entryPath(top.path, entry), stack, outcome) && outcome) {
+        ForcedDir& level = stack.back();
+        if (!level.first) level.first = std::move(outcome);
+      }
+      continue;
+    }
+    try {
+      unlinkAt(top.parentFd, top.name, true, top.path);
+    } catch (const IOError& e) {
+      if (!top.first) top.first = e;
+    }
+    outcome.reset();
+    if (top.first) outcome = forciblyOutcome(*top.first);
+    stack.pop_back();
+    if (stack.empty()) {
+      if (outcome) platform::ioError(*outcome);
+      return;
+    }
+    if (outcome && !stack.back().first) stack.back().first = std::move(outcome);
   }
 }
 
@@ -239,14 +360,15 @@ void Internal::detail::setRemovalStepHook(RemovalStepHook hook) noexcept {
 void createDirectory(const OsPath& path) { createDirectoryInternal(path); }
 
 void createDirectoryIfMissing(bool createParents, const OsPath& path) {
-  std::vector<OsPath> prefixes;
-  for (const OsPath& c : routel::splitPath(simplifyPosix(path))) {
-    OsPath part = routel::dropTrailingPathSeparator(c);
-    prefixes.push_back(prefixes.empty() ? part : routel::combine(prefixes.back(), part));
+  std::vector<OsPath> parts;
+  for (const OsPath& c : routel::splitPath(simplifyPosix(path))) parts.push_back(routel::dropTrailingPathSeparator(c));
+  const JoinedSegments joined = joinSegments(parts);
+  if (joined.size() == 0) return;
+  if (!createParents) {
+    createDir(joined.prefix(joined.size() - 1), [](const IOError& e) { platform::ioError(e); });
+    return;
   }
-  std::vector<OsPath> dirs(prefixes.rbegin(), prefixes.rend());
-  if (!createParents && !dirs.empty()) dirs.resize(1);
-  createDirs(dirs, 0);
+  createDirs(joined, joined.size());
 }
 
 void removeFile(const OsPath& path) { removePathInternal(false, path); }

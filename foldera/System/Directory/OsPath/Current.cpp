@@ -58,15 +58,13 @@ struct Attempt {
 // From the longest existing prefix that `realpath` resolves, reads the first remaining
 // segment as a link.
 Attempt attemptOnce(const OsPath& path) {
-  const std::vector<OsPath> segs = segments(path);
-  const std::size_t n = segs.size();
-  // suffixes[i] joins segments i.. (suffixes[n] is empty).
-  std::vector<OsPath> suffixes(n + 1);
-  for (std::size_t i = n; i-- > 0;) suffixes[i] = routel::combine(segs[i], suffixes[i + 1]);
-  std::vector<OsPath> prefixes(n);
-  for (std::size_t i = 0; i < n; ++i) prefixes[i] = i == 0 ? segs[0] : routel::combine(prefixes[i - 1], segs[i]);
+  const JoinedSegments joined = joinSegments(segments(path));
+  const std::size_t n = joined.size();
   for (std::size_t k = n; k-- > 0;) {
-    const OsPath& prefix = prefixes[k];
+    // The system refuses a path of PATH_MAX bytes or more, so no such prefix exists: not
+    // asking keeps a path of many segments from costing time quadratic in its length.
+    if (joined.ends[k] >= static_cast<std::size_t>(c_PATH_MAX)) continue;
+    const OsPath prefix = joined.prefix(k);
     if (!doesPathExist(prefix)) continue;
     std::optional<OsPath> resolved;
     try {
@@ -75,7 +73,7 @@ Attempt attemptOnce(const OsPath& path) {
       continue;
     }
     const OsPath& r = *resolved;
-    const OsPath& suffix = suffixes[k + 1];
+    const OsPath suffix = joined.suffix(k + 1);
     OsPath fallback = routel::combine(r, suffix);
     const std::vector<OsPath> rest = segments(suffix);
     if (rest.empty()) return {std::move(fallback), std::nullopt};

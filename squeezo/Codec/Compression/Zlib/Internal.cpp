@@ -480,19 +480,25 @@ LazyByteString chunkCons(const ByteString& c, platform::Lazy<LazyByteString> res
 }
 }  // namespace
 
+// The computation of the result holds the fold's position record rather than the input, so
+// the input is released as it is consumed (the stream is made at once: it does nothing
+// before its first input).
 LazyByteString compress(Format format, const CompressParams& params, const LazyByteString& input) {
-  return LazyByteString::delay([format, params, input] {
-    return foldCompressStreamWithInput<LazyByteString, detail::OwnScope>(
-        chunkCons, LazyByteString(), compressST<detail::OwnScope>(format, params), input);
-  });
+  using CS = CompressStream<InLazyST<detail::OwnScope>>;
+  auto at = std::make_shared<detail::FoldPosition<CS>>(
+      detail::FoldPosition<CS>{CS::Step::ready(compressST<detail::OwnScope>(format, params)), toLimitedChunks(input)});
+  return LazyByteString::delay(
+      [at] { return detail::foldCompressAt<LazyByteString, detail::OwnScope>(chunkCons, LazyByteString(), at); });
 }
 
 LazyByteString decompress(Format format, const DecompressParams& params, const LazyByteString& input) {
-  return LazyByteString::delay([format, params, input] {
-    return foldDecompressStreamWithInput<LazyByteString, detail::OwnScope>(
+  using DS = DecompressStream<InLazyST<detail::OwnScope>>;
+  auto at = std::make_shared<detail::FoldPosition<DS>>(detail::FoldPosition<DS>{
+      DS::Step::ready(decompressST<detail::OwnScope>(format, params)), toLimitedChunks(input)});
+  return LazyByteString::delay([at] {
+    return detail::foldDecompressAt<LazyByteString, detail::OwnScope>(
         chunkCons, [](const LazyByteString&) { return LazyByteString(); },
-        [](const DecompressError& e) -> LazyByteString { throw e; }, decompressST<detail::OwnScope>(format, params),
-        input);
+        [](const DecompressError& e) -> LazyByteString { throw e; }, at);
   });
 }
 

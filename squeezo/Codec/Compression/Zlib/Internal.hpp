@@ -336,62 +336,102 @@ auto foldDecompressStream(Input input, Output output, End end, Err err, const De
 }
 
 namespace detail {
+// Where a lazy fold stands: the step whose stream comes next and the input not yet
+// supplied. The fold moves both forward together after every step that has run, so the
+// input it has consumed is released as it goes (a record that kept the position it started
+// from would keep every chunk read since then, all the input when none produces output);
+// a fold run again after an interruption goes on from the last step that ran.
+template <class Stream>
+struct FoldPosition {
+  typename Stream::Step step;
+  platform::List<ByteString> input;
+};
+
 template <class R, class S, class Chunk>
-R foldCompressFrom(std::shared_ptr<const Chunk> chunk, std::shared_ptr<const R> end, CompressStream<InLazyST<S>> s,
-                   platform::List<ByteString> input) {
+R foldCompressFrom(std::shared_ptr<const Chunk> chunk, std::shared_ptr<const R> end,
+                   std::shared_ptr<FoldPosition<CompressStream<InLazyST<S>>>> at) {
   using CS = CompressStream<InLazyST<S>>;
   for (;;) {
+    const CS& s = at->step.force();
     if (auto* a = s.template as<typename CS::CompressInputRequired>()) {
       ByteString x;
-      if (!input.null()) {
-        x = input.head();
-        input = input.tail();
+      platform::List<ByteString> rest = at->input;
+      if (!rest.null()) {
+        x = rest.head();
+        rest = rest.tail();
       }
-      s = a->compressSupplyInput(x).force();
+      typename CS::Step next = a->compressSupplyInput(x);
+      next.force();
+      at->step = std::move(next);
+      at->input = std::move(rest);
       continue;
     }
     if (auto* a = s.template as<typename CS::CompressOutputAvailable>()) {
-      auto next = a->compressNext;
+      typename CS::Step next = a->compressNext;
       if (a->compressOutput.null()) {
-        s = next.force();
+        next.force();
+        at->step = std::move(next);
         continue;
       }
-      auto rest = platform::Lazy<R>::delay(
-          [chunk, end, next, input] { return foldCompressFrom<R, S, Chunk>(chunk, end, next.force(), input); });
-      return (*chunk)(a->compressOutput, std::move(rest));
+      ByteString out = a->compressOutput;
+      auto after = std::make_shared<FoldPosition<CS>>(FoldPosition<CS>{std::move(next), at->input});
+      auto rest = platform::Lazy<R>::delay([chunk, end, after] { return foldCompressFrom<R, S, Chunk>(chunk, end, after); });
+      return (*chunk)(out, std::move(rest));
     }
     return *end;
   }
 }
 template <class R, class S, class Chunk, class End, class Err>
 R foldDecompressFrom(std::shared_ptr<const Chunk> chunk, std::shared_ptr<const End> end,
-                     std::shared_ptr<const Err> err, DecompressStream<InLazyST<S>> s, platform::List<ByteString> input) {
+                     std::shared_ptr<const Err> err,
+                     std::shared_ptr<FoldPosition<DecompressStream<InLazyST<S>>>> at) {
   using DS = DecompressStream<InLazyST<S>>;
   for (;;) {
+    const DS& s = at->step.force();
     if (auto* a = s.template as<typename DS::DecompressInputRequired>()) {
       ByteString x;
-      if (!input.null()) {
-        x = input.head();
-        input = input.tail();
+      platform::List<ByteString> rest = at->input;
+      if (!rest.null()) {
+        x = rest.head();
+        rest = rest.tail();
       }
-      s = a->decompressSupplyInput(x).force();
+      typename DS::Step next = a->decompressSupplyInput(x);
+      next.force();
+      at->step = std::move(next);
+      at->input = std::move(rest);
       continue;
     }
     if (auto* a = s.template as<typename DS::DecompressOutputAvailable>()) {
-      auto next = a->decompressNext;
+      typename DS::Step next = a->decompressNext;
       if (a->decompressOutput.null()) {
-        s = next.force();
+        next.force();
+        at->step = std::move(next);
         continue;
       }
-      auto rest = platform::Lazy<R>::delay([chunk, end, err, next, input] {
-        return foldDecompressFrom<R, S, Chunk, End, Err>(chunk, end, err, next.force(), input);
-      });
-      return (*chunk)(a->decompressOutput, std::move(rest));
+      ByteString out = a->decompressOutput;
+      auto after = std::make_shared<FoldPosition<DS>>(FoldPosition<DS>{std::move(next), at->input});
+      auto rest = platform::Lazy<R>::delay(
+          [chunk, end, err, after] { return foldDecompressFrom<R, S, Chunk, End, Err>(chunk, end, err, after); });
+      return (*chunk)(out, std::move(rest));
     }
     if (auto* a = s.template as<typename DS::DecompressStreamEnd>())
-      return (*end)(LazyByteString::chunk(a->decompressUnconsumedInput, LazyByteString::fromChunks(input)));
+      return (*end)(LazyByteString::chunk(a->decompressUnconsumedInput, LazyByteString::fromChunks(at->input)));
     return (*err)(s.decompressStreamError());
   }
+}
+
+// The library's own folds: the stream and the input go into the position record at once,
+// so the computation that runs the fold holds the record, not the start of the input.
+template <class R, class S, class Chunk>
+R foldCompressAt(Chunk chunk, R end, std::shared_ptr<FoldPosition<CompressStream<InLazyST<S>>>> at) {
+  return foldCompressFrom<R, S, Chunk>(std::make_shared<const Chunk>(std::move(chunk)),
+                                       std::make_shared<const R>(std::move(end)), std::move(at));
+}
+template <class R, class S, class Chunk, class End, class Err>
+R foldDecompressAt(Chunk chunk, End end, Err err, std::shared_ptr<FoldPosition<DecompressStream<InLazyST<S>>>> at) {
+  return foldDecompressFrom<R, S, Chunk, End, Err>(std::make_shared<const Chunk>(std::move(chunk)),
+                                                   std::make_shared<const End>(std::move(end)),
+                                                   std::make_shared<const Err>(std::move(err)), std::move(at));
 }
 }  // namespace detail
 
@@ -401,18 +441,22 @@ R foldDecompressFrom(std::shared_ptr<const Chunk> chunk, std::shared_ptr<const E
 // when forced; `end` is the result at the end (input not yet supplied is dropped).
 template <class R, class S, class Chunk>
 R foldCompressStreamWithInput(Chunk chunk, R end, CompressStream<InLazyST<S>> stream, const LazyByteString& input) {
-  return detail::foldCompressFrom<R, S, Chunk>(std::make_shared<const Chunk>(std::move(chunk)),
-                                               std::make_shared<const R>(std::move(end)), std::move(stream),
-                                               toLimitedChunks(input));
+  using CS = CompressStream<InLazyST<S>>;
+  return detail::foldCompressAt<R, S, Chunk>(
+      std::move(chunk), std::move(end),
+      std::make_shared<detail::FoldPosition<CS>>(
+          detail::FoldPosition<CS>{CS::Step::ready(std::move(stream)), toLimitedChunks(input)}));
 }
 // The same for decompression: `end(rest)` gets the unconsumed input followed by the input
 // not yet supplied; `err(e)` gets a decompression error.
 template <class R, class S, class Chunk, class End, class Err>
 R foldDecompressStreamWithInput(Chunk chunk, End end, Err err, DecompressStream<InLazyST<S>> stream,
                                 const LazyByteString& input) {
-  return detail::foldDecompressFrom<R, S, Chunk, End, Err>(
-      std::make_shared<const Chunk>(std::move(chunk)), std::make_shared<const End>(std::move(end)),
-      std::make_shared<const Err>(std::move(err)), std::move(stream), toLimitedChunks(input));
+  using DS = DecompressStream<InLazyST<S>>;
+  return detail::foldDecompressAt<R, S, Chunk, End, Err>(
+      std::move(chunk), std::move(end), std::move(err),
+      std::make_shared<detail::FoldPosition<DS>>(
+          detail::FoldPosition<DS>{DS::Step::ready(std::move(stream)), toLimitedChunks(input)}));
 }
 
 // The data compressed (decompressed) on demand, chunk by chunk as the result is walked.
