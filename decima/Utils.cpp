@@ -24,6 +24,8 @@ const std::array<Integer, maxExpt>& expts10() {
   return *table;
 }
 
+void detail::negativeExponent() { platform::error("Negative exponent"); }
+
 float detail::integerToFloat(const Integer& x) { return rationalToFloat(platform::Rational(x)); }
 
 float detail::rationalToFloat(const platform::Rational& r) {

@@ -68,11 +68,18 @@ T fromIntegerAny(const Integer& x) {
 }
 }  // namespace detail
 
+namespace detail {
+// Stops with "Negative exponent", as the power of a big integer does.
+[[noreturn]] void negativeExponent();
+}  // namespace detail
+
 // 10^e in T, e >= 0: the table entry for e < 324, otherwise entry 323 times 10^(e - 323)
 // by repeated squaring in T (for a floating type this is what its arithmetic gives; for a
-// machine integer it wraps).
+// machine integer it wraps). A negative e stops with "Negative exponent" (it names no
+// table entry).
 template <class T>
 T magnitude(Int e) {
+  if (e < 0) detail::negativeExponent();
   const auto& table = expts10();
   if (e < maxExpt) return detail::fromIntegerAny<T>(table[static_cast<std::size_t>(e)]);
   if constexpr (std::is_same_v<T, Integer>) {

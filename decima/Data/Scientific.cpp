@@ -134,6 +134,7 @@ bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 // The character string sink of the renderer.
 struct StringSink {
+  static constexpr bool makesWholeText = true;
   String& out;
   void ch(char32_t c) { out.push_back(c); }
   void run(const std::vector<Int>& ds, std::size_t from, std::size_t to) {
@@ -185,24 +186,40 @@ Either<std::pair<Scientific, Rational>, std::pair<Scientific, Maybe<Int>>> longD
                                                                                        const Integer& d,
                                                                                        Maybe<Int> limit) {
   using Result = Either<std::pair<Scientific, Rational>, std::pair<Scientific, Maybe<Int>>>;
-  Integer c(0);
+  // The coefficient c is kept as the quotient of the integral part and the digits the
+  // shifting steps added (each shift appends a 0, which the quotient step that may follow
+  // replaces by its single digit q < 10), and is formed once when the loop ends: forming it
+  // at every step would cost time quadratic in the number of digits.
+  Integer whole(0);
+  std::string digits;
   Int e = 0;
   Integer n = a;
   std::map<Integer, Int> seen;
+  auto coefficientSoFar = [&]() -> Integer {
+    if (digits.empty()) return whole;
+    Integer fraction = *Integer::parseDecimal(digits);
+    if (whole.isZero()) return fraction;
+    return whole * magnitude<Integer>(static_cast<Int>(digits.size())) + fraction;
+  };
   while (true) {
-    if (n.isZero()) return Result::right({Scientific(c, e), std::nullopt});
-    if (auto it = seen.find(n); it != seen.end()) return Result::right({Scientific(c, e), -it->second});
+    if (n.isZero()) return Result::right({Scientific(coefficientSoFar(), e), std::nullopt});
+    if (auto it = seen.find(n); it != seen.end()) return Result::right({Scientific(coefficientSoFar(), e), -it->second});
     if (limit && (*limit <= 0 || e <= -*limit)) {
-      return Result::left({Scientific(c, e), Rational(n, d * magnitude<Integer>(-e))});
+      return Result::left({Scientific(coefficientSoFar(), e), Rational(n, d * magnitude<Integer>(-e))});
     }
     if (n < d) {
       seen.emplace(n, e);
-      c = c * Integer(10);
+      digits.push_back('0');
       e = checkedAddInt(e, -1);
       n = n * Integer(10);
     } else {
       auto [q, r] = quotRem(n, d);
-      c = c + q;
+      if (digits.empty()) {
+        whole = whole + q;
+      } else {
+        // After a shift n < 10 d, so q is a single digit, added to the last one (a 0).
+        digits.back() = static_cast<char>('0' + q.toInt().value_or(0));
+      }
       n = std::move(r);
     }
   }

@@ -321,6 +321,8 @@ enum class FormatStyle : std::uint8_t { Exponent, Fixed, Generic };
 // ([d1..dn], e) with |s| = 0.d1..dn * 10^e (digits of a negative coefficient come negated);
 // zero is ([0], 0).
 std::pair<std::vector<Int>, Int> toDecimalDigits(const Scientific& s);
+// A number of decimals larger than the digits of s and maxScaleExponent together raises
+// ArithException(Overflow) (the text would be longer than any power of ten formed here).
 String formatScientific(FormatStyle style, Maybe<Int> decimals, const Scientific& s);
 String fmtAsExponent(const std::vector<Int>& digits, Int e);
 String fmtAsFixed(const std::vector<Int>& digits, Int e);

@@ -125,6 +125,32 @@ TEST(Repetend, Limited) {
   EXPECT_TRUE(fromRationalRepetend(Int(50), Rational(Integer(1), p)).isLeft());
 }
 
+TEST(Repetend, LongExpansionsAreExact) {
+  // Thousands of digits of a long period, after an integral part of many digits: the
+  // decimal and the remainder add up to the input, and the digits are those of the
+  // integral quotient followed by the fraction's digits. (The coefficient is assembled
+  // once at the end, not at every digit.)
+  const Integer d = Integer(1000000007);
+  const Integer n = tenTo(40) + Integer(12345);
+  const Int limit = 20000;
+  auto e = fromRationalRepetendLimited(limit, Rational(n, d));
+  ASSERT_TRUE(e.isLeft());
+  const auto& [s, rest] = e.leftValue();
+  EXPECT_EQ(s.base10Exponent(), -limit);
+  EXPECT_EQ(toRational(s) + rest, Rational(n, d));
+  // The division stops on reaching the limit, before the last digit's quotient.
+  EXPECT_EQ(s.coefficient(), quot(n * tenTo(limit - 1), d) * Integer(10));
+  auto neg = fromRationalRepetendLimited(limit, Rational(negate(n), d));
+  ASSERT_TRUE(neg.isLeft());
+  EXPECT_EQ(neg.leftValue().first.coefficient(), negate(s.coefficient()));
+  // A period found after many digits: 1/97 repeats every 96 digits, 1/7919 every 7918.
+  for (Int q : {Int(97), Int(7919)}) {
+    auto [x, index] = fromRationalRepetendUnlimited(R(1, q));
+    ASSERT_TRUE(index);
+    EXPECT_EQ(toRationalRepetend(x, *index), R(1, q));
+  }
+}
+
 TEST(Repetend, ToRational) {
   EXPECT_EQ(toRationalRepetend(S(16, -2), 1), R(1, 6));
   EXPECT_EQ(toRationalRepetend(S(-16, -2), 1), R(-1, 6));

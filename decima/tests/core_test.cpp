@@ -106,6 +106,12 @@ TEST(Magnitude, TableAndBeyond) {
   // A machine integer wraps like its own arithmetic.
   EXPECT_EQ(magnitude<std::int64_t>(20), static_cast<std::int64_t>(static_cast<std::uint64_t>(10000000000ull) * 10000000000ull));
   EXPECT_EQ(magnitude<std::uint8_t>(3), static_cast<std::uint8_t>(1000 % 256));
+  // A negative exponent names no table entry; it stops as the big integer's power does.
+  for (Int e : {Int(-1), Int(-324), std::numeric_limits<Int>::min()}) {
+    EXPECT_EQ(errorMessage([e] { (void)magnitude<Integer>(e); }), "Negative exponent") << e;
+    EXPECT_EQ(errorMessage([e] { (void)magnitude<double>(e); }), "Negative exponent") << e;
+    EXPECT_EQ(errorMessage([e] { (void)magnitude<std::int64_t>(e); }), "Negative exponent") << e;
+  }
 }
 
 TEST(Magnitude, TableIsSharedAcrossThreads) {

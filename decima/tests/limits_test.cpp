@@ -81,6 +81,40 @@ TEST(ExponentLimits, FixedFormOfAFarExponentIsAClearError) {
             static_cast<std::size_t>(maxScaleExponent) + 3);
 }
 
+TEST(ExponentLimits, ACountOfDecimalsBeyondTheBoundIsAClearError) {
+  // Such a count asks for that many zeros; the character string raises Overflow before
+  // making any of them, in every style and for tiny, plain and zero values alike.
+  const Int bound = maxScaleExponent;
+  struct Case {
+    FormatStyle style;
+    Int decimals;
+    Scientific value;
+  };
+  const Case cases[] = {
+      {FormatStyle::Fixed, Int(1) << 50, S(1, 0)},
+      {FormatStyle::Exponent, Int(1) << 50, S(1, 0)},
+      {FormatStyle::Generic, Int(1) << 50, S(25, -1)},
+      {FormatStyle::Fixed, Int(1) << 50, S(1, -100)},
+      {FormatStyle::Exponent, Int(1) << 50, S(0, 0)},
+      {FormatStyle::Fixed, maxInt, S(1, minInt)},
+      {FormatStyle::Fixed, maxInt, S(1, 5)},
+      {FormatStyle::Fixed, bound + 2, S(1, 0)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(raisesArith([&] { (void)formatScientific(c.style, c.decimals, c.value); }, platform::ArithException::Overflow))
+        << c.decimals << " decimals of " << fields(c.value);
+  }
+  // At the bound (counted beyond the digits) the text is made; a count within the digits
+  // needs no zeros.
+  EXPECT_EQ(formatScientific(FormatStyle::Fixed, bound + 1, S(1, 0)).size(), static_cast<std::size_t>(bound) + 3);
+  EXPECT_EQ(ascii(formatScientific(FormatStyle::Fixed, 2, S(1, minInt))), "0.00");
+  // The byte builder streams its zeros, so it takes any count.
+  const platform::LazyByteString head =
+      platform::toLazyByteString(bytestring::formatScientificBuilder(FormatStyle::Fixed, Int(1) << 50, S(1, 0))).take(6);
+  auto v = head.unpack();
+  EXPECT_EQ(std::string(v.begin(), v.end()), "1.0000");
+}
+
 TEST(ExponentLimits, ValuesNearBothLimitsPrintInEveryStyleAndReadBack) {
   const unsigned seed = 7;
   std::mt19937_64 rng(seed);

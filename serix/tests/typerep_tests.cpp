@@ -295,3 +295,26 @@ TEST(TypeRepBinary, NestingIsLimited) {
   EXPECT_EQ(failure<SomeTypeRep>(types(static_cast<int>(maxTypeRepDepth) + 1)).second,
             U"Replo.Metra.Binary.getSomeTypeRep: nested too deeply\n");
 }
+
+TEST(TypeRepBinary, KindsRepeatingALongArgumentAreShownBoundedInMessages) {
+  // X [Y] has the kind K Y Y … Y (one Y for each of `uses` variables); F expects a Type, so
+  // applying F to X [Y] fails with the kind in its message. A few kilobytes of input stand
+  // for a kind of millions of characters, which the message names by its size alone.
+  const auto lifted = KindRep::liftedType();
+  const platform::TyCon f = platform::mkTyCon("p", "M", "F", 0, KindRep::fun(lifted, lifted));
+  auto message = [&](int uses, std::size_t nameLength) {
+    const platform::TyCon k = platform::mkTyCon("p", "M", "K", 0, lifted);
+    const platform::TyCon x = platform::mkTyCon("p", "M", "X", 1, KindRep::tyConApp(k, std::vector<KindRep>(uses, KindRep::var(0))));
+    const platform::TyCon y = platform::mkTyCon("p", "M", std::string(nameLength, 'Y'), 0, lifted);
+    const TypeRep arg = platform::mkTrCon(x, {platform::mkTrCon(y, {})});
+    std::vector<Word8> b = bytesOf(serix::mappend(putWord8(2), serix::mappend(putTypeRep(platform::mkTrCon(f, {})), putTypeRep(arg))));
+    auto r = failure<SomeTypeRep>(b);
+    EXPECT_EQ(r.first, static_cast<Int64>(b.size()));
+    return platform::toUtf8(r.second);
+  };
+  const std::string tail = "    Where the constructor:       F\n    Expects an argument of kind: *\n";
+  EXPECT_EQ(message(3, 5), "Replo.Metra.Binary.getSomeTypeRep: Kind mismatch\n    Found argument of kind:      K YYYYY YYYYY YYYYY\n" + tail);
+  EXPECT_EQ(message(3000, 400),
+            "Replo.Metra.Binary.getSomeTypeRep: Kind mismatch\n    Found argument of kind:      <a type of more than 1048576 characters>\n" +
+                tail);
+}

@@ -200,11 +200,18 @@ void renderFixedDecimals(Sink& sink, const std::vector<Int>& ds, Int e, Int deci
 // `streamsZeros`): then a far exponent costs bounded work per output buffer.
 template <class Sink>
 inline constexpr bool streamsZeros = requires { Sink::streamsZeros; };
+// Whether a sink makes its whole text at once (it declares `makesWholeText`): then a number
+// of decimals that asks for more than `maxFixedZeros` zeros beyond the digits raises
+// ArithException(Overflow) before anything is written, as a far exponent does, instead of
+// exhausting memory on a text as long as the count is large.
+template <class Sink>
+inline constexpr bool makesWholeText = requires { Sink::makesWholeText; };
 
 // Into a sink that makes its text, the fixed style raises ArithException(Overflow) (before
 // writing anything) when the exponent would take more than `maxFixedZeros` zeros: beyond the
 // digits for a positive one (with or without a decimal count), in front of them for a
-// negative one without a count.
+// negative one without a count. Into the character string, any style also raises it for a
+// number of decimals beyond the digits and `maxFixedZeros`.
 template <class Sink>
 void render(Sink& sink, FormatStyle style, Maybe<Int> decimals, const Scientific& x, std::string_view emptyMessage) {
   auto digits = decimalDigitsWide(x);
@@ -214,6 +221,12 @@ void render(Sink& sink, FormatStyle style, Maybe<Int> decimals, const Scientific
     const WideInt n = static_cast<WideInt>(ds.size());
     const bool tooLong = we > n + maxFixedZeros || (!decimals && we < -WideInt(maxFixedZeros));
     if (tooLong) platform::throwArith(platform::ArithException::Overflow);
+  }
+  if constexpr (makesWholeText<Sink>) {
+    // Every zero that the count adds stands among the count's digits, so a count within
+    // the digits and the bound writes at most that many zeros.
+    if (decimals && WideInt(*decimals) > static_cast<WideInt>(ds.size()) + maxFixedZeros)
+      platform::throwArith(platform::ArithException::Overflow);
   }
   if (x.coefficient().sign() < 0) sink.ch(U'-');
   if (style == FormatStyle::Exponent) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace serix {
 
@@ -35,7 +37,36 @@ String readerMessage(const char* heading, std::initializer_list<String> info = {
   }
   return m;
 }
-String labelled(const char32_t* label, const TypeRep& r) { return String(label) + platform::showTypeRep(r); }
+// A kind instantiated from its constructor's kind shares each kind argument at every
+// variable that names it, so a small input can stand for a type whose text is quadratic in
+// the input's size (a kind of thousands of variables, each naming a type of a long name).
+// The text of a type shown in a message is bounded: a type whose names, counted at every
+// place they stand, exceed this many characters is named by its size alone.
+constexpr std::size_t maxShownTypeChars = std::size_t(1) << 20;
+
+// Whether the names of r, counted at every place (shared parts as often as they occur),
+// with a few characters for the punctuation around each, stay within the bound; the walk
+// stops as soon as they do not.
+bool shownWithinBound(const TypeRep& r) {
+  std::size_t total = 0;
+  std::vector<const TypeRep*> todo{&r};
+  while (!todo.empty()) {
+    const TypeRep::Node& n = todo.back()->node();
+    todo.pop_back();
+    total += 4;
+    if (n.tyCon) total += n.tyCon->tyConName().size();
+    if (total > maxShownTypeChars) return false;
+    for (const TypeRep& part : n.parts) todo.push_back(&part);
+  }
+  return true;
+}
+
+String labelled(const char32_t* label, const TypeRep& r) {
+  if (!shownWithinBound(r)) {
+    return String(label) + platform::fromUtf8("<a type of more than " + std::to_string(maxShownTypeChars) + " characters>");
+  }
+  return String(label) + platform::showTypeRep(r);
+}
 
 template <class A>
 Get<A> failWith(String message) {

@@ -40,6 +40,11 @@
 // positions are kept as read and the out-of-range enumeration error is raised when the
 // member is asked for; a lone `VecCount` or `VecElem` value is built when decoded, so an
 // out-of-range byte raises that error from the decoding call.
+//
+// A type shown in a failure message whose text would pass about 2^20 characters (a kind
+// instantiated from a small input can repeat a long kind argument thousands of times) is
+// shown as "<a type of more than 1048576 characters>", so that no message outgrows its
+// input by more than that bound.
 #include <platform/Data/Typeable.hpp>
 #include <serix/Data/Binary/Class.hpp>
 
