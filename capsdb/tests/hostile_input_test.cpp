@@ -3,6 +3,7 @@
 // found by fuzzing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <capsdb/System/Console/Terminfo.hpp>
@@ -139,6 +142,128 @@ TEST(TParmStringParameters, NoGeneratedStringTakesAParameterAsAString) {
     for (int i = 0; i < len; ++i) s.push_back(alphabet[gen() % alphabet.size()]);
     String out = tParm(platform::fromUtf8(s), t)(params);
     ASSERT_EQ(platform::toUtf8(out).find("MARK"), std::string::npos) << "seed " << seed << ": " << s;
+  }
+}
+
+// ---- division ----
+
+// The library computes in 32-bit integers and traps (ending the process) when it divides the
+// least of them by -1. Strings that could do that give the empty string; a division by a
+// constant other than -1, or over values that cannot turn negative, substitutes as usual.
+TEST(TParmDivision, StringsThatCouldDivideTheLeastIntegerByMinusOneAreRefused) {
+  Terminal t = plainTerminal();
+  struct Case {
+    std::string capability;
+    std::vector<Int> params;
+    const char* result;  // "" when refused
+  };
+  // 2^31 - 1 taken from 0, less one: the least 32-bit integer, from the string alone.
+  const std::string least = "%{0}%{2147483647}%-%{1}%-";
+  const std::string minusOne = "%{0}%{1}%-";
+  const std::string fromStatic = least + "%PA";
+  const std::vector<Case> cases = {
+      {"%p1%p2%/%d", {-2147483648LL, -1}, ""},
+      {"%p1%p2%m%d", {-2147483648LL, -1}, ""},
+      {"%p1%p2%/%d", {2147483648LL, 4294967295LL}, ""},  // the same once cut to 32 bits
+      {"%p1%{4294967295}%/%d", {-2147483648LL}, ""},      // a constant read as -1
+      {(least + minusOne + "%/%d"), {}, ""},
+      {(least + minusOne + "%m%d"), {}, ""},
+      // A constant that some reading of the string does not take as the divisor.
+      {(least + minusOne + "%%{8}%/%d"), {}, ""},
+      {(least + minusOne + "%{5%{8}%/%d"), {}, ""},
+      {(least + minusOne + "%{51%{8}%/%d"), {}, ""},
+      {(least + minusOne + "%?%{0}%t%{8%;%/%d"), {}, ""},
+      {(least + minusOne + "%'x%{8}%/%d"), {}, ""},
+      {(fromStatic + "%gA" + minusOne + "%/%d"), {}, ""},
+      // Divisions that cannot trap.
+      {"%p1%p2%/%d", {7, 2}, "3"},
+      {"%p1%p2%m%d", {7, 2}, "1"},
+      {"%p1%{8}%/%d", {-2147483648LL}, "-268435456"},
+      {"%p1%{8}%m%d", {13}, "5"},
+      {"%p1%{1}%-%{8}%/%d", {17}, "2"},
+      {"%p1%'x'%/%d", {-2147483648LL}, "-17895697"},
+      {"%p1%{255}%*%{1000}%/%02x%p2%{255}%*%{1000}%/%02x", {200, 1000}, "33ff"},
+      {"%p1%{0}%/%d", {-2147483648LL}, "0"},
+      {(least + "%{2}%/%d"), {}, "-1073741824"},
+  };
+  for (const Case& c : cases) {
+    String cap = platform::fromUtf8(c.capability);
+    EXPECT_EQ(platform::toUtf8(tParm(cap, t)(c.params)), c.result) << c.capability;
+  }
+}
+
+// ---- padding ----
+
+// A description loaded while the standard output is a pseudo-terminal at 38400 baud: the C
+// library then pads with NUL characters, 38400 / 9000 of them a millisecond, so the delay a
+// command asked for can be counted in its output.
+Terminal terminalAt38400Baud() {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  EXPECT_GE(master, 0);
+  EXPECT_EQ(::grantpt(master), 0);
+  EXPECT_EQ(::unlockpt(master), 0);
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  EXPECT_GE(slave, 0);
+  termios tio{};
+  EXPECT_EQ(::tcgetattr(slave, &tio), 0);
+  ::cfsetospeed(&tio, B38400);
+  ::cfsetispeed(&tio, B38400);
+  EXPECT_EQ(::tcsetattr(slave, TCSANOW, &tio), 0);
+  const int savedStdout = ::dup(1);
+  ::dup2(slave, 1);
+  InstalledEntry entry(fixture::compile({"fz", {}, {{"cols", 80}}, {}}));
+  Terminal t = setupTerm(U"fz");
+  ::dup2(savedStdout, 1);
+  ::close(savedStdout);
+  ::close(slave);
+  ::close(master);
+  return t;
+}
+
+// The number of NUL characters that writing the command with the lines-affected count gives.
+std::size_t padCharacters(const Terminal& t, const String& command, Int lines) {
+  int fds[2];
+  EXPECT_EQ(::pipe(fds), 0);
+  {
+    platform::Handle writer = platform::Handle::fromFd(fds[1], platform::IOMode::WriteMode, U"<pipe>");
+    hRunTermOutput(writer, t, TermOutput(TOCmd{lines, command}));
+    platform::hClose(writer);
+  }
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  return static_cast<std::size_t>(std::count(out.begin(), out.end(), '\0'));
+}
+
+// The marks of one command wait at most one second together (4266 pad characters here),
+// however long they ask for: a mark of more than a day, a delay times a huge line count,
+// delays beyond 32 bits; shorter ones are kept as asked.
+TEST(Padding, TheDelaysOfOneCommandAreBoundedByOneSecond) {
+  Terminal t = terminalAt38400Baud();
+  struct Case {
+    const char* command;
+    Int lines;
+    std::size_t pads;
+  };
+  const Case cases[] = {
+      {"a$<50>b", 1, 213},
+      {"a$<20.5/>b", 1, 85},
+      {"a$<5*>b", 10, 213},
+      {"a$<99999999>b", 1, 4266},
+      {"a$<1000>", 1, 4266},
+      {"a$<5*>b", 2147483647, 4266},
+      {"a$<5**>b", -2147483647, 4266},
+      {"a$<5*>b", -1000, 0},
+      {"a$<99999999999999999999999999*/>b", 3, 4266},
+      {"a$<600>b$<600>c$<600>d", 1, 4266},
+      {"$$<99999999>", 1, 0},  // not a mark for the library: "$$" then text
+  };
+  for (const Case& c : cases) {
+    const std::size_t pads = padCharacters(t, platform::fromUtf8(c.command), c.lines);
+    EXPECT_GE(pads + 2, c.pads) << c.command << " " << c.lines;
+    EXPECT_LE(pads, c.pads + 2) << c.command << " " << c.lines;
   }
 }
 

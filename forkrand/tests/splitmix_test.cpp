@@ -199,6 +199,39 @@ TEST(SplitMix64, BigIntegerDraws) {
   }
 }
 
+// A range of k full digits (2^(64k) - 1, or 2^(32k) - 1 for the 32-bit generator) accepts
+// its first candidate: the k next words, most significant first. Long ranges draw in time
+// linear in their length.
+TEST(SplitMix64, FullDigitRangesTakeTheNextWordsInOrder) {
+  for (std::uint64_t k : {1ULL, 2ULL, 3ULL, 5ULL, 1ULL << 16}) {
+    const sm::SMGen g = sm::mkSMGen(7 + k);
+    Ref64 r{g.seed(), g.gamma()};
+    const Integer range = pow(Integer(2), static_cast<platform::Int>(64 * k)) - Integer(1);
+    auto [x, n] = sm::nextInteger(range, Integer(0), g);
+    EXPECT_EQ(n.seed(), g.seed() + k * g.gamma()) << k;
+    std::vector<std::uint64_t> words;
+    for (std::uint64_t i = 0; i < k; ++i) words.push_back(r.next());
+    EXPECT_EQ(shiftR(x, static_cast<platform::Int>(64 * (k - 1))), Integer(words.front())) << k;
+    EXPECT_EQ(x % pow(Integer(2), 64), Integer(words.back())) << k;
+    if (k <= 5) {
+      Integer expect;
+      for (std::uint64_t w : words) expect = shiftL(expect, 64) + Integer(w);
+      EXPECT_EQ(x, expect) << k;
+    }
+  }
+  for (std::uint32_t k : {1U, 2U, 3U, 1U << 16}) {
+    const sm32::SMGen g = sm32::mkSMGen(7 + k);
+    Ref32 r{g.seed(), g.gamma()};
+    const Integer range = pow(Integer(2), static_cast<platform::Int>(32 * k)) - Integer(1);
+    auto [x, n] = sm32::nextInteger(Integer(-1), range - Integer(1), g);
+    EXPECT_EQ(n.seed(), static_cast<std::uint32_t>(g.seed() + k * g.gamma())) << k;
+    std::vector<std::uint32_t> words;
+    for (std::uint32_t i = 0; i < k; ++i) words.push_back(r.next());
+    EXPECT_EQ(shiftR(x + Integer(1), static_cast<platform::Int>(32 * (k - 1))), Integer(words.front())) << k;
+    EXPECT_EQ((x + Integer(1)) % pow(Integer(2), 32), Integer(words.back())) << k;
+  }
+}
+
 TEST(SplitMix64, PrintingAndReading) {
   const sm::SMGen g = sm::seedSMGen(1, 3);
   String out;

@@ -3,7 +3,9 @@
 // form: prefix and nullary constructors, a record (with a parameter field, a plain field and an
 // operator-named list field), infix constructors (symbolic and alphanumeric) beside a
 // symbolic prefix one, a tuple, unboxed fields, a composition and a type without constructors.
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <platform/Data/Generic.hpp>
@@ -54,6 +56,18 @@ struct Nest {
 template <class A>
 struct Empty {};
 
+// Recursive types: L a = N | C a (L a), the recursion a `Rec1` field (the tail held through
+// a shared pointer); Tr a = T {v :: a, kids :: [Tr a]}, the recursion inside a `K1` field.
+template <class A>
+struct L {
+  std::shared_ptr<const std::pair<A, L<A>>> cell;
+};
+template <class A>
+struct Tr {
+  A v;
+  std::vector<Tr<A>> kids;
+};
+
 #define FX_TAG(T)                    \
   struct T##Tag {                    \
     template <class A>               \
@@ -66,6 +80,8 @@ FX_TAG(Tup)
 FX_TAG(Ub)
 FX_TAG(Nest)
 FX_TAG(Empty)
+FX_TAG(L)
+FX_TAG(Tr)
 #undef FX_TAG
 }  // namespace fx
 
@@ -83,6 +99,8 @@ FX_TAGOF(Tup)
 FX_TAGOF(Ub)
 FX_TAGOF(Nest)
 FX_TAGOF(Empty)
+FX_TAGOF(L)
+FX_TAGOF(Tr)
 #undef FX_TAGOF
 
 using NoSel = MetaSel<"">;
@@ -222,4 +240,44 @@ struct Generic1<fx::EmptyTag> {
     return {};
   }
 };
+
+template <>
+struct Generic1<fx::LTag> {
+  template <class A>
+  using N = M1<MetaCons<"N">, U1>;
+  template <class A>
+  using C = M1<MetaCons<"C">, Times<M1<NoSel, Par1<A>>, M1<NoSel, Rec1<fx::L<A>>>>>;
+  template <class A>
+  using Rep1 = M1<MetaData<"L", "Fixtures", "main">, Plus<N<A>, C<A>>>;
+  template <class A>
+  static Rep1<A> from1(const fx::L<A>& l) {
+    if (!l.cell) return {injectSum<0, Plus<N<A>, C<A>>>(N<A>{})};
+    return {injectSum<1, Plus<N<A>, C<A>>>(C<A>{{{Par1<A>{l.cell->first}}, {Rec1<fx::L<A>>{l.cell->second}}}})};
+  }
+  template <class A>
+  static fx::L<A> to1(const Rep1<A>& r) {
+    return visitSum(r.unM1, [](auto index, const auto& con) -> fx::L<A> {
+      if constexpr (decltype(index)::value == 0) return {};
+      else return {std::make_shared<const std::pair<A, fx::L<A>>>(con.unM1.left.unM1.unPar1, con.unM1.right.unM1.unRec1)};
+    });
+  }
+};
+
+template <>
+struct Generic1<fx::TrTag> {
+  template <class A>
+  using Fields = Times<M1<MetaSel<"v">, Par1<A>>, M1<MetaSel<"kids">, K1<std::vector<fx::Tr<A>>>>>;
+  template <class A>
+  using Rep1 = M1<MetaData<"Tr", "Fixtures", "main">, M1<MetaCons<"T", PrefixI, true>, Fields<A>>>;
+  template <class A>
+  static Rep1<A> from1(const fx::Tr<A>& t) {
+    return {{Fields<A>{{Par1<A>{t.v}}, {K1<std::vector<fx::Tr<A>>>{t.kids}}}}};
+  }
+  template <class A>
+  static fx::Tr<A> to1(const Rep1<A>& r) {
+    const auto& f = r.unM1.unM1;
+    return {f.left.unM1.unPar1, f.right.unM1.unK1};
+  }
+};
+
 }  // namespace platform

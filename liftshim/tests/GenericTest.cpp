@@ -7,6 +7,23 @@
 #include <Fixtures.hpp>
 #include <liftshim/Data/Functor/Classes/Generic.hpp>
 #include <platform/Control/Exception.hpp>
+#include <platform/Text/Read/Nested.hpp>
+
+// The recursive fixtures read through the generic defaults: L lifted, Tr plain.
+template <>
+struct platform::Read1<fx::LTag> : platform::Read1Defaults<fx::LTag> {
+  template <class A>
+  static platform::ReadPrec<fx::L<A>> liftReadPrec(const platform::ReadPrec<A>& rp,
+                                                    const platform::ReadPrec<std::vector<A>>& rl) {
+    return liftshim::liftReadPrecDefault<fx::L<A>, A>(rp, rl);
+  }
+};
+template <class A>
+struct platform::Read<fx::Tr<A>> : platform::ReadDefaults<fx::Tr<A>> {
+  static platform::ReadPrec<fx::Tr<A>> readPrec() {
+    return liftshim::liftReadPrecDefault<fx::Tr<A>, A>(platform::Read<A>::readPrec(), platform::Read<A>::readListPrec());
+  }
+};
 
 namespace {
 
@@ -244,6 +261,50 @@ TEST(GenericRead, LiftedReadersUseTheCallersParsers) {
   platform::ReadsPrecFn<int> none = [](int, std::u32string_view) { return platform::ReadSResults<int>{}; };
   EXPECT_TRUE(liftReadsPrecDefault<fx::Opt<int>>(none, rl, 0, U"Some 1").empty());
   EXPECT_EQ(liftReadsPrecDefault<fx::Opt<int>>(none, rl, 0, U"None").size(), 1u);
+}
+
+// A recursive type reads through its own reader in a `Rec1` or `K1` field, built as each
+// layer is reached; input nested deeper than the platform's bound gives no reading.
+TEST(GenericRead, RecursiveTypesReadLayerByLayerUpToTheNestingBound) {
+  auto nestedL = [](int depth) {
+    std::u32string s;
+    for (int i = 0; i < depth; ++i) s += U"C " + platform::fromUtf8(std::to_string(i)) + U" (";
+    s += U"N";
+    return s + std::u32string(static_cast<std::size_t>(depth), U')');
+  };
+  auto nestedTr = [](int depth) {
+    std::u32string s;
+    for (int i = 0; i < depth; ++i) s += U"T {v = 1, kids = [";
+    s += U"T {v = 2, kids = []}";
+    for (int i = 0; i < depth; ++i) s += U"]}";
+    return s;
+  };
+  auto lengthOf = [](const fx::L<int>& l) {
+    int n = 0;
+    for (const auto* c = l.cell.get(); c; c = c->second.cell.get()) ++n;
+    return n;
+  };
+  auto depthOf = [](const fx::Tr<int>& t) {
+    int n = 0;
+    for (const fx::Tr<int>* c = &t; !c->kids.empty(); c = &c->kids.front()) ++n;
+    return n;
+  };
+  const int bound = platform::readprec::maxNestingDepth;
+  for (int depth : {0, 1, 3, bound - 1}) {
+    auto l = readsAt<fx::L<int>>(0, nestedL(depth));
+    ASSERT_EQ(l.size(), 1u) << depth;
+    EXPECT_EQ(lengthOf(l[0]), depth);
+    if (depth > 0) {
+      EXPECT_EQ(l[0].cell->first, 0);
+    }
+    // Tr's layers are copied by value into the layer around them: kept shallower.
+    const int trDepth = depth < 100 ? depth : 100;
+    auto t = platform::readMaybe<fx::Tr<int>>(nestedTr(trDepth));
+    ASSERT_TRUE(t) << trDepth;
+    EXPECT_EQ(depthOf(*t), trDepth);
+  }
+  EXPECT_TRUE(readsAt<fx::L<int>>(0, nestedL(bound + 1)).empty());
+  EXPECT_FALSE(platform::readMaybe<fx::Tr<int>>(nestedTr(bound + 1)));
 }
 
 // ---- the constructor-level classes ----

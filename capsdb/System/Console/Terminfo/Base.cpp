@@ -1,10 +1,12 @@
 #include <capsdb/System/Console/Terminfo/Base.hpp>
 #include <capsdb/System/Console/Terminfo/Compiled.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include <platform/Data/Char.hpp>
 #include <platform/Foreign/CString.hpp>
@@ -99,6 +101,101 @@ bool takesStringParameter(const std::string& s) {
         while (i < n && isDigit(s[i])) ++i;
         i += 1;
         break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+// Whether the C library's evaluation of the string could divide (or take the remainder of)
+// the least 32-bit integer by -1, which traps and ends the process: the library computes in
+// 32-bit integers (parameters are cut to them) and checks only for a zero divisor. The check
+// reads the string character by character, so it holds however the library's reading of
+// the string lines up (conditionals skip by looking only at the character after each '%'):
+// every '/' or 'm' that follows a '%' and format characters counts as a division. One is
+// safe when the text just before it is a whole constant that is not -1 ("%{8}%/", "%'x'%m");
+// otherwise every value must stay within 0 to 2^31 - 1: parameters below 2^31 - 1 (the
+// increment may add one), constants below 2^31 and no operation that could leave that
+// range (+ - * ~ & | ^) or fetch a variable (static ones keep values of earlier calls).
+bool mayTrapInDivision(const std::string& s, const long* params, std::size_t count) {
+  const std::size_t n = s.size();
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  auto isFormat = [&](char c) { return c == ':' || c == '#' || c == ' ' || c == '.' || c == '-' || isDigit(c); };
+  // Every character that a reading may take as an operation: those after a '%' up to the
+  // first that is not a format character ('-' is an operation unless a ':' came before).
+  std::vector<std::size_t> ops;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (s[i] != '%') continue;
+    std::size_t j = i + 1;
+    while (j < n && isFormat(s[j])) ops.push_back(j++);
+    if (j < n) ops.push_back(j);
+  }
+  // Whether a '%' at q starts an operation in every reading: no operation begun before it
+  // can take it as its operation character ("%%", "%5%", "%:-%"; in "%-%" the '-' is the
+  // operation), as the character after 'p', 'P' or 'g', as one of the two after '\'' or
+  // as the one after the digits of '{'.
+  auto startsOperation = [&](std::size_t q) {
+    if (q == 0) return true;
+    const char before = s[q - 1];
+    if (before == 'p' || before == 'P' || before == 'g' || before == '\'' || before == '{') return false;
+    if (q >= 2 && s[q - 2] == '\'') return false;
+    std::size_t k = q;
+    while (k > 0 && isDigit(s[k - 1])) --k;
+    if (k > 0 && k < q && s[k - 1] == '{') return false;
+    k = q;
+    while (k > 0 && isFormat(s[k - 1])) --k;
+    if (k == 0 || s[k - 1] != '%') return true;
+    // Format characters from that '%' up to q: a '-' before any ':' is itself the operation.
+    bool colon = false;
+    for (; k < q; ++k) {
+      if (s[k] == ':') colon = true;
+      else if (s[k] == '-' && !colon) return true;
+    }
+    return false;
+  };
+  // Whether the text ending just before position `end` is a whole constant other than -1.
+  auto safeConstantBefore = [&](std::size_t end) {
+    if (end >= 4 && s[end - 1] == '\'' && s[end - 3] == '\'' && s[end - 4] == '%')
+      return s[end - 2] != '%' && static_cast<unsigned char>(s[end - 2]) < 0x80 && startsOperation(end - 4);
+    if (end < 3 || s[end - 1] != '}') return false;
+    std::size_t k = end - 1;
+    std::uint32_t value = 0;  // the library's 32-bit reading
+    std::uint32_t scale = 1;
+    while (k > 0 && isDigit(s[k - 1])) {
+      value += static_cast<std::uint32_t>(s[k - 1] - '0') * scale;
+      scale *= 10;
+      --k;
+    }
+    return k >= 2 && s[k - 1] == '{' && s[k - 2] == '%' && value != 0xFFFFFFFFu && startsOperation(k - 2);
+  };
+  bool divides = false;
+  for (std::size_t at : ops) {
+    if (s[at] != '/' && s[at] != 'm') continue;
+    std::size_t percent = at;
+    while (s[percent] != '%') --percent;
+    if (!safeConstantBefore(percent)) divides = true;
+  }
+  if (!divides) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int32_t v = static_cast<std::int32_t>(static_cast<std::uint32_t>(params[i]));
+    if (v < 0 || v == INT32_MAX) return true;
+  }
+  for (std::size_t at : ops) {
+    switch (s[at]) {
+      case '+': case '-': case '*': case '~': case '&': case '|': case '^': case 'g':
+        return true;
+      case '\'':
+        if (at + 1 < n && static_cast<unsigned char>(s[at + 1]) >= 0x80) return true;
+        break;
+      case '{': {
+        std::uint64_t value = 0;
+        for (std::size_t k = at + 1; k < n && isDigit(s[k]); ++k) {
+          value = value * 10 + static_cast<std::uint64_t>(s[k] - '0');
+          if (value > INT32_MAX) return true;
+        }
+        break;
+      }
       default:
         break;
     }
@@ -264,6 +361,7 @@ Substitution tParm(const String& capability, const Terminal& t) {
     if (refused) return String();
     long p[9] = {};
     for (std::size_t i = 0; i < ps.size() && i < 9; ++i) p[i] = static_cast<long>(ps[i]);
+    if (mayTrapInDivision(encoded, p, 9)) return String();
     CurTerm bracket(t);
     // The library returns its own buffer, which the next call overwrites: copy it at once.
     const char* r = ::tparm(encoded.c_str(), p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]);
@@ -309,6 +407,81 @@ extern "C" int capsdbPutc(int v) {
 
 }  // namespace
 
+namespace {
+
+// The longest wait that the padding marks of one command may ask for, in tenths of a
+// millisecond: one second. A mark can ask for any delay (and a '*' multiplies it by the
+// lines affected), which the C library waits out in full, by sleeping or by sending pad
+// characters; "$<99999999>" alone would stop the program for more than a day.
+constexpr std::int64_t maxPaddingTenths = 10000;
+
+// The command with its padding marks read as the C library reads them ("$<", a number with
+// at most one decimal, any '*' and '/', then one character that is skipped) and their
+// delays bounded: marks within what is left of the bound stay as they are; another becomes
+// the mark of what is left (a delay below zero, of none). A mark whose reading would leave
+// the C library's 32-bit integers is rewritten as well.
+std::string boundPadding(const std::string& command, int linesAffected) {
+  const std::string s(command.c_str());  // the C library stops at a NUL
+  const std::size_t n = s.size();
+  constexpr std::int64_t limit = INT32_MAX, saturated = std::int64_t{1} << 40;
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string out;
+  out.reserve(n);
+  std::int64_t remaining = maxPaddingTenths;
+  std::size_t i = 0;
+  while (i < n) {
+    if (s[i] != '$') {
+      out += s[i++];
+      continue;
+    }
+    if (i + 1 >= n || s[i + 1] != '<') {  // '$' and the character after it are output
+      out.append(s, i, 2);
+      i += 2;
+      continue;
+    }
+    std::size_t j = i + 2;
+    if (j >= n || !(isDigit(s[j]) || s[j] == '.') || s.find('>', j) == std::string::npos) {
+      out += "$<";  // not a mark: output as it is
+      i = j;
+      continue;
+    }
+    bool fits = true;
+    std::int64_t number = 0;
+    for (; j < n && isDigit(s[j]); ++j) number = std::min(number * 10 + (s[j] - '0'), saturated);
+    number *= 10;
+    if (j < n && s[j] == '.') {
+      ++j;
+      if (j < n && isDigit(s[j])) number += s[j++] - '0';
+      while (j < n && isDigit(s[j])) ++j;
+    }
+    if (number > limit) fits = false;
+    bool mandatory = false;
+    for (; j < n && (s[j] == '*' || s[j] == '/'); ++j) {
+      if (s[j] == '/') {
+        mandatory = true;
+        continue;
+      }
+      const platform::detail::I128 product = static_cast<platform::detail::I128>(number) * linesAffected;
+      number = static_cast<std::int64_t>(std::clamp<platform::detail::I128>(product, -saturated, saturated));
+      if (number > limit || number < -limit) fits = false;
+    }
+    const std::int64_t delay = std::max<std::int64_t>(number, 0);
+    const std::size_t end = std::min(j + 1, n);  // with the skipped character
+    if (fits && delay <= remaining) {
+      out.append(s, i, end - i);
+      remaining -= delay;
+    } else {
+      const std::int64_t d = std::min(delay, remaining);
+      remaining -= d;
+      out += "$<" + std::to_string(d / 10) + "." + std::to_string(d % 10) + (mandatory ? "/>" : ">");
+    }
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace
+
 void hRunTermOutput(const Handle& h, const Terminal& t, const TermOutput& o) {
   std::vector<TermOutputType> items = o.items();
   {
@@ -321,7 +494,7 @@ void hRunTermOutput(const Handle& h, const Terminal& t, const TermOutput& o) {
         }
         if (cmd->linesAffected < INT_MIN || cmd->linesAffected > INT_MAX)
           platform::throwArith(platform::ArithException::Overflow);  // does not fit the C int
-        std::string encoded = encodeName(cmd->command);
+        std::string encoded = boundPadding(encodeName(cmd->command), static_cast<int>(cmd->linesAffected));
         PutcTarget target{&h, nullptr};
         PutcTarget* saved = putcTarget;
         putcTarget = &target;

@@ -261,7 +261,11 @@ bool strHasPadding(std::u32string_view s);
 // The substitution function of a capability string on a terminal: each application puts
 // up to nine parameters into the string (missing ones are 0, later ones are ignored). A
 // string that takes string parameters (%s, %l) or holds a NUL character gives the empty
-// string, as a failed substitution does: only integer parameters are ever passed.
+// string, as a failed substitution does: only integer parameters are ever passed. So does
+// a string that could make the C library divide the least 32-bit integer by -1 (which
+// traps): a division ('/', 'm') whose divisor is not a constant other than -1, when some
+// value could turn negative (a negative parameter, arithmetic other than division, a
+// variable fetch, a constant of 2^31 or more).
 using Substitution = std::function<String(const std::vector<Int>&)>;
 Substitution tParm(const String& capability, const Terminal& t);
 
@@ -333,7 +337,8 @@ Capability<F> tiGetOutput1(const String& name) {
 
 // Writes the output to a handle with the terminal current: commands with padding marks go
 // through the C library byte by byte (a flush after each byte), everything else is written
-// as ordinary text. The handle is flushed at the end.
+// as ordinary text. The handle is flushed at the end. The padding of one command waits at
+// most one second in all: marks beyond that are shortened to what is left of it.
 void hRunTermOutput(const platform::Handle& h, const Terminal& t, const TermOutput& o);
 void runTermOutput(const Terminal& t, const TermOutput& o);
 

@@ -2,8 +2,10 @@
 // What the 64-bit and the 32-bit generator share: the big-integer draw over digits of the
 // generator's word width, and the printed form "SMGen seed gamma" with its reader.
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include <platform/Data/IORef.hpp>
 #include <platform/Numeric/Integer.hpp>
@@ -20,24 +22,27 @@ using platform::Integer;
 template <class W, class G, class Step>
 std::pair<Integer, G> nextIntegerPrime(const Integer& range, G g, Step step) {
   constexpr int width = static_cast<int>(sizeof(W) * 8);
-  Integer x = range;
-  int n = 0;
-  const Integer base = shiftL(Integer(1), width);
-  while (x >= base) {
-    x = shiftR(x, width);
-    ++n;
-  }
-  const W top = static_cast<W>(x.toWordWrapping());
+  // n digits below the lead one, whose value is top.
+  const platform::Int n = (bitLength(range) - 1) / width;
+  const W top = static_cast<W>(shiftR(range, n * width).toWordWrapping());
   const W leadMask = top == 0 ? W{0} : static_cast<W>(~W{0} >> std::countl_zero(top));
+  // The digits of a candidate are gathered as big-endian bytes and turned into one number
+  // at the end: shifting a growing number once per digit would take time quadratic in the
+  // range's length.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(n + 1) * sizeof(W));
+  auto put = [&bytes](std::size_t at, W w) {
+    for (std::size_t b = sizeof(W); b-- > 0; w = static_cast<W>(w >> 8)) bytes[at + b] = static_cast<std::uint8_t>(w);
+  };
   for (;;) {
     auto [lead, g1] = step(g);
     g = g1;
-    Integer acc(static_cast<W>(lead & leadMask));
-    for (int i = 0; i < n; ++i) {
+    put(0, static_cast<W>(lead & leadMask));
+    for (platform::Int i = 0; i < n; ++i) {
       auto [d, g2] = step(g);
       g = g2;
-      acc = shiftL(acc, width) + Integer(d);
+      put(static_cast<std::size_t>(i + 1) * sizeof(W), static_cast<W>(d));
     }
+    Integer acc = Integer::fromMagnitudeBytesBE(bytes, false);
     if (acc <= range) return {std::move(acc), g};
   }
 }

@@ -19,6 +19,7 @@
 // representation that touches the element does not compile.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -30,6 +31,7 @@
 #include <platform/Data/Generic.hpp>
 #include <platform/Data/OrdClass.hpp>
 #include <platform/Text/Read.hpp>
+#include <platform/Text/Read/Nested.hpp>
 #include <platform/Text/Show.hpp>
 
 namespace liftshim {
@@ -882,11 +884,16 @@ struct ReadConForm<platform::U1> {
     return platform::readprec::pure(platform::U1{});
   }
 };
+// The readers of `K1` and `Rec1` fields are built when they run, as one more layer of
+// `readprec::nested`: the field may be the type being read itself (a recursive type), whose
+// reader would otherwise be built inside its own building without end, and the layers of
+// deeply nested input stay within the nesting bound and the stack.
 template <class C>
 struct ReadConForm<platform::K1<C>> {
   template <class E>
   static ReadPrec<platform::K1<C>> read(const ConType&, const E&) {
-    return platform::Read<C>::readPrec().map([](const C& c) { return platform::K1<C>{c}; });
+    return platform::readprec::nested(ReadPrec<C>([](int d) { return platform::Read<C>::readPrec().at(d); }))
+        .map([](const C& c) { return platform::K1<C>{c}; });
   }
 };
 template <class P>
@@ -902,7 +909,14 @@ struct ReadConForm<platform::Rec1<FP>> {
   static ReadPrec<platform::Rec1<FP>> read(const ConType&, const E& e) {
     using A = platform::elemOf<FP>;
     using F = platform::tagOf<FP>;
-    return platform::liftReadPrec<F, A>(e.template rp<A>(), platform::readprec::reset(e.template rl<A>()))
+    ReadPrec<A> rp = e.template rp<A>();
+    // The list reader is held through one shared copy: each layer of a recursive type wraps
+    // the one it was given, and copying the wrappers by value would cost the depth per layer.
+    auto shared = std::make_shared<const ReadPrec<std::vector<A>>>(e.template rl<A>());
+    ReadPrec<std::vector<A>> rl = platform::readprec::reset(
+        ReadPrec<std::vector<A>>([shared](int d) { return shared->at(d); }));
+    return platform::readprec::nested(
+               ReadPrec<FP>([rp, rl](int d) { return platform::liftReadPrec<F, A>(rp, rl).at(d); }))
         .map([](const FP& x) { return platform::Rec1<FP>{x}; });
   }
 };
