@@ -2,6 +2,7 @@
 // that are not the strings' lengths.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include <levena/Text/Levena/ArrayUtilities.hpp>
@@ -159,6 +160,12 @@ TEST(WithLengths, WrongLengthsStayInsideTheArrays) {
             "Negative exponent");
   EXPECT_THROW(Bits::levenshteinDistanceWithLengths(0, 3, U"ab", U"abc"), platform::ArithException);
   EXPECT_THROW(Bits::restrictedDamerauLevenshteinDistanceWithLengths(0, 70, U"ab", U"abc"), platform::ArithException);
+  // A claimed length wider than a big integer holds overflows as the big-integer mask would,
+  // instead of asking for the memory of its vectors (it raised std::bad_alloc).
+  constexpr Int huge = std::numeric_limits<Int>::max();
+  EXPECT_THROW(Bits::levenshteinDistanceWithLengths(huge, huge, U"ab", U"abc"), platform::ArithException);
+  EXPECT_THROW(Bits::restrictedDamerauLevenshteinDistanceWithLengths(Int{1} << 40, huge, U"ab", U"abc"),
+               platform::ArithException);
   // An empty pattern gives the text's length as given, an empty text the pattern's.
   EXPECT_EQ(Bits::levenshteinDistanceWithLengths(5, 9, U"", U"abc"), 9);
   EXPECT_EQ(Bits::levenshteinDistanceWithLengths(2, 9, U"ab", U""), 2);

@@ -242,6 +242,22 @@ TEST(Synonyms, ASelfReferentialSynonymFailsInsteadOfLooping) {
             U"resolveTypeSynonyms: the expansion of Loop does not terminate");
 }
 
+// Five synonyms, each applying the one before twice (D0 a = Either a a, Dk a = Dk-1 (Dk-1 a)),
+// nest only 32 expansions deep but expand to 2^32 leaves: it ran out of memory.
+TEST(Synonyms, AnExpansionOfExponentialSizeFails) {
+  Table t;
+  t.synonym(U"D0", {pv(U"a")}, app(con(U"Either"), var(U"a"), var(U"a")));
+  const char32_t* names[] = {U"D0", U"D1", U"D2", U"D3", U"D4", U"D5"};
+  for (int i = 1; i <= 5; ++i) t.synonym(names[i], {pv(U"a")}, app(con(names[i - 1]), app(con(names[i - 1]), var(U"a"))));
+  EXPECT_EQ(t.failure(resolveTypeSynonyms(app(con(U"D5"), con(U"Int")))),
+            U"resolveTypeSynonyms: the expansion of D0 is too large");
+  // Three levels (2^8 leaves) expand in full.
+  const String d3 = text(t.run(resolveTypeSynonyms(app(con(U"D3"), con(U"Int")))));
+  std::size_t leaves = 0;
+  for (std::size_t at = d3.find(U"Int"); at != String::npos; at = d3.find(U"Int", at + 1)) ++leaves;
+  EXPECT_EQ(leaves, std::size_t{256});
+}
+
 TEST(WellScoped, OrdersVariablesAfterTheirKinds) {
   EXPECT_TRUE(freeVariablesWellScoped({}).empty());
   EXPECT_TRUE(freeVariablesWellScoped({con(U"Int")}).empty());

@@ -18,6 +18,10 @@ using platform::Word;
 
 [[noreturn]] void negativeExponent() { platform::error("Negative exponent"); }
 
+// The widest vector the shared big-integer type holds (2^31 / 2 limbs of 64 bits): a claimed
+// pattern length beyond it raises the big integer's overflow error, before any allocation.
+constexpr Int maxVectorBits = Int{0x7fffffff / 2} * 64;
+
 // The match masks of the pattern: for each character, the bit vector with bit i set where
 // pattern position i holds that character. Vectors are `words` 64-bit words long (bit i in
 // word i / 64); characters below 256 sit in a flat table, the others in a hash map, and a
@@ -117,7 +121,7 @@ Int distance(Int m, Int n, const String& p, const String& t) {
   if (p.empty()) return n;
   if (m < 0) negativeExponent();
   if (t.empty()) return m;
-  if (m - 1 < 0) platform::throwArith(platform::ArithException::Overflow);
+  if (m - 1 < 0 || m > maxVectorBits) platform::throwArith(platform::ArithException::Overflow);
 
   const auto bits = static_cast<std::size_t>(m);
   const std::size_t words = (bits + 63) / 64;

@@ -24,7 +24,9 @@
 // waits that run once more after one are written for a runtime that does.
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -740,12 +742,27 @@ auto concurrentlyPrime(L&& left, R&& right, C&& collect) {
     };
     auto stop = [&] {
       platform::uninterruptibleMask_([&] {
-        const Int n = outstanding;
+        Int n = outstanding;
         if (n <= 0) return;
-        platform::forkIO([tl, tr] {
-          platform::throwTo(tr, detail::cancellationException());
-          platform::throwTo(tl, detail::cancellationException());
-        });
+        // The throws come from a thread of their own. While no thread can be started (the
+        // system's threads are used up), the reports that arrive are taken and the start is
+        // tried again: the call must not end before both children have reported, since they
+        // run on its frame.
+        for (;;) {
+          try {
+            platform::forkIO([tl, tr] {
+              platform::throwTo(tr, detail::cancellationException());
+              platform::throwTo(tl, detail::cancellationException());
+            });
+            break;
+          } catch (const std::exception&) {
+          }
+          if (box.tryTake()) {
+            if (--n == 0) return;
+            continue;
+          }
+          platform::threadDelay(1000);
+        }
         for (Int i = 0; i < n; ++i) static_cast<void>(detail::takeRerun(box));
       });
     };
@@ -933,12 +950,14 @@ void forConcurrently_(const TA& t, Fn&& f) {
 }
 
 namespace detail {
+// The results of levels level … n - 1, last level first: each level appends its own result
+// after those of the levels inside it, so nothing is sized by the count before the levels run.
 template <class F, class A>
-void replicateLevels(Int level, Int n, F& action, std::vector<std::optional<A>>& out) {
-  if (level == n) return;
-  auto [r, rest] = concurrently([&] { return runAction(action); }, [&] { replicateLevels(level + 1, n, action, out); });
-  static_cast<void>(rest);
-  out[static_cast<std::size_t>(level)].emplace(std::move(r));
+std::vector<A> replicateLevels(Int level, Int n, F& action) {
+  if (level == n) return {};
+  auto [r, rest] = concurrently([&] { return runAction(action); }, [&] { return replicateLevels<F, A>(level + 1, n, action); });
+  rest.push_back(std::move(r));
+  return std::move(rest);
 }
 }  // namespace detail
 
@@ -948,11 +967,8 @@ template <class F>
 std::vector<detail::ActionResult<F>> replicateConcurrently(Int n, F&& action) {
   using A = detail::ActionResult<F>;
   if (n <= 0) return {};
-  std::vector<std::optional<A>> slots(static_cast<std::size_t>(n));
-  detail::replicateLevels(0, n, action, slots);
-  std::vector<A> out;
-  out.reserve(slots.size());
-  for (auto& s : slots) out.push_back(std::move(*s));
+  std::vector<A> out = detail::replicateLevels<F, A>(0, n, action);
+  std::reverse(out.begin(), out.end());
   return out;
 }
 

@@ -10,10 +10,14 @@ namespace {
 // Expansions allowed inside one another: a synonym whose expansion contains itself would
 // otherwise be expanded for ever.
 constexpr std::size_t expansionDepthLimit = 400;
+// Expansions in one resolution: a few synonyms that each use their argument twice, one
+// inside the next, would otherwise expand to a type of exponential size.
+constexpr std::size_t expansionCountLimit = 100000;
 
 struct Resolver {
   P::QContext& ctx;
   std::size_t depth = 0;
+  std::size_t expansions = 0;
 
   template <class Flag>
   TyVarBndr<Flag> binder(const TyVarBndr<Flag>& b) {
@@ -49,6 +53,8 @@ struct Resolver {
         if (const auto* syn = tc->dec.as<P::TySynD>(); syn && syn->binders.size() <= vis.size()) {
           if (depth >= expansionDepthLimit)
             throw P::QFail(U"resolveTypeSynonyms: the expansion of " + P::showName(n) + U" does not terminate");
+          if (++expansions > expansionCountLimit)
+            throw P::QFail(U"resolveTypeSynonyms: the expansion of " + P::showName(n) + U" is too large");
           Substitution s;
           for (std::size_t i = 0; i < syn->binders.size(); ++i) s.insert_or_assign(tvName(syn->binders[i]), vis[i]);
           Type t = applySubstitution(s, syn->rhs);
