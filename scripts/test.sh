@@ -24,9 +24,11 @@ cmake --build build/tsan -j "$jobs" --target platform_tests tasklet_tests
 # The recursive some/many test is left out here: each level of its race starts threads, and
 # under the sanitizer's slow thread start the losing side recurses thousands of levels deep
 # before the cancellation reaches it, exhausting the sanitizer's memory; it runs in the main
-# build above.
+# build above. So does the replicate of a huge count, whose levels race its failing action
+# in the same way.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir build/tsan -j"$(nproc)" --output-on-failure -E 'ConcurrentlyWrapper\.SomeAndMany'
+  ctest --test-dir build/tsan -j"$(nproc)" --output-on-failure \
+  -E 'ConcurrentlyWrapper\.SomeAndMany|Traversals\.AHugeReplicateCountEndsWithTheActionsException'
 
 # ---- end of the ThreadSanitizer run ----------------------------------------------------------
 

@@ -286,8 +286,11 @@ TEST(Traversals, ReplicateRunsTheActionCountTimes) {
   EXPECT_EQ(three, (std::vector<int>{1, 2, 3}));
   replicateConcurrently_(4, act);
   EXPECT_EQ(runs.load(), 7);
-  // A huge count starts levels one at a time: a failing action ends them all with its own
-  // exception (the results were once sized by the count first: std::length_error).
+}
+
+// A huge count starts levels one at a time: a failing action ends them all with its own
+// exception (the results were once sized by the count first: std::length_error).
+TEST(Traversals, AHugeReplicateCountEndsWithTheActionsException) {
   EXPECT_THROW(replicateConcurrently(std::numeric_limits<Int>::max(), []() -> int { throw Failure(2); }), Failure);
 }
 
