@@ -30,6 +30,7 @@
 #include <platform/Data/Semigroup.hpp>
 #include <platform/Text/Read.hpp>
 #include <platform/Text/Show.hpp>
+#include <platform/System/SingleThreaded.hpp>
 
 #include <heapra/Data/Heapra/Internals/Foldable.hpp>
 #include <heapra/Data/Heapra/TypeReps.hpp>
@@ -147,7 +148,7 @@ class Ref {
   Ref(std::nullptr_t) noexcept {}
   explicit Ref(N* p) noexcept : p_(p) {}  // adopts a count of one
   Ref(const Ref& o) noexcept : p_(o.p_) {
-    if (p_) p_->refs.fetch_add(1, std::memory_order_relaxed);
+    if (p_) platform::detail::countUp(p_->refs);
   }
   Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
   Ref& operator=(const Ref& o) noexcept {
@@ -195,11 +196,11 @@ class Ref {
   // Gives up one count on a node.
   static void release(N* p) noexcept {
     // The only holder frees without a read-modify-write.
-    if (p->refs.load(std::memory_order_acquire) == 1 || p->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(p);
+    if (platform::detail::countDownOwned(p->refs)) destroy(p);
   }
   // Takes one more count on a node.
   static N* retain(N* p) noexcept {
-    if (p) p->refs.fetch_add(1, std::memory_order_relaxed);
+    if (p) platform::detail::countUp(p->refs);
     return p;
   }
 

@@ -193,9 +193,7 @@ void CellBase::releaseDead(CellBase* cell) noexcept {
 void CellBase::releaseWeak() noexcept {
   // With the count at one only the owners' share remains and it is ours to drop: no
   // LazyRef exists and none can be made any more.
-  if (weak_.load(std::memory_order_acquire) == 1 || weak_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    delete this;
-  }
+  if (countDownOwned(weak_)) delete this;
 }
 
 bool CellBase::tryRetain() noexcept {

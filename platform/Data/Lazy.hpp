@@ -41,6 +41,7 @@
 #include <utility>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/System/SingleThreaded.hpp>
 
 namespace platform {
 
@@ -79,13 +80,13 @@ class CellBase {
   // Brings the cell to Evaluated, running the computation if needed, or throws.
   void evaluate();
 
-  void retain() noexcept { strong_.fetch_add(1, std::memory_order_relaxed); }
+  void retain() noexcept { countUp(strong_); }
   // Drops one owning reference; the last one destroys the contents (iteratively, see the
   // source file) and, when no LazyRef remains, frees the cell.
   void release() noexcept {
-    if (strong_.fetch_sub(1, std::memory_order_acq_rel) == 1) releaseDead(this);
+    if (countDown(strong_)) releaseDead(this);
   }
-  void retainWeak() noexcept { weak_.fetch_add(1, std::memory_order_relaxed); }
+  void retainWeak() noexcept { countUp(weak_); }
   void releaseWeak() noexcept;
   // Takes an owning reference if the contents still live.
   bool tryRetain() noexcept;

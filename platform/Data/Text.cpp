@@ -1,4 +1,5 @@
 #include <platform/Data/Text.hpp>
+#include <platform/System/SingleThreaded.hpp>
 
 #include <atomic>
 #include <cstring>
@@ -46,11 +47,11 @@ Text Text::adopt(std::string_view bytes, std::size_t chars) {
 }
 
 void Text::retain() const noexcept {
-  if (rep_) rep_->refs.fetch_add(1, std::memory_order_relaxed);
+  if (rep_) detail::countUp(rep_->refs);
 }
 
 void Text::release() noexcept {
-  if (rep_ && rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+  if (rep_ && detail::countDown(rep_->refs)) {
     rep_->~Rep();
     ::operator delete(rep_);
   }

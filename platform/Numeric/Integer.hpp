@@ -33,6 +33,7 @@
 
 #include <platform/Control/Exception.hpp>
 #include <platform/Data/Int.hpp>
+#include <platform/System/SingleThreaded.hpp>
 
 namespace platform {
 
@@ -76,7 +77,7 @@ class Integer {
   static Integer fromWord128(detail::U128 v);
 
   Integer(const Integer& o) noexcept : lo_(o.lo_), hi_(o.hi_), big_(o.big_) {
-    if (big_) big_->refs.fetch_add(1, std::memory_order_relaxed);
+    if (big_) detail::countUp(big_->refs);
   }
   Integer(Integer&& o) noexcept : lo_(o.lo_), hi_(o.hi_), big_(o.big_) {
     o.big_ = nullptr;
@@ -93,11 +94,9 @@ class Integer {
     return *this;
   }
   // The last owner of a heap number frees it; an owner that sees itself alone frees it
-  // without the atomic decrement (no other holder exists that could copy it meanwhile).
+  // without the decrement (no other holder exists that could copy it meanwhile).
   ~Integer() {
-    if (big_ && (big_->refs.load(std::memory_order_acquire) == 1 ||
-                 big_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
-      detail::destroyBig(big_);
+    if (big_ && detail::countDownOwned(big_->refs)) detail::destroyBig(big_);
   }
   void swap(Integer& o) noexcept {
     std::swap(lo_, o.lo_);

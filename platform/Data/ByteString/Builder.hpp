@@ -62,6 +62,7 @@
 #include <platform/Data/Lazy.hpp>
 #include <platform/Data/List.hpp>
 #include <platform/Data/String.hpp>
+#include <platform/System/SingleThreaded.hpp>
 
 namespace platform {
 
@@ -138,13 +139,13 @@ class BuilderNode {
   BuilderNode& operator=(const BuilderNode&) = delete;
   virtual ~BuilderNode();
 
-  void retain() noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+  void retain() noexcept { countUp(refs_); }
   // Whether the caller's reference is the only one (then the node may change in place).
   bool unique() const noexcept { return refs_.load(std::memory_order_acquire) == 1; }
   // Drops a reference; the last one destroys the node, and the nodes only it held, with a
   // loop.
   void release() noexcept {
-    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(this);
+    if (countDown(refs_)) destroy(this);
   }
 
   const Kind kind;

@@ -26,6 +26,7 @@
 
 #include <platform/Data/Int.hpp>
 #include <platform/Data/SameObject.hpp>
+#include <platform/System/SingleThreaded.hpp>
 
 namespace platform {
 
@@ -63,11 +64,13 @@ struct alignas(16) ByteBlock {
     r->size = n;
     return r;
   }
-  void retain() noexcept { refs.fetch_add(1, std::memory_order_relaxed); }
+  // Slices of one chunk all count on its block, so decoding many small strings is mostly
+  // these changes: while the process has a single thread they are plain ones.
+  void retain() noexcept { countUp(refs); }
   // The last owner frees the block; an owner that sees itself alone frees it without the
-  // atomic decrement (no other handle exists that could retain it meanwhile).
+  // decrement (no other handle exists that could retain it meanwhile).
   void release() noexcept {
-    if (refs.load(std::memory_order_acquire) == 1 || refs.fetch_sub(1, std::memory_order_acq_rel) == 1) free(this);
+    if (countDownOwned(refs)) free(this);
   }
   // Whether this is the only reference (the block may then be reused in place).
   bool unique() const noexcept { return refs.load(std::memory_order_acquire) == 1; }

@@ -442,10 +442,13 @@ std::size_t readInPlace(const Word8* p, std::size_t size, F& out) noexcept {
   if (count < 0 || count > 7) return 0;
   const std::size_t n = static_cast<std::size_t>(count);
   if (size < 18 + n) return 0;
-  std::uint64_t mag = 0;
-  for (std::size_t i = 0; i < n; ++i) mag |= std::uint64_t(p[10 + i]) << (8 * i);
+  // The n magnitude bytes are followed by the exponent's eight, so eight bytes can be loaded
+  // from the magnitude's start; those past the magnitude are masked off. The sign is applied
+  // without a branch: the signs of real data are as good as random.
+  const std::uint64_t mag = detail::loadLE<std::uint64_t>(p + 10) & ((std::uint64_t(1) << (8 * n)) - 1);
   if (mag >= (std::uint64_t(1) << 53)) return 0;
-  const std::int64_t m = p[1] != 1 ? -static_cast<std::int64_t>(mag) : static_cast<std::int64_t>(mag);
+  const std::uint64_t negative = 0 - std::uint64_t(p[1] != 1);  // all ones for a negative sign
+  const auto m = static_cast<std::int64_t>((mag ^ negative) - negative);
   out = fromMantissaExponent<F>(m, static_cast<std::int64_t>(loadBE64(p + 10 + n)));
   return 18 + n;
 }

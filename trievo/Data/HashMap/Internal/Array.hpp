@@ -22,9 +22,6 @@
 // The operations of this module live in `trievo::array` (their names clash with the map's);
 // the two types are also reachable as `trievo::Array` and `trievo::MArray`.
 #include <atomic>
-#if __has_include(<ext/atomicity.h>)
-#include <ext/atomicity.h>
-#endif
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -35,6 +32,7 @@
 #include <platform/Control/Applicative.hpp>
 #include <platform/Data/Monoid.hpp>
 #include <platform/Data/Semigroup.hpp>
+#include <platform/System/SingleThreaded.hpp>
 
 namespace trievo {
 namespace detail {
@@ -68,19 +66,9 @@ struct Header {
 
 inline constexpr std::size_t maxArrayLength = (std::size_t{1} << 28) - 1;
 
-// Whether the process runs one thread only. Counts are changed with atomic read-modify-write
-// instructions only when another thread may look at them: while the process has a single
-// thread, a plain load and store does the same at a fraction of the cost (a locked
-// instruction costs tens of cycles and orders every memory access around it). Starting a
-// thread clears the answer before the new thread runs, so every count written the plain way
-// is seen by it; the answer never turns back to true.
-inline bool singleThreaded() noexcept {
-#if __has_include(<ext/atomicity.h>)
-  return __gnu_cxx::__is_single_threaded();
-#else
-  return false;
-#endif
-}
+// Counts change the plain way while the process has a single thread (see
+// `platform::detail::singleThreaded`).
+using platform::detail::singleThreaded;
 
 // Adds a reference the plain way: only while the process has a single thread.
 inline void retainSingleThreaded(const Header* h) noexcept {
@@ -88,23 +76,11 @@ inline void retainSingleThreaded(const Header* h) noexcept {
   rc.store(rc.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 inline void retain(const Header* h) noexcept {
-  if (!h) return;
-  if (singleThreaded())
-    retainSingleThreaded(h);
-  else
-    const_cast<Header*>(h)->rc.fetch_add(1, std::memory_order_relaxed);
+  if (h) platform::detail::countUp(const_cast<Header*>(h)->rc);
 }
 // Drops one reference of a non-null block; true when it was the last one. A count of one
-// means nobody else can take a new reference, so the atomic decrement is skipped then.
-inline bool dropLast(Header* h) noexcept {
-  const std::uint32_t c = h->rc.load(std::memory_order_acquire);
-  if (c == 1) return true;
-  if (singleThreaded()) {
-    h->rc.store(c - 1, std::memory_order_relaxed);
-    return false;
-  }
-  return h->rc.fetch_sub(1, std::memory_order_acq_rel) == 1;
-}
+// means nobody else can take a new reference, so the decrement is skipped then.
+inline bool dropLast(Header* h) noexcept { return platform::detail::countDownOwned(h->rc); }
 
 // The shared filler block (never freed: its count starts far above any use).
 extern constinit Header undefinedHeader;
