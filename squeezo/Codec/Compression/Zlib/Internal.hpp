@@ -347,6 +347,22 @@ struct FoldPosition {
   platform::List<ByteString> input;
 };
 
+// Supplies the next chunk of the input (empty once the input is used up) through a step's
+// supply function, runs the step it gives, and moves the position past both.
+template <class Stream, class Supply>
+void supplyNextInput(FoldPosition<Stream>& at, const Supply& supply) {
+  ByteString x;
+  platform::List<ByteString> rest = at.input;
+  if (!rest.null()) {
+    x = rest.head();
+    rest = rest.tail();
+  }
+  typename Stream::Step next = supply(x);
+  next.force();
+  at.step = std::move(next);
+  at.input = std::move(rest);
+}
+
 template <class R, class S, class Chunk>
 R foldCompressFrom(std::shared_ptr<const Chunk> chunk, std::shared_ptr<const R> end,
                    std::shared_ptr<FoldPosition<CompressStream<InLazyST<S>>>> at) {
@@ -354,16 +370,7 @@ R foldCompressFrom(std::shared_ptr<const Chunk> chunk, std::shared_ptr<const R> 
   for (;;) {
     const CS& s = at->step.force();
     if (auto* a = s.template as<typename CS::CompressInputRequired>()) {
-      ByteString x;
-      platform::List<ByteString> rest = at->input;
-      if (!rest.null()) {
-        x = rest.head();
-        rest = rest.tail();
-      }
-      typename CS::Step next = a->compressSupplyInput(x);
-      next.force();
-      at->step = std::move(next);
-      at->input = std::move(rest);
+      supplyNextInput(*at, a->compressSupplyInput);
       continue;
     }
     if (auto* a = s.template as<typename CS::CompressOutputAvailable>()) {
@@ -389,16 +396,7 @@ R foldDecompressFrom(std::shared_ptr<const Chunk> chunk, std::shared_ptr<const E
   for (;;) {
     const DS& s = at->step.force();
     if (auto* a = s.template as<typename DS::DecompressInputRequired>()) {
-      ByteString x;
-      platform::List<ByteString> rest = at->input;
-      if (!rest.null()) {
-        x = rest.head();
-        rest = rest.tail();
-      }
-      typename DS::Step next = a->decompressSupplyInput(x);
-      next.force();
-      at->step = std::move(next);
-      at->input = std::move(rest);
+      supplyNextInput(*at, a->decompressSupplyInput);
       continue;
     }
     if (auto* a = s.template as<typename DS::DecompressOutputAvailable>()) {
