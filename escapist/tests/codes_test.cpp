@@ -60,18 +60,20 @@ TEST(Codes, SequencesAreByteExact) {
     EXPECT_EQ(f(0), U"");
 }
 
-// The title keeps the ordinary space and drops every other separator (no-break, em and
-// ideographic spaces, line and paragraph separators) along with controls and format characters.
-TEST(Codes, TitleKeepsOnlyTheOrdinarySpaceOfTheSeparators) {
+// The title keeps every printable character, the space separators (no-break, em and
+// ideographic spaces) among them, and drops controls, format characters and the line and
+// paragraph separators.
+TEST(Codes, TitleKeepsSpaceSeparatorsAndDropsLineAndParagraphSeparators) {
   struct Case {
     std::u32string title;
     std::string want;
   };
   const Case cases[] = {
       {U"a b", "a b"},
-      {U"a\u00A0b", "ab"},
-      {U"a\u2003b", "ab"},
-      {U"a\u3000b", "ab"},
+      {U"a\u00A0b", "a\xC2\xA0" "b"},
+      {U"a\u2003b", "a\xE2\x80\x83" "b"},
+      {U"a\u3000b", "a\xE3\x80\x80" "b"},
+      {U"a\x1b]0;x\ab", "a]0;xb"},
       {U"a\u2028b\u2029c", "abc"},
       {U"a\u200Bb\u00ADc", "abc"},
       {U"\u00E9t\u00E9 \u65E5", "\xC3\xA9t\xC3\xA9 \xE6\x97\xA5"},

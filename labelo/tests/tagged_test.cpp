@@ -119,6 +119,21 @@ TEST(TaggedInstances, FunctorApplicativeMonad) {
   EXPECT_EQ(M::bind(T{4}, [](int x) { return Tagged<Label, int>{x * x}; }).unTagged, 16);
 }
 
+// The strict folds evaluate the accumulator before stepping, the plain ones hand it on: a
+// step that ignores its accumulator meets a failing one only in the strict folds.
+TEST(TaggedInstances, StrictFoldsEvaluateTheAccumulatorFirst) {
+  using Fo = platform::Foldable<TaggedTag<Label>>;
+  using L = Lazy<int>;
+  auto right = [](int x, L) { return L::ready(x); };
+  auto left = [](L, int x) { return L::ready(x); };
+  EXPECT_EQ(Fo::foldr(right, failing(), T{3}).force(), 3);
+  EXPECT_EQ(Fo::foldl(left, failing(), T{3}).force(), 3);
+  EXPECT_THROW(Fo::foldrPrime(right, failing(), T{3}), platform::ErrorCall);
+  EXPECT_THROW(Fo::foldlPrime(left, failing(), T{3}), platform::ErrorCall);
+  EXPECT_EQ(Fo::foldrPrime(right, L::ready(0), T{3}).force(), 3);
+  EXPECT_EQ(Fo::foldlPrime(left, L::ready(0), T{3}).force(), 3);
+}
+
 TEST(TaggedInstances, FoldsTreatTheValueAsTheOnlyElement) {
   using Fo = platform::Foldable<TaggedTag<Label>>;
   using F1 = platform::Foldable1<TaggedTag<Label>>;

@@ -243,6 +243,12 @@ struct FoldableWithIndexBase {
   static constexpr bool isInstance = true;
   using Index = I;
   using FoldableClass = platform::Foldable<F>;  // slot 0
+  // Whether the strict left fold evaluates the initial accumulator itself, before it looks
+  // at the container (so also when there is no element). The class defaults do not: they
+  // hand the initial value to the first step as it is and evaluate only the steps' results.
+  // An instance whose ifoldlPrime is a loop that starts by evaluating its accumulator sets
+  // this to true.
+  static constexpr bool ifoldlPrimeEvaluatesInitial = false;
 
   // Slot 1.
   template <class Fn, class TA>
@@ -464,16 +470,26 @@ B forcedAccumulator(B b) {
   (void)b.force();
   return b;
 }
+// Whether the instance C's strict left fold evaluates its initial accumulator (an
+// instance written without the base class does not).
+template <class C>
+constexpr bool leftStrictEvaluatesInitial() {
+  if constexpr (requires { C::ifoldlPrimeEvaluatesInitial; }) return C::ifoldlPrimeEvaluatesInitial;
+  else return false;
+}
 }  // namespace detail
-// The strict folds evaluate every accumulator before it is used. Plain values already are;
-// a deferred accumulator (`Lazy`) is forced: the initial value first, also for a container
-// without elements, then each step's result before the next step receives it.
+// The strict folds evaluate each step's result before the next step receives it. Plain
+// values already are; a deferred accumulator (`Lazy`) is forced. The initial value is
+// handed to the first step as it is (a step that ignores its accumulator never forces
+// it), except by the strict left fold of an instance whose loop starts by evaluating its
+// accumulator (vectors, lists, maps, arrays), which forces it first, also for a container
+// without elements.
 template <class Fn, class B, class TA>
 B ifoldrPrime(Fn&& f, B z, const TA& t) {
   if constexpr (detail::isLazyAccumulator<B>) {
     return FoldableWithIndex<platform::tagOf<TA>>::ifoldrPrime(
         [&f](const auto& i, const auto& a, B acc) -> B { return detail::forcedAccumulator(f(i, a, std::move(acc))); },
-        detail::forcedAccumulator(std::move(z)), t);
+        std::move(z), t);
   } else {
     return FoldableWithIndex<platform::tagOf<TA>>::ifoldrPrime(std::forward<Fn>(f), std::move(z), t);
   }
@@ -481,9 +497,11 @@ B ifoldrPrime(Fn&& f, B z, const TA& t) {
 template <class Fn, class B, class TA>
 B ifoldlPrime(Fn&& f, B z, const TA& t) {
   if constexpr (detail::isLazyAccumulator<B>) {
-    return FoldableWithIndex<platform::tagOf<TA>>::ifoldlPrime(
+    using C = FoldableWithIndex<platform::tagOf<TA>>;
+    if constexpr (detail::leftStrictEvaluatesInitial<C>()) z = detail::forcedAccumulator(std::move(z));
+    return C::ifoldlPrime(
         [&f](const auto& i, B acc, const auto& a) -> B { return detail::forcedAccumulator(f(i, std::move(acc), a)); },
-        detail::forcedAccumulator(std::move(z)), t);
+        std::move(z), t);
   } else {
     return FoldableWithIndex<platform::tagOf<TA>>::ifoldlPrime(std::forward<Fn>(f), std::move(z), t);
   }

@@ -43,6 +43,8 @@ struct FunctorWithIndex<platform::MapTag<K>>
 template <class K>
 struct FoldableWithIndex<platform::MapTag<K>>
     : FoldableWithIndexBase<platform::MapTag<K>, K, FoldableWithIndex<platform::MapTag<K>>> {
+  // The strict left fold with keys evaluates its accumulator first.
+  static constexpr bool ifoldlPrimeEvaluatesInitial = true;
   template <class Fn, class V, class C>
   static auto ifoldMap(Fn&& f, const std::map<K, V, C>& m) {
     using M = platform::ResultOf<Fn&, const K&, const V&>;
@@ -254,6 +256,8 @@ struct FunctorWithIndex<platform::ArrayTag<I>>
 template <class I>
 struct FoldableWithIndex<platform::ArrayTag<I>>
     : FoldableWithIndexBase<platform::ArrayTag<I>, I, FoldableWithIndex<platform::ArrayTag<I>>> {
+  // The strict left fold over the indices evaluates its accumulator first.
+  static constexpr bool ifoldlPrimeEvaluatesInitial = true;
   template <class Fn, class E>
   static auto ifoldMap(Fn&& f, const platform::Array<I, E>& a) {
     using M = platform::ResultOf<Fn&, const I&, const E&>;

@@ -90,6 +90,8 @@ struct FunctorWithIndex<platform::VectorTag>
 template <>
 struct FoldableWithIndex<platform::VectorTag>
     : FoldableWithIndexBase<platform::VectorTag, Int, FoldableWithIndex<platform::VectorTag>> {
+  // The strict left fold is the list loop, which evaluates its accumulator first.
+  static constexpr bool ifoldlPrimeEvaluatesInitial = true;
   template <class Fn, class A>
   static auto ifoldMap(Fn&& f, const std::vector<A>& xs) {
     return ifoldMapListOff(0, f, xs);
@@ -161,6 +163,8 @@ struct FunctorWithIndex<platform::ListTag>
 template <>
 struct FoldableWithIndex<platform::ListTag>
     : FoldableWithIndexBase<platform::ListTag, Int, FoldableWithIndex<platform::ListTag>> {
+  // The strict left fold is the list loop, which evaluates its accumulator first.
+  static constexpr bool ifoldlPrimeEvaluatesInitial = true;
   template <class Fn, class A>
   static auto ifoldMap(Fn&& f, const platform::List<A>& xs) {
     using M = platform::ResultOf<Fn&, const Int&, const A&>;

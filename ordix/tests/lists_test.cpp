@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -84,8 +85,9 @@ TEST(OnDemandList, FiniteFoldsAndTraversal) {
   EXPECT_EQ(ordix::ifoldl([](Int i, Int z, int) { return z * 10 + i; }, Int{0}, List<int>()), 0);
 }
 
-// A deferred accumulator: the strict folds force the initial value (also with no elements)
-// and every step's result; the plain left fold hands them on unevaluated.
+// A deferred accumulator: the strict folds force every step's result, and the list loop of
+// the strict left fold forces the initial value too (also with no elements); the strict
+// right fold and the plain left fold hand the initial value on unevaluated.
 TEST(OnDemandList, StrictFoldsForceDeferredAccumulators) {
   using L = Lazy<Int>;
   const L failing = L::delay([]() -> Int { throw std::runtime_error("accumulator"); });
@@ -104,7 +106,7 @@ TEST(OnDemandList, StrictFoldsForceDeferredAccumulators) {
   const Case cases[] = {
       {"ifoldl, no elements", [&] { return ordix::ifoldl(keepLeft, failing, none); }, false},
       {"ifoldl', no elements", [&] { return ordix::ifoldlPrime(keepLeft, failing, none); }, true},
-      {"ifoldr', no elements", [&] { return ordix::ifoldrPrime(keepRight, failing, none); }, true},
+      {"ifoldr', no elements", [&] { return ordix::ifoldrPrime(keepRight, failing, none); }, false},
       {"ifoldl' on a vector, no elements", [&] { return ordix::ifoldlPrime(keepLeft, failing, std::vector<int>{}); }, true},
       {"ifoldl, a step's result", [&] { return ordix::ifoldl(failAt1Left, zero, xs); }, false},
       {"ifoldl', a step's result", [&] { return ordix::ifoldlPrime(failAt1Left, zero, xs); }, true},
@@ -119,6 +121,60 @@ TEST(OnDemandList, StrictFoldsForceDeferredAccumulators) {
   }
   auto sum = [](Int i, L acc, int a) { return L::ready(acc.force() * 10 + a + i); };
   EXPECT_EQ(ordix::ifoldlPrime(sum, zero, xs).force(), ordix::ifoldl(sum, zero, xs).force());
+}
+
+// Which strict left folds evaluate a failing initial value before their first step: only
+// the list loop (vectors, lists) and the map and array loops do. Every other strict fold,
+// and every strict right fold, passes it to the first step unevaluated, so a step that
+// ignores its accumulator succeeds.
+TEST(StrictFolds, TheInitialValueIsForcedOnlyByTheLoopsThatStartWithIt) {
+  using L = Lazy<Int>;
+  const L failing = L::delay([]() -> Int { throw std::runtime_error("initial value"); });
+  struct Case {
+    const char* name;
+    std::function<L()> left, right;
+    bool leftForces;
+  };
+  auto foldsOf = [&](auto t) {
+    using T = decltype(t);
+    using I = ordix::IndexOf<tagOf<T>>;
+    using A = elemOf<T>;
+    auto left = [t, failing] { return ordix::ifoldlPrime([](const I&, L, const A&) { return L::ready(7); }, failing, t); };
+    auto right = [t, failing] { return ordix::ifoldrPrime([](const I&, const A&, L) { return L::ready(7); }, failing, t); };
+    return std::pair<std::function<L()>, std::function<L()>>(left, right);
+  };
+  auto row = [&](const char* name, auto t, bool leftForces) {
+    auto [l, r] = foldsOf(t);
+    return Case{name, l, r, leftForces};
+  };
+  const Case cases[] = {
+      row("vector", std::vector<int>{1, 2}, true),
+      row("list", List<int>::fromVector({1, 2}), true),
+      row("map", std::map<Int, int>{{3, 1}, {-1, 2}}, true),
+      row("non-empty list", NonEmpty<int>(1, {2}), false),
+      row("one-element non-empty list", NonEmpty<int>(1), false),
+      row("zip list", ZipList<int>{{1, 2}, std::nullopt}, false),
+      row("sequence", Seq<int>().cons(2).cons(1), false),
+      row("optional value", std::optional<int>(3), false),
+      row("empty optional value", std::optional<int>(), false),
+      row("reversed vector", Reverse<VectorTag, int>{{1, 2}}, false),
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.leftForces) {
+      EXPECT_THROW(c.left(), std::runtime_error);
+    } else {
+      EXPECT_NO_THROW((void)c.left());
+    }
+    EXPECT_NO_THROW((void)c.right());
+  }
+  // Where the container has elements the ignoring step's result comes back, forced.
+  EXPECT_EQ(ordix::ifoldlPrime([](Int, L, int) { return L::ready(7); }, failing, NonEmpty<int>(1, {2})).force(), 7);
+  L r = ordix::ifoldrPrime([](Int, int, L) { return L::ready(7); }, failing, std::vector<int>{1});
+  EXPECT_TRUE(r.isEvaluated());
+  EXPECT_EQ(r.force(), 7);
+  // With no element the strict right fold returns the initial value as it was given.
+  EXPECT_FALSE(ordix::ifoldrPrime([](Int, int, L) { return L::ready(7); }, failing, std::vector<int>{}).isEvaluated());
 }
 
 TEST(NonEmptyInstance, HeadIsZeroAndTailFollows) {

@@ -46,7 +46,13 @@ inline bool countDown(std::atomic<T>& c) noexcept {
 // last without any store.
 template <class T>
 inline bool countDownOwned(std::atomic<T>& c) noexcept {
-  return c.load(std::memory_order_acquire) == 1 || countDown(c);
+  const T n = c.load(std::memory_order_acquire);
+  if (n == 1) return true;
+  if (singleThreaded()) {
+    c.store(n - 1, std::memory_order_relaxed);
+    return false;
+  }
+  return c.fetch_sub(1, std::memory_order_acq_rel) == 1;
 }
 
 }  // namespace platform::detail

@@ -105,6 +105,23 @@ TEST_F(GadtFixture, EqualitiesForFixedArguments) {
   EXPECT_EQ(same[0].constructorContext, Cxt{eq(var(U"a"), var(U"b"))});
 }
 
+// A repeated instance type fixed to the same argument twice gives one predicate, whether
+// or not the result also pairs a variable (the kind matching runs only in the second case).
+TEST_F(GadtFixture, RepeatedEqualitiesAreListedOnce) {
+  inst = {var(U"a"), var(U"a"), var(U"b")};
+  const Type results[] = {
+      app(app(app(con(U"T"), con(U"Int")), con(U"Int")), con(U"Bool")),
+      app(app(app(con(U"T"), con(U"Int")), con(U"Int")), var(U"x")),
+  };
+  for (const Type& result : results) {
+    auto r = gadt(P::GadtC{{n(U"C")}, {}, result});
+    ASSERT_EQ(r.size(), 1u);
+    const Cxt& cx = r[0].constructorContext;
+    EXPECT_EQ(std::count(cx.begin(), cx.end(), eq(var(U"a"), con(U"Int"))), 1) << P::toUtf8(text(result));
+    EXPECT_TRUE(r[0].constructorVars.empty());
+  }
+}
+
 TEST_F(GadtFixture, DistinctVariablesAreRenamedAndExtraOnesKept) {
   Con c = P::ForallC{{ps(U"y"), ps(U"x"), ps(U"e")}, {app(con(U"Show"), var(U"e"))},
                      P::RecGadtC{{n(U"R1"), n(U"R2")},

@@ -41,7 +41,9 @@ TEST(ArrayLayer, MutableArraysAndTheFiller) {
   array::copy(of({5, 6}), 0, m, 1, 2);
   MArray<N> c = array::cloneM(m, 1, 2);
   array::shrink(m, 2);
+  auto* storage = m.unMArray();
   Array<N> fm = array::unsafeFreeze(std::move(m));
+  EXPECT_EQ(fm.unArray(), storage);  // frozen in place, not copied
   EXPECT_EQ(ids(fm), (std::vector<int>{1, 5}));
   EXPECT_EQ(ids(array::unsafeFreeze(std::move(c))), (std::vector<int>{5, 6}));
   Array<N> partial = array::fromList(3, std::vector<N>{lf(1)});
@@ -106,4 +108,27 @@ TEST(ArrayLayer, PrintsAsTheListOfItsElements) {
   EXPECT_EQ(txt(array::delete_(of({1}), 0), 11), "[]");
   // Children print as the maps they are the roots of; the precedence is not used.
   EXPECT_EQ(txt(of({1, 2}), 11), "[fromList [(1,1)],fromList [(2,2)]]");
+}
+
+// Both traversals run f from slot 0 upwards and give one array per combination of results,
+// in the order the applicative combines them.
+TEST(ArrayLayer, TraversalsRunSlotsInOrder) {
+  Array<N> a = of({1, 2});
+  auto twoEach = [](const N& n) { return std::vector<N>{lf(n.key().id), lf(n.key().id * 10)}; };
+  const std::vector<std::vector<int>> want{{1, 2}, {1, 20}, {10, 2}, {10, 20}};
+  for (const auto& arrays : {array::traverse(twoEach, a), array::traversePrime(twoEach, a)}) {
+    std::vector<std::vector<int>> got;
+    for (const Array<N>& r : arrays) got.push_back(ids(r));
+    EXPECT_EQ(got, want);
+  }
+  std::vector<int> order;
+  auto stopAtTwo = [&](const N& n) {
+    order.push_back(n.key().id);
+    return n.key().id == 2 ? std::optional<N>() : std::optional<N>(n);
+  };
+  EXPECT_FALSE(array::traversePrime(stopAtTwo, of({1, 2, 3})).has_value());
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order[0], 1);
+  EXPECT_EQ(order[1], 2);
+  EXPECT_EQ(array::traversePrime([](const N&) { return std::optional<N>(); }, array::delete_(of({1}), 0))->length(), 0);
 }

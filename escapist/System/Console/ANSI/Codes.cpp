@@ -174,10 +174,10 @@ String scrollPageDownCode(Int n) { return counted(n, U"T"); }
 
 String setTitleCode(std::u32string_view title) {
   String kept;
-  // Printable characters, of the separators only the ordinary space (the platform's
-  // printable test also passes U+00A0, U+2003, U+3000 and the other space separators).
+  // The printable characters: controls, format characters, line and paragraph separators
+  // and unassigned code points go; every space separator (U+0020, U+00A0, U+3000, …) stays.
   for (platform::Char c : title)
-    if (platform::isPrint(c) && (c == U' ' || !platform::isSeparator(c))) kept.push_back(c);
+    if (platform::isPrint(c)) kept.push_back(c);
   return osc(U"0", kept);
 }
 

@@ -222,7 +222,9 @@ class Array {
 
   // Takes over one reference of a block (used by the node layer).
   static Array adopt(Block* b) noexcept { return Array(b); }
+  // The storage block: a length, then the slots.
   Block* block() const noexcept { return b_; }
+  Block* unArray() const noexcept { return b_; }
   // Gives up the reference without dropping it.
   Block* release() noexcept { return std::exchange(b_, nullptr); }
 
@@ -269,6 +271,7 @@ class MArray {
 
   static MArray adopt(Block* b) noexcept { return MArray(b); }
   Block* block() const noexcept { return b_; }
+  Block* unMArray() const noexcept { return b_; }
 
   // n slots each holding a copy of x.
   static MArray filled(std::int64_t n, const T& x) {
@@ -551,6 +554,11 @@ auto traverse(F&& f, const Array<T>& a) {
         std::move(acc), f(x));
   return platform::Functor<GG>::fmap(
       [](auto&& v) { return impl::build<U>(v.size(), [&](std::size_t i) -> const U& { return v[i]; }); }, std::move(acc));
+}
+// `traverse'`: results carry no deferred part, so storing them evaluated is `traverse`.
+template <class G = void, class T, class F>
+auto traversePrime(F&& f, const Array<T>& a) {
+  return traverse<G>(std::forward<F>(f), a);
 }
 // Applies the element's deep evaluation to every slot from 0 upwards.
 template <class T, class R>

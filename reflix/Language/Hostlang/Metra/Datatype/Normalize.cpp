@@ -173,11 +173,16 @@ std::vector<ConstructorInfo> normalizeGadt(P::QContext& ctx, const Name& typeNam
   auto [m, e] = matchTypeArguments(firsts, seconds);
   // 6. Match the kinds of the paired variables.
   NameMap finalMap = m;
-  Cxt eqs = e;
+  Cxt eqs;
   if (!m.empty()) {
     KindMatch km{renamed, dataVars, std::nullopt, std::nullopt};
     NameMap seen = m;
     std::tie(finalMap, eqs) = km.step(m, e, seen);
+  } else {
+    // Nothing was paired, so the kinds add nothing; a predicate repeated by a repeated
+    // instance type is still listed once.
+    for (const Type& t : e)
+      if (std::find(eqs.begin(), eqs.end(), t) == eqs.end()) eqs.push_back(t);
   }
   // 7-9. The records.
   Substitution b = nameMapSubstitution(finalMap);
