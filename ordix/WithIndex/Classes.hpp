@@ -540,9 +540,21 @@ template <class First, class Step, class TA>
 auto ifoldrMap1(First&& first, Step&& step, const TA& t) {
   return Foldable1WithIndex<platform::tagOf<TA>>::ifoldrMap1(std::forward<First>(first), std::forward<Step>(step), t);
 }
+// The strict non-empty folds evaluate every accumulator, the first element's mapped value
+// included, before it is used: a deferred one (`Lazy`) is forced where it is made.
+namespace detail {
+template <class B>
+B evaluatedAccumulator(B b) {
+  if constexpr (isLazyAccumulator<B>) (void)b.force();
+  return b;
+}
+}  // namespace detail
 template <class First, class Step, class TA>
 auto ifoldlMap1Prime(First&& first, Step&& step, const TA& t) {
-  return Foldable1WithIndex<platform::tagOf<TA>>::ifoldlMap1Prime(std::forward<First>(first), std::forward<Step>(step), t);
+  return Foldable1WithIndex<platform::tagOf<TA>>::ifoldlMap1Prime(
+      [&first](const auto& i, const auto& a) { return detail::evaluatedAccumulator(first(i, a)); },
+      [&step](const auto& i, auto acc, const auto& a) { return detail::evaluatedAccumulator(step(i, std::move(acc), a)); },
+      t);
 }
 template <class First, class Step, class TA>
 auto ifoldlMap1(First&& first, Step&& step, const TA& t) {
@@ -550,7 +562,10 @@ auto ifoldlMap1(First&& first, Step&& step, const TA& t) {
 }
 template <class First, class Step, class TA>
 auto ifoldrMap1Prime(First&& first, Step&& step, const TA& t) {
-  return Foldable1WithIndex<platform::tagOf<TA>>::ifoldrMap1Prime(std::forward<First>(first), std::forward<Step>(step), t);
+  return Foldable1WithIndex<platform::tagOf<TA>>::ifoldrMap1Prime(
+      [&first](const auto& i, const auto& a) { return detail::evaluatedAccumulator(first(i, a)); },
+      [&step](const auto& i, const auto& a, auto acc) { return detail::evaluatedAccumulator(step(i, a, std::move(acc))); },
+      t);
 }
 
 }  // namespace ordix

@@ -215,6 +215,32 @@ TEST(NonEmptyInstance, OneElementCallsOnlyFirst) {
   EXPECT_EQ(steps, 0);
 }
 
+// A deferred accumulator in the non-empty folds: the strict ones force the first element's
+// value and every step's result where it is made, so a step that ignores a failing
+// accumulator still fails; the plain ones hand it on unevaluated.
+TEST(NonEmptyInstance, StrictNonEmptyFoldsForceEveryAccumulator) {
+  using L = Lazy<Int>;
+  const L failing = L::delay([]() -> Int { throw std::runtime_error("accumulator"); });
+  NonEmpty<int> xs(1, {2, 3});
+  auto failFirst = [&](Int, int) { return failing; };
+  auto valueFirst = [](Int, int a) { return L::ready(a); };
+  auto ignoreR = [](Int i, int, L) { return L::ready(i); };
+  auto ignoreL = [](Int i, L, int) { return L::ready(i); };
+  auto failAt1R = [&](Int i, int, L acc) { return i == 1 ? failing : acc; };
+  auto failAt1L = [&](Int i, L acc, int) { return i == 1 ? failing : acc; };
+  EXPECT_EQ(ordix::ifoldrMap1(failFirst, ignoreR, xs).force(), 0);
+  EXPECT_EQ(ordix::ifoldlMap1(failFirst, ignoreL, xs).force(), 2);
+  EXPECT_THROW(ordix::ifoldrMap1Prime(failFirst, ignoreR, xs), std::runtime_error);
+  EXPECT_THROW(ordix::ifoldlMap1Prime(failFirst, ignoreL, xs), std::runtime_error);
+  // A failing step result is met even though the next step ignores it.
+  EXPECT_THROW(ordix::ifoldrMap1Prime(valueFirst, [&](Int i, int a, L acc) { return i == 0 ? L::ready(a) : failAt1R(i, a, acc); }, xs),
+               std::runtime_error);
+  EXPECT_THROW(ordix::ifoldlMap1Prime(valueFirst, [&](Int i, L acc, int a) { return i == 2 ? L::ready(a) : failAt1L(i, acc, a); }, xs),
+               std::runtime_error);
+  EXPECT_EQ(ordix::ifoldlMap1Prime(valueFirst, ignoreL, xs).force(), 2);
+  EXPECT_EQ(ordix::ifoldrMap1Prime(valueFirst, ignoreR, xs).force(), 0);
+}
+
 TEST(ZipListInstance, TraversalWrapsAndEndlessListsAreSearchedNotRebuilt) {
   ZipList<int> z{{1, 2, 3}, std::nullopt};
   auto r = ordix::itraverse([](Int i, int a) { return record(i, a); }, z);
