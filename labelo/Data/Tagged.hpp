@@ -158,16 +158,6 @@ template <class C, class E>
 constexpr decltype(auto) fwd(E& e) noexcept {
   return platform::detail::fwdElem<C>(e);
 }
-// Evaluates an accumulator: a deferred one (`Lazy`) is forced, its failure raised here;
-// a plain value already is evaluated.
-template <class Z>
-inline constexpr bool isDeferred = false;
-template <class T>
-inline constexpr bool isDeferred<platform::Lazy<T>> = true;
-template <class Z>
-void evaluate(const Z& z) {
-  if constexpr (isDeferred<Z>) (void)z.force();
-}
 }  // namespace detail
 
 }  // namespace labelo
@@ -266,7 +256,7 @@ struct Foldable<labelo::TaggedTag<S>> : FoldableBase<labelo::TaggedTag<S>, Folda
   // The strict folds evaluate the accumulator first, then step as the plain ones do.
   template <class Fn, class Z, class B>
   static Z foldrPrime(Fn&& f, Z z, const labelo::Tagged<S, B>& t) {
-    labelo::detail::evaluate(z);
+    platform::evaluate(z);
     return f(t.unTagged, std::move(z));
   }
   template <class Fn, class Z, class B>
@@ -275,7 +265,7 @@ struct Foldable<labelo::TaggedTag<S>> : FoldableBase<labelo::TaggedTag<S>, Folda
   }
   template <class Fn, class Z, class B>
   static Z foldlPrime(Fn&& f, Z z, const labelo::Tagged<S, B>& t) {
-    labelo::detail::evaluate(z);
+    platform::evaluate(z);
     return f(std::move(z), t.unTagged);
   }
   template <class Fn, class B>

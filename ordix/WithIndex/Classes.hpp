@@ -460,14 +460,10 @@ B ifoldl(Fn&& f, B z, const TA& t) {
   return FoldableWithIndex<platform::tagOf<TA>>::ifoldl(std::forward<Fn>(f), std::move(z), t);
 }
 namespace detail {
-template <class B>
-inline constexpr bool isLazyAccumulator = false;
-template <class T>
-inline constexpr bool isLazyAccumulator<platform::Lazy<T>> = true;
-// A deferred accumulator, forced (its failure raised here) and handed on.
+// An accumulator, evaluated (a deferred one forced, its failure raised here) and handed on.
 template <class B>
 B forcedAccumulator(B b) {
-  (void)b.force();
+  platform::evaluate(b);
   return b;
 }
 // Whether the instance C's strict left fold evaluates its initial accumulator (an
@@ -486,7 +482,7 @@ constexpr bool leftStrictEvaluatesInitial() {
 // without elements.
 template <class Fn, class B, class TA>
 B ifoldrPrime(Fn&& f, B z, const TA& t) {
-  if constexpr (detail::isLazyAccumulator<B>) {
+  if constexpr (platform::isLazy<B>) {
     return FoldableWithIndex<platform::tagOf<TA>>::ifoldrPrime(
         [&f](const auto& i, const auto& a, B acc) -> B { return detail::forcedAccumulator(f(i, a, std::move(acc))); },
         std::move(z), t);
@@ -496,7 +492,7 @@ B ifoldrPrime(Fn&& f, B z, const TA& t) {
 }
 template <class Fn, class B, class TA>
 B ifoldlPrime(Fn&& f, B z, const TA& t) {
-  if constexpr (detail::isLazyAccumulator<B>) {
+  if constexpr (platform::isLazy<B>) {
     using C = FoldableWithIndex<platform::tagOf<TA>>;
     if constexpr (detail::leftStrictEvaluatesInitial<C>()) z = detail::forcedAccumulator(std::move(z));
     return C::ifoldlPrime(
@@ -542,18 +538,11 @@ auto ifoldrMap1(First&& first, Step&& step, const TA& t) {
 }
 // The strict non-empty folds evaluate every accumulator, the first element's mapped value
 // included, before it is used: a deferred one (`Lazy`) is forced where it is made.
-namespace detail {
-template <class B>
-B evaluatedAccumulator(B b) {
-  if constexpr (isLazyAccumulator<B>) (void)b.force();
-  return b;
-}
-}  // namespace detail
 template <class First, class Step, class TA>
 auto ifoldlMap1Prime(First&& first, Step&& step, const TA& t) {
   return Foldable1WithIndex<platform::tagOf<TA>>::ifoldlMap1Prime(
-      [&first](const auto& i, const auto& a) { return detail::evaluatedAccumulator(first(i, a)); },
-      [&step](const auto& i, auto acc, const auto& a) { return detail::evaluatedAccumulator(step(i, std::move(acc), a)); },
+      [&first](const auto& i, const auto& a) { return detail::forcedAccumulator(first(i, a)); },
+      [&step](const auto& i, auto acc, const auto& a) { return detail::forcedAccumulator(step(i, std::move(acc), a)); },
       t);
 }
 template <class First, class Step, class TA>
@@ -563,8 +552,8 @@ auto ifoldlMap1(First&& first, Step&& step, const TA& t) {
 template <class First, class Step, class TA>
 auto ifoldrMap1Prime(First&& first, Step&& step, const TA& t) {
   return Foldable1WithIndex<platform::tagOf<TA>>::ifoldrMap1Prime(
-      [&first](const auto& i, const auto& a) { return detail::evaluatedAccumulator(first(i, a)); },
-      [&step](const auto& i, const auto& a, auto acc) { return detail::evaluatedAccumulator(step(i, a, std::move(acc))); },
+      [&first](const auto& i, const auto& a) { return detail::forcedAccumulator(first(i, a)); },
+      [&step](const auto& i, const auto& a, auto acc) { return detail::forcedAccumulator(step(i, a, std::move(acc))); },
       t);
 }
 

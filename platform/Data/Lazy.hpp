@@ -319,4 +319,15 @@ void detail::ThunkCell<T, F, Arg>::run() {
   }
 }
 
+// Whether a type is a deferred cell, and the evaluation of a value to its outermost form:
+// a deferred cell is forced (its failure raised here); any other value already is evaluated.
+template <class T>
+inline constexpr bool isLazy = false;
+template <class T>
+inline constexpr bool isLazy<Lazy<T>> = true;
+template <class T>
+void evaluate(const T& x) {
+  if constexpr (isLazy<T>) (void)x.force();
+}
+
 }  // namespace platform

@@ -87,6 +87,15 @@ KindMap kindMap(const std::vector<TyVarBndrUnit>& bs) {
   return m;
 }
 
+// The predicates of the lists in order, each one listed once (later repeats dropped).
+Cxt distinctPredicates(std::initializer_list<const Cxt*> parts) {
+  Cxt eqs;
+  for (const Cxt* part : parts)
+    for (const Type& t : *part)
+      if (std::find(eqs.begin(), eqs.end(), t) == eqs.end()) eqs.push_back(t);
+  return eqs;
+}
+
 struct KindMatch {
   const std::vector<TyVarBndrUnit>& conBinders;
   const std::vector<TyVarBndrUnit>& dataBinders;
@@ -114,11 +123,7 @@ struct KindMatch {
     NameMap out = m;
     for (const auto& kv : m2) out.insert(kv);
     for (const auto& kv : m3) out.insert(kv);
-    Cxt eqs;
-    for (const Cxt* part : std::initializer_list<const Cxt*>{&e, &e2, &e3})
-      for (const Type& t : *part)
-        if (std::find(eqs.begin(), eqs.end(), t) == eqs.end()) eqs.push_back(t);
-    return {std::move(out), std::move(eqs)};
+    return {std::move(out), distinctPredicates({&e, &e2, &e3})};
   }
 };
 
@@ -181,8 +186,7 @@ std::vector<ConstructorInfo> normalizeGadt(P::QContext& ctx, const Name& typeNam
   } else {
     // Nothing was paired, so the kinds add nothing; a predicate repeated by a repeated
     // instance type is still listed once.
-    for (const Type& t : e)
-      if (std::find(eqs.begin(), eqs.end(), t) == eqs.end()) eqs.push_back(t);
+    eqs = distinctPredicates({&e});
   }
   // 7-9. The records.
   Substitution b = nameMapSubstitution(finalMap);
