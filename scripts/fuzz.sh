@@ -17,7 +17,8 @@ jobs=$(( $(nproc) < 3 ? $(nproc) : 3 ))
 cmake --build build/fuzz -j"$jobs"
 lib=build/fuzz/lib
 mkdir -p build/fuzz/targets
-links=$(ls "$lib"/lib*.so | sed -e 's|.*/lib\(.*\)\.so|-l\1|' | tr '\n' ' ')
+# Every library of the suite (libstrata-<name>.so), by name: -lstrata-<name>.
+links=$(ls "$lib"/libstrata-*.so | sed -e 's|.*/lib\(.*\)\.so|-l\1|' | tr '\n' ' ')
 status=0
 for src in */tests/fuzz/*.cpp; do
   name=$(basename "$src" .cpp)
