@@ -2,6 +2,7 @@
 // functions and co-Kleisli arrows, and the type representations of the transformers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,6 +15,7 @@
 #include <contexo/Control/Comonad/Trans/Traced.hpp>
 #include <platform/Control/Arrow.hpp>
 #include <platform/Data/Lazy/Knot.hpp>
+#include <platform/System/StackGuard.hpp>
 
 using platform::Either;
 using platform::Identity;
@@ -82,6 +84,50 @@ TEST(ComonadFix, CfixOverIdentityTiesAStreamAndDetectsSelfNeed) {
   EXPECT_THROW(bad.runIdentity.force(), NonTermination);
   auto badK = contexo::kfix(I(contexo::FixFn<IdentityTag, int>([](const Identity<Lazy<int>>& s) { return 1 + s.runIdentity.force(); })));
   EXPECT_THROW(badK.runIdentity.force(), NonTermination);
+}
+
+// A position whose function needs its own value has no value: wfix builds fresh cells at
+// every level, so the recursion ends at the stack bound, promptly, with an error. The bound
+// is lowered here because unwinding is slow under the address sanitizer; the time to the
+// error at the default bound is a benchmark of its own.
+template <class F>
+void endsPromptlyWithAnError(F f) {
+  struct LowBound {
+    std::size_t old = platform::stackBound();
+    LowBound() { platform::setStackBound(std::size_t(16) << 20); }
+    ~LowBound() { platform::setStackBound(old); }
+  } low;
+  const auto start = std::chrono::steady_clock::now();
+  bool failed = false;
+  try {
+    f();
+  } catch (const platform::StackOverflow&) {
+    failed = true;
+  } catch (const NonTermination&) {
+    failed = true;
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+}
+
+TEST(ComonadFix, APositionThatNeedsItselfEndsWithAnError) {
+  contexo::FixFn<IdentityTag, int> self = [](const Identity<Lazy<int>>& s) { return s.runIdentity.force() + 1; };
+  endsPromptlyWithAnError([&] { contexo::wfix(I(self)); });
+  // The same over a non-empty list, where the focus reads itself through the structure.
+  using F = contexo::FixFn<NonEmptyTag, int>;
+  const F head = [](const NonEmpty<Lazy<int>>& rest) { return rest[0].force(); };
+  endsPromptlyWithAnError([&] { contexo::wfix(NonEmpty<F>(head, {head})); });
+  // A co-Kleisli loop whose arrow forces its own feedback to build its output.
+  using In = std::pair<int, Lazy<int>>;
+  using Out = std::pair<Lazy<int>, Lazy<int>>;
+  contexo::Cokleisli<IdentityTag, In, Out> needsFeedback{[](const Identity<In>& w) {
+    const int fed = w.runIdentity.second.force();
+    return Out(Lazy<int>::ready(fed), Lazy<int>::ready(fed + 1));
+  }};
+  endsPromptlyWithAnError([&] { contexo::loop(needsFeedback)(I(6)).force(); });
+  // The thread carries on: a loop that does not need its feedback still runs.
+  contexo::Cokleisli<IdentityTag, In, Out> swap{[](const Identity<In>& w) { return Out(w.runIdentity.second, Lazy<int>::ready(w.runIdentity.first)); }};
+  EXPECT_EQ(contexo::loop(swap)(I(6)).force(), 6);
 }
 
 TEST(ComonadFix, WfixOverNonEmptyReadsLaterPositions) {

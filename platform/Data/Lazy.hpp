@@ -24,7 +24,10 @@
 // - `fix` ties a knot: the computation receives a `LazyRef<T>`, a reference to its own cell
 //   that does not keep the cell alive, so a value that refers to itself does not leak.
 // - Computations run through the stack guard (platform/System/StackGuard.hpp): a chain of
-//   cells whose computations force one another may be any depth memory allows.
+//   cells whose computations force one another may be as deep as the thread's stack bound
+//   allows (1 GiB of further stack by default); one that never ends stops with
+//   `StackOverflow`, an asynchronous exception, so every cell it was forcing goes back to
+//   unevaluated.
 // - Destroying the last handle of a cell whose value holds further cells (a long list, a
 //   chain of thunks) releases the whole chain with a loop, never by recursion.
 //
@@ -41,6 +44,7 @@
 #include <utility>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Control/Exception/Async.hpp>
 #include <platform/System/SingleThreaded.hpp>
 
 namespace platform {

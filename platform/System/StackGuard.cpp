@@ -3,9 +3,15 @@
 #include <pthread.h>
 #include <sys/mman.h>
 #include <ucontext.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
+#include <optional>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -16,6 +22,100 @@
 #include <sanitizer/tsan_interface.h>
 #define PLATFORM_STACK_TSAN 1
 #endif
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t mebibyte = std::size_t(1) << 20;
+
+std::size_t physicalMemory() noexcept {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return 0;
+  return std::size_t(pages) * std::size_t(pageSize);
+}
+
+// "123", "512K", "64M", "2G" (either case): the count of bytes, or nothing when the text
+// is not such a count or the count does not fit.
+std::optional<std::size_t> parseSize(const char* text) noexcept {
+  std::size_t n = 0;
+  const char* p = text;
+  if (*p < '0' || *p > '9') return std::nullopt;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    const std::size_t digit = std::size_t(*p - '0');
+    if (n > (SIZE_MAX - digit) / 10) return std::nullopt;
+    n = n * 10 + digit;
+  }
+  unsigned shift = 0;
+  switch (*p) {
+    case '\0':
+      break;
+    case 'K':
+    case 'k':
+      shift = 10;
+      break;
+    case 'M':
+    case 'm':
+      shift = 20;
+      break;
+    case 'G':
+    case 'g':
+      shift = 30;
+      break;
+    default:
+      return std::nullopt;
+  }
+  if (shift != 0 && *++p != '\0') return std::nullopt;
+  if (n > (SIZE_MAX >> shift)) return std::nullopt;
+  return n << shift;
+}
+
+std::atomic<std::size_t> boundSetting{0};
+
+// The bound at start-up, from the environment when it says so; computed once.
+void initialiseBound() noexcept {
+  [[maybe_unused]] static const bool done = [] {
+    std::size_t bound = defaultStackBound();
+    if (const char* text = std::getenv("STRATA_STACK_BOUND")) {
+      if (std::optional<std::size_t> n = parseSize(text)) {
+        bound = *n;
+      } else {
+        std::fprintf(stderr,
+                     "STRATA_STACK_BOUND=\"%s\" is not a count of bytes (such as 512M); the default stack bound "
+                     "of %zu MiB holds\n",
+                     text, bound / mebibyte);
+      }
+    }
+    boundSetting.store(bound, std::memory_order_relaxed);
+    return true;
+  }();
+}
+
+// The environment is read when the library is loaded, before the program's main.
+[[maybe_unused]] const bool boundReadAtStart = (initialiseBound(), true);
+
+}  // namespace
+
+std::size_t defaultStackBound() noexcept {
+  constexpr std::size_t ceiling = 128 * mebibyte;
+  constexpr std::size_t floor = 32 * mebibyte;
+  const std::size_t physical = physicalMemory();
+  if (physical == 0) return ceiling;
+  return std::clamp(physical / 16, floor, ceiling);
+}
+
+std::size_t stackBound() noexcept {
+  initialiseBound();
+  return boundSetting.load(std::memory_order_relaxed);
+}
+
+void setStackBound(std::size_t bytes) noexcept {
+  initialiseBound();
+  boundSetting.store(bytes, std::memory_order_relaxed);
+}
+
+}  // namespace platform
 
 namespace platform::detail {
 
@@ -48,32 +148,55 @@ char* threadStackLimit() noexcept {
   return static_cast<char*>(low) + marginFor(size);
 }
 
-// Segments are mapped once and kept for reuse by the thread; a thread's segments are
-// unmapped when it ends. Each starts with an inaccessible guard page.
+// Segments are mapped when first needed, each with an inaccessible guard page at its low
+// end. One left normally is kept by the thread for reuse (a thread's kept segments are
+// unmapped when it ends); one left by an exception is unmapped at once, so that a runaway
+// stopped by the bound gives its memory back.
 constexpr std::size_t guardSize = 64 * 1024;
+// The smallest segment worth changing to: the guard, the safety margin and as much again.
+constexpr std::size_t minimumSegmentSize = 4 * mebibyte;
+
+// The stack this thread's segments add, against the bound.
+thread_local std::size_t stackAdded = 0;
+
+struct Segment {
+  char* base;
+  std::size_t size;
+};
+
+void unmapSegment(Segment s) noexcept {
+#if PLATFORM_STACK_ASAN
+  // Frames unwound by an exception may leave their poison behind; the next mapping at this
+  // address must start clean.
+  __asan_unpoison_memory_region(s.base + guardSize, s.size - guardSize);
+#endif
+  ::munmap(s.base, s.size);
+}
 
 struct SegmentPool {
-  std::vector<char*> free;
+  std::vector<Segment> free;
   ~SegmentPool() {
-    for (char* s : free) ::munmap(s, stackSegmentSize);
+    for (Segment s : free) unmapSegment(s);
   }
-  [[gnu::noinline]] char* take() {
-    if (!free.empty()) {
-      char* s = free.back();
+  // A segment of `size` bytes: a kept one of that size, else a new mapping (kept segments of
+  // another size, left from an earlier bound, are unmapped on the way).
+  [[gnu::noinline]] Segment take(std::size_t size) {
+    while (!free.empty()) {
+      Segment s = free.back();
       free.pop_back();
-      return s;
+      if (s.size == size) return s;
+      unmapSegment(s);
     }
-    void* m = ::mmap(nullptr, stackSegmentSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
-                     -1, 0);
+    void* m = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
     if (m == MAP_FAILED) throw std::bad_alloc();
     ::mprotect(m, guardSize, PROT_NONE);
-    return static_cast<char*>(m);
+    return Segment{static_cast<char*>(m), size};
   }
-  void give(char* s) noexcept {
+  void keep(Segment s) noexcept {
     try {
       free.push_back(s);
     } catch (...) {
-      ::munmap(s, stackSegmentSize);
+      unmapSegment(s);
     }
   }
 };
@@ -113,21 +236,34 @@ void segmentEntry() {
   // Returning resumes the caller through uc_link.
 }
 
+// The size of the next segment within this thread's budget; StackOverflow when the budget
+// cannot give one worth changing to.
+std::size_t nextSegmentSize() {
+  const std::size_t bound = stackBound();
+  const std::size_t left = bound > stackAdded ? bound - stackAdded : 0;
+  const std::size_t size = std::min(stackSegmentSize, left) & ~(guardSize - 1);
+  if (size < minimumSegmentSize) throw StackOverflow();
+  return size;
+}
+
 void runOnNewSegment(void (*fn)(void*), void* arg) {
-  char* segment = pool.take();
+  const Segment segment = pool.take(nextSegmentSize());
+  char* const stackBase = segment.base + guardSize;
+  const std::size_t stackSize = segment.size - guardSize;
   Job job{fn, arg, nullptr, {}};
   ucontext_t callee;
   if (::getcontext(&callee) != 0) {
-    pool.give(segment);
+    pool.keep(segment);
     throw std::bad_alloc();
   }
-  callee.uc_stack.ss_sp = segment + guardSize;
-  callee.uc_stack.ss_size = stackSegmentSize - guardSize;
+  callee.uc_stack.ss_sp = stackBase;
+  callee.uc_stack.ss_size = stackSize;
   callee.uc_link = &job.caller;
   ::makecontext(&callee, segmentEntry, 0);
 
   char* const savedLimit = stackLimit;
-  stackLimit = segment + guardSize + stackSafetyMargin;
+  stackLimit = stackBase + stackSafetyMargin;
+  stackAdded += segment.size;
   startingJob = &job;
 #if PLATFORM_STACK_TSAN
   job.callerFiber = __tsan_get_current_fiber();
@@ -136,7 +272,7 @@ void runOnNewSegment(void (*fn)(void*), void* arg) {
 #endif
 #if PLATFORM_STACK_ASAN
   void* fakeStack = nullptr;
-  __sanitizer_start_switch_fiber(&fakeStack, segment + guardSize, stackSegmentSize - guardSize);
+  __sanitizer_start_switch_fiber(&fakeStack, stackBase, stackSize);
 #endif
   ::swapcontext(&job.caller, &callee);
 #if PLATFORM_STACK_ASAN
@@ -145,9 +281,13 @@ void runOnNewSegment(void (*fn)(void*), void* arg) {
 #if PLATFORM_STACK_TSAN
   __tsan_destroy_fiber(fiber);
 #endif
+  stackAdded -= segment.size;
   stackLimit = savedLimit;
-  pool.give(segment);
-  if (job.error) std::rethrow_exception(job.error);
+  if (job.error) {
+    unmapSegment(segment);
+    std::rethrow_exception(job.error);
+  }
+  pool.keep(segment);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 // ArrowApply (`app` runs the arrow in focus on the structure of values), ArrowChoice (`left`
 // is the platform's `leftApp` through `app`; `right`, `choose` and `fanin` the class
 // defaults, each stage composed through extend) and, needing W's ComonadApply, ArrowLoop
-// (through `wfix`: every position's feedback comes from the loop's own result there).
+// (through `wfix`: every position's feedback comes from the loop's own result there; an
+// arrow that forces its feedback to build its output has no value, and ends with
+// StackOverflow at the thread's stack bound).
 //
 // The same operations with the comonad named first: `idArrow<W, A>()`, `arr<W, A>(f)`,
 // `app<W, B, C>()`; the rest (`composeArrow`, `thenArrow`, `first`, `second`, `split`,

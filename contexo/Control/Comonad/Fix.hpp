@@ -16,7 +16,8 @@
 //   forms no reference cycle (platform/Data/Lazy/Knot.hpp).
 //
 // wfix builds fresh cells at every level, so a function that needs its own position's value
-// recurses until the platform's bound on nested forcing stops it.
+// recurses until the thread's stack bound stops it with StackOverflow
+// (platform/System/StackGuard.hpp).
 //
 // cfix and kfix exist for the comonads whose shape does not depend on their values
 // (`ComonadKnot<W>`): `Identity`, `Tagged`, functions from a monoid (each position read

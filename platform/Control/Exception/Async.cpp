@@ -4,6 +4,8 @@ namespace platform {
 
 void ThreadKilled::showsPrec(int, String& out) const { out += U"thread killed"; }
 
+void StackOverflow::showsPrec(int, String& out) const { out += U"stack overflow"; }
+
 void BlockedIndefinitelyOnMVar::showsPrec(int, String& out) const {
   out += U"thread blocked indefinitely in an MVar operation";
 }

@@ -4,6 +4,10 @@
 // `ThreadKilled` is asynchronous: it derives from `AsyncException`, so its value travels
 // wrapped in `SomeAsyncException` and code can tell it from a failure. `killThread` sends it.
 //
+// `StackOverflow` ("stack overflow") is asynchronous in the same way: the stack guard
+// (platform/System/StackGuard.hpp) raises it in a computation that needs more stack than its
+// thread's bound allows, such as a recursion through on-demand cells that never ends.
+//
 // `BlockedIndefinitelyOnMVar` and `BlockedIndefinitelyOnSTM` name a thread that waits on a
 // synchronised box or in a transaction retry that nothing can ever end. They are ordinary
 // (synchronous-kind) exceptions, as the runtime raises them in the blocked thread itself.
@@ -19,6 +23,12 @@ class ThreadKilled final : public ExceptionBase<ThreadKilled, AsyncException> {
  public:
   void showsPrec(int precedence, String& out) const override;
   friend bool operator==(const ThreadKilled&, const ThreadKilled&) { return true; }
+};
+
+class StackOverflow final : public ExceptionBase<StackOverflow, AsyncException> {
+ public:
+  void showsPrec(int precedence, String& out) const override;
+  friend bool operator==(const StackOverflow&, const StackOverflow&) { return true; }
 };
 
 class BlockedIndefinitelyOnMVar final : public ExceptionBase<BlockedIndefinitelyOnMVar> {
