@@ -25,7 +25,7 @@
 //   that does not keep the cell alive, so a value that refers to itself does not leak.
 // - Computations run through the stack guard (platform/System/StackGuard.hpp): a chain of
 //   cells whose computations force one another may be as deep as the thread's stack bound
-//   allows (1 GiB of further stack by default); one that never ends stops with
+//   allows (128 MiB of further stack by default); one that never ends stops with
 //   `StackOverflow`, an asynchronous exception, so every cell it was forcing goes back to
 //   unevaluated.
 // - Destroying the last handle of a cell whose value holds further cells (a long list, a

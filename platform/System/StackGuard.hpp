@@ -10,17 +10,20 @@
 // `withStackRoom` may go far deeper than the stack of its thread.
 //
 // The stack a thread may add this way is bounded: each thread has its own budget of
-// `stackBound()` bytes (the thread's own stack is not counted), 1 GiB or an eighth of the
-// machine's physical memory, whichever is smaller, unless the environment variable
-// STRATA_STACK_BOUND, read once when the program starts, or `setStackBound` says otherwise.
-// A segment is at most `stackSegmentSize` bytes, and the last one is cut to what remains of
-// the budget. When the budget cannot give another segment, the call that needed it throws
-// `StackOverflow` ("stack overflow") instead of running f(): an asynchronous exception (so
-// an on-demand cell being forced goes back to unevaluated and the next force runs its
-// computation again) that unwinds like any other, through every segment. A segment left by
-// an exception is given back to the system at once, so after a runaway the thread's memory
-// and its whole budget are back where they were; segments left normally are kept by the
-// thread for reuse until it ends.
+// `stackBound()` bytes (the thread's own stack is not counted), by default 128 MiB or a
+// sixteenth of the machine's physical memory, whichever is smaller, unless the environment
+// variable STRATA_STACK_BOUND, read once when the program starts, or `setStackBound` says
+// otherwise. A segment is at most `stackSegmentSize` bytes, and the last one is cut to what
+// remains of the budget. When the budget cannot give another segment, the call that needed
+// it throws `StackOverflow` ("stack overflow") instead of running f(): an asynchronous
+// exception (so an on-demand cell being forced goes back to unevaluated and the next force
+// runs its computation again) that unwinds like any other, through every segment. A segment
+// left by an exception is given back to the system at once, so after a runaway the thread's
+// memory and its whole budget are back where they were; segments left normally are kept by
+// the thread for reuse until it ends.
+//
+// The default is not larger because reaching the error costs the unwinding of every level,
+// some 4 µs per level of a chain of cells: about 5 s at 128 MiB.
 //
 // The forcing of on-demand cells runs every computation through this guard, so a chain of
 // cells whose computations force one another (a long chain of thunks, an on-demand list
@@ -45,8 +48,8 @@ void runWithStackRoom(void (*fn)(void*), void* arg);
 inline constexpr std::size_t stackSegmentSize = std::size_t(256) << 20;
 inline constexpr std::size_t stackSafetyMargin = std::size_t(1) << 20;
 
-// The default bound on the stack `withStackRoom` may add to one thread: 1 GiB, or an eighth
-// of the physical memory when that is less (but never under 64 MiB).
+// The default bound on the stack `withStackRoom` may add to one thread: 128 MiB, or a
+// sixteenth of the physical memory when that is less (but never under 32 MiB).
 std::size_t defaultStackBound() noexcept;
 // The bound in force for every thread, in bytes.
 std::size_t stackBound() noexcept;

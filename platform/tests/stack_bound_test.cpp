@@ -245,7 +245,8 @@ TEST(StackBound, NoBudgetStillLetsTheThreadsOwnStackBeUsed) {
 TEST(StackBound, TheEnvironmentSetsTheBoundAtStartUp) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::size_t defaultBound = defaultStackBound();
-  EXPECT_GE(defaultBound, 64 * MiB);
+  EXPECT_GE(defaultBound, 32 * MiB);
+  EXPECT_LE(defaultBound, 128 * MiB);
   struct Case {
     const char* value;
     std::size_t bound;
