@@ -100,9 +100,16 @@ void initialiseBound() noexcept {
 std::size_t defaultStackBound() noexcept {
   constexpr std::size_t ceiling = 128 * mebibyte;
   constexpr std::size_t floor = 32 * mebibyte;
+#if PLATFORM_STACK_ASAN
+  // The address sanitizer's frames are several times larger (red zones around every local),
+  // so the same depth takes that much more stack.
+  constexpr std::size_t frameScale = 4;
+#else
+  constexpr std::size_t frameScale = 1;
+#endif
   const std::size_t physical = physicalMemory();
-  if (physical == 0) return ceiling;
-  return std::clamp(physical / 16, floor, ceiling);
+  if (physical == 0) return frameScale * ceiling;
+  return frameScale * std::clamp(physical / 16, floor, ceiling);
 }
 
 std::size_t stackBound() noexcept {

@@ -49,7 +49,8 @@ inline constexpr std::size_t stackSegmentSize = std::size_t(256) << 20;
 inline constexpr std::size_t stackSafetyMargin = std::size_t(1) << 20;
 
 // The default bound on the stack `withStackRoom` may add to one thread: 128 MiB, or a
-// sixteenth of the physical memory when that is less (but never under 32 MiB).
+// sixteenth of the physical memory when that is less (but never under 32 MiB); four times
+// that in a build with the address sanitizer, whose frames are several times larger.
 std::size_t defaultStackBound() noexcept;
 // The bound in force for every thread, in bytes.
 std::size_t stackBound() noexcept;

@@ -245,8 +245,13 @@ TEST(StackBound, NoBudgetStillLetsTheThreadsOwnStackBeUsed) {
 TEST(StackBound, TheEnvironmentSetsTheBoundAtStartUp) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::size_t defaultBound = defaultStackBound();
-  EXPECT_GE(defaultBound, 32 * MiB);
-  EXPECT_LE(defaultBound, 128 * MiB);
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr std::size_t frameScale = 4;
+#else
+  constexpr std::size_t frameScale = 1;
+#endif
+  EXPECT_GE(defaultBound, frameScale * 32 * MiB);
+  EXPECT_LE(defaultBound, frameScale * 128 * MiB);
   struct Case {
     const char* value;
     std::size_t bound;
