@@ -160,7 +160,8 @@ char* threadStackLimit() noexcept {
 // unmapped when it ends); one left by an exception is unmapped at once, so that a runaway
 // stopped by the bound gives its memory back.
 constexpr std::size_t guardSize = 64 * 1024;
-// The smallest segment worth changing to: the guard, the safety margin and as much again.
+// The smallest segment worth changing to: past its guard and the safety margin it leaves close
+// to 3 MiB of room.
 constexpr std::size_t minimumSegmentSize = 4 * mebibyte;
 
 // The stack this thread's segments add, against the bound.
