@@ -1,6 +1,6 @@
 #pragma once
-// `IO<A>`: an input/output action as a value — a type-erased, move-only nullary callable
-// that does its work each time it is run (`run()` or `io()`). Effects elsewhere in the
+// `IO<A>`: an input/output action as a value — a move-only program of the run loop
+// (RunLoop.hpp) that does its work each time it is run (`run()` or `io()`). Effects elsewhere in the
 // suite are direct functions; IO values exist for code written once over any computation
 // type. `IOTag` is its constructor: `pure` and `bind` build `IO<A>`, run when asked.
 // `liftIO` (class `MonadIO`) lifts an action into any computation type stacked over IO.
@@ -10,6 +10,8 @@
 
 #include <platform/Control/Monad.hpp>
 #include <platform/Control/Monad/Callable.hpp>
+#include <platform/Control/Monad/Program.hpp>
+#include <platform/Control/Monad/RunLoop.hpp>
 
 namespace platform {
 
@@ -19,13 +21,23 @@ class IO {
   using value_type = A;
   IO() = default;
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, IO> && std::is_invocable_r_v<A, std::decay_t<F>&>)
-  explicit IO(F&& f) : action_(std::forward<F>(f)) {}
-  A run() const { return action_(); }
-  A operator()() const { return action_(); }
+    requires(!std::is_same_v<std::decay_t<F>, IO> && !std::is_same_v<std::decay_t<F>, Program<A>> &&
+             std::is_invocable_r_v<A, std::decay_t<F>&>)
+  explicit IO(F&& f) : program_(Program<A>::delay(std::forward<F>(f))) {}
+  explicit IO(Program<A> p) noexcept : program_(std::move(p)) {}
+  A run() const { return program_.run(); }
+  A operator()() const { return program_.run(); }
+  // The action that builds make()'s action when it runs, and then runs it.
+  template <class F>
+  static IO defer(F&& make) {
+    return IO(Program<A>::defer(std::forward<F>(make)));
+  }
+
+  const Program<A>& program() const& noexcept { return program_; }
+  Program<A>&& program() && noexcept { return std::move(program_); }
 
  private:
-  UniqueFunction<A()> action_;
+  Program<A> program_;
 };
 
 // Wraps any nullary callable as an action.
@@ -45,26 +57,36 @@ struct TagOf<IO<A>> {
 };
 
 template <>
+inline constexpr bool defersBind<IOTag> = true;
+template <>
+struct MonadLoop<IOTag> : detail::RunLoopOf<IO> {};
+
+// Every combination below builds nodes of the run loop: running an action of any length of
+// binds takes constant stack (see RunLoop.hpp).
+template <>
 struct Functor<IOTag> : FunctorBase<IOTag, Functor<IOTag>> {
   template <class Fn, class A>
   static auto fmap(Fn&& f, IO<A> io) {
-    return makeIO([f = std::decay_t<Fn>(std::forward<Fn>(f)), io = std::move(io)]() mutable { return f(io.run()); });
+    auto p = runloop::map(std::move(io).program(), std::forward<Fn>(f));
+    return IO<typename decltype(p)::value_type>(std::move(p));
   }
 };
 template <>
 struct Applicative<IOTag> : ApplicativeBase<IOTag, Applicative<IOTag>> {
   template <class A>
   static auto pure(A&& a) {
-    return makeIO([a = std::decay_t<A>(std::forward<A>(a))]() { return a; });
+    using T = std::decay_t<A>;
+    return IO<T>(Program<T>::pure(std::forward<A>(a)));
   }
   // Runs the first action, then the second.
   template <class Fn, class A, class B>
   static auto liftA2(Fn&& f, IO<A> a, IO<B> b) {
-    return makeIO([f = std::decay_t<Fn>(std::forward<Fn>(f)), a = std::move(a), b = std::move(b)]() mutable {
-      A x = a.run();
-      B y = b.run();
-      return f(std::move(x), std::move(y));
-    });
+    auto p = runloop::lift2(std::forward<Fn>(f), std::move(a).program(), std::move(b).program());
+    return IO<typename decltype(p)::value_type>(std::move(p));
+  }
+  template <class A, class B>
+  static IO<B> thenR(IO<A> a, IO<B> b) {
+    return IO<B>(runloop::then(std::move(a).program(), std::move(b).program()));
   }
 };
 template <>
@@ -72,14 +94,11 @@ struct Monad<IOTag> : MonadBase<IOTag, Monad<IOTag>> {
   template <class A, class K>
   static auto bind(IO<A> m, K&& k) {
     using IB = ResultOf<K&, A>;
-    return IB([m = std::move(m), k = std::decay_t<K>(std::forward<K>(k))]() mutable { return k(m.run()).run(); });
+    return IB(runloop::bind(std::move(m).program(), std::forward<K>(k)));
   }
   template <class A, class B>
   static IO<B> then(IO<A> m, IO<B> n) {
-    return IO<B>([m = std::move(m), n = std::move(n)]() {
-      m.run();
-      return n.run();
-    });
+    return IO<B>(runloop::then(std::move(m).program(), std::move(n).program()));
   }
 };
 template <>
@@ -91,13 +110,15 @@ struct MonadFail<IOTag> {
 };
 template <>
 struct MonadFix<IOTag> {
+  // Each run makes a fresh handle; it is filled when the body's action has given its value.
   template <class A, class Fn>
   static IO<A> mfix(Fn&& f) {
-    return IO<A>([f = std::decay_t<Fn>(std::forward<Fn>(f))]() mutable {
+    return IO<A>::defer([f = std::decay_t<Fn>(std::forward<Fn>(f))]() mutable {
       FixHandle<A> h;
-      A r = f(h).run();
-      h.set(r);
-      return r;
+      return runloop::map(runloop::programOf(f(h)), [h](A r) {
+        h.set(r);
+        return r;
+      });
     });
   }
 };

@@ -4,7 +4,8 @@
 // code. The body either works directly on the token (`newSTRef(s, 0)`, then
 // `readSTRef`/`writeSTRef`) and returns its value, or returns an `ST<S, A>` computation,
 // which runST then runs. `ST<S, A>` is a move-only computation value with `pure` and `bind`
-// (tag `STTag<S>`), for code written once over any computation type.
+// (tag `STTag<S>`), for code written once over any computation type: a program of the run
+// loop (RunLoop.hpp), so chains of binds of any length run in constant stack.
 //
 // `LazyST<S, A>` is the lazy state thread: its steps run when its result is demanded,
 // which in this eager setting is when it is run; `strictToLazyST` and `lazyToStrictST`
@@ -16,6 +17,8 @@
 
 #include <platform/Control/Monad.hpp>
 #include <platform/Control/Monad/Callable.hpp>
+#include <platform/Control/Monad/Program.hpp>
+#include <platform/Control/Monad/RunLoop.hpp>
 
 namespace platform {
 
@@ -41,12 +44,20 @@ class ST {
   using value_type = A;
   ST() = default;
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, ST> && std::is_invocable_r_v<A, std::decay_t<F>&>)
-  explicit ST(F&& f) : step_(std::forward<F>(f)) {}
-  A unsafeRun() const { return step_(); }
+    requires(!std::is_same_v<std::decay_t<F>, ST> && !std::is_same_v<std::decay_t<F>, Program<A>> &&
+             std::is_invocable_r_v<A, std::decay_t<F>&>)
+  explicit ST(F&& f) : program_(Program<A>::delay(std::forward<F>(f))) {}
+  explicit ST(Program<A> p) noexcept : program_(std::move(p)) {}
+  A unsafeRun() const { return program_.run(); }
+  template <class F>
+  static ST defer(F&& make) {
+    return ST(Program<A>::defer(std::forward<F>(make)));
+  }
+  const Program<A>& program() const& noexcept { return program_; }
+  Program<A>&& program() && noexcept { return std::move(program_); }
 
  private:
-  UniqueFunction<A()> step_;
+  Program<A> program_;
 };
 template <class S>
 struct STTag {
@@ -64,33 +75,52 @@ auto makeST(F&& f) {
 }
 
 template <class S>
+inline constexpr bool defersBind<STTag<S>> = true;
+template <class S>
+struct MonadLoop<STTag<S>> {
+  template <class A>
+  using W = ST<S, A>;
+  static constexpr bool isInstance = true;
+  template <class Step, class R, class... Fs>
+  static ST<S, R> loop(Fs... fs) {
+    return detail::RunLoopOf<W>::template loop<Step, R>(std::move(fs)...);
+  }
+};
+template <class S>
 struct Functor<STTag<S>> : FunctorBase<STTag<S>, Functor<STTag<S>>> {
   template <class Fn, class A>
   static auto fmap(Fn&& f, ST<S, A> m) {
-    return makeST<S>([f = std::decay_t<Fn>(std::forward<Fn>(f)), m = std::move(m)]() mutable { return f(m.unsafeRun()); });
+    auto p = runloop::map(std::move(m).program(), std::forward<Fn>(f));
+    return ST<S, typename decltype(p)::value_type>(std::move(p));
   }
 };
 template <class S>
 struct Applicative<STTag<S>> : ApplicativeBase<STTag<S>, Applicative<STTag<S>>> {
   template <class A>
   static auto pure(A&& a) {
-    return makeST<S>([a = std::decay_t<A>(std::forward<A>(a))]() { return a; });
+    using T = std::decay_t<A>;
+    return ST<S, T>(Program<T>::pure(std::forward<A>(a)));
   }
   template <class Fn, class A, class B>
   static auto liftA2(Fn&& f, ST<S, A> a, ST<S, B> b) {
-    return makeST<S>([f = std::decay_t<Fn>(std::forward<Fn>(f)), a = std::move(a), b = std::move(b)]() mutable {
-      A x = a.unsafeRun();
-      B y = b.unsafeRun();
-      return f(std::move(x), std::move(y));
-    });
+    auto p = runloop::lift2(std::forward<Fn>(f), std::move(a).program(), std::move(b).program());
+    return ST<S, typename decltype(p)::value_type>(std::move(p));
+  }
+  template <class A, class B>
+  static ST<S, B> thenR(ST<S, A> a, ST<S, B> b) {
+    return ST<S, B>(runloop::then(std::move(a).program(), std::move(b).program()));
   }
 };
 template <class S>
 struct Monad<STTag<S>> : MonadBase<STTag<S>, Monad<STTag<S>>> {
   template <class A, class K>
   static auto bind(ST<S, A> m, K&& k) {
-    using SB = ResultOf<K&, A>;
-    return SB([m = std::move(m), k = std::decay_t<K>(std::forward<K>(k))]() mutable { return k(m.unsafeRun()).unsafeRun(); });
+    using R = ResultOf<K&, A>;
+    return R(runloop::bind(std::move(m).program(), std::forward<K>(k)));
+  }
+  template <class A, class B>
+  static ST<S, B> then(ST<S, A> m, ST<S, B> n) {
+    return ST<S, B>(runloop::then(std::move(m).program(), std::move(n).program()));
   }
 };
 
@@ -155,12 +185,20 @@ class LazyST {
   using value_type = A;
   LazyST() = default;
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, LazyST> && std::is_invocable_r_v<A, std::decay_t<F>&>)
-  explicit LazyST(F&& f) : step_(std::forward<F>(f)) {}
-  A unsafeRun() const { return step_(); }
+    requires(!std::is_same_v<std::decay_t<F>, LazyST> && !std::is_same_v<std::decay_t<F>, Program<A>> &&
+             std::is_invocable_r_v<A, std::decay_t<F>&>)
+  explicit LazyST(F&& f) : program_(Program<A>::delay(std::forward<F>(f))) {}
+  explicit LazyST(Program<A> p) noexcept : program_(std::move(p)) {}
+  A unsafeRun() const { return program_.run(); }
+  template <class F>
+  static LazyST defer(F&& make) {
+    return LazyST(Program<A>::defer(std::forward<F>(make)));
+  }
+  const Program<A>& program() const& noexcept { return program_; }
+  Program<A>&& program() && noexcept { return std::move(program_); }
 
  private:
-  UniqueFunction<A()> step_;
+  Program<A> program_;
 };
 template <class S>
 struct LazySTTag {
@@ -173,11 +211,23 @@ struct TagOf<LazyST<S, A>> {
   using elem = A;
 };
 template <class S>
+inline constexpr bool defersBind<LazySTTag<S>> = true;
+template <class S>
+struct MonadLoop<LazySTTag<S>> {
+  template <class A>
+  using W = LazyST<S, A>;
+  static constexpr bool isInstance = true;
+  template <class Step, class R, class... Fs>
+  static LazyST<S, R> loop(Fs... fs) {
+    return detail::RunLoopOf<W>::template loop<Step, R>(std::move(fs)...);
+  }
+};
+template <class S>
 struct Functor<LazySTTag<S>> : FunctorBase<LazySTTag<S>, Functor<LazySTTag<S>>> {
   template <class Fn, class A>
   static auto fmap(Fn&& f, LazyST<S, A> m) {
-    using B = ResultOf<Fn&, A>;
-    return LazyST<S, B>([f = std::decay_t<Fn>(std::forward<Fn>(f)), m = std::move(m)]() mutable { return f(m.unsafeRun()); });
+    auto p = runloop::map(std::move(m).program(), std::forward<Fn>(f));
+    return LazyST<S, typename decltype(p)::value_type>(std::move(p));
   }
 };
 template <class S>
@@ -185,33 +235,37 @@ struct Applicative<LazySTTag<S>> : ApplicativeBase<LazySTTag<S>, Applicative<Laz
   template <class A>
   static auto pure(A&& a) {
     using T = std::decay_t<A>;
-    return LazyST<S, T>([a = T(std::forward<A>(a))]() { return a; });
+    return LazyST<S, T>(Program<T>::pure(std::forward<A>(a)));
   }
   template <class Fn, class A, class B>
   static auto liftA2(Fn&& f, LazyST<S, A> a, LazyST<S, B> b) {
-    using C = ResultOf<Fn&, A, B>;
-    return LazyST<S, C>([f = std::decay_t<Fn>(std::forward<Fn>(f)), a = std::move(a), b = std::move(b)]() mutable {
-      A x = a.unsafeRun();
-      B y = b.unsafeRun();
-      return f(std::move(x), std::move(y));
-    });
+    auto p = runloop::lift2(std::forward<Fn>(f), std::move(a).program(), std::move(b).program());
+    return LazyST<S, typename decltype(p)::value_type>(std::move(p));
+  }
+  template <class A, class B>
+  static LazyST<S, B> thenR(LazyST<S, A> a, LazyST<S, B> b) {
+    return LazyST<S, B>(runloop::then(std::move(a).program(), std::move(b).program()));
   }
 };
 template <class S>
 struct Monad<LazySTTag<S>> : MonadBase<LazySTTag<S>, Monad<LazySTTag<S>>> {
   template <class A, class K>
   static auto bind(LazyST<S, A> m, K&& k) {
-    using LB = ResultOf<K&, A>;
-    return LB([m = std::move(m), k = std::decay_t<K>(std::forward<K>(k))]() mutable { return k(m.unsafeRun()).unsafeRun(); });
+    using R = ResultOf<K&, A>;
+    return R(runloop::bind(std::move(m).program(), std::forward<K>(k)));
+  }
+  template <class A, class B>
+  static LazyST<S, B> then(LazyST<S, A> m, LazyST<S, B> n) {
+    return LazyST<S, B>(runloop::then(std::move(m).program(), std::move(n).program()));
   }
 };
 template <class S, class A>
 LazyST<S, A> strictToLazyST(ST<S, A> m) {
-  return LazyST<S, A>([m = std::move(m)]() { return m.unsafeRun(); });
+  return LazyST<S, A>(std::move(m).program());
 }
 template <class S, class A>
 ST<S, A> lazyToStrictST(LazyST<S, A> m) {
-  return ST<S, A>([m = std::move(m)]() { return m.unsafeRun(); });
+  return ST<S, A>(std::move(m).program());
 }
 template <class F>
 auto runLazyST(F&& f) {
