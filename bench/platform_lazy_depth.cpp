@@ -11,9 +11,8 @@
 // its own. Most of that time is the unwinding, which visits every frame of every level.
 #include <benchmark/benchmark.h>
 
+#include "support/BigStack.hpp"
 #include "support/Times.hpp"
-
-#include <pthread.h>
 
 #include <chrono>
 #include <cstdint>
@@ -51,25 +50,9 @@ BENCHMARK(BM_DeepChain)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
   return r;
 }
 
-// Runs f on a thread with a 1 GiB stack.
-template <class F>
-void onBigStack(F f) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, std::size_t(1) << 30);
-  pthread_t t;
-  auto trampoline = [](void* p) -> void* {
-    (*static_cast<F*>(p))();
-    return nullptr;
-  };
-  if (pthread_create(&t, &attr, trampoline, &f) != 0) throw std::runtime_error("pthread_create");
-  pthread_join(t, nullptr);
-  pthread_attr_destroy(&attr);
-}
-
 void BM_PlainRecursion(benchmark::State& state) {
   const std::int64_t depth = state.range(0);
-  onBigStack([&] {
+  strata_bench::onBigStack([&] {
     for (auto _ : state) {
       std::int64_t r = plainDepth(0, depth);
       if (r != depth) throw std::logic_error("wrong depth");

@@ -488,7 +488,9 @@ struct Traversable<bothy::TheseTag<A>> : TraversableBase<bothy::TheseTag<A>, Tra
   }
 };
 
-// The left values accumulate with A's semigroup, the left operand's first.
+// The left values accumulate with A's semigroup, the left operand's first. Values of an
+// operand given as an rvalue are moved on (a traversal gathering its results into a
+// vector hands the vector from step to step without copying it).
 template <class A>
   requires SemigroupInstance<A>
 struct Applicative<bothy::TheseTag<A>> : ApplicativeBase<bothy::TheseTag<A>, Applicative<bothy::TheseTag<A>>> {
@@ -500,9 +502,10 @@ struct Applicative<bothy::TheseTag<A>> : ApplicativeBase<bothy::TheseTag<A>, App
   static auto ap(const bothy::These<A, Fn>& tf, const bothy::These<A, B>& tx) {
     return combine([](const Fn& f, const B& x) { return f(x); }, tf, tx);
   }
-  template <class Fn, class X, class Y>
-  static auto liftA2(Fn&& f, const bothy::These<A, X>& ta, const bothy::These<A, Y>& tb) {
-    return combine(f, ta, tb);
+  template <class Fn, class TX, class TY>
+    requires bothy::IsThese<std::remove_cvref_t<TX>>::value && bothy::IsThese<std::remove_cvref_t<TY>>::value
+  static auto liftA2(Fn&& f, TX&& ta, TY&& tb) {
+    return combine(f, std::forward<TX>(ta), std::forward<TY>(tb));
   }
   template <class X, class Y>
   static bothy::These<A, Y> thenR(const bothy::These<A, X>& ta, const bothy::These<A, Y>& tb) {
@@ -514,16 +517,23 @@ struct Applicative<bothy::TheseTag<A>> : ApplicativeBase<bothy::TheseTag<A>, App
   }
 
  private:
+  // A field of t: a const reference, or moved out when t is an rvalue.
+  template <class T>
+  using FieldOf = std::conditional_t<std::is_lvalue_reference_v<T>, const typename std::remove_cvref_t<T>::there_type&,
+                                     typename std::remove_cvref_t<T>::there_type&&>;
   // ta's right value with tb's through h; a This ta is the result, tb not looked at; the
   // left values are combined where both have one.
-  template <class H, class X, class Y>
-  static auto combine(H&& h, const bothy::These<A, X>& ta, const bothy::These<A, Y>& tb) {
-    using R = bothy::These<A, ResultOf<H&, const X&, const Y&>>;
-    if (ta.isThis()) return R::mkThis(*ta.here());
-    std::optional<A> x = ta.here();
-    if (tb.here()) x = x ? std::optional<A>(Semigroup<A>::sappend(*x, *tb.here())) : tb.here();
+  template <class H, class TX, class TY>
+  static auto combine(H&& h, TX&& ta, TY&& tb) {
+    using R = bothy::These<A, ResultOf<H&, FieldOf<TX&&>, FieldOf<TY&&>>>;
+    if (ta.isThis()) return R::mkThis(*std::forward<TX>(ta).here());
+    std::optional<A> x = std::forward<TX>(ta).here();
+    if (tb.here()) {
+      std::optional<A> y = std::forward<TY>(tb).here();
+      x = x ? std::optional<A>(Semigroup<A>::sappend(std::move(*x), std::move(*y))) : std::move(y);
+    }
     if (!tb.there()) return R::mkThis(std::move(*x));
-    auto y = h(*ta.there(), *tb.there());
+    auto y = h(*std::forward<TX>(ta).there(), *std::forward<TY>(tb).there());
     if (x) return R(std::move(*x), std::move(y));
     return R::mkThat(std::move(y));
   }

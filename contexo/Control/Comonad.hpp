@@ -25,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+#include <contexo/Control/Comonad/Internal/Shared.hpp>
 #include <labelo/Data/Tagged.hpp>
 #include <platform/Control/Applicative.hpp>
 #include <platform/Control/Functor.hpp>
@@ -346,6 +347,8 @@ struct Comonad<platform::ArgTag<E>> : ComonadBase<platform::ArgTag<E>, Comonad<p
 };
 
 // ---- Functions from a monoid M: the value supplied first is the left operand ----
+// The functions `duplicate` and `extend` build are shared closures (Internal/Shared.hpp), so
+// chains of them copy in O(1), run through the stack guard and are dropped without recursion.
 template <class M>
 struct Comonad<platform::FunctionTag<M>> : ComonadBase<platform::FunctionTag<M>, Comonad<platform::FunctionTag<M>>> {
   template <class A>
@@ -355,13 +358,14 @@ struct Comonad<platform::FunctionTag<M>> : ComonadBase<platform::FunctionTag<M>,
   template <class A>
   static auto duplicate(const std::function<A(M)>& g) {
     using Inner = std::function<A(M)>;
-    return std::function<Inner(M)>([g](M m1) { return Inner([g, m1](M m2) { return g(platform::Semigroup<M>::sappend(m1, m2)); }); });
+    return detail::sharedFunction<Inner(M)>(
+        [g](M m1) { return detail::sharedFunction<A(M)>([g, m1](M m2) { return g(platform::Semigroup<M>::sappend(m1, m2)); }); });
   }
   template <class Fn, class A>
   static auto extend(Fn&& f, const std::function<A(M)>& g) {
     using B = platform::ResultOf<Fn&, const std::function<A(M)>&>;
     auto d = duplicate(g);
-    return std::function<B(M)>([f = std::decay_t<Fn>(std::forward<Fn>(f)), d](M m1) { return f(d(std::move(m1))); });
+    return detail::sharedFunction<B(M)>([f = std::decay_t<Fn>(std::forward<Fn>(f)), d](M m1) { return f(d(std::move(m1))); });
   }
 };
 template <class M>

@@ -84,6 +84,21 @@ TEST(ListCompat, NonEmptyPrefixesAndSuffixes) {
   EXPECT_EQ(coreshim::inits1(naturals()).take(4).toVector().back().toVector(), (V{0, 1, 2, 3}));
 }
 
+// Every suffix of a long list, walked with a cursor so that each goes once passed; a list
+// that fails further on fails at the first suffix, as every suffix needs the whole rest.
+TEST(ListCompat, SuffixesOfALongListAreEachTheRest) {
+  constexpr int n = 3000;
+  V all;
+  for (int i = 0; i < n; ++i) all.push_back(i);
+  int k = 0;
+  for (List<NonEmpty<int>> cur = coreshim::tails1(list(all)); !cur.null(); cur = cur.tail(), ++k)
+    ASSERT_EQ(cur.head().toVector(), V(all.begin() + k, all.end())) << k;
+  EXPECT_EQ(k, n);
+  const List<NonEmpty<int>> poisoned = coreshim::tails1(poisonedAfter(3));
+  EXPECT_THROW(poisoned.null(), std::runtime_error);
+  EXPECT_THROW(poisoned.null(), std::runtime_error);
+}
+
 TEST(NonEmptyCompat, PermutationsInTheFixedOrder) {
   NonEmpty<V> none = coreshim::permutations(V{});
   EXPECT_EQ(none.toVector(), std::vector<V>{V{}});

@@ -96,11 +96,22 @@ concept GivesIfoldl = !requires(const TA& t) { Self::ifoldl(ProbeStep{}, Unit{},
 template <class F>
 inline constexpr bool foldsAgreeWithIfoldMap = false;
 
-// The right fold on demand over gathered pairs: rest() folds the pairs after k.
+// A position in gathered pairs for the right fold on demand: rest() folds the pairs after
+// k, the nesting bounded by the platform's stack guard.
+template <class Xs>
+struct PairsPos {
+  const Xs* xs;
+  std::size_t k;
+  bool atEnd() const { return k == xs->size(); }
+  PairsPos next() const { return {xs, k + 1}; }
+  template <class Fn, class Rest>
+  auto step(Fn& f, Rest&& rest) const {
+    return f((*xs)[k].first, (*xs)[k].second, std::forward<Rest>(rest));
+  }
+};
 template <class Xs, class Fn, class B>
 B ifoldrLazyFrom(const Xs& xs, std::size_t k, Fn& f, const B& z) {
-  if (k == xs.size()) return z;
-  return f(xs[k].first, xs[k].second, [&xs, k, &f, &z]() { return ifoldrLazyFrom(xs, k + 1, f, z); });
+  return platform::detail::foldrLazyFrom(PairsPos<Xs>{&xs, k}, f, z);
 }
 }  // namespace detail
 

@@ -75,19 +75,28 @@ struct FoldableWithIndex<platform::MapTag<K>>
 template <class K>
 struct TraversableWithIndex<platform::MapTag<K>>
     : TraversableWithIndexBase<platform::MapTag<K>, K, TraversableWithIndex<platform::MapTag<K>>> {
+  // Over a computation type whose binds wait for the run: the platform's loop over the
+  // map's entries in key order, the map held by the computation.
   template <class G, class Fn, class V, class C>
   static auto itraverse(Fn&& f, const std::map<K, V, C>& m) {
     using B = platform::elemOf<platform::ResultOf<Fn&, const K&, const V&>>;
-    auto acc = platform::Applicative<G>::pure(std::map<K, B, C>());
-    for (const auto& [k, v] : m)
-      acc = platform::Applicative<G>::liftA2(
-          [key = k](auto&& mm, auto&& b) {
-            std::map<K, B, C> out = std::forward<decltype(mm)>(mm);
-            out.emplace_hint(out.end(), key, std::forward<decltype(b)>(b));
-            return out;
-          },
-          std::move(acc), f(k, v));
-    return acc;
+    if constexpr (platform::defersBind<G>) {
+      return platform::detail::traverseMapLoop<G>(
+          m, [f = platform::detail::HeldCall<std::decay_t<Fn>>{std::forward<Fn>(f)}](const auto& kv) -> decltype(auto) {
+            return f.fn(kv.first, kv.second);
+          });
+    } else {
+      auto acc = platform::Applicative<G>::pure(std::map<K, B, C>());
+      for (const auto& [k, v] : m)
+        acc = platform::Applicative<G>::liftA2(
+            [key = k](auto&& mm, auto&& b) {
+              std::map<K, B, C> out = std::forward<decltype(mm)>(mm);
+              out.emplace_hint(out.end(), key, std::forward<decltype(b)>(b));
+              return out;
+            },
+            std::move(acc), f(k, v));
+      return acc;
+    }
   }
 };
 
@@ -177,6 +186,22 @@ struct FoldableWithIndex<platform::TreeTag>
   template <class A, class V>
   static void iwalk(const platform::Tree<A>& t, V&& visit) {
     detail::iwalkTree(t, visit);
+  }
+  // The (path, label) pairs in pre-order, each path copied once, straight from the walk.
+  template <class A>
+  static detail::Pairs<TreePath, A> itoList(const platform::Tree<A>& t) {
+    detail::Pairs<TreePath, A> out;
+    auto visit = [&out](const TreePath& p, const A& a) {
+      out.emplace_back(p, a);
+      return true;
+    };
+    detail::iwalkTree(t, visit);
+    return out;
+  }
+  template <class Fn, class B, class A>
+  static B ifoldrLazy(Fn&& f, B z, const platform::Tree<A>& t) {
+    auto xs = itoList(t);
+    return detail::ifoldrLazyFrom(xs, 0, f, z);
   }
 };
 template <>

@@ -29,14 +29,29 @@ namespace ordix {
 
 // ---- The list loops --------------------------------------------------------------------
 
-template <class G, class Fn, class A>
-auto itraverseListOff(Int off, Fn&& f, const std::vector<A>& xs) {
-  Int n = off;
-  auto step = [&f, &n](const A& a) {
-    Int i = n++;
-    return f(i, a);
-  };
-  return platform::detail::traverseRange<G>(step, xs.begin(), xs.end(), xs.size());
+// Over a computation type whose binds wait for the run (`platform::defersBind`) the
+// traversal is the platform's gathering loop: the elements (moved in from an rvalue, else
+// copied once) and f are held by the computation, f(i, a) is called when the step before
+// it has run, and any length runs in constant stack and linear time.
+template <class G, class Fn, class Xs>
+  requires std::is_same_v<std::remove_cvref_t<Xs>, std::vector<typename std::remove_cvref_t<Xs>::value_type>>
+auto itraverseListOff(Int off, Fn&& f, Xs&& xs) {
+  using A = typename std::remove_cvref_t<Xs>::value_type;
+  if constexpr (platform::defersBind<G>) {
+    const std::size_t n = xs.size();
+    return platform::loopGatherM<G>(
+        n,
+        [f = platform::detail::HeldCall<std::decay_t<Fn>>{std::forward<Fn>(f)}, xs = std::vector<A>(std::forward<Xs>(xs)),
+         off](std::size_t k) -> decltype(auto) { return f.fn(off + static_cast<Int>(k), xs[k]); },
+        platform::detail::GatheredVector{});
+  } else {
+    Int n = off;
+    auto step = [&f, &n](const A& a) {
+      Int i = n++;
+      return f(i, a);
+    };
+    return platform::detail::traverseRange<G>(step, xs.begin(), xs.end(), xs.size());
+  }
 }
 template <class Fn, class B, class A>
 B ifoldrListOff(Int off, Fn&& f, B z, const std::vector<A>& xs) {
@@ -129,7 +144,7 @@ struct TraversableWithIndex<platform::VectorTag>
     : TraversableWithIndexBase<platform::VectorTag, Int, TraversableWithIndex<platform::VectorTag>> {
   template <class G, class Fn, class A>
   static auto itraverse(Fn&& f, const std::vector<A>& xs) {
-    return itraverseListOff<G>(0, f, xs);
+    return itraverseListOff<G>(0, std::forward<Fn>(f), xs);
   }
 };
 
@@ -143,12 +158,18 @@ platform::List<B> imapListFrom(Int i, std::shared_ptr<const Fn> f, platform::Lis
     return platform::List<B>::cons((*f)(i, xs.head()), imapListFrom<B>(i + 1, f, xs.tail()));
   });
 }
-template <class Fn, class B, class A>
-B ifoldrLazyList(Int i, Fn& f, const B& z, const platform::List<A>& xs) {
-  if (xs.null()) return z;
-  platform::List<A> rest = xs.tail();
-  return f(i, xs.head(), [i, &f, &z, rest]() { return ifoldrLazyList(i + 1, f, z, rest); });
-}
+// A position in a list for the indexed lazy right fold: the index and the list from there.
+template <class A>
+struct IndexedListPos {
+  Int i;
+  platform::List<A> xs;
+  bool atEnd() const { return xs.null(); }
+  IndexedListPos next() const { return {i + 1, xs.tail()}; }
+  template <class Fn, class Rest>
+  auto step(Fn& f, Rest&& rest) const {
+    return f(i, xs.head(), std::forward<Rest>(rest));
+  }
+};
 }  // namespace detail
 
 template <>
@@ -195,7 +216,7 @@ struct FoldableWithIndex<platform::ListTag>
   }
   template <class Fn, class B, class A>
   static B ifoldrLazy(Fn&& f, B z, const platform::List<A>& xs) {
-    return detail::ifoldrLazyList(0, f, z, xs);
+    return platform::detail::foldrLazyFrom(detail::IndexedListPos<A>{0, xs}, f, z);
   }
 };
 template <>
@@ -205,7 +226,7 @@ struct TraversableWithIndex<platform::ListTag>
   static auto itraverse(Fn&& f, const platform::List<A>& xs) {
     using B = platform::elemOf<platform::ResultOf<Fn&, const Int&, const A&>>;
     return platform::Functor<G>::fmap([](auto&& v) { return platform::List<B>::fromVector(std::forward<decltype(v)>(v)); },
-                                      itraverseListOff<G>(0, f, xs.toVector()));
+                                      itraverseListOff<G>(0, std::forward<Fn>(f), xs.toVector()));
   }
 };
 
@@ -266,13 +287,26 @@ struct TraversableWithIndex<platform::NonEmptyTag>
   template <class G, class Fn, class A>
   static auto itraverse(Fn&& f, const platform::NonEmpty<A>& xs) {
     using B = platform::elemOf<platform::ResultOf<Fn&, const Int&, const A&>>;
-    auto head = f(Int{0}, xs.head);
-    auto rest = itraverseListOff<G>(1, f, xs.tail);
-    return platform::Applicative<G>::liftA2(
-        [](auto&& h, auto&& t) {
-          return platform::NonEmpty<B>(std::forward<decltype(h)>(h), std::forward<decltype(t)>(t));
-        },
-        std::move(head), std::move(rest));
+    if constexpr (platform::defersBind<G>) {
+      // One loop from the head at 0 through the tail.
+      return platform::loopGatherM<G>(
+          xs.size(),
+          [f = platform::detail::HeldCall<std::decay_t<Fn>>{std::forward<Fn>(f)}, xs](std::size_t k) -> decltype(auto) {
+            return f.fn(static_cast<Int>(k), xs[k]);
+          },
+          [](std::vector<B>&& v) {
+            std::vector<B> tail(std::make_move_iterator(v.begin() + 1), std::make_move_iterator(v.end()));
+            return platform::NonEmpty<B>(std::move(v.front()), std::move(tail));
+          });
+    } else {
+      auto head = f(Int{0}, xs.head);
+      auto rest = itraverseListOff<G>(1, f, xs.tail);
+      return platform::Applicative<G>::liftA2(
+          [](auto&& h, auto&& t) {
+            return platform::NonEmpty<B>(std::forward<decltype(h)>(h), std::forward<decltype(t)>(t));
+          },
+          std::move(head), std::move(rest));
+    }
   }
 };
 template <>
@@ -343,7 +377,7 @@ struct TraversableWithIndex<platform::ZipListTag>
     using B = platform::elemOf<platform::ResultOf<Fn&, const Int&, const A&>>;
     return platform::Functor<G>::fmap(
         [](auto&& v) { return platform::ZipList<B>{std::forward<decltype(v)>(v), std::nullopt}; },
-        itraverseListOff<G>(0, f, xs.getZipList));
+        itraverseListOff<G>(0, std::forward<Fn>(f), xs.getZipList));
   }
 };
 
@@ -392,7 +426,7 @@ struct TraversableWithIndex<platform::SeqTag>
   static auto itraverse(Fn&& f, const platform::Seq<A>& s) {
     using B = platform::elemOf<platform::ResultOf<Fn&, const Int&, const A&>>;
     return platform::Functor<G>::fmap([](auto&& v) { return platform::Seq<B>::fromList(std::forward<decltype(v)>(v)); },
-                                      itraverseListOff<G>(0, f, s.toVector()));
+                                      itraverseListOff<G>(0, std::forward<Fn>(f), s.toVector()));
   }
 };
 

@@ -8,6 +8,7 @@
 //
 // The helpers `join` and `foldM` are written once over the classes. Instances here: vectors, optional values, pairs (the writer monad over a
 // monoid) and functions (the reader monad).
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -15,6 +16,7 @@
 
 #include <platform/Control/Applicative.hpp>
 #include <platform/Control/Exception.hpp>
+#include <platform/Control/Monad/Loop.hpp>
 #include <platform/Data/String.hpp>
 
 namespace platform {
@@ -91,16 +93,36 @@ template <class M>
 struct MonadFix {};
 
 // ---- Helpers written once over the classes ----
+// foldM<M>(f, z, xs): f(z, x1), then f on its value and x2, … from the first element to the
+// last. Over a computation type whose binds wait for the run (`defersBind`) it is one loop
+// (`loopFoldM`): the elements are held by the computation (moved in from a vector given as
+// an rvalue, else copied once), f is called when the step before it has run, with the
+// accumulator moved in, so any length runs in constant stack and no step copies it. Other
+// types bind element by element.
 template <class M, class Fn, class B, class Xs>
-auto foldM(Fn&& f, B z, const Xs& xs) {
+auto foldM(Fn&& f, B z, Xs&& xs) {
   using MB = decltype(Applicative<M>::pure(z));
-  MB acc = Applicative<M>::pure(std::move(z));
-  // The step function and each element are captured by value (the function shared), so a
-  // computation type that runs its continuations later still finds them alive.
-  auto step = std::make_shared<std::decay_t<Fn>>(std::forward<Fn>(f));
-  for (const auto& x : xs)
-    acc = Monad<M>::bind(std::move(acc), [step, x](auto&& b) -> MB { return (*step)(std::forward<decltype(b)>(b), x); });
-  return acc;
+  using X = std::remove_cvref_t<decltype(*std::begin(xs))>;
+  if constexpr (defersBind<M>) {
+    std::vector<X> held;
+    if constexpr (std::is_same_v<std::remove_cvref_t<Xs>, std::vector<X>> && !std::is_lvalue_reference_v<Xs>)
+      held = std::move(xs);
+    else
+      held.assign(std::begin(xs), std::end(xs));
+    const std::size_t n = held.size();
+    return loopFoldM<M>(n, std::move(z),
+                        [f = detail::HeldCall<std::decay_t<Fn>>{std::forward<Fn>(f)}, held = std::move(held)](
+                            B&& acc, std::size_t i) -> MB { return f.fn(std::move(acc), held[i]); });
+  } else {
+    MB acc = Applicative<M>::pure(std::move(z));
+    // The step function and each element are captured by value (the function shared), so a
+    // computation type that runs its continuations later still finds them alive.
+    auto step = std::make_shared<std::decay_t<Fn>>(std::forward<Fn>(f));
+    for (const auto& x : xs)
+      acc = Monad<M>::bind(std::move(acc),
+                           [step, x = X(x)](auto&& b) -> MB { return (*step)(std::forward<decltype(b)>(b), x); });
+    return acc;
+  }
 }
 // ---- Instances ----
 template <>

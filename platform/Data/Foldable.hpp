@@ -9,7 +9,8 @@
 // rest of the fold as a callable). An instance may also give `walk(t, visit)`: visit each
 // element in order while `visit` returns true. The searching operations (`null`, `elem`,
 // `any`, `all`, `find`, `foldrLazy`) use it, so they stop at the first decision, also on
-// endless structures.
+// endless structures. A lazy right fold whose step keeps using the rest nests one call per
+// element; that nesting passes through the stack guard (see StackMark below).
 //
 // `maximum` and `minimum` are strict left folds that replace the value kept so far only when
 // it is not `>=` (not `<=`) the next one, so of equal greatest (least) elements the first
@@ -19,15 +20,20 @@
 // "foldr1: empty structure", "foldl1: empty structure", "maximum: empty structure" and
 // "minimum: empty structure".
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include <platform/Control/Applicative.hpp>
+#include <platform/Control/Monad/Loop.hpp>
 #include <platform/Data/Monoid.hpp>
 #include <platform/Data/Unit.hpp>
+#include <platform/System/StackGuard.hpp>
 
 namespace platform {
 
@@ -35,158 +41,67 @@ template <class F>
 struct Foldable {};
 
 namespace detail {
-// A monoid that gathers elements in O(1) per combination (a rope), flattened at the end
-// with an explicit stack and destroyed with a loop, so that the default right fold over
-// foldMap is linear and free of recursion, and chains of any length are safe.
-//
-// A single element is held inline, without a node. Combining rvalues appends in place to
-// a leaf that nothing else shares, and prepends in place to a shared-nowhere leaf kept in
-// reverse order (the way a swapped combination, as in the dual monoid, grows), so that a
-// fold that gathers one element at a time costs an amortised push per element.
-template <class A>
-struct Collect {
-  struct Node {
-    std::vector<A> items;
-    std::shared_ptr<const Node> left, right;
-    bool reversed = false;  // `items` holds the elements last first
-    Node(std::vector<A> xs, std::shared_ptr<const Node> l, std::shared_ptr<const Node> r, bool rev = false)
-        : items(std::move(xs)), left(std::move(l)), right(std::move(r)), reversed(rev) {}
-    Node(const Node&) = delete;
-    Node& operator=(const Node&) = delete;
-    ~Node() {
-      std::vector<std::shared_ptr<const Node>> pending;
-      if (left) pending.push_back(std::move(left));
-      if (right) pending.push_back(std::move(right));
-      while (!pending.empty()) {
-        std::shared_ptr<const Node> n = std::move(pending.back());
-        pending.pop_back();
-        if (n.use_count() == 1) {
-          Node& owned = const_cast<Node&>(*n);
-          if (owned.left) pending.push_back(std::move(owned.left));
-          if (owned.right) pending.push_back(std::move(owned.right));
-        }
-      }
-    }
-  };
-  std::shared_ptr<const Node> node;
-  std::optional<A> single;  // the one element, when there is exactly one and no node
+// g() called through the stack guard, its result handed back.
+template <class G>
+[[gnu::noinline]] auto callWithStackRoom(G&& g) {
+  std::optional<std::invoke_result_t<G&>> result;
+  withStackRoom([&] { result.emplace(g()); });
+  return std::move(*result);
+}
 
-  static Collect one(A a) {
-    Collect c;
-    c.single.emplace(std::move(a));
-    return c;
-  }
-  bool empty() const noexcept { return !node && !single; }
-  // The node made from this value (empty: none).
-  std::shared_ptr<const Node> asNode() const {
-    if (node) return node;
-    if (!single) return nullptr;
-    std::vector<A> items;
-    items.push_back(*single);
-    return std::make_shared<const Node>(std::move(items), nullptr, nullptr);
-  }
-  // A leaf that nothing else shares, open for change in place.
-  Node* ownedLeaf() const noexcept {
-    if (!node || node->left || node->right || node.use_count() != 1) return nullptr;
-    return const_cast<Node*>(node.get());
-  }
-  static Collect leaf(std::vector<A> items, bool reversed) {
-    Collect c;
-    c.node = std::make_shared<const Node>(std::move(items), nullptr, nullptr, reversed);
-    return c;
-  }
+// A lazy right fold nests one call of its step in the next whenever the step uses the rest
+// of the fold, and the step is the caller's code, so that nesting cannot become a loop.
+// Instead each level hands on a mark, the stack position where the fold last passed
+// through the stack guard, and the next level passes through it again once the stack has
+// grown by `stackCheckSpan` since (or is on another segment). So the fold goes as deep as
+// the thread's stack bound allows, a fold that never finishes (over an endless structure)
+// ends with StackOverflow, and the guard's cost (some 70 ns a call once its code is out of
+// the caches) is spread over a hundred levels or more. The span is well within the room the
+// guard keeps below the stack's limit (1 MiB, or a quarter of a stack smaller than 4 MiB),
+// so that any thread stack of 256 KiB or more has room for the levels between two checks.
+using StackMark = const char*;
+inline constexpr std::uintptr_t stackCheckSpan = 32 * 1024;
+// The current stack position (read from the stack pointer where that is cheap, so that the
+// function asking needs no frame pointer).
+[[gnu::always_inline]] inline StackMark stackHere() noexcept {
+#if defined(__x86_64__)
+  StackMark sp;
+  asm("mov %%rsp, %0" : "=r"(sp));
+  return sp;
+#else
+  return static_cast<StackMark>(__builtin_frame_address(0));
+#endif
+}
+// Whether the next level may be called directly: the stack has grown by less than the span
+// since the mark, on the same segment (a position above the mark wraps round to a large
+// distance).
+[[gnu::always_inline]] inline bool withinStackMark(StackMark mark) noexcept {
+  return std::uintptr_t(mark) - std::uintptr_t(stackHere()) < stackCheckSpan;
+}
 
-  std::vector<A> flatten() const& {
-    std::vector<A> out;
-    if (single) {
-      out.push_back(*single);
-      return out;
-    }
-    std::vector<const Node*> stack;
-    if (node) stack.push_back(node.get());
-    while (!stack.empty()) {
-      const Node* n = stack.back();
-      stack.pop_back();
-      if (n->reversed)
-        out.insert(out.end(), n->items.rbegin(), n->items.rend());
-      else
-        out.insert(out.end(), n->items.begin(), n->items.end());
-      if (n->right) stack.push_back(n->right.get());
-      if (n->left) stack.push_back(n->left.get());
-    }
-    return out;
-  }
-  // The same, taking the elements of a leaf that nothing else shares.
-  std::vector<A> flatten() && {
-    if (single) {
-      std::vector<A> out;
-      out.push_back(std::move(*single));
-      return out;
-    }
-    if (Node* n = ownedLeaf()) {
-      std::vector<A> out = std::move(n->items);
-      if (n->reversed) std::reverse(out.begin(), out.end());
-      return out;
-    }
-    return static_cast<const Collect&>(*this).flatten();
-  }
-};
+// The lazy right fold of the caller's step f from a position `at` of a sequence: z at the
+// end (`at.atEnd()`), else at.step(f, rest), which calls f with the element(s) at `at` and
+// rest, where rest() folds from `at.next()`. Positions are small values (a list, an index).
+template <class Pos, class Fn, class B>
+B foldrLazyFrom(const Pos& at, Fn& f, const B& z, StackMark mark);
+template <class Pos, class Fn, class B>
+[[gnu::noinline]] B foldrLazyGuarded(const Pos& at, Fn& f, const B& z) {
+  return callWithStackRoom([&] { return foldrLazyFrom(at, f, z, stackHere()); });
+}
+template <class Pos, class Fn, class B>
+B foldrLazyFrom(const Pos& at, Fn& f, const B& z, StackMark mark) {
+  if (at.atEnd()) return z;
+  Pos next = at.next();
+  return at.step(f, [&f, &z, next = std::move(next), mark]() -> B {
+    if (withinStackMark(mark)) return foldrLazyFrom(next, f, z, mark);
+    return foldrLazyGuarded(next, f, z);
+  });
+}
+template <class Pos, class Fn, class B>
+B foldrLazyFrom(const Pos& at, Fn& f, const B& z) {
+  return foldrLazyFrom(at, f, z, stackHere());
+}
 }  // namespace detail
-template <class A>
-struct Semigroup<detail::Collect<A>> : SemigroupBase<detail::Collect<A>, Semigroup<detail::Collect<A>>> {
-  using C = detail::Collect<A>;
-  static C sappend(const C& a, const C& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    using N = typename C::Node;
-    C c;
-    c.node = std::make_shared<const N>(std::vector<A>(), a.asNode(), b.asNode());
-    return c;
-  }
-  static C sappend(C&& a, C&& b) {
-    if (a.empty()) return std::move(b);
-    if (b.empty()) return std::move(a);
-    if (a.single && b.single) {
-      std::vector<A> items;
-      items.reserve(4);
-      items.push_back(std::move(*a.single));
-      items.push_back(std::move(*b.single));
-      return C::leaf(std::move(items), false);
-    }
-    if (b.single) {
-      if (auto* n = a.ownedLeaf()) {
-        if (!n->reversed) {
-          n->items.push_back(std::move(*b.single));
-          return std::move(a);
-        }
-        if (n->items.size() <= 2) {  // turn a short reversed leaf round
-          std::reverse(n->items.begin(), n->items.end());
-          n->reversed = false;
-          n->items.push_back(std::move(*b.single));
-          return std::move(a);
-        }
-      }
-    }
-    if (a.single) {
-      if (auto* n = b.ownedLeaf()) {
-        if (n->reversed) {
-          n->items.push_back(std::move(*a.single));
-          return std::move(b);
-        }
-        if (n->items.size() <= 2) {
-          std::reverse(n->items.begin(), n->items.end());
-          n->reversed = true;
-          n->items.push_back(std::move(*a.single));
-          return std::move(b);
-        }
-      }
-    }
-    return sappend(static_cast<const C&>(a), static_cast<const C&>(b));
-  }
-};template <class A>
-struct Monoid<detail::Collect<A>> : MonoidBase<detail::Collect<A>, Monoid<detail::Collect<A>>> {
-  static detail::Collect<A> mempty() { return {}; }
-};
 
 template <class F, class Self>
 struct FoldableBase {
@@ -483,27 +398,73 @@ elemOf<TA> minimumBy(Cmp&& cmp, const TA& t) {
 
 // Runs f on every element for its effects, left to right, in the applicative G (deduced
 // from f's result, or given): pure () *> f(x1) *> f(x2) … The results are dropped.
+//
+// Over a computation type whose binds wait for the run (`defersBind`: IO, ST, Program, the
+// transformers over them) this is one loop (`loopEachM`): the elements are held by the
+// computation (moved in from a vector given as an rvalue, else copied once), f(x) is
+// called when the step before it has run, and any number of elements runs in constant
+// stack and in one step's memory at a time. Other applicatives combine element by element.
+namespace detail {
+// The elements of t in order, as the loop of a combinator holds them.
+template <class TA>
+auto heldElements(TA&& t) {
+  using T = std::remove_cvref_t<TA>;
+  using A = elemOf<T>;
+  if constexpr (std::is_same_v<T, std::vector<A>> && !std::is_lvalue_reference_v<TA>)
+    return std::vector<A>(std::move(t));
+  else
+    return std::vector<A>(Foldable<tagOf<T>>::toList(t));
+}
+// The loop of traverse_ over the held elements.
+template <class Tag, class Fn, class A>
+auto traverseLoop_(Fn&& f, std::vector<A> xs) {
+  const std::size_t n = xs.size();
+  return loopEachM<Tag>(n, [f = HeldCall<std::decay_t<Fn>>{std::forward<Fn>(f)}, xs = std::move(xs)](
+                               std::size_t i) -> decltype(auto) { return f.fn(xs[i]); });
+}
+// Hands an element over as it is (sequencing a structure of computations).
+struct SameElement {
+  template <class X>
+  const X& operator()(const X& x) const noexcept {
+    return x;
+  }
+};
+}  // namespace detail
+
 template <class G = void, class Fn, class TA>
-auto traverse_(Fn&& f, const TA& t) {
-  using GB = ResultOf<Fn&, const elemOf<TA>&>;
+auto traverse_(Fn&& f, TA&& t) {
+  using T = std::remove_cvref_t<TA>;
+  using GB = ResultOf<Fn&, const elemOf<T>&>;
   using Tag = std::conditional_t<std::is_void_v<G>, tagOf<GB>, G>;
-  using GU = decltype(Applicative<Tag>::pure(Unit{}));
-  GU acc = Applicative<Tag>::pure(Unit{});
-  for (const auto& x : Foldable<tagOf<TA>>::toList(t))
-    acc = Applicative<Tag>::thenL(std::move(acc), f(x));
-  return acc;
+  if constexpr (defersBind<Tag>) {
+    return detail::traverseLoop_<Tag>(std::forward<Fn>(f), detail::heldElements(std::forward<TA>(t)));
+  } else {
+    using GU = decltype(Applicative<Tag>::pure(Unit{}));
+    GU acc = Applicative<Tag>::pure(Unit{});
+    for (const auto& x : Foldable<tagOf<T>>::toList(t)) acc = Applicative<Tag>::thenL(std::move(acc), f(x));
+    return acc;
+  }
 }
 template <class G = void, class TA, class Fn>
-auto for_(const TA& t, Fn&& f) {
-  return traverse_<G>(std::forward<Fn>(f), t);
+auto for_(TA&& t, Fn&& f) {
+  return traverse_<G>(std::forward<Fn>(f), std::forward<TA>(t));
 }
 template <class G = void, class Fn, class TA>
-auto mapM_(Fn&& f, const TA& t) {
-  return traverse_<G>(std::forward<Fn>(f), t);
+auto mapM_(Fn&& f, TA&& t) {
+  return traverse_<G>(std::forward<Fn>(f), std::forward<TA>(t));
+}
+template <class G = void, class TA, class Fn>
+auto forM_(TA&& t, Fn&& f) {
+  return traverse_<G>(std::forward<Fn>(f), std::forward<TA>(t));
+}
+// Runs the computations of t in order; a loop runs each one where t's copy holds it.
+template <class G = void, class TA>
+auto sequenceA_(TA&& t) {
+  return traverse_<G>(detail::SameElement{}, std::forward<TA>(t));
 }
 template <class G = void, class TA>
-auto sequenceA_(const TA& t) {
-  return traverse_<G>([](const auto& x) { return x; }, t);
+auto sequence_(TA&& t) {
+  return traverse_<G>(detail::SameElement{}, std::forward<TA>(t));
 }
 
 // ---- Instances of the standard types ----

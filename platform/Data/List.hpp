@@ -348,23 +348,23 @@ class List {
 };
 
 namespace detail {
+// The prefixes of xs from length n + 1 on, where rest is xs without its first n elements.
 template <class T>
-List<List<T>> initsAfter(std::vector<T> prefix, List<T> rest) {
-  return List<List<T>>::delay([prefix = std::move(prefix), rest = std::move(rest)]() mutable {
+List<List<T>> initsFrom(Int n, List<T> xs, List<T> rest) {
+  return List<List<T>>::delay([n, xs = std::move(xs), rest = std::move(rest)]() {
     if (rest.null()) return List<List<T>>::nil();
-    prefix.push_back(rest.head());
-    List<T> here = List<T>::fromVector(prefix);
-    return List<List<T>>::cons(std::move(here), initsAfter(std::move(prefix), rest.tail()));
+    return List<List<T>>::cons(xs.take(n + 1), initsFrom(n + 1, xs, rest.tail()));
   });
 }
 }  // namespace detail
 
 // The prefixes of a list, shortest first: the empty list (available without examining xs),
 // then ever longer ones, the spine produced on demand, so an endless list gives an endless
-// list of finite prefixes.
+// list of finite prefixes. Each prefix is the first elements of xs taken on demand (sharing
+// xs's cells), so the spine costs O(1) per prefix and walking one prefix O(its length).
 template <class T>
 List<List<T>> inits(const List<T>& xs) {
-  return List<List<T>>::cons(List<T>::nil(), detail::initsAfter(std::vector<T>{}, xs));
+  return List<List<T>>::cons(List<T>::nil(), detail::initsFrom(Int(0), xs, xs));
 }
 
 }  // namespace platform

@@ -20,20 +20,33 @@ namespace platform {
 
 template <class A>
 class Seq {
-  // The elements are [off_, off_ + len_) of a shared store. For plain elements (trivially
-  // copyable, default-constructible, not bool) a store may keep spare slots after the part
-  // that some sequence uses (`claimed`): `snoc` on a sequence that ends exactly there claims
-  // the next slot and fills it in place, and `tail` only moves the start, so a run of
-  // additions at the back and removals at the front costs amortised constant time each. A
-  // sequence that finds its next slot claimed by another copies its elements into a new
-  // store with room for as many again; slots are written only before the sequence that
-  // holds them exists, and no sequence reads past its own end.
-  static constexpr bool inPlace =
-      std::is_trivially_copyable_v<A> && std::is_default_constructible_v<A> && !std::is_same_v<A, bool>;
+  // The elements are [off_, off_ + len_) of a shared store. For elements that can fill a
+  // slot in place (default-constructible without throwing, copy-assignable, not bool) a
+  // store may keep spare slots before and after the part that some sequence uses
+  // ([front, claimed)): `snoc`, `cons` and `append` on a sequence that ends (starts) exactly
+  // there claim the next slots and fill them in place, and `tail` only moves the start, so
+  // a run of additions at either end, appends of short sequences to a long one or of a long
+  // one to short ones, and removals at the front cost amortised time in proportion to what
+  // is added. A sequence that finds its next slots claimed by another copies its elements
+  // into a new store with room for as many again on the side it grows; slots are written
+  // only before the sequence that holds them exists, and no sequence reads outside its own
+  // part.
+  static constexpr bool inPlace = std::is_nothrow_default_constructible_v<A> && std::is_copy_assignable_v<A> &&
+                                  !std::is_same_v<A, bool>;
   struct Store {
-    Store(std::vector<A> v, std::size_t used) : items(std::move(v)), claimed(used) {}
+    Store(std::vector<A> v, std::size_t from, std::size_t to) : items(std::move(v)), front(from), claimed(to) {}
     std::vector<A> items;
-    std::atomic<std::size_t> claimed;
+    std::atomic<std::size_t> front, claimed;
+    // Claims [at, at + n) after the used part, when it starts where that part ends.
+    bool claimBack(std::size_t at, std::size_t n) {
+      std::size_t expected = at;
+      return n <= items.size() - at && claimed.compare_exchange_strong(expected, at + n, std::memory_order_relaxed);
+    }
+    // Claims [at - n, at) before the used part, when it ends where that part starts.
+    bool claimFront(std::size_t at, std::size_t n) {
+      std::size_t expected = at;
+      return n <= at && front.compare_exchange_strong(expected, at - n, std::memory_order_relaxed);
+    }
   };
 
  public:
@@ -89,26 +102,34 @@ class Seq {
   // Of a temporary, a copy (the elements may be shared with other sequences).
   std::vector<A> toVector() && { return std::vector<A>(begin(), end()); }
   Seq cons(A a) const {
-    std::vector<A> v;
-    v.reserve(len_ + 1);
-    v.push_back(std::move(a));
-    v.insert(v.end(), begin(), end());
-    return Seq(std::move(v));
+    if constexpr (inPlace) {
+      if (store_ && store_->claimFront(off_, 1)) {
+        store_->items[off_ - 1] = std::move(a);
+        return Seq(store_, off_ - 1, len_ + 1);
+      }
+      Seq out = withRoom(len_ + 1, false);
+      std::size_t at = out.off_;
+      out.store_->items[at] = std::move(a);
+      std::copy(begin(), end(), out.store_->items.begin() + static_cast<std::ptrdiff_t>(at + 1));
+      return out;
+    } else {
+      std::vector<A> v;
+      v.reserve(len_ + 1);
+      v.push_back(std::move(a));
+      v.insert(v.end(), begin(), end());
+      return Seq(std::move(v));
+    }
   }
   Seq snoc(A a) const {
     if constexpr (inPlace) {
-      if (store_) {
-        std::size_t at = off_ + len_;
-        std::size_t expected = at;
-        if (at < store_->items.size() && store_->claimed.compare_exchange_strong(expected, at + 1, std::memory_order_relaxed)) {
-          store_->items[at] = a;
-          return Seq(store_, off_, len_ + 1);
-        }
+      if (store_ && store_->claimBack(off_ + len_, 1)) {
+        store_->items[off_ + len_] = std::move(a);
+        return Seq(store_, off_, len_ + 1);
       }
-      std::vector<A> v(std::max<std::size_t>(2 * (len_ + 1), 8));
-      std::copy(begin(), end(), v.begin());
-      v[len_] = a;
-      return Seq(std::make_shared<Store>(std::move(v), len_ + 1), 0, len_ + 1);
+      Seq out = withRoom(len_ + 1, true);
+      std::copy(begin(), end(), out.store_->items.begin());
+      out.store_->items[len_] = std::move(a);
+      return out;
     } else {
       std::vector<A> v;
       v.reserve(len_ + 1);
@@ -126,21 +147,43 @@ class Seq {
   Seq append(const Seq& other) const {
     if (null()) return other;
     if (other.null()) return *this;
-    std::vector<A> v;
-    v.reserve(len_ + other.len_);
-    v.insert(v.end(), begin(), end());
-    v.insert(v.end(), other.begin(), other.end());
-    return Seq(std::move(v));
+    if constexpr (inPlace) {
+      if (store_->claimBack(off_ + len_, other.len_)) {
+        std::copy(other.begin(), other.end(), store_->items.begin() + static_cast<std::ptrdiff_t>(off_ + len_));
+        return Seq(store_, off_, len_ + other.len_);
+      }
+      if (other.store_->claimFront(other.off_, len_)) {
+        std::copy(begin(), end(), other.store_->items.begin() + static_cast<std::ptrdiff_t>(other.off_ - len_));
+        return Seq(other.store_, other.off_ - len_, len_ + other.len_);
+      }
+      Seq out = withRoom(len_ + other.len_, len_ >= other.len_);
+      auto at = out.store_->items.begin() + static_cast<std::ptrdiff_t>(out.off_);
+      std::copy(other.begin(), other.end(), std::copy(begin(), end(), at));
+      return out;
+    } else {
+      std::vector<A> v;
+      v.reserve(len_ + other.len_);
+      v.insert(v.end(), begin(), end());
+      v.insert(v.end(), other.begin(), other.end());
+      return Seq(std::move(v));
+    }
   }
   // The shared storage, for identity tests.
   const void* identity() const noexcept { return store_.get(); }
 
  private:
   explicit Seq(std::vector<A> xs)
-      : store_(xs.empty() ? nullptr : std::make_shared<Store>(std::move(xs), 0)), len_(store_ ? store_->items.size() : 0) {
+      : store_(xs.empty() ? nullptr : std::make_shared<Store>(std::move(xs), 0, 0)), len_(store_ ? store_->items.size() : 0) {
     if (store_) store_->claimed.store(len_, std::memory_order_relaxed);
   }
   Seq(std::shared_ptr<Store> store, std::size_t off, std::size_t len) : store_(std::move(store)), off_(off), len_(len) {}
+  // A sequence of n slots still to be filled, in a new store with as many spare slots
+  // again after them (atBack) or before them.
+  static Seq withRoom(std::size_t n, bool atBack) {
+    const std::size_t size = std::max<std::size_t>(2 * n, 8);
+    const std::size_t off = atBack ? 0 : size - n;
+    return Seq(std::make_shared<Store>(std::vector<A>(size), off, off + n), off, n);
+  }
   static const std::vector<A>& none() {
     static const std::vector<A> empty;
     return empty;

@@ -2,7 +2,11 @@
 // The rose tree `Tree<A>`: a `rootLabel` and a `subForest` of trees. Folds visit the
 // labels in pre-order (a node before its children, children left to right). Every walk, the
 // printed form and the destructor use explicit stacks, so a tree of any depth is safe
-// (`traverse` alone recurses, one level per level of the tree).
+// (`traverse` too: it traverses the labels flattened in pre-order and rebuilds the shape).
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -173,17 +177,65 @@ struct Applicative<TreeTag> : ApplicativeBase<TreeTag, Applicative<TreeTag>> {
     });
   }
 };
+namespace detail {
+// A tree's labels in pre-order, each with the number of its children: the shape and the
+// labels of a tree as flat vectors, walked and rebuilt with loops.
+template <class A>
+struct TreePreorder {
+  std::vector<const A*> labels;
+  std::vector<std::size_t> childCounts;
+  explicit TreePreorder(const Tree<A>& t) {
+    std::vector<const Tree<A>*> stack{&t};
+    while (!stack.empty()) {
+      const Tree<A>* n = stack.back();
+      stack.pop_back();
+      labels.push_back(&n->rootLabel);
+      childCounts.push_back(n->subForest.size());
+      for (auto it = n->subForest.rbegin(); it != n->subForest.rend(); ++it) stack.push_back(&*it);
+    }
+  }
+};
+// The tree of the given shape (child counts in pre-order) with the given labels in
+// pre-order, built bottom-up with a stack of the nodes still open.
+template <class B, class Labels>
+Tree<B> treeFromPreorder(Labels&& labels, const std::vector<std::size_t>& childCounts) {
+  struct Open {
+    B label;
+    std::size_t missing;
+    std::vector<Tree<B>> children;
+  };
+  std::vector<Open> open;
+  for (std::size_t i = 0;; ++i) {
+    if constexpr (std::is_rvalue_reference_v<Labels&&>)
+      open.push_back(Open{std::move(labels[i]), childCounts[i], {}});
+    else
+      open.push_back(Open{labels[i], childCounts[i], {}});
+    open.back().children.reserve(childCounts[i]);
+    while (open.back().missing == 0) {
+      Tree<B> done(std::move(open.back().label), std::move(open.back().children));
+      open.pop_back();
+      if (open.empty()) return done;
+      open.back().children.push_back(std::move(done));
+      --open.back().missing;
+    }
+  }
+}
+}  // namespace detail
+
+// The labels' actions in pre-order (a node's before its children's, children left to
+// right), combined as a vector traversal combines them, then the results put back into the
+// tree's shape: no recursion, whatever the depth.
 template <>
 struct Traversable<TreeTag> : TraversableBase<TreeTag, Traversable<TreeTag>> {
   template <class G, class Fn, class A>
   static auto traverse(Fn&& f, const Tree<A>& t) -> decltype(Applicative<G>::pure(std::declval<Tree<elemOf<ResultOf<Fn&, const A&>>>>())) {
     using B = elemOf<ResultOf<Fn&, const A&>>;
-    using Result = decltype(Applicative<G>::pure(std::declval<Tree<B>>()));
-    auto label = f(t.rootLabel);
-    auto child = [&f](const Tree<A>& c) -> Result { return traverse<G>(f, c); };
-    auto forest = detail::traverseRange<G>(child, t.subForest.begin(), t.subForest.end(), t.subForest.size());
-    return Applicative<G>::liftA2([](auto&& l, auto&& fs) { return Tree<B>(std::forward<decltype(l)>(l), std::forward<decltype(fs)>(fs)); },
-                                  std::move(label), std::move(forest));
+    detail::TreePreorder<A> flat(t);
+    auto label = [&f](const A* a) { return f(*a); };
+    auto shape = std::make_shared<const std::vector<std::size_t>>(std::move(flat.childCounts));
+    return Functor<G>::fmap(
+        [shape](auto&& labels) { return detail::treeFromPreorder<B>(std::forward<decltype(labels)>(labels), *shape); },
+        detail::traverseRange<G>(label, flat.labels.begin(), flat.labels.end(), flat.labels.size()));
   }
 };
 

@@ -21,7 +21,10 @@
 #include <platform/System/StackGuard.hpp>
 #include <platform/Text/Read.hpp>
 
+#include "depth_support.hpp"
+
 using namespace platform;
+using depth_test::chainTree;
 
 namespace {
 
@@ -189,16 +192,6 @@ TEST(HostileRead, LongHexadecimalAndOctalNumeralsReadExactly) {
       EXPECT_TRUE(Integer(*readMaybe<Int>(text)) == c.expected);
     }
   }
-}
-
-Tree<Int> chainTree(int depth) {
-  Tree<Int> t(depth);
-  for (int i = depth - 1; i >= 0; --i) {
-    Tree<Int> n(i);
-    n.subForest.push_back(std::move(t));
-    t = std::move(n);
-  }
-  return t;
 }
 
 TEST(DeepValues, DeepTreePrintsWithoutRecursion) {

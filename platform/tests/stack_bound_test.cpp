@@ -21,32 +21,16 @@
 #include <platform/Data/Lazy.hpp>
 #include <platform/System/StackGuard.hpp>
 
+#include "memory_support.hpp"
+
+#include "depth_support.hpp"
+
 using namespace platform;
+using depth_test::BoundScope;
 
 namespace {
 
 constexpr std::size_t MiB = std::size_t(1) << 20;
-
-// Sets the bound for the test and puts the old one back.
-class BoundScope {
- public:
-  explicit BoundScope(std::size_t bytes) : old_(stackBound()) { setStackBound(bytes); }
-  ~BoundScope() { setStackBound(old_); }
-  BoundScope(const BoundScope&) = delete;
-  BoundScope& operator=(const BoundScope&) = delete;
-
- private:
-  std::size_t old_;
-};
-
-std::size_t residentBytes() {
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
-  unsigned long size = 0, resident = 0;
-  const int n = std::fscanf(f, "%lu %lu", &size, &resident);
-  std::fclose(f);
-  return n == 2 ? std::size_t(resident) * std::size_t(::sysconf(_SC_PAGESIZE)) : 0;
-}
 
 // What one runaway saw: how deep it went and the most memory the process held meanwhile.
 struct Runaway {

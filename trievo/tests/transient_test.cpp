@@ -162,3 +162,35 @@ TEST(TransientUpdates, BigListConstructionsMatchInsertionInListOrder) {
 }
 
 }  // namespace
+
+// One bucket of ten thousand keys with one hash, built in place, then changed in place by
+// the forms that take the map over while a snapshot shares it, then changed again once it is
+// the only holder: every lookup answers right in both maps.
+TEST(TransientUpdates, ABigCollisionBucketIsUpdatedInPlaceOnlyWhenUnshared) {
+  const int n = 10000;
+  std::vector<std::pair<CK, int>> cs;
+  for (int i = 0; i < n; ++i) cs.emplace_back(ck(i, 77), i);
+  CMap m = cmapOf(cs);
+  const CMap snapshot = m;
+  m = trievo::insert(ck(0, 77), -1, std::move(m));  // copies the shared bucket once
+  for (int i = 0; i < n; i += 2) m = trievo::delete_(ck(i, 77), std::move(m));
+  for (int i = 1; i < n; i += 4) m = trievo::insert(ck(i, 77), -i, std::move(m));
+  m = trievo::insert(ck(n, 77), n, std::move(m));
+  EXPECT_EQ(validText(m), "Valid");
+  EXPECT_EQ(trievo::size(m), n / 2 + 1);
+  EXPECT_EQ(trievo::size(snapshot), n);
+  for (int i = 0; i <= n; ++i) {
+    const int* now = trievo::lookupRaw(ck(i, 77), m);
+    const int* then = trievo::lookupRaw(ck(i, 77), snapshot);
+    if (i == n) {
+      ASSERT_TRUE(now && *now == n);
+      ASSERT_EQ(then, nullptr);
+      continue;
+    }
+    ASSERT_TRUE(then && *then == i) << i;
+    if (i % 2 == 0)
+      ASSERT_EQ(now, nullptr) << i;
+    else
+      ASSERT_TRUE(now && *now == (i % 4 == 1 ? -i : i)) << i;
+  }
+}

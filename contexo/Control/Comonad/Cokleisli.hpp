@@ -19,6 +19,11 @@
 // The same operations with the comonad named first: `idArrow<W, A>()`, `arr<W, A>(f)`,
 // `app<W, B, C>()`; the rest (`composeArrow`, `thenArrow`, `first`, `second`, `split`,
 // `fanout`, `left`, `right`, `choose`, `fanin`, `loop`) are the platform's free functions.
+//
+// Every arrow built here from other arrows (a map, `<*>`, a bind, a composition, a split, a
+// loop) holds its closure in one shared node (Internal/Shared.hpp): copying an arrow is O(1),
+// and a chain of n compositions is built in O(n), run through the stack guard and dropped
+// without recursion.
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -26,6 +31,7 @@
 #include <contexo/Control/Comonad.hpp>
 #include <contexo/Control/Comonad/TypeReps.hpp>
 #include <contexo/Control/Comonad/Fix.hpp>
+#include <contexo/Control/Comonad/Internal/Shared.hpp>
 #include <platform/Control/Arrow.hpp>
 #include <platform/Control/Monad.hpp>
 #include <platform/Data/Either.hpp>
@@ -37,6 +43,13 @@ struct Cokleisli {
   std::function<B(const platform::Apply<W, A>&)> runCokleisli;
   B operator()(const platform::Apply<W, A>& w) const { return runCokleisli(w); }
 };
+namespace detail {
+// The arrow whose function is the shared closure f.
+template <class W, class A, class B, class F>
+Cokleisli<W, A, B> sharedArrow(F&& f) {
+  return {sharedFunction<B(const platform::Apply<W, A>&)>(std::forward<F>(f))};
+}
+}  // namespace detail
 // The arrow type constructor: `apply2<A, B>` is `Cokleisli<W, A, B>`.
 template <class W>
 struct CokleisliArrow {
@@ -70,7 +83,7 @@ struct Functor<contexo::CokleisliTag<W, A>> : FunctorBase<contexo::CokleisliTag<
   template <class Fn, class B>
   static auto fmap(Fn&& f, const contexo::Cokleisli<W, A, B>& k) {
     using C = ResultOf<Fn&, const B&>;
-    return contexo::Cokleisli<W, A, C>{[f = std::decay_t<Fn>(std::forward<Fn>(f)), k](const Apply<W, A>& w) { return f(k(w)); }};
+    return contexo::detail::sharedArrow<W, A, C>([f = std::decay_t<Fn>(std::forward<Fn>(f)), k](const Apply<W, A>& w) { return f(k(w)); });
   }
   // `x <$ k`: x, without running k.
   template <class X, class B>
@@ -87,12 +100,13 @@ struct Applicative<contexo::CokleisliTag<W, A>> : ApplicativeBase<contexo::Cokle
   template <class Fn, class B>
   static auto ap(const contexo::Cokleisli<W, A, Fn>& k1, const contexo::Cokleisli<W, A, B>& k2) {
     using C = ResultOf<const Fn&, const B&>;
-    return contexo::Cokleisli<W, A, C>{[k1, k2](const Apply<W, A>& w) { return k1(w)(k2(w)); }};
+    return contexo::detail::sharedArrow<W, A, C>([k1, k2](const Apply<W, A>& w) { return k1(w)(k2(w)); });
   }
   template <class Fn, class B, class C>
   static auto liftA2(Fn&& h, const contexo::Cokleisli<W, A, B>& k1, const contexo::Cokleisli<W, A, C>& k2) {
     using D = ResultOf<Fn&, const B&, const C&>;
-    return contexo::Cokleisli<W, A, D>{[h = std::decay_t<Fn>(std::forward<Fn>(h)), k1, k2](const Apply<W, A>& w) { return h(k1(w), k2(w)); }};
+    return contexo::detail::sharedArrow<W, A, D>(
+        [h = std::decay_t<Fn>(std::forward<Fn>(h)), k1, k2](const Apply<W, A>& w) { return h(k1(w), k2(w)); });
   }
   template <class B, class C>
   static contexo::Cokleisli<W, A, C> thenR(const contexo::Cokleisli<W, A, B>&, const contexo::Cokleisli<W, A, C>& k2) {
@@ -110,7 +124,7 @@ struct Monad<contexo::CokleisliTag<W, A>> : MonadBase<contexo::CokleisliTag<W, A
   static auto bind(const contexo::Cokleisli<W, A, B>& k, H&& h) {
     using Next = ResultOf<H&, const B&>;
     using C = elemOf<Next>;
-    return contexo::Cokleisli<W, A, C>{[k, h = std::decay_t<H>(std::forward<H>(h))](const Apply<W, A>& w) { return h(k(w))(w); }};
+    return contexo::detail::sharedArrow<W, A, C>([k, h = std::decay_t<H>(std::forward<H>(h))](const Apply<W, A>& w) { return h(k(w))(w); });
   }
   template <class B, class C>
   static contexo::Cokleisli<W, A, C> then(const contexo::Cokleisli<W, A, B>&, const contexo::Cokleisli<W, A, C>& k2) {
@@ -131,7 +145,7 @@ struct Category<contexo::CokleisliArrow<W>> : CategoryBase<contexo::CokleisliArr
   // `k1 . k2`: k2 at every position (through extend), k1 reads the resulting structure.
   template <class B, class C, class A>
   static contexo::Cokleisli<W, A, C> compose(const contexo::Cokleisli<W, B, C>& k1, const contexo::Cokleisli<W, A, B>& k2) {
-    return {[k1, k2](const Apply<W, A>& w) { return k1(contexo::Comonad<W>::extend(k2.runCokleisli, w)); }};
+    return contexo::detail::sharedArrow<W, A, C>([k1, k2](const Apply<W, A>& w) { return k1(contexo::Comonad<W>::extend(k2.runCokleisli, w)); });
   }
 };
 
@@ -147,13 +161,13 @@ struct Arrow<contexo::CokleisliArrow<W>> : ArrowBase<contexo::CokleisliArrow<W>,
   template <class A, class B, class C, class D>
   static contexo::Cokleisli<W, std::pair<A, C>, std::pair<B, D>> split(const contexo::Cokleisli<W, A, B>& k1,
                                                                        const contexo::Cokleisli<W, C, D>& k2) {
-    return {[k1, k2](const Apply<W, std::pair<A, C>>& w) {
+    return contexo::detail::sharedArrow<W, std::pair<A, C>, std::pair<B, D>>([k1, k2](const Apply<W, std::pair<A, C>>& w) {
       auto firsts = Functor<W>::fmap([](const std::pair<A, C>& p) -> A { return p.first; }, w);
       auto seconds = Functor<W>::fmap([](const std::pair<A, C>& p) -> C { return p.second; }, w);
       B b = k1(firsts);
       D d = k2(seconds);
       return std::pair<B, D>(std::move(b), std::move(d));
-    }};
+    });
   }
   template <class D, class K>
   static auto first(const K& k) {
@@ -197,7 +211,7 @@ struct ArrowLoop<contexo::CokleisliArrow<W>> : ArrowLoopBase<contexo::CokleisliA
     using Y = std::pair<C, Lazy<D>>;
     using In = std::pair<B, Lazy<D>>;
     using Step = contexo::FixFn<W, Y>;
-    return {[k](const Apply<W, B>& w) -> C {
+    return contexo::detail::sharedArrow<W, B, C>([k](const Apply<W, B>& w) -> C {
       auto u = contexo::Comonad<W>::extend(
           [k](const Apply<W, B>& at) -> Step {
             return [k, at](const Apply<W, Lazy<Y>>& y) -> Y {
@@ -211,7 +225,7 @@ struct ArrowLoop<contexo::CokleisliArrow<W>> : ArrowLoopBase<contexo::CokleisliA
           },
           w);
       return contexo::wfix(u).first;
-    }};
+    });
   }
 };
 

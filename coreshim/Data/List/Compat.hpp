@@ -2,6 +2,8 @@
 // List additions over the platform's on-demand lists: safe indexing (`atMaybe`, the `!?`
 // operator), `unsnoc`, `compareLength`, and the non-empty prefixes and suffixes. Each walks
 // only as many cells as its answer needs, so the first three work on endless lists.
+#include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -84,13 +86,25 @@ List<NonEmpty<T>> inits1(const List<T>& xs) {
   });
 }
 
+namespace detail {
+// The non-empty suffixes of the elements of all from position k on.
+template <class T>
+List<NonEmpty<T>> tails1From(std::shared_ptr<const std::vector<T>> all, std::size_t k) {
+  if (k == all->size()) return List<NonEmpty<T>>::nil();
+  return List<NonEmpty<T>>::delay([all = std::move(all), k]() {
+    const auto at = all->begin() + static_cast<std::ptrdiff_t>(k);
+    return List<NonEmpty<T>>::cons(NonEmpty<T>(*at, std::vector<T>(at + 1, all->end())), tails1From(all, k + 1));
+  });
+}
+}  // namespace detail
+
 // The non-empty suffixes, longest first. A non-empty list holds its tail as a finite vector,
-// so each suffix needs the rest of the list: the list must be finite.
+// so each suffix needs the rest of the list: the list must be finite. The first suffix
+// reads the list into one vector, which every later suffix copies its elements from.
 template <class T>
 List<NonEmpty<T>> tails1(const List<T>& xs) {
   return List<NonEmpty<T>>::delay([xs]() {
-    if (xs.null()) return List<NonEmpty<T>>::nil();
-    return List<NonEmpty<T>>::cons(NonEmpty<T>(xs.head(), xs.tail().toVector()), tails1(xs.tail()));
+    return detail::tails1From(std::make_shared<const std::vector<T>>(xs.toVector()), 0);
   });
 }
 

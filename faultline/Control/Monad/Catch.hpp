@@ -40,6 +40,9 @@
 //                                       throw, catch, mask over an inner type that has them
 //   ContT                               throw
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <string_view>
@@ -53,7 +56,9 @@
 #include <platform/Control/Exception.hpp>
 #include <platform/Control/Monad.hpp>
 #include <platform/Control/Monad/IO.hpp>
+#include <platform/Control/Monad/IOScopes.hpp>
 #include <platform/Control/Monad/ST.hpp>
+#include <platform/Control/Monad/Trans/Class.hpp>
 #include <platform/Control/Monad/Trans/Cont.hpp>
 #include <platform/Control/Monad/Trans/Except.hpp>
 #include <platform/Control/Monad/Trans/Identity.hpp>
@@ -153,14 +158,29 @@ template <class T>
 using ElemFor = typename decltype(detail::elemSelect<std::remove_cvref_t<T>>())::type;
 
 namespace detail {
-// An action as an IO value (an IO value is passed through).
+// An action as an IO value (an IO value is passed through; one of no result gives Unit).
 template <class T>
 auto toIO(T&& act) {
   using D = std::remove_cvref_t<T>;
-  if constexpr (IsIO<D>::value) {
+  if constexpr (std::is_same_v<D, IO<void>>) {
+    return IO<Unit>(platform::runloop::map(D(std::forward<T>(act)).program(), [] { return Unit{}; }));
+  } else if constexpr (IsIO<D>::value) {
     return D(std::forward<T>(act));
   } else {
     return IO<UnitResult<D>>([a = D(std::forward<T>(act))]() mutable { return invokeUnit(a); });
+  }
+}
+// An action as the program of an A: its result converted to A where it is of another type.
+// An empty IO value gives a program that throws std::bad_function_call when it runs, as
+// running the value would.
+template <class A, class T>
+platform::Program<A> programAs(T&& act) {
+  auto p = toIO(std::forward<T>(act)).program();
+  if (!p) return platform::Program<A>::delay([]() -> A { throw std::bad_function_call(); });
+  if constexpr (std::is_same_v<typename decltype(p)::value_type, A>) {
+    return p;
+  } else {
+    return platform::runloop::map(std::move(p), [](auto&& x) -> A { return std::forward<decltype(x)>(x); });
   }
 }
 // A computation of M as the type M's own instances take: actions become IO values.
@@ -170,17 +190,10 @@ auto toM(T&& x) {
   else return std::remove_cvref_t<T>(std::forward<T>(x));
 }
 // A copyable producer of fresh copies of a computation (move-only computations such as IO
-// are shared, and each copy reruns the one computation).
+// are shared, and each copy reruns the one computation, in place in the run that reaches it).
 template <class M, class T>
 auto producer(T&& x) {
-  using C = decltype(toM<M>(std::forward<T>(x)));
-  if constexpr (std::is_copy_constructible_v<C>) {
-    return [c = toM<M>(std::forward<T>(x))]() { return c; };
-  } else {
-    auto p = std::make_shared<C>(toM<M>(std::forward<T>(x)));
-    if constexpr (requires { p->run(); }) return [p]() { return C([p]() { return p->run(); }); };
-    else return [p]() { return C([p]() { return p->unsafeRun(); }); };
-  }
+  return platform::detail::reusable(toM<M>(std::forward<T>(x)));
 }
 }  // namespace detail
 
@@ -409,9 +422,7 @@ class IORestore {
   template <class Act>
   auto operator()(Act&& act) const {
     using A = detail::UnitResult<std::remove_cvref_t<Act>>;
-    return IO<A>([r = restore_, a = std::remove_cvref_t<Act>(std::forward<Act>(act))]() mutable -> A {
-      return r([&a]() { return detail::invokeUnit(a); });
-    });
+    return IO<A>(platform::runloop::inMaskingState(restore_.state(), detail::programAs<A>(std::forward<Act>(act))));
   }
   platform::MaskingState state() const noexcept { return restore_.state(); }
 
@@ -429,6 +440,11 @@ struct MonadThrow<platform::IOTag> {
   }
 };
 
+// The instances of the input/output world are nodes of the run loop (IOScopes.hpp): a catch
+// is a scope frame of a handler, a mask one of a masking state, a general bracket a node whose
+// frames hold its resource; the body and every step run in the run of the caller, so handlers
+// and masks nested to any depth, and loops of any length whose steps use them, take constant
+// thread stack.
 template <>
 struct MonadCatch<platform::IOTag> {
   static constexpr bool isInstance = true;
@@ -437,19 +453,92 @@ struct MonadCatch<platform::IOTag> {
   template <class E, class Body, class H>
   static auto catch_(const CallStack&, Body body, H handler) {
     using A = detail::UnitResult<Body>;
-    return IO<A>([body = std::move(body), handler = std::move(handler)]() mutable -> A {
-      std::optional<E> caught;
-      try {
-        return detail::invokeUnit(body);
-      } catch (...) {
-        caught = platform::fromException<E>(SomeException::current());
-        if (!caught) throw;
-      }
-      auto next = handler(std::as_const(*caught));
-      return detail::invokeUnit(next);
-    });
+    return IO<A>(platform::runloop::catching<E>(
+        detail::programAs<A>(std::move(body)),
+        [handler = std::move(handler)](const E& e) mutable { return detail::programAs<A>(handler(e)); }));
   }
 };
+
+namespace detail {
+// The general bracket of the input/output world. Its evaluation masks (as mask does) and runs
+// acquire; then the use step runs under restore, inside a scope that, when an exception leaves
+// it, runs the release with ExitCaseException and raises the same exception again; after a
+// result b the release runs with ExitCaseSuccess b, outside that scope. The resource and the
+// exit case live in the run's own state, held by its frames until the release has run, so the
+// use and release actions may refer to them.
+template <class A, class B, class C, class Rel, class Use>
+class BracketNode final : public platform::runloop::Node {
+  using Machine = platform::runloop::Machine;
+  using Node = platform::runloop::Node;
+  enum class Stage : std::uint8_t { Acquiring, Using, Releasing };
+  struct Run {
+    explicit Run(platform::MaskingState s) noexcept : caller(s) {}
+    platform::MaskingState caller;
+    Stage stage = Stage::Acquiring;
+    std::optional<A> resource;
+    std::optional<B> result;
+    std::optional<ExitCase<B>> exit;
+  };
+
+ public:
+  BracketNode(platform::Program<A> acquire, Rel release, Use use)
+      : acquire_(std::move(acquire)), release_(std::move(release)), use_(std::move(use)) {}
+
+  const Node* eval(Machine& m) const override {
+    const platform::MaskingState caller = platform::getMaskingState();
+    platform::runloop::enterMaskingState(m, platform::runloop::maskedStateFrom(caller, false));
+    std::unique_ptr<Run> run(new Run(caller));
+    m.push(this, run.get());
+    run.release();
+    return acquire_.root();
+  }
+  const Node* resume(Machine& m, void* data) const override {
+    std::unique_ptr<Run> run(static_cast<Run*>(data));
+    Run& r = *run;
+    switch (r.stage) {
+      case Stage::Acquiring: {
+        r.resource.emplace(m.slot.take<A>());
+        r.stage = Stage::Using;
+        m.push(this, run.get());
+        run.release();
+        m.pushScope(this, &r);
+        platform::runloop::enterMaskingState(m, r.caller);
+        Node* body = programAs<B>(use_(std::as_const(*r.resource))).release();
+        return m.adopt(body);
+      }
+      case Stage::Using: {
+        r.result.emplace(m.slot.take<B>());
+        r.exit.emplace(ExitCase<B>::success(*r.result));
+        r.stage = Stage::Releasing;
+        m.push(this, run.get());
+        run.release();
+        Node* cleanup = programAs<C>(release_(std::as_const(*r.resource), std::as_const(*r.exit))).release();
+        return m.adopt(cleanup);
+      }
+      case Stage::Releasing: {
+        C c = m.slot.take<C>();
+        std::pair<B, C> out(std::move(*r.result), std::move(c));
+        m.slot.put<std::pair<B, C>>(std::move(out));
+        return nullptr;
+      }
+    }
+    return nullptr;
+  }
+  void dropData(void* data) const noexcept override { delete static_cast<Run*>(data); }
+  // The scope of the use step (its run is owned by the frame below it).
+  const Node* unwind(Machine& m, void* data, const std::exception_ptr& e) const override {
+    Run& r = *static_cast<Run*>(data);
+    r.exit.emplace(ExitCase<B>::exception(SomeException::fromExceptionPtr(e)));
+    platform::Program<C> cleanup = programAs<C>(release_(std::as_const(*r.resource), std::as_const(*r.exit)));
+    return m.adopt(platform::runloop::then(std::move(cleanup), platform::runloop::rethrowing<B>(e)).release());
+  }
+
+ private:
+  platform::Program<A> acquire_;
+  mutable Rel release_;
+  mutable Use use_;
+};
+}  // namespace detail
 
 template <>
 struct MonadMask<platform::IOTag> {
@@ -460,25 +549,11 @@ struct MonadMask<platform::IOTag> {
   // its action in the state of the call.
   template <class F>
   static auto mask(const CallStack&, F f) {
-    using Body = std::invoke_result_t<F&, IORestore>;
-    using A = detail::UnitResult<Body>;
-    return IO<A>([f = std::move(f)]() mutable -> A {
-      return platform::mask([&f](platform::Restore r) -> A {
-        auto body = f(IORestore(r));
-        return detail::invokeUnit(body);
-      });
-    });
+    return masked<false>(std::move(f));
   }
   template <class F>
   static auto uninterruptibleMask(const CallStack&, F f) {
-    using Body = std::invoke_result_t<F&, IORestore>;
-    using A = detail::UnitResult<Body>;
-    return IO<A>([f = std::move(f)]() mutable -> A {
-      return platform::uninterruptibleMask([&f](platform::Restore r) -> A {
-        auto body = f(IORestore(r));
-        return detail::invokeUnit(body);
-      });
-    });
+    return masked<true>(std::move(f));
   }
 
   // Acquires masked, runs the use step through restore under a catch of every exception,
@@ -492,28 +567,18 @@ struct MonadMask<platform::IOTag> {
     using B = detail::UnitResult<UseAct>;
     using RelAct = std::remove_cvref_t<std::invoke_result_t<Rel&, const A&, const ExitCase<B>&>>;
     using C = detail::UnitResult<RelAct>;
+    using Node = detail::BracketNode<A, B, C, Rel, Use>;
     return IO<std::pair<B, C>>(
-        [acquire = std::move(acquire), release = std::move(release), use = std::move(use)]() mutable {
-          return platform::mask([&](platform::Restore restore) -> std::pair<B, C> {
-            const A resource = detail::invokeUnit(acquire);
-            std::optional<B> result;
-            try {
-              result.emplace(restore([&]() {
-                auto body = use(resource);
-                return detail::invokeUnit(body);
-              }));
-            } catch (...) {
-              const ExitCase<B> exit = ExitCase<B>::exception(SomeException::current());
-              auto cleanup = release(resource, exit);
-              detail::invokeUnit(cleanup);
-              throw;
-            }
-            const ExitCase<B> exit = ExitCase<B>::success(*result);
-            auto cleanup = release(resource, exit);
-            C c = detail::invokeUnit(cleanup);
-            return std::pair<B, C>(std::move(*result), std::move(c));
-          });
-        });
+        platform::Program<std::pair<B, C>>(new Node(detail::programAs<A>(std::move(acquire)), std::move(release), std::move(use))));
+  }
+
+ private:
+  template <bool Uninterruptible, class F>
+  static auto masked(F f) {
+    using Body = std::invoke_result_t<F&, IORestore>;
+    using A = detail::UnitResult<Body>;
+    return IO<A>(platform::runloop::masked<A, Uninterruptible>(
+        [f = std::move(f)](platform::Restore r) mutable { return detail::programAs<A>(f(IORestore(r))); }));
   }
 };
 

@@ -8,6 +8,12 @@
 // instance's `iwalk`), so they also end on an endless list that decides. The computation
 // type of the effectful operations is deduced from the result of f, or given first:
 // `itraverse_<MaybeTag>(f, t)`.
+//
+// Over a computation type whose binds wait for the run (`platform::defersBind`: IO, ST,
+// Program, the transformers over them) the effectful loops and the monadic folds are the
+// platform's loops over the (index, element) pairs, which the computation holds (gathered
+// once): f is called when the step before it has run and the accumulator is moved from
+// step to step, so any length runs in constant stack and linear time.
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,6 +21,9 @@
 #include <ordix/WithIndex.hpp>
 
 namespace ordix {
+
+template <class TA>
+auto itoList(const TA& t);
 
 template <class P, class TA>
 bool iany(P&& p, const TA& t) {
@@ -85,15 +94,31 @@ auto pairsThrough(const TA& t) {
 // return_(z) bound through step(pair, acc) for each pair of xs, from the first pair or
 // from the last.
 template <class Tag, class Step, class B, class Xs>
-auto chainM(Step step, B z, const Xs& xs, bool fromLast) {
+auto chainM(Step step, B z, Xs xs, bool fromLast) {
   using MB = decltype(platform::Monad<Tag>::return_(z));
-  auto shared = std::make_shared<Step>(std::move(step));
-  MB acc = platform::Monad<Tag>::return_(std::move(z));
-  for (std::size_t n = 0; n < xs.size(); ++n) {
-    const auto& p = xs[fromLast ? xs.size() - 1 - n : n];
-    acc = platform::Monad<Tag>::bind(std::move(acc), [shared, p](const B& b) -> MB { return (*shared)(p, b); });
+  if constexpr (platform::defersBind<Tag>) {
+    const std::size_t n = xs.size();
+    return platform::loopFoldM<Tag>(
+        n, std::move(z),
+        [step = platform::detail::HeldCall<Step>{std::move(step)}, xs = std::move(xs), fromLast](
+            B&& acc, std::size_t k) -> MB { return step.fn(xs[fromLast ? xs.size() - 1 - k : k], std::move(acc)); });
+  } else {
+    auto shared = std::make_shared<Step>(std::move(step));
+    MB acc = platform::Monad<Tag>::return_(std::move(z));
+    for (std::size_t n = 0; n < xs.size(); ++n) {
+      const auto& p = xs[fromLast ? xs.size() - 1 - n : n];
+      acc = platform::Monad<Tag>::bind(std::move(acc), [shared, p](const B& b) -> MB { return (*shared)(p, b); });
+    }
+    return acc;
   }
-  return acc;
+}
+// The effect loop over the (index, element) pairs, f(i, a) at each, the results dropped.
+template <class Tag, class Fn, class Ps>
+auto pairsLoop_(Fn&& f, Ps pairs) {
+  const std::size_t n = pairs.size();
+  return platform::loopEachM<Tag>(
+      n, [f = platform::detail::HeldCall<std::decay_t<Fn>>{std::forward<Fn>(f)}, pairs = std::move(pairs)](
+             std::size_t k) -> decltype(auto) { return f.fn(pairs[k].first, pairs[k].second); });
 }
 }  // namespace detail
 
@@ -102,8 +127,12 @@ auto chainM(Step step, B z, const Xs& xs, bool fromLast) {
 template <class G = void, class Fn, class TA>
 auto itraverse_(Fn&& f, const TA& t) {
   using Tag = detail::EffectTag<G, Fn, TA>;
-  auto combined = detail::combineActions<Tag, Traversed>(f, t);
-  return platform::Functor<Tag>::replace(Unit{}, std::move(combined.getTraversed));
+  if constexpr (platform::defersBind<Tag>) {
+    return detail::pairsLoop_<Tag>(std::forward<Fn>(f), itoList(t));
+  } else {
+    auto combined = detail::combineActions<Tag, Traversed>(f, t);
+    return platform::Functor<Tag>::replace(Unit{}, std::move(combined.getTraversed));
+  }
 }
 template <class G = void, class TA, class Fn>
 auto ifor_(const TA& t, Fn&& f) {
@@ -113,9 +142,13 @@ auto ifor_(const TA& t, Fn&& f) {
 template <class M = void, class Fn, class TA>
 auto imapM_(Fn&& f, const TA& t) {
   using Tag = detail::EffectTag<M, Fn, TA>;
-  auto combined = detail::combineActions<Tag, Sequenced>(f, t);
-  return platform::Monad<Tag>::bind(std::move(combined.getSequenced),
-                                    [](const auto&) { return platform::Monad<Tag>::return_(Unit{}); });
+  if constexpr (platform::defersBind<Tag>) {
+    return detail::pairsLoop_<Tag>(std::forward<Fn>(f), itoList(t));
+  } else {
+    auto combined = detail::combineActions<Tag, Sequenced>(f, t);
+    return platform::Monad<Tag>::bind(std::move(combined.getSequenced),
+                                      [](const auto&) { return platform::Monad<Tag>::return_(Unit{}); });
+  }
 }
 template <class M = void, class TA, class Fn>
 auto iforM_(const TA& t, Fn&& f) {
@@ -138,7 +171,9 @@ using FoldLMTag = std::conditional_t<
 template <class M = void, class Fn, class B, class TA>
 auto ifoldrM(Fn&& f, B z, const TA& t) {
   using Tag = detail::FoldMTag<M, Fn, B, TA>;
-  auto step = [f = std::decay_t<Fn>(std::forward<Fn>(f))](const auto& p, const B& b) { return f(p.first, p.second, b); };
+  auto step = [f = std::decay_t<Fn>(std::forward<Fn>(f))](const auto& p, auto&& b) {
+    return f(p.first, p.second, std::forward<decltype(b)>(b));
+  };
   return detail::chainM<Tag>(std::move(step), std::move(z), detail::pairsThrough<true>(t), true);
 }
 // The final accumulator of f(i, acc, a) run from the first element to the last (the pairs
@@ -146,14 +181,20 @@ auto ifoldrM(Fn&& f, B z, const TA& t) {
 template <class M = void, class Fn, class B, class TA>
 auto ifoldlM(Fn&& f, B z, const TA& t) {
   using Tag = detail::FoldLMTag<M, Fn, B, TA>;
-  auto step = [f = std::decay_t<Fn>(std::forward<Fn>(f))](const auto& p, const B& b) { return f(p.first, b, p.second); };
+  auto step = [f = std::decay_t<Fn>(std::forward<Fn>(f))](const auto& p, auto&& b) {
+    return f(p.first, std::forward<decltype(b)>(b), p.second);
+  };
   return detail::chainM<Tag>(std::move(step), std::move(z), detail::pairsThrough<false>(t), false);
 }
 
-// The (index, element) pairs in visiting order, through the instance's ifoldr.
+// The (index, element) pairs in visiting order, through the instance's ifoldr, or its own
+// `itoList` where it gives one (a rose tree's gathers each path once).
 template <class TA>
 auto itoList(const TA& t) {
-  return detail::pairsThrough<false>(t);
+  if constexpr (requires { FoldableWithIndex<platform::tagOf<TA>>::itoList(t); })
+    return FoldableWithIndex<platform::tagOf<TA>>::itoList(t);
+  else
+    return detail::pairsThrough<false>(t);
 }
 
 }  // namespace ordix

@@ -16,7 +16,9 @@
 // plain left-to-right fold of the combinators: its chain is evaluated while it is built.
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <platform/Control/Applicative.hpp>
 #include <platform/Data/Unit.hpp>
@@ -74,6 +76,58 @@ Apply<M, R> loopM(Start start, StepF step, More more, Absorb absorb, Finish fini
       return detail::loopFrom<M, Step, R>(fns, st);
     });
   }
+}
+
+// ---- The forms of the loop the combinators use ----
+// `at(i)` gives the computation of step i; a reference to a computation the caller's
+// functions hold (a sequencing combinator's input) is run in place where the type allows.
+namespace detail {
+// A callable held by a loop and called as the caller's own: a mutable one keeps its state
+// from call to call, although the loop's functions are called as const.
+template <class F>
+struct HeldCall {
+  mutable F fn;
+};
+template <class At, class... Args>
+using LoopStepValue = elemOf<std::invoke_result_t<const At&, Args...>>;
+}  // namespace detail
+
+// n steps, their values dropped; the loop's value is Unit.
+template <class M, class At>
+Apply<M, Unit> loopEachM(std::size_t n, At at) {
+  using Step = detail::LoopStepValue<At, std::size_t>;
+  return loopM<M, Step, Unit>([] { return Unit{}; },
+                              [at = std::move(at)](Unit&, std::size_t i) -> decltype(auto) { return at(i); },
+                              [n](const Unit&, std::size_t i) { return i < n; }, [](Unit&, std::size_t, auto&&) {},
+                              [](Unit&&) { return Unit{}; });
+}
+// n steps, their values gathered in order; the loop's value is finish(the vector).
+template <class M, class At, class Finish>
+auto loopGatherM(std::size_t n, At at, Finish finish) {
+  using Step = detail::LoopStepValue<At, std::size_t>;
+  using R = std::invoke_result_t<const Finish&, std::vector<Step>&&>;
+  return loopM<M, Step, R>(
+      [n] {
+        std::vector<Step> v;
+        v.reserve(n);
+        return v;
+      },
+      [at = std::move(at)](std::vector<Step>&, std::size_t i) -> decltype(auto) { return at(i); },
+      [n](const std::vector<Step>&, std::size_t i) { return i < n; },
+      [](std::vector<Step>& v, std::size_t, auto&& x) { v.push_back(std::forward<decltype(x)>(x)); },
+      std::move(finish));
+}
+// n steps threading an accumulator: step i is at(acc, i), the accumulator moved in, and its
+// value is the next accumulator; each run starts from a copy of z.
+template <class M, class B, class At>
+Apply<M, B> loopFoldM(std::size_t n, B z, At at) {
+  static_assert(std::is_same_v<detail::LoopStepValue<At, B&&, std::size_t>, B>,
+                "each step of a monadic fold gives the accumulator's type");
+  return loopM<M, B, B>([z = std::move(z)] { return z; },
+                        [at = std::move(at)](B& acc, std::size_t i) -> decltype(auto) { return at(std::move(acc), i); },
+                        [n](const B&, std::size_t i) { return i < n; },
+                        [](B& acc, std::size_t, auto&& b) { acc = std::forward<decltype(b)>(b); },
+                        [](B&& acc) { return std::move(acc); });
 }
 
 }  // namespace platform

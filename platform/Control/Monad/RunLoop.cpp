@@ -14,32 +14,49 @@ struct Disposal {
   void* p;
   void (*del)(void*) noexcept;
 };
-// The disposals queued while one is in progress on this thread.
-struct DisposalQueue {
-  bool active = false;
-  std::vector<Disposal> pending;
-};
-DisposalQueue& disposalQueue() noexcept {
-  static thread_local DisposalQueue q;
+// Per thread: whether a disposal is in progress, and how many wait behind it. Both are plain
+// values with the initial-exec model, so the common case (nothing nested) reads one flag with
+// no call; the queue itself is touched only when something waits.
+__attribute__((tls_model("initial-exec"))) thread_local bool disposing = false;
+__attribute__((tls_model("initial-exec"))) thread_local std::size_t waiting = 0;
+std::vector<Disposal>& waitingDisposals() noexcept {
+  static thread_local std::vector<Disposal> q;
   return q;
 }
 void deleteNode(void* p) noexcept { delete static_cast<Node*>(p); }
+
+__attribute__((tls_model("initial-exec"))) thread_local Machine* threadMachine = nullptr;
+// Owned by a thread-local holder so it is freed when the thread ends.
+struct MachineOwner {
+  std::unique_ptr<Machine> machine;
+  ~MachineOwner() { threadMachine = nullptr; }
+};
+Machine& makeThreadMachine() {
+  static thread_local MachineOwner owner;
+  owner.machine = std::make_unique<Machine>();
+  threadMachine = owner.machine.get();
+  return *owner.machine;
+}
 }  // namespace
 
 void disposeLater(void* p, void (*del)(void*) noexcept) noexcept {
-  DisposalQueue& q = disposalQueue();
-  if (q.active) {
-    q.pending.push_back(Disposal{p, del});
+  if (disposing) {
+    waitingDisposals().push_back(Disposal{p, del});
+    ++waiting;
     return;
   }
-  q.active = true;
+  disposing = true;
   del(p);
-  while (!q.pending.empty()) {
-    Disposal d = q.pending.back();
-    q.pending.pop_back();
-    d.del(d.p);
+  if (waiting) {
+    std::vector<Disposal>& q = waitingDisposals();
+    while (!q.empty()) {
+      Disposal d = q.back();
+      q.pop_back();
+      d.del(d.p);
+    }
+    waiting = 0;
   }
-  q.active = false;
+  disposing = false;
 }
 
 void destroy(Node* n) noexcept {
@@ -47,8 +64,8 @@ void destroy(Node* n) noexcept {
 }
 
 Machine& Machine::current() noexcept {
-  static thread_local Machine m;
-  return m;
+  if (Machine* m = threadMachine) return *m;
+  return makeThreadMachine();
 }
 
 const Node* Machine::unwindTo(std::size_t base, const std::exception_ptr& e) {

@@ -531,7 +531,20 @@ struct IndexLoop {
   Finish finish_;
   Acc start() const { return Acc{start_(), 0}; }
   bool more(const Acc& a) const { return more_(a.value, a.i); }
-  LoopStep step(Acc& a) const { return ownStep(programOf(step_(a.value, a.i))); }
+  // A step given as a reference (a computation the loop's own functions hold, as a
+  // sequencing combinator's input) is run in place; any other is taken over.
+  LoopStep step(Acc& a) const {
+    using S = std::invoke_result_t<const StepF&, AccValue&, std::size_t>;
+    if constexpr (std::is_lvalue_reference_v<S>) {
+      const auto& held = step_(a.value, a.i);
+      if constexpr (requires { borrowStep(held); })
+        return borrowStep(held);
+      else
+        return borrowStep(held.program());
+    } else {
+      return ownStep(programOf(step_(a.value, a.i)));
+    }
+  }
   template <class X>
   void absorb(Acc& a, X&& x) const {
     absorb_(a.value, a.i, std::forward<X>(x));

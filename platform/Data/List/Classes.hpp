@@ -4,8 +4,9 @@
 // equality and ordering, hashing and deep evaluation. Everything that builds a list stays
 // on demand (`fmap`, `liftA2`, `bind`, `alt`, `sappend`); the searching folds (`elem`,
 // `any`, `all`, `find`, `null`) and `foldrLazy` stop at their first decision, so they work
-// on endless lists; the folds that need every element (`foldr`, `foldl`, `length`,
-// `traverse`, …) need a finite list.
+// on endless lists (a `foldrLazy` whose step keeps using the rest nests through the stack
+// guard, and over an endless list ends with StackOverflow); the folds that need every
+// element (`foldr`, `foldl`, `length`, `traverse`, …) need a finite list.
 #include <utility>
 
 #include <platform/Control/DeepSeq.hpp>
@@ -34,12 +35,24 @@ List<B> listBind(List<A> xs, K k) {
     return k(xs.head()).append(listBind<B>(xs.tail(), k));
   });
 }
-// The lazy right fold over a list: f(x, rest) with rest() folding the remainder.
+// The lazy right fold over a list: f(x, rest) with rest() folding the remainder, the
+// nesting bounded by the stack guard (see StackMark). Written out rather than through
+// foldrLazyFrom: the step gets the rest as made, which keeps the fold within a few per cent
+// of the bare recursion.
 template <class Fn, class B, class A>
-B listFoldrLazy(Fn& f, const B& z, const List<A>& xs) {
+B listFoldrLazy(Fn& f, const B& z, const List<A>& xs, StackMark mark);
+template <class Fn, class B, class A>
+[[gnu::noinline]] B listFoldrLazyGuarded(Fn& f, const B& z, const List<A>& xs) {
+  return callWithStackRoom([&] { return listFoldrLazy(f, z, xs, stackHere()); });
+}
+template <class Fn, class B, class A>
+B listFoldrLazy(Fn& f, const B& z, const List<A>& xs, StackMark mark) {
   if (xs.null()) return z;
   List<A> rest = xs.tail();
-  return f(xs.head(), [&f, &z, rest]() { return listFoldrLazy(f, z, rest); });
+  return f(xs.head(), [&f, &z, rest, mark]() -> B {
+    if (withinStackMark(mark)) return listFoldrLazy(f, z, rest, mark);
+    return listFoldrLazyGuarded(f, z, rest);
+  });
 }
 }  // namespace detail
 
@@ -107,7 +120,7 @@ struct Foldable<ListTag> : FoldableBase<ListTag, Foldable<ListTag>> {
   }
   template <class Fn, class B, class A>
   static B foldrLazy(Fn&& f, B z, const List<A>& xs) {
-    return detail::listFoldrLazy(f, z, xs);
+    return detail::listFoldrLazy(f, z, xs, detail::stackHere());
   }
 };
 template <>

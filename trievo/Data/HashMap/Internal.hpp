@@ -712,14 +712,14 @@ std::int64_t indexOfRaw(const K& k, const PairBlock<K, V>* c) {
   return -1;
 }
 
-// The pairs with k's entry replaced by (k, f(k, v, old)) or (k, v) appended; pairs made
-// here carry the hash h. When `newPair` is given it is the pair (k, v) to append.
-template <class E, class K, class V, class F>
-Node<K, V> updateOrSnocNode(Hash h, F&& f, const K& k, const V& v, const PairBlock<K, V>* c,
-                            const L<K, V>* appendPair = nullptr) {
+// The pairs with k's entry (at slot i, found by the caller; -1 when absent) replaced by
+// (k, f(k, v, old)) or (k, v) appended; pairs made here carry the hash h. When `appendPair`
+// is given it is the pair (k, v) to append.
+template <class K, class V, class F>
+Node<K, V> updateOrSnocAt(Hash h, F&& f, const K& k, const V& v, const PairBlock<K, V>* c, std::int64_t i,
+                          const L<K, V>* appendPair = nullptr) {
   const std::int64_t n = c->len();
   const L<K, V>* src = c->slots();
-  const std::int64_t i = indexOfRaw<E>(k, c);
   if (i >= 0) {
     L<K, V> np = newPair<K, V>(h, k, f(k, v, src[i].value()));
     return buildCollision<K, V>(h, static_cast<std::size_t>(n),
@@ -728,6 +728,35 @@ Node<K, V> updateOrSnocNode(Hash h, F&& f, const K& k, const V& v, const PairBlo
   L<K, V> np = appendPair ? *appendPair : newPair<K, V>(h, k, v);
   return buildCollision<K, V>(h, static_cast<std::size_t>(n + 1),
                               [&](std::size_t j) -> const L<K, V>& { return static_cast<std::int64_t>(j) == n ? np : src[j]; });
+}
+// The same, finding k's slot first.
+template <class E, class K, class V, class F>
+Node<K, V> updateOrSnocNode(Hash h, F&& f, const K& k, const V& v, const PairBlock<K, V>* c,
+                            const L<K, V>* appendPair = nullptr) {
+  return updateOrSnocAt<K, V>(h, std::forward<F>(f), k, v, c, indexOfRaw<E>(k, c), appendPair);
+}
+// The same result for a collision node t that nobody else holds, made without touching the
+// counts of the pairs that stay: a present key's pair is replaced in its slot (the result is
+// null: t was updated in place); a new pair goes into a block one slot longer that the old
+// pairs move into, and the old block is freed (t is left null).
+template <class K, class V, class F>
+Node<K, V> updateOrSnocUnique(Hash h, F&& f, const K& k, const V& v, Node<K, V>& t, std::int64_t i) {
+  auto* c = pairsOf<K, V>(t.raw());
+  L<K, V>* src = c->slots();
+  if (i >= 0) {
+    L<K, V> np = newPair<K, V>(h, k, f(k, v, src[i].value()));
+    src[i] = std::move(np);
+    return {};
+  }
+  L<K, V> np = newPair<K, V>(h, k, v);
+  const std::uint32_t n = c->len();
+  auto* r = PairBlock<K, V>::allocate(n + 1u, Kind::Collision, h);
+  L<K, V>* dst = r->slots();
+  for (std::uint32_t j = 0; j < n; ++j) ::new (dst + j) L<K, V>(std::move(src[j]));
+  ::new (dst + n) L<K, V>(std::move(np));
+  c->setLen(0);
+  PairBlock<K, V>::destroy(static_cast<PairBlock<K, V>*>(t.release()));
+  return Node<K, V>::fromRaw(r);
 }
 
 // The left pairs (combined with an equal right key as (k1, f(k1, v1, v2))) followed by the
@@ -1133,13 +1162,14 @@ Node<K, V> deleteKeyExistsGo(std::int64_t pos, Hash sh, const Node<K, V>& t) {
   }
 }
 
-// Slot i out of a branch node nobody else holds, in place: the later children move down.
-template <class K, class V>
-void removeSlotInPlace(ChildBlock<K, V>* b, std::uint32_t i) noexcept {
-  Node<K, V>* s = b->slots();
+// Slot i out of a branch or collision node nobody else holds, in place: the later slots move
+// down.
+template <class T>
+void removeSlotInPlace(ArrayBlock<T>* b, std::uint32_t i) noexcept {
+  T* s = b->slots();
   const std::uint32_t n = b->len();
   for (std::uint32_t j = i; j + 1 < n; ++j) s[j] = std::move(s[j + 1]);
-  s[n - 1].~Node<K, V>();
+  s[n - 1].~T();
   b->setLen(n - 1);
 }
 
@@ -1162,7 +1192,11 @@ bool unsafeDeleteGo(Hash h, const K& k, Node<K, V>& t, Shift s) {
       if (c->word != h) return false;
       const std::int64_t i = indexOfRaw<E>(k, c);
       if (i < 0) return false;
-      t = collisionWithout<K, V>(p, i);
+      // A bucket nobody else holds keeps its block: the later pairs move down one slot.
+      if (c->len() > 2 && p->rc.load(std::memory_order_acquire) == 1)
+        removeSlotInPlace(c, static_cast<std::uint32_t>(i));
+      else
+        t = collisionWithout<K, V>(p, i);
       return true;
     }
     case Kind::BitmapIndexed:
@@ -1183,7 +1217,7 @@ bool unsafeDeleteGo(Hash h, const K& k, Node<K, V>& t, Shift s) {
       const std::uint32_t n = b->len();
       if (full) {
         if (c.isEmpty()) {
-          removeSlotInPlace<K, V>(b, i);
+          removeSlotInPlace(b, i);
           b->setKind(Kind::BitmapIndexed);
           b->word = fullBitmap & ~m;
         }
@@ -1196,7 +1230,7 @@ bool unsafeDeleteGo(Hash h, const K& k, Node<K, V>& t, Shift s) {
           Node<K, V> keep = std::move(b->slots()[1 - i]);
           t = std::move(keep);
         } else {
-          removeSlotInPlace<K, V>(b, i);
+          removeSlotInPlace(b, i);
           b->word &= ~m;
         }
       } else if (n == 1 && isLeafOrCollisionKind(c.kind())) {
@@ -1880,9 +1914,11 @@ Node<K, V> unsafeInsertGo(G& g, Hash h, const K& k, const V& x, Node<K, V>& t, S
     case Kind::Collision: {
       auto* c = pairsOf<K, V>(p);
       if (c->word == h) {
-        if constexpr (Strict)
-          if (indexOfRaw<E>(k, c) < 0) stored();
-        return updateOrSnocNode<E>(h, g, k, x, c);
+        // A bucket nobody else holds is updated in place or grown by moving its pairs.
+        const std::int64_t i = indexOfRaw<E>(k, c);
+        if (i < 0) stored();
+        if (p->rc.load(std::memory_order_acquire) == 1) return updateOrSnocUnique<K, V>(h, g, k, x, t, i);
+        return updateOrSnocAt<K, V>(h, g, k, x, c, i);
       }
       stored();
       return besideCollision<K, V>(s, h, t, k, x, [&](Shift s2) {

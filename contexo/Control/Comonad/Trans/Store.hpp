@@ -6,9 +6,12 @@
 // Fields in order: `accessors`, `position`. Reading (`extract`, `peek`, `peeks`,
 // `experiment`) takes the accessor at the underlying focus and applies it to a position;
 // `seek`/`seeks` move only the position. `duplicate` and `extend` build accessors that do
-// their work when read: nothing is cached. Instances over `StoreTTag<S, W>`: Functor,
-// Applicative (positions combined by S's monoid, the first argument's on the left), Comonad,
-// ComonadApply (positions combined by S's semigroup), ComonadTrans, ComonadHoist.
+// their work when read: nothing is cached. Every accessor this file builds holds its closure
+// in one shared node (Internal/Shared.hpp): copying a store is O(1), and a chain of n
+// extends is built in O(n), read through the stack guard and dropped without recursion.
+// Instances over `StoreTTag<S, W>`: Functor, Applicative (positions combined by S's monoid,
+// the first argument's on the left), Comonad, ComonadApply (positions combined by S's
+// semigroup), ComonadTrans, ComonadHoist.
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -16,6 +19,7 @@
 #include <contexo/Control/Comonad.hpp>
 #include <contexo/Control/Comonad/TypeReps.hpp>
 #include <contexo/Control/Comonad/Hoist/Class.hpp>
+#include <contexo/Control/Comonad/Internal/Shared.hpp>
 #include <contexo/Control/Comonad/Trans/Class.hpp>
 #include <platform/Data/Functor/Identity.hpp>
 
@@ -112,7 +116,7 @@ struct Comonad<StoreTTag<S, W>> : ComonadBase<StoreTTag<S, W>, Comonad<StoreTTag
     using WAcc = platform::Apply<W, std::function<A(S)>>;
     auto inner = Comonad<W>::extend(
         [f = std::decay_t<Fn>(std::forward<Fn>(f))](const WAcc& w) {
-          return std::function<B(S)>([f, w](S t) { return f(StoreT<S, W, A>{w, std::move(t)}); });
+          return detail::sharedFunction<B(S)>([f, w](S t) { return f(StoreT<S, W, A>{w, std::move(t)}); });
         },
         x.accessors);
     return StoreT<S, W, B>{std::move(inner), x.position};
@@ -124,7 +128,7 @@ namespace detail {
 template <class S, class A, class Fn>
 auto pointwise(const std::function<Fn(S)>& f) {
   using B = platform::ResultOf<const Fn&, const A&>;
-  return [f](const std::function<A(S)>& g) { return std::function<B(S)>([f, g](S t) { return f(t)(g(t)); }); };
+  return [f](const std::function<A(S)>& g) { return sharedFunction<B(S)>([f, g](S t) { return f(t)(g(t)); }); };
 }
 }  // namespace detail
 
@@ -148,7 +152,9 @@ struct Functor<contexo::StoreTTag<S, W>> : FunctorBase<contexo::StoreTTag<S, W>,
   static auto fmap(Fn&& h, const contexo::StoreT<S, W, A>& x) {
     using B = ResultOf<Fn&, const A&>;
     auto acc = Functor<W>::fmap(
-        [h = std::decay_t<Fn>(std::forward<Fn>(h))](const std::function<A(S)>& g) { return std::function<B(S)>([h, g](S t) { return h(g(std::move(t))); }); },
+        [h = std::decay_t<Fn>(std::forward<Fn>(h))](const std::function<A(S)>& g) {
+          return contexo::detail::sharedFunction<B(S)>([h, g](S t) { return h(g(std::move(t))); });
+        },
         x.accessors);
     return contexo::StoreT<S, W, B>{std::move(acc), x.position};
   }

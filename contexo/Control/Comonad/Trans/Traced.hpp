@@ -3,7 +3,9 @@
 // to values. `extract` reads at `mempty`; `extend` lets each position read the value
 // shifted by a monoid value: reading the result at p and the inner value at q reads the
 // accessor at p <> q (the earlier value on the left). `Traced<M, A>` is `TracedT` over
-// `Identity`.
+// `Identity`. Every accessor this file builds holds its closure in one shared node
+// (Internal/Shared.hpp): copying a traced value is O(1), and a chain of n extends (or maps,
+// censors, …) is built in O(n), read through the stack guard and dropped without recursion.
 //
 // One field, `runTracedT`. Instances over `TracedTTag<M, W>`: Functor, Applicative (both
 // accessors read at the same value; no monoid needed), Comonad, ComonadApply, ComonadTrans
@@ -16,6 +18,7 @@
 #include <contexo/Control/Comonad.hpp>
 #include <contexo/Control/Comonad/TypeReps.hpp>
 #include <contexo/Control/Comonad/Hoist/Class.hpp>
+#include <contexo/Control/Comonad/Internal/Shared.hpp>
 #include <contexo/Control/Comonad/Trans/Class.hpp>
 #include <ordix/WithIndex.hpp>
 #include <platform/Data/Functor/Identity.hpp>
@@ -75,20 +78,20 @@ template <class M, class W, class A>
 auto listen(const TracedT<M, W, A>& t) {
   using R = std::pair<A, M>;
   return TracedT<M, W, R>{detail::mapAccessors<W, M, A>(
-      [](const std::function<A(M)>& g) { return std::function<R(M)>([g](M p) { return R(g(p), p); }); }, t.runTracedT)};
+      [](const std::function<A(M)>& g) { return detail::sharedFunction<R(M)>([g](M p) { return R(g(p), p); }); }, t.runTracedT)};
 }
 // Every accessor g becomes p -> (g p, h p).
 template <class H, class M, class W, class A>
 auto listens(H h, const TracedT<M, W, A>& t) {
   using R = std::pair<A, platform::ResultOf<H&, const M&>>;
   return TracedT<M, W, R>{detail::mapAccessors<W, M, A>(
-      [h](const std::function<A(M)>& g) { return std::function<R(M)>([g, h](M p) { return R(g(p), h(p)); }); }, t.runTracedT)};
+      [h](const std::function<A(M)>& g) { return detail::sharedFunction<R(M)>([g, h](M p) { return R(g(p), h(p)); }); }, t.runTracedT)};
 }
 // Every accessor g becomes p -> g (h p).
 template <class H, class M, class W, class A>
 TracedT<M, W, A> censor(H h, const TracedT<M, W, A>& t) {
   return {detail::mapAccessors<W, M, A>(
-      [h](const std::function<A(M)>& g) { return std::function<A(M)>([g, h](M p) { return g(h(std::move(p))); }); }, t.runTracedT)};
+      [h](const std::function<A(M)>& g) { return detail::sharedFunction<A(M)>([g, h](M p) { return g(h(std::move(p))); }); }, t.runTracedT)};
 }
 
 template <class M, class W>
@@ -120,9 +123,9 @@ struct Comonad<TracedTTag<M, W>> : ComonadBase<TracedTTag<M, W>, Comonad<TracedT
     using B = platform::ResultOf<Fn&, const TracedT<M, W, A>&>;
     auto inner = Comonad<W>::extend(
         [f = std::decay_t<Fn>(std::forward<Fn>(f))](const WAcc& x) {
-          return std::function<B(M)>([f, x](M p) {
+          return detail::sharedFunction<B(M)>([f, x](M p) {
             auto shifted = platform::Functor<W>::fmap(
-                [p](const Acc& g) { return Acc([g, p](M q) { return g(platform::Semigroup<M>::sappend(p, q)); }); }, x);
+                [p](const Acc& g) { return detail::sharedFunction<A(M)>([g, p](M q) { return g(platform::Semigroup<M>::sappend(p, q)); }); }, x);
             return f(TracedT<M, W, A>{std::move(shifted)});
           });
         },
@@ -136,7 +139,7 @@ namespace detail {
 template <class M, class A, class Fn>
 auto pointwiseAt(const std::function<Fn(M)>& f) {
   using B = platform::ResultOf<const Fn&, const A&>;
-  return [f](const std::function<A(M)>& g) { return std::function<B(M)>([f, g](M p) { return f(p)(g(p)); }); };
+  return [f](const std::function<A(M)>& g) { return sharedFunction<B(M)>([f, g](M p) { return f(p)(g(p)); }); };
 }
 }  // namespace detail
 
@@ -160,7 +163,9 @@ struct Functor<contexo::TracedTTag<M, W>> : FunctorBase<contexo::TracedTTag<M, W
   static auto fmap(Fn&& h, const contexo::TracedT<M, W, A>& t) {
     using B = ResultOf<Fn&, const A&>;
     return contexo::TracedT<M, W, B>{Functor<W>::fmap(
-        [h = std::decay_t<Fn>(std::forward<Fn>(h))](const std::function<A(M)>& g) { return std::function<B(M)>([h, g](M p) { return h(g(std::move(p))); }); },
+        [h = std::decay_t<Fn>(std::forward<Fn>(h))](const std::function<A(M)>& g) {
+          return contexo::detail::sharedFunction<B(M)>([h, g](M p) { return h(g(std::move(p))); });
+        },
         t.runTracedT)};
   }
 };
@@ -195,7 +200,8 @@ struct spreadly::Distributive<contexo::TracedTTag<M, W>>
     using Y = platform::elemOf<decltype(gathered)>;
     return contexo::TracedT<M, W, FA>{platform::Functor<W>::fmap(
         [](const Y& y) {
-          return std::function<FA(M)>([y](M p) { return platform::Functor<F>::fmap([p](const std::function<A(M)>& g) -> A { return g(p); }, y); });
+          return contexo::detail::sharedFunction<FA(M)>(
+              [y](M p) { return platform::Functor<F>::fmap([p](const std::function<A(M)>& g) -> A { return g(p); }, y); });
         },
         gathered)};
   }
@@ -211,7 +217,7 @@ struct ordix::FunctorWithIndex<contexo::TracedTTag<M, W>>
     using B = platform::ResultOf<Fn&, const Idx&, const A&>;
     return contexo::TracedT<M, W, B>{ordix::FunctorWithIndex<W>::imap(
         [h = std::decay_t<Fn>(std::forward<Fn>(h))](const I& i, const std::function<A(M)>& g) {
-          return std::function<B(M)>([h, i, g](M p) { return h(Idx(p, i), g(p)); });
+          return contexo::detail::sharedFunction<B(M)>([h, i, g](M p) { return h(Idx(p, i), g(p)); });
         },
         t.runTracedT)};
   }

@@ -10,6 +10,12 @@
 // `CatchT` over IO) passes through `catch_` and `generalBracket` untouched, and the release
 // step does not run for it.
 //
+// Over an inner type whose binds wait for the run (IO, the transformers over it), CatchT's
+// binds do too: each combination makes its first part's inner computation only when it runs,
+// so chains of any length and association, catches nested to any depth, and the
+// combinators' loops run in constant stack over IO. Over `Identity` (`Catch`) a combination
+// is evaluated when it is built.
+//
 // `mask` and `uninterruptibleMask` mask nothing (restore is the identity), so a CatchT over
 // IO gives no protection against asynchronous exceptions. `generalBracket` runs the release
 // only for the outcomes it carries itself, with ExitCaseSuccess or ExitCaseException, never
@@ -94,6 +100,24 @@ auto yieldCatch(Either<SomeException, A> e) {
   return platform::Applicative<M>::pure(std::move(e));
 }
 
+// The inner computation of t, as the first part of a combination: over an inner type whose
+// binds wait for the run (IO, the transformers over it), made when the combination runs, so
+// that a chain of combinations of any association, or of catches nested to any depth, is
+// built one level at a time inside the run loop (constant stack over a stack-safe base);
+// over any other inner type, made now.
+template <class M, class A>
+auto innerOf(const CatchT<M, A>& t) {
+  using R = decltype(t.runCatchT());
+  auto make = [t]() { return t.runCatchT(); };
+  if constexpr (requires { R::defer(make); }) {
+    return R::defer(std::move(make));
+  } else if constexpr (platform::defersBind<M>) {
+    return platform::Monad<M>::bind(platform::Applicative<M>::pure(Unit{}), [make](const Unit&) { return make(); });
+  } else {
+    return make();
+  }
+}
+
 // The handle f receives from CatchT's mfix: reads the value of the inner result once it is a
 // Right.
 template <class A>
@@ -120,6 +144,9 @@ struct platform::TagOf<faultline::CatchT<M, A>> {
   using type = faultline::CatchTTag<M>;
   using elem = A;
 };
+// Over an inner type that defers its binds, so does CatchT (its combinators then loop).
+template <class M>
+inline constexpr bool platform::defersBind<faultline::CatchTTag<M>> = platform::defersBind<M>;
 
 template <class M>
 struct platform::Functor<faultline::CatchTTag<M>>
@@ -129,7 +156,7 @@ struct platform::Functor<faultline::CatchTTag<M>>
     using B = ResultOf<Fn&, A>;
     using E = Either<SomeException, B>;
     return faultline::CatchT<M, B>{[f = std::move(f), t]() {
-      return Monad<M>::bind(t.runCatchT(), [f](const Either<SomeException, A>& e) {
+      return Monad<M>::bind(faultline::detail::innerOf(t), [f](const Either<SomeException, A>& e) {
         if (e.isLeft()) return faultline::detail::yieldCatch<M>(E::left(e.leftValue()));
         return faultline::detail::yieldCatch<M>(E::right(f(e.rightValue())));
       });
@@ -147,7 +174,7 @@ struct platform::Monad<faultline::CatchTTag<M>>
     using B = elemOf<TB>;
     using E = Either<SomeException, B>;
     return TB{[t, k = std::move(k)]() {
-      return Monad<M>::bind(t.runCatchT(), [k](const Either<SomeException, A>& e) {
+      return Monad<M>::bind(faultline::detail::innerOf(t), [k](const Either<SomeException, A>& e) {
         if (e.isLeft()) return faultline::detail::yieldCatch<M>(E::left(e.leftValue()));
         return k(e.rightValue()).runCatchT();
       });
@@ -184,7 +211,7 @@ struct platform::Alternative<faultline::CatchTTag<M>>
   template <class A>
   static faultline::CatchT<M, A> alt(const faultline::CatchT<M, A>& t, const faultline::CatchT<M, A>& u) {
     return {[t, u]() {
-      return Monad<M>::bind(t.runCatchT(), [u](const Either<SomeException, A>& e) {
+      return Monad<M>::bind(faultline::detail::innerOf(t), [u](const Either<SomeException, A>& e) {
         if (e.isRight()) return faultline::detail::yieldCatch<M>(e);
         return u.runCatchT();
       });
@@ -388,7 +415,7 @@ struct MonadCatch<CatchTTag<M>> {
   template <class E, class A, class H>
   static CatchT<M, A> catch_(const CallStack&, const CatchT<M, A>& body, H handler) {
     return {[body, handler = std::move(handler)]() {
-      return platform::Monad<M>::bind(body.runCatchT(), [handler](const Either<SomeException, A>& e) {
+      return platform::Monad<M>::bind(detail::innerOf(body), [handler](const Either<SomeException, A>& e) {
         if (e.isRight()) return detail::yieldCatch<M>(e);
         std::optional<E> x = platform::fromException<E>(e.leftValue());
         if (!x) return detail::yieldCatch<M>(e);
@@ -421,7 +448,7 @@ struct MonadMask<CatchTTag<M>> {
     using Out = Either<SomeException, std::pair<B, C>>;
     using Mo = platform::Monad<M>;
     return CatchT<M, std::pair<B, C>>{[acquire, release, use]() {
-      return Mo::bind(acquire.runCatchT(), [release, use](const Either<SomeException, A>& r) {
+      return Mo::bind(detail::innerOf(acquire), [release, use](const Either<SomeException, A>& r) {
         if (r.isLeft()) return detail::yieldCatch<M>(Out::left(r.leftValue()));
         const A resource = r.rightValue();
         return Mo::bind(use(resource).runCatchT(), [release, resource](const EB& b) {

@@ -11,22 +11,30 @@
 
 #include <platform/Control/Monad.hpp>
 #include <platform/Control/Monad/IO.hpp>
+#include <platform/Control/Monad/Trans/Internal.hpp>
 #include <platform/Data/Unit.hpp>
 
 namespace platform {
 
 namespace detail {
 // A copyable stand-in for an inner computation that may be move-only (IO, ST): copies
-// of it rerun the one shared computation.
+// of it rerun the one shared computation (a run-loop program is run in place, in the
+// run that reaches it).
 template <class MA>
 auto reusable(MA&& m) {
   using T = std::decay_t<MA>;
   if constexpr (std::is_copy_constructible_v<T>) {
     return [m = T(std::forward<MA>(m))]() { return m; };
   } else {
-    auto p = std::make_shared<T>(std::forward<MA>(m));
-    if constexpr (requires { p->run(); }) return [p]() { return T([p]() { return p->run(); }); };
-    else return [p]() { return T([p]() { return p->unsafeRun(); }); };
+    auto p = std::make_shared<const T>(std::forward<MA>(m));
+    if constexpr (runLoopBase<tagOf<T>>) {
+      using A = elemOf<T>;
+      return [p]() { return T(Program<A>(new SharedRunNode<T>(p))); };
+    } else if constexpr (requires { p->run(); }) {
+      return [p]() { return T([p]() { return p->run(); }); };
+    } else {
+      return [p]() { return T([p]() { return p->unsafeRun(); }); };
+    }
   }
 }
 // A transformer tag names its inner computation type (`inner`) and rebuilds a computation
@@ -34,6 +42,23 @@ auto reusable(MA&& m) {
 template <class T>
 concept TransformerTag = requires { typename T::inner; };
 }  // namespace detail
+
+// The combinators' loop of a transformer whose base has a loop of its own: the base's loop,
+// with what the transformer threads through its steps (a state, the output so far, a
+// failure that stops it) in the loop's accumulator. `T::Shape` is the transformer's kind
+// of base function (Internal.hpp).
+template <class T>
+  requires detail::TransformerTag<T> && requires {
+    typename T::Shape;
+    MonadLoop<detail::BaseOf<typename T::inner>>::isInstance;
+  }
+struct MonadLoop<T> {
+  static constexpr bool isInstance = true;
+  template <class Step, class R, class... Fs>
+  static auto loop(Fs... fs) {
+    return Apply<T, R>(detail::fromBase, T::Shape::template loop<Step, R>(std::move(fs)...));
+  }
+};
 
 template <class T>
 struct MonadTrans {};

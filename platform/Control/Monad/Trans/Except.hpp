@@ -2,6 +2,10 @@
 // The exception transformer `ExceptT<E, M, A>`: an inner computation of `Either<E, A>`;
 // a `Left` stops the computation (`throwE`), `catchE` handles it. `Except<E, A>` is the
 // transformer over `Identity`.
+//
+// A computation is built from a function giving the inner computation
+// (`ExceptT<E, M, A>{[] { … }}`) and run by `runExceptT(m)` (or `m.runExceptT()`, `m()`);
+// chains of binds run as Internal.hpp describes.
 #include <utility>
 
 #include <platform/Control/Monad/Trans/Class.hpp>
@@ -10,9 +14,45 @@
 
 namespace platform {
 
+namespace detail {
+// Either as the outcome of an abortable step: a Left stops.
+template <class E>
+struct ExceptOps {
+  template <class A>
+  using Of = Either<E, A>;
+  template <class A>
+  static bool ok(const Either<E, A>& r) {
+    return r.isRight();
+  }
+  template <class A>
+  static A value(Either<E, A>&& r) {
+    return std::move(r).rightValue();
+  }
+  template <class B, class A>
+  static Either<E, B> abort(Either<E, A>&& r) {
+    return Either<E, B>::left(std::move(r).leftValue());
+  }
+  template <class A>
+  static Either<E, A> wrap(A a) {
+    return Either<E, A>::right(std::move(a));
+  }
+};
+}  // namespace detail
+
 template <class E, class M, class A>
 struct ExceptT {
-  SharedFunction<Apply<M, Either<E, A>>()> runExceptT;
+  using Inner = detail::Inner<M>;
+  using Base = typename Inner::Base;
+  SharedFunction<Apply<Base, Either<E, A>>()> runBase;
+
+  ExceptT() = default;
+  template <class F>
+  ExceptT(detail::FromBase, F&& f) : runBase(std::forward<F>(f)) {}
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, ExceptT> && std::is_invocable_r_v<Apply<M, Either<E, A>>, const std::decay_t<F>&>)
+  ExceptT(F&& f) : runBase([f = std::decay_t<F>(std::forward<F>(f))]() { return Inner::template fromUser<Either<E, A>>(f()); }) {}
+
+  Apply<M, Either<E, A>> runExceptT() const { return Inner::boundary(runBase); }
   auto operator()() const { return runExceptT(); }
 };
 template <class E, class M>
@@ -20,10 +60,12 @@ struct ExceptTTag {
   template <class A>
   using apply = ExceptT<E, M, A>;
   using inner = M;
+  using Error = E;
+  using Shape = detail::Abortable<M, detail::ExceptOps<E>>;
   static constexpr bool ownsState = false, ownsReader = false, ownsWriter = false;
   template <class Fn, class A>
   static auto mapInner(Fn&& f, const ExceptT<E, M, A>& m) {
-    return ExceptT<E, M, A>{[f = std::decay_t<Fn>(std::forward<Fn>(f)), m]() { return f(m.runExceptT()); }};
+    return ExceptT<E, M, A>([f = std::decay_t<Fn>(std::forward<Fn>(f)), m]() { return f(m.runExceptT()); });
   }
 };
 template <class E, class M, class A>
@@ -31,6 +73,8 @@ struct TagOf<ExceptT<E, M, A>> {
   using type = ExceptTTag<E, M>;
   using elem = A;
 };
+template <class E, class M>
+inline constexpr bool defersBind<ExceptTTag<E, M>> = true;
 template <class E, class A>
 using Except = ExceptT<E, IdentityTag, A>;
 
@@ -44,19 +88,20 @@ Either<E, A> runExcept(const Except<E, A>& m) {
 }
 template <class A, class M, class E>
 ExceptT<E, M, A> throwE(E e) {
-  return {[e]() { return Applicative<M>::pure(Either<E, A>::left(e)); }};
+  return ExceptT<E, M, A>(detail::fromBase, [e]() { return detail::Inner<M>::pure(Either<E, A>::left(e)); });
 }
 // Runs the handler on a Left; a Right passes unchanged.
 template <class E, class M, class A, class H>
 auto catchE(const ExceptT<E, M, A>& m, H&& h) {
   using T2 = ResultOf<H&, const E&>;
-  using E2 = typename elemOf<decltype(std::declval<T2>().runExceptT())>::left_type;
-  return T2{[m, h = detail::shareCallable(std::forward<H>(h))]() {
-    return Monad<M>::bind(m.runExceptT(), [h](Either<E, A> r) {
-      if (r.isLeft()) return h(r.leftValue()).runExceptT();
-      return Applicative<M>::pure(Either<E2, A>::right(r.rightValue()));
+  using E2 = typename TagOf<T2>::type::Error;
+  using I = detail::Inner<M>;
+  return T2(detail::fromBase, [run = m.runBase, h = detail::shareCallable(std::forward<H>(h))]() {
+    return I::bind(I::defer(run), [h](Either<E, A> r) {
+      if (r.isLeft()) return h(r.leftValue()).runBase();
+      return I::pure(Either<E2, A>::right(std::move(r).rightValue()));
     });
-  }};
+  });
 }
 
 template <class E, class M>
@@ -64,9 +109,8 @@ struct Functor<ExceptTTag<E, M>> : FunctorBase<ExceptTTag<E, M>, Functor<ExceptT
   template <class Fn, class A>
   static auto fmap(Fn&& f, const ExceptT<E, M, A>& m) {
     using B = ResultOf<Fn&, A>;
-    return ExceptT<E, M, B>{[f = detail::shareCallable(std::forward<Fn>(f)), m]() {
-      return Functor<M>::fmap([f](Either<E, A> r) { return Functor<EitherTag<E>>::fmap(f, r); }, m.runExceptT());
-    }};
+    using Ab = typename ExceptTTag<E, M>::Shape;
+    return ExceptT<E, M, B>(detail::fromBase, Ab::template map<A, B>(std::decay_t<Fn>(std::forward<Fn>(f)), m.runBase));
   }
 };
 template <class E, class M>
@@ -74,13 +118,8 @@ struct Monad<ExceptTTag<E, M>> : MonadBase<ExceptTTag<E, M>, Monad<ExceptTTag<E,
   template <class A, class K>
   static auto bind(const ExceptT<E, M, A>& m, K&& k) {
     using TB = ResultOf<K&, A>;
-    using B = elemOf<TB>;
-    return TB{[m, k = detail::shareCallable(std::forward<K>(k))]() {
-      return Monad<M>::bind(m.runExceptT(), [k](Either<E, A> r) {
-        if (r.isLeft()) return Applicative<M>::pure(Either<E, B>::left(r.leftValue()));
-        return k(r.rightValue()).runExceptT();
-      });
-    }};
+    using Ab = typename ExceptTTag<E, M>::Shape;
+    return TB(detail::fromBase, Ab::template bind<A, elemOf<TB>>(m.runBase, std::decay_t<K>(std::forward<K>(k))));
   }
 };
 template <class E, class M>
@@ -88,14 +127,14 @@ struct Applicative<ExceptTTag<E, M>> : ApplicativeBase<ExceptTTag<E, M>, Applica
   template <class A>
   static auto pure(A&& a) {
     using T = std::decay_t<A>;
-    return ExceptT<E, M, T>{[a = T(std::forward<A>(a))]() { return Applicative<M>::pure(Either<E, T>::right(a)); }};
+    using Ab = typename ExceptTTag<E, M>::Shape;
+    return ExceptT<E, M, T>(detail::fromBase, Ab::pure(T(std::forward<A>(a))));
   }
   template <class Fn, class A, class B>
   static auto liftA2(Fn&& f, const ExceptT<E, M, A>& ma, const ExceptT<E, M, B>& mb) {
-    using Tag = ExceptTTag<E, M>;
-    return Monad<Tag>::bind(ma, [f = detail::shareCallable(std::forward<Fn>(f)), mb](A a) {
-      return Functor<Tag>::fmap([f, a](B b) { return f(a, std::move(b)); }, mb);
-    });
+    using C = ResultOf<Fn&, A, B>;
+    using Ab = typename ExceptTTag<E, M>::Shape;
+    return ExceptT<E, M, C>(detail::fromBase, Ab::template liftA2<A, B, C>(std::decay_t<Fn>(std::forward<Fn>(f)), ma.runBase, mb.runBase));
   }
 };
 template <class E, class M>
@@ -103,16 +142,15 @@ struct MonadTrans<ExceptTTag<E, M>> {
   template <class MA>
   static auto lift(MA&& ma) {
     using A = elemOf<MA>;
-    return ExceptT<E, M, A>{[mk = detail::reusable(std::forward<MA>(ma))]() {
-      return Functor<M>::fmap([](A a) { return Either<E, A>::right(std::move(a)); }, mk());
-    }};
+    using Ab = typename ExceptTTag<E, M>::Shape;
+    return ExceptT<E, M, A>(detail::fromBase, Ab::template lift<A>(detail::reusable(std::forward<MA>(ma))));
   }
 };
 template <class E, class M>
 struct MonadFail<ExceptTTag<E, M>> {
   template <class A>
   static ExceptT<E, M, A> fail(const String& message) {
-    return {[message]() { return MonadFail<M>::template fail<Either<E, A>>(message); }};
+    return ExceptT<E, M, A>([message]() { return MonadFail<M>::template fail<Either<E, A>>(message); });
   }
 };
 

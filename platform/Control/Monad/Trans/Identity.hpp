@@ -2,6 +2,10 @@
 // The identity transformer `IdentityT<M, A>`: the inner computation itself, as a
 // transformer layer that adds nothing. Over a foldable or traversable inner type it is a
 // container too: folding and traversing run the inner computation and work on its value.
+//
+// A computation is built from a function giving the inner computation
+// (`IdentityT<M, A>{[] { … }}`) and run by `runIdentityT(m)` (or `m.runIdentityT()`, `m()`);
+// chains of binds run as Internal.hpp describes.
 #include <utility>
 
 #include <platform/Control/Monad/Trans/Class.hpp>
@@ -11,7 +15,18 @@ namespace platform {
 
 template <class M, class A>
 struct IdentityT {
-  SharedFunction<Apply<M, A>()> runIdentityT;
+  using Inner = detail::Inner<M>;
+  using Base = typename Inner::Base;
+  SharedFunction<Apply<Base, A>()> runBase;
+
+  IdentityT() = default;
+  template <class F>
+  IdentityT(detail::FromBase, F&& f) : runBase(std::forward<F>(f)) {}
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, IdentityT> && std::is_invocable_r_v<Apply<M, A>, const std::decay_t<F>&>)
+  IdentityT(F&& f) : runBase([f = std::decay_t<F>(std::forward<F>(f))]() { return Inner::template fromUser<A>(f()); }) {}
+
+  Apply<M, A> runIdentityT() const { return Inner::boundary(runBase); }
   auto operator()() const { return runIdentityT(); }
 };
 template <class M>
@@ -19,10 +34,11 @@ struct IdentityTTag {
   template <class A>
   using apply = IdentityT<M, A>;
   using inner = M;
+  using Shape = detail::Plain<M>;
   static constexpr bool ownsState = false, ownsReader = false, ownsWriter = false;
   template <class Fn, class A>
   static auto mapInner(Fn&& f, const IdentityT<M, A>& m) {
-    return IdentityT<M, A>{[f = std::decay_t<Fn>(std::forward<Fn>(f)), m]() { return f(m.runIdentityT()); }};
+    return IdentityT<M, A>([f = std::decay_t<Fn>(std::forward<Fn>(f)), m]() { return f(m.runIdentityT()); });
   }
 };
 template <class M, class A>
@@ -30,6 +46,8 @@ struct TagOf<IdentityT<M, A>> {
   using type = IdentityTTag<M>;
   using elem = A;
 };
+template <class M>
+inline constexpr bool defersBind<IdentityTTag<M>> = true;
 template <class M, class A>
 auto runIdentityT(const IdentityT<M, A>& m) {
   return m.runIdentityT();
@@ -39,7 +57,9 @@ template <class M>
 struct Functor<IdentityTTag<M>> : FunctorBase<IdentityTTag<M>, Functor<IdentityTTag<M>>> {
   template <class Fn, class A>
   static auto fmap(Fn&& f, const IdentityT<M, A>& m) {
-    return IdentityT<M, ResultOf<Fn&, A>>{[f = detail::shareCallable(std::forward<Fn>(f)), m]() { return Functor<M>::fmap(f, m.runIdentityT()); }};
+    using B = ResultOf<Fn&, A>;
+    using P = typename IdentityTTag<M>::Shape;
+    return IdentityT<M, B>(detail::fromBase, P::template map<A, B>(std::decay_t<Fn>(std::forward<Fn>(f)), m.runBase));
   }
 };
 template <class M>
@@ -47,13 +67,14 @@ struct Applicative<IdentityTTag<M>> : ApplicativeBase<IdentityTTag<M>, Applicati
   template <class A>
   static auto pure(A&& a) {
     using T = std::decay_t<A>;
-    return IdentityT<M, T>{[a = T(std::forward<A>(a))]() { return Applicative<M>::pure(a); }};
+    using P = typename IdentityTTag<M>::Shape;
+    return IdentityT<M, T>(detail::fromBase, P::pure(T(std::forward<A>(a))));
   }
   template <class Fn, class A, class B>
   static auto liftA2(Fn&& f, const IdentityT<M, A>& a, const IdentityT<M, B>& b) {
-    return IdentityT<M, ResultOf<Fn&, A, B>>{[f = detail::shareCallable(std::forward<Fn>(f)), a, b]() {
-      return Applicative<M>::liftA2(f, a.runIdentityT(), b.runIdentityT());
-    }};
+    using C = ResultOf<Fn&, A, B>;
+    using P = typename IdentityTTag<M>::Shape;
+    return IdentityT<M, C>(detail::fromBase, P::liftA2(std::decay_t<Fn>(std::forward<Fn>(f)), a.runBase, b.runBase));
   }
 };
 template <class M>
@@ -61,16 +82,17 @@ struct Monad<IdentityTTag<M>> : MonadBase<IdentityTTag<M>, Monad<IdentityTTag<M>
   template <class A, class K>
   static auto bind(const IdentityT<M, A>& m, K&& k) {
     using TB = ResultOf<K&, A>;
-    return TB{[m, k = detail::shareCallable(std::forward<K>(k))]() {
-      return Monad<M>::bind(m.runIdentityT(), [k](A a) { return k(std::move(a)).runIdentityT(); });
-    }};
+    using P = typename IdentityTTag<M>::Shape;
+    return TB(detail::fromBase, P::template bind<A>(m.runBase, std::decay_t<K>(std::forward<K>(k))));
   }
 };
 template <class M>
 struct MonadTrans<IdentityTTag<M>> {
   template <class MA>
   static auto lift(MA&& ma) {
-    return IdentityT<M, elemOf<MA>>{[mk = detail::reusable(std::forward<MA>(ma))]() { return mk(); }};
+    using A = elemOf<MA>;
+    using P = typename IdentityTTag<M>::Shape;
+    return IdentityT<M, A>(detail::fromBase, P::template lift<A>(detail::reusable(std::forward<MA>(ma))));
   }
 };
 

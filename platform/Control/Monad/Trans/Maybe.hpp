@@ -1,6 +1,10 @@
 #pragma once
 // The optional transformer `MaybeT<M, A>`: an inner computation of an optional result; an
 // absent result stops the computation. `Alternative`: the first present result.
+//
+// A computation is built from a function giving the inner computation
+// (`MaybeT<M, A>{[] { … }}`) and run by `runMaybeT(m)` (or `m.runMaybeT()`, `m()`); chains
+// of binds run as Internal.hpp describes.
 #include <optional>
 #include <utility>
 
@@ -8,9 +12,44 @@
 
 namespace platform {
 
+namespace detail {
+// An optional value as the outcome of an abortable step: nothing stops.
+struct MaybeOps {
+  template <class A>
+  using Of = std::optional<A>;
+  template <class A>
+  static bool ok(const std::optional<A>& r) {
+    return r.has_value();
+  }
+  template <class A>
+  static A value(std::optional<A>&& r) {
+    return std::move(*r);
+  }
+  template <class B, class A>
+  static std::optional<B> abort(std::optional<A>&&) {
+    return std::nullopt;
+  }
+  template <class A>
+  static std::optional<A> wrap(A a) {
+    return std::optional<A>(std::move(a));
+  }
+};
+}  // namespace detail
+
 template <class M, class A>
 struct MaybeT {
-  SharedFunction<Apply<M, std::optional<A>>()> runMaybeT;
+  using Inner = detail::Inner<M>;
+  using Base = typename Inner::Base;
+  SharedFunction<Apply<Base, std::optional<A>>()> runBase;
+
+  MaybeT() = default;
+  template <class F>
+  MaybeT(detail::FromBase, F&& f) : runBase(std::forward<F>(f)) {}
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, MaybeT> && std::is_invocable_r_v<Apply<M, std::optional<A>>, const std::decay_t<F>&>)
+  MaybeT(F&& f) : runBase([f = std::decay_t<F>(std::forward<F>(f))]() { return Inner::template fromUser<std::optional<A>>(f()); }) {}
+
+  Apply<M, std::optional<A>> runMaybeT() const { return Inner::boundary(runBase); }
   auto operator()() const { return runMaybeT(); }
 };
 template <class M>
@@ -18,10 +57,11 @@ struct MaybeTTag {
   template <class A>
   using apply = MaybeT<M, A>;
   using inner = M;
+  using Shape = detail::Abortable<M, detail::MaybeOps>;
   static constexpr bool ownsState = false, ownsReader = false, ownsWriter = false;
   template <class Fn, class A>
   static auto mapInner(Fn&& f, const MaybeT<M, A>& m) {
-    return MaybeT<M, A>{[f = std::decay_t<Fn>(std::forward<Fn>(f)), m]() { return f(m.runMaybeT()); }};
+    return MaybeT<M, A>([f = std::decay_t<Fn>(std::forward<Fn>(f)), m]() { return f(m.runMaybeT()); });
   }
 };
 template <class M, class A>
@@ -29,6 +69,8 @@ struct TagOf<MaybeT<M, A>> {
   using type = MaybeTTag<M>;
   using elem = A;
 };
+template <class M>
+inline constexpr bool defersBind<MaybeTTag<M>> = true;
 template <class M, class A>
 auto runMaybeT(const MaybeT<M, A>& m) {
   return m.runMaybeT();
@@ -39,9 +81,8 @@ struct Functor<MaybeTTag<M>> : FunctorBase<MaybeTTag<M>, Functor<MaybeTTag<M>>> 
   template <class Fn, class A>
   static auto fmap(Fn&& f, const MaybeT<M, A>& m) {
     using B = ResultOf<Fn&, A>;
-    return MaybeT<M, B>{[f = detail::shareCallable(std::forward<Fn>(f)), m]() {
-      return Functor<M>::fmap([f](std::optional<A> r) { return Functor<MaybeTag>::fmap(f, std::move(r)); }, m.runMaybeT());
-    }};
+    using Ab = typename MaybeTTag<M>::Shape;
+    return MaybeT<M, B>(detail::fromBase, Ab::template map<A, B>(std::decay_t<Fn>(std::forward<Fn>(f)), m.runBase));
   }
 };
 template <class M>
@@ -49,13 +90,8 @@ struct Monad<MaybeTTag<M>> : MonadBase<MaybeTTag<M>, Monad<MaybeTTag<M>>> {
   template <class A, class K>
   static auto bind(const MaybeT<M, A>& m, K&& k) {
     using TB = ResultOf<K&, A>;
-    using B = elemOf<TB>;
-    return TB{[m, k = detail::shareCallable(std::forward<K>(k))]() {
-      return Monad<M>::bind(m.runMaybeT(), [k](std::optional<A> r) {
-        if (!r) return Applicative<M>::pure(std::optional<B>());
-        return k(std::move(*r)).runMaybeT();
-      });
-    }};
+    using Ab = typename MaybeTTag<M>::Shape;
+    return TB(detail::fromBase, Ab::template bind<A, elemOf<TB>>(m.runBase, std::decay_t<K>(std::forward<K>(k))));
   }
 };
 template <class M>
@@ -63,31 +99,32 @@ struct Applicative<MaybeTTag<M>> : ApplicativeBase<MaybeTTag<M>, Applicative<May
   template <class A>
   static auto pure(A&& a) {
     using T = std::decay_t<A>;
-    return MaybeT<M, T>{[a = T(std::forward<A>(a))]() { return Applicative<M>::pure(std::optional<T>(a)); }};
+    using Ab = typename MaybeTTag<M>::Shape;
+    return MaybeT<M, T>(detail::fromBase, Ab::pure(T(std::forward<A>(a))));
   }
   template <class Fn, class A, class B>
   static auto liftA2(Fn&& f, const MaybeT<M, A>& ma, const MaybeT<M, B>& mb) {
-    using Tag = MaybeTTag<M>;
-    return Monad<Tag>::bind(ma, [f = detail::shareCallable(std::forward<Fn>(f)), mb](A a) {
-      return Functor<Tag>::fmap([f, a](B b) { return f(a, std::move(b)); }, mb);
-    });
+    using C = ResultOf<Fn&, A, B>;
+    using Ab = typename MaybeTTag<M>::Shape;
+    return MaybeT<M, C>(detail::fromBase, Ab::template liftA2<A, B, C>(std::decay_t<Fn>(std::forward<Fn>(f)), ma.runBase, mb.runBase));
   }
 };
 template <class M>
 struct Alternative<MaybeTTag<M>> : AlternativeBase<MaybeTTag<M>, Alternative<MaybeTTag<M>>> {
   template <class A>
   static MaybeT<M, A> empty() {
-    return {[]() { return Applicative<M>::pure(std::optional<A>()); }};
+    return MaybeT<M, A>(detail::fromBase, []() { return detail::Inner<M>::pure(std::optional<A>()); });
   }
   // The second runs only when the first gives nothing.
   template <class A>
   static MaybeT<M, A> alt(const MaybeT<M, A>& a, const MaybeT<M, A>& b) {
-    return {[a, b]() {
-      return Monad<M>::bind(a.runMaybeT(), [b](std::optional<A> r) {
-        if (r) return Applicative<M>::pure(std::move(r));
-        return b.runMaybeT();
+    using I = detail::Inner<M>;
+    return MaybeT<M, A>(detail::fromBase, [ra = a.runBase, rb = b.runBase]() {
+      return I::bind(I::defer(ra), [rb](std::optional<A> r) {
+        if (r) return I::pure(std::move(r));
+        return rb();
       });
-    }};
+    });
   }
 };
 template <class M>
@@ -102,9 +139,8 @@ struct MonadTrans<MaybeTTag<M>> {
   template <class MA>
   static auto lift(MA&& ma) {
     using A = elemOf<MA>;
-    return MaybeT<M, A>{[mk = detail::reusable(std::forward<MA>(ma))]() {
-      return Functor<M>::fmap([](A a) { return std::optional<A>(std::move(a)); }, mk());
-    }};
+    using Ab = typename MaybeTTag<M>::Shape;
+    return MaybeT<M, A>(detail::fromBase, Ab::template lift<A>(detail::reusable(std::forward<MA>(ma))));
   }
 };
 

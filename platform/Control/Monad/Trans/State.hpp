@@ -4,6 +4,13 @@
 // evaluation here is eager, so the two give the same results and differ only where the
 // lazy form would have deferred a failure of a pair never looked at. `State<S, A>` is the
 // transformer over `Identity`.
+//
+// A computation is built from a function of the state giving the inner computation
+// (`StateT<S, M, A>{[](S s) { … }}`) and run by `runStateT(m, s)` (or `m.runStateT(s)`,
+// `m(s)`), which gives the inner computation; it may run any number of times. Over any
+// run-loop base (IO, ST, and `Program`, on which State runs) a chain of binds of any
+// length and association runs in constant stack and linear time, and the state is moved
+// from step to step, never copied (see Internal.hpp).
 #include <utility>
 
 #include <platform/Control/Monad/Trans/Class.hpp>
@@ -14,7 +21,23 @@ namespace platform {
 namespace detail {
 template <class S, class M, class A, bool Strict>
 struct StateTImpl {
-  SharedFunction<Apply<M, std::pair<A, S>>(S)> runStateT;
+  using Inner = detail::Inner<M>;
+  using Base = typename Inner::Base;
+  // From the state to the base computation (run once) of the result and the new state.
+  SharedFunction<Apply<Base, std::pair<A, S>>(S)> runBase;
+
+  StateTImpl() = default;
+  template <class F>
+  StateTImpl(FromBase, F&& f) : runBase(std::forward<F>(f)) {}
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, StateTImpl> &&
+             std::is_invocable_r_v<Apply<M, std::pair<A, S>>, const std::decay_t<F>&, S>)
+  StateTImpl(F&& f)
+      : runBase([f = std::decay_t<F>(std::forward<F>(f))](S s) {
+          return Inner::template fromUser<std::pair<A, S>>(f(std::move(s)));
+        }) {}
+
+  Apply<M, std::pair<A, S>> runStateT(S s) const { return Inner::boundary(runBase, std::move(s)); }
   auto operator()(S s) const { return runStateT(std::move(s)); }
 };
 }  // namespace detail
@@ -29,10 +52,11 @@ struct StateTTag {
   template <class A>
   using apply = detail::StateTImpl<S, M, A, Strict>;
   using inner = M;
+  using Shape = detail::Threaded<M, S>;
   static constexpr bool ownsState = true, ownsReader = false, ownsWriter = false;
   template <class Fn, class A>
   static auto mapInner(Fn&& f, const apply<A>& m) {
-    return apply<A>{[f = std::decay_t<Fn>(std::forward<Fn>(f)), m](S s) { return f(m.runStateT(std::move(s))); }};
+    return apply<A>([f = std::decay_t<Fn>(std::forward<Fn>(f)), m](S s) { return f(m.runStateT(std::move(s))); });
   }
 };
 template <class S, class M, class A, bool Strict>
@@ -40,6 +64,8 @@ struct TagOf<detail::StateTImpl<S, M, A, Strict>> {
   using type = StateTTag<S, M, Strict>;
   using elem = A;
 };
+template <class S, class M, bool St>
+inline constexpr bool defersBind<StateTTag<S, M, St>> = true;
 template <class S, class A>
 using State = StateT<S, IdentityTag, A>;
 
@@ -61,11 +87,11 @@ std::pair<A, S> runState(const detail::StateTImpl<S, IdentityTag, A, St>& m, S s
 }
 template <class S, class A, bool St>
 A evalState(const detail::StateTImpl<S, IdentityTag, A, St>& m, S s) {
-  return m.runStateT(std::move(s)).runIdentity.first;
+  return std::move(m.runStateT(std::move(s)).runIdentity.first);
 }
 template <class S, class A, bool St>
 S execState(const detail::StateTImpl<S, IdentityTag, A, St>& m, S s) {
-  return m.runStateT(std::move(s)).runIdentity.second;
+  return std::move(m.runStateT(std::move(s)).runIdentity.second);
 }
 
 template <class S, class M, bool St>
@@ -73,10 +99,8 @@ struct Functor<StateTTag<S, M, St>> : FunctorBase<StateTTag<S, M, St>, Functor<S
   template <class Fn, class A>
   static auto fmap(Fn&& f, const detail::StateTImpl<S, M, A, St>& m) {
     using B = ResultOf<Fn&, A>;
-    return detail::StateTImpl<S, M, B, St>{[f = std::decay_t<Fn>(std::forward<Fn>(f)), m](S s) {
-      return Functor<M>::fmap([f](std::pair<A, S> p) { return std::pair<B, S>(f(std::move(p.first)), std::move(p.second)); },
-                              m.runStateT(std::move(s)));
-    }};
+    using Th = typename StateTTag<S, M, St>::Shape;
+    return detail::StateTImpl<S, M, B, St>(detail::fromBase, Th::template map<A, B>(std::decay_t<Fn>(std::forward<Fn>(f)), m.runBase));
   }
 };
 template <class S, class M, bool St>
@@ -84,9 +108,8 @@ struct Monad<StateTTag<S, M, St>> : MonadBase<StateTTag<S, M, St>, Monad<StateTT
   template <class A, class K>
   static auto bind(const detail::StateTImpl<S, M, A, St>& m, K&& k) {
     using TB = ResultOf<K&, A>;
-    return TB{[m, k = detail::shareCallable(std::forward<K>(k))](S s) {
-      return Monad<M>::bind(m.runStateT(std::move(s)), [k](std::pair<A, S> p) { return k(std::move(p.first)).runStateT(std::move(p.second)); });
-    }};
+    using Th = typename StateTTag<S, M, St>::Shape;
+    return TB(detail::fromBase, Th::template bind<A>(m.runBase, std::decay_t<K>(std::forward<K>(k))));
   }
 };
 template <class S, class M, bool St>
@@ -94,14 +117,15 @@ struct Applicative<StateTTag<S, M, St>> : ApplicativeBase<StateTTag<S, M, St>, A
   template <class A>
   static auto pure(A&& a) {
     using T = std::decay_t<A>;
-    return detail::StateTImpl<S, M, T, St>{[a = T(std::forward<A>(a))](S s) { return Applicative<M>::pure(std::pair<T, S>(a, std::move(s))); }};
+    using Th = typename StateTTag<S, M, St>::Shape;
+    return detail::StateTImpl<S, M, T, St>(detail::fromBase, Th::pure(T(std::forward<A>(a))));
   }
   template <class Fn, class A, class B>
   static auto liftA2(Fn&& f, const detail::StateTImpl<S, M, A, St>& ma, const detail::StateTImpl<S, M, B, St>& mb) {
-    using Mo = Monad<StateTTag<S, M, St>>;
-    return Mo::bind(ma, [f = detail::shareCallable(std::forward<Fn>(f)), mb](A a) {
-      return Functor<StateTTag<S, M, St>>::fmap([f, a](B b) { return f(a, std::move(b)); }, mb);
-    });
+    using C = ResultOf<Fn&, A, B>;
+    using Th = typename StateTTag<S, M, St>::Shape;
+    return detail::StateTImpl<S, M, C, St>(detail::fromBase,
+                                           Th::template liftA2<A, B, C>(std::decay_t<Fn>(std::forward<Fn>(f)), ma.runBase, mb.runBase));
   }
 };
 template <class S, class M, bool St>
@@ -109,28 +133,24 @@ struct MonadTrans<StateTTag<S, M, St>> {
   template <class MA>
   static auto lift(MA&& ma) {
     using A = elemOf<MA>;
-    return detail::StateTImpl<S, M, A, St>{[mk = detail::reusable(std::forward<MA>(ma))](S s) {
-      return Functor<M>::fmap([s](A a) { return std::pair<A, S>(std::move(a), s); }, mk());
-    }};
+    using Th = typename StateTTag<S, M, St>::Shape;
+    return detail::StateTImpl<S, M, A, St>(detail::fromBase, Th::template lift<A>(detail::reusable(std::forward<MA>(ma))));
   }
 };
 template <class S, class M, bool St>
 struct MonadState<StateTTag<S, M, St>> {
   static constexpr bool isInstance = true;
   using T = StateTTag<S, M, St>;
-  static auto get() {
-    return typename T::template apply<S>{[](S s) { return Applicative<M>::pure(std::pair<S, S>(s, s)); }};
-  }
+  using Th = typename T::Shape;
+  static auto get() { return typename T::template apply<S>(detail::fromBase, Th::template get<detail::Whole, S>()); }
   static auto put(S next) {
-    return typename T::template apply<Unit>{[next](S) { return Applicative<M>::pure(std::pair<Unit, S>(Unit{}, next)); }};
+    return typename T::template apply<Unit>(detail::fromBase, Th::template put<detail::Whole>(std::move(next)));
   }
   template <class Fn>
   static auto state(Fn&& f) {
     using A = typename ResultOf<Fn&, S>::first_type;
-    return typename T::template apply<A>{[f = std::decay_t<Fn>(std::forward<Fn>(f))](S s) {
-      auto r = f(std::move(s));
-      return Applicative<M>::pure(std::pair<A, S>(std::move(r.first), std::move(r.second)));
-    }};
+    return typename T::template apply<A>(detail::fromBase,
+                                         Th::template state<detail::Whole, A>(std::decay_t<Fn>(std::forward<Fn>(f))));
   }
 };
 

@@ -4,6 +4,13 @@
 // lazy form and `strict::WriterT` the strict one; evaluation here is eager, so the two give
 // the same results and differ only where the lazy form would have deferred a failure of
 // a pair never looked at. `Writer<W, A>` is the transformer over `Identity`.
+//
+// A computation is built from a function giving the inner computation
+// (`WriterT<W, M, A>{[] { … }}`) and run by `runWriterT(m)` (or `m.runWriterT()`, `m()`).
+// Inside, the output so far is threaded through the steps and each step appends its own
+// (Internal.hpp): a chain of n `tell`s costs time linear in the output, whatever the
+// association of the binds; by the monoid's associativity the output is the same as
+// combining each step's output with the rest's.
 #include <functional>
 #include <utility>
 
@@ -15,7 +22,28 @@ namespace platform {
 namespace detail {
 template <class W, class M, class A, bool Strict>
 struct WriterTImpl {
-  SharedFunction<Apply<M, std::pair<A, W>>()> runWriterT;
+  using Inner = detail::Inner<M>;
+  using Base = typename Inner::Base;
+  // From the output so far to the base computation (run once) of the result and the
+  // output so far with this computation's output appended.
+  SharedFunction<Apply<Base, std::pair<A, W>>(W)> runBase;
+
+  WriterTImpl() = default;
+  template <class F>
+  WriterTImpl(FromBase, F&& f) : runBase(std::forward<F>(f)) {}
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, WriterTImpl> && std::is_invocable_r_v<Apply<M, std::pair<A, W>>, const std::decay_t<F>&>)
+  WriterTImpl(F&& f)
+      : runBase([f = std::decay_t<F>(std::forward<F>(f))](W acc) {
+          return Inner::map(
+              [acc = std::move(acc)](std::pair<A, W> p) mutable {
+                appendOutput(acc, std::move(p.second));
+                return std::pair<A, W>(std::move(p.first), std::move(acc));
+              },
+              Inner::template fromUser<std::pair<A, W>>(f()));
+        }) {}
+
+  Apply<M, std::pair<A, W>> runWriterT() const { return Inner::boundary(runBase, Monoid<W>::mempty()); }
   auto operator()() const { return runWriterT(); }
 };
 }  // namespace detail
@@ -30,10 +58,11 @@ struct WriterTTag {
   template <class A>
   using apply = detail::WriterTImpl<W, M, A, Strict>;
   using inner = M;
+  using Shape = detail::Threaded<M, W>;
   static constexpr bool ownsState = false, ownsReader = false, ownsWriter = true;
   template <class Fn, class A>
   static auto mapInner(Fn&& f, const apply<A>& m) {
-    return apply<A>{[f = std::decay_t<Fn>(std::forward<Fn>(f)), m]() { return f(m.runWriterT()); }};
+    return apply<A>([f = std::decay_t<Fn>(std::forward<Fn>(f)), m]() { return f(m.runWriterT()); });
   }
 };
 template <class W, class M, class A, bool St>
@@ -41,6 +70,8 @@ struct TagOf<detail::WriterTImpl<W, M, A, St>> {
   using type = WriterTTag<W, M, St>;
   using elem = A;
 };
+template <class W, class M, bool St>
+inline constexpr bool defersBind<WriterTTag<W, M, St>> = true;
 template <class W, class A>
 using Writer = WriterT<W, IdentityTag, A>;
 
@@ -58,7 +89,7 @@ std::pair<A, W> runWriter(const detail::WriterTImpl<W, IdentityTag, A, St>& m) {
 }
 template <class W, class A, bool St>
 W execWriter(const detail::WriterTImpl<W, IdentityTag, A, St>& m) {
-  return m.runWriterT().runIdentity.second;
+  return std::move(m.runWriterT().runIdentity.second);
 }
 
 template <class W, class M, bool St>
@@ -66,10 +97,8 @@ struct Functor<WriterTTag<W, M, St>> : FunctorBase<WriterTTag<W, M, St>, Functor
   template <class Fn, class A>
   static auto fmap(Fn&& f, const detail::WriterTImpl<W, M, A, St>& m) {
     using B = ResultOf<Fn&, A>;
-    return detail::WriterTImpl<W, M, B, St>{[f = detail::shareCallable(std::forward<Fn>(f)), m]() {
-      return Functor<M>::fmap([f](std::pair<A, W> p) { return std::pair<B, W>(f(std::move(p.first)), std::move(p.second)); },
-                              m.runWriterT());
-    }};
+    using Th = typename WriterTTag<W, M, St>::Shape;
+    return detail::WriterTImpl<W, M, B, St>(detail::fromBase, Th::template map<A, B>(std::decay_t<Fn>(std::forward<Fn>(f)), m.runBase));
   }
 };
 template <class W, class M, bool St>
@@ -77,14 +106,8 @@ struct Monad<WriterTTag<W, M, St>> : MonadBase<WriterTTag<W, M, St>, Monad<Write
   template <class A, class K>
   static auto bind(const detail::WriterTImpl<W, M, A, St>& m, K&& k) {
     using TB = ResultOf<K&, A>;
-    using B = elemOf<TB>;
-    return TB{[m, k = detail::shareCallable(std::forward<K>(k))]() {
-      return Monad<M>::bind(m.runWriterT(), [k](std::pair<A, W> p) {
-        return Functor<M>::fmap(
-            [w1 = std::move(p.second)](std::pair<B, W> q) { return std::pair<B, W>(std::move(q.first), Semigroup<W>::sappend(w1, q.second)); },
-            k(std::move(p.first)).runWriterT());
-      });
-    }};
+    using Th = typename WriterTTag<W, M, St>::Shape;
+    return TB(detail::fromBase, Th::template bind<A>(m.runBase, std::decay_t<K>(std::forward<K>(k))));
   }
 };
 template <class W, class M, bool St>
@@ -92,18 +115,15 @@ struct Applicative<WriterTTag<W, M, St>> : ApplicativeBase<WriterTTag<W, M, St>,
   template <class A>
   static auto pure(A&& a) {
     using T = std::decay_t<A>;
-    return detail::WriterTImpl<W, M, T, St>{[a = T(std::forward<A>(a))]() { return Applicative<M>::pure(std::pair<T, W>(a, Monoid<W>::mempty())); }};
+    using Th = typename WriterTTag<W, M, St>::Shape;
+    return detail::WriterTImpl<W, M, T, St>(detail::fromBase, Th::pure(T(std::forward<A>(a))));
   }
   template <class Fn, class A, class B>
   static auto liftA2(Fn&& f, const detail::WriterTImpl<W, M, A, St>& ma, const detail::WriterTImpl<W, M, B, St>& mb) {
     using C = ResultOf<Fn&, A, B>;
-    return detail::WriterTImpl<W, M, C, St>{[f = detail::shareCallable(std::forward<Fn>(f)), ma, mb]() {
-      return Applicative<M>::liftA2(
-          [f](std::pair<A, W> x, std::pair<B, W> y) {
-            return std::pair<C, W>(f(std::move(x.first), std::move(y.first)), Semigroup<W>::sappend(x.second, y.second));
-          },
-          ma.runWriterT(), mb.runWriterT());
-    }};
+    using Th = typename WriterTTag<W, M, St>::Shape;
+    return detail::WriterTImpl<W, M, C, St>(detail::fromBase,
+                                            Th::template liftA2<A, B, C>(std::decay_t<Fn>(std::forward<Fn>(f)), ma.runBase, mb.runBase));
   }
 };
 template <class W, class M, bool St>
@@ -111,9 +131,8 @@ struct MonadTrans<WriterTTag<W, M, St>> {
   template <class MA>
   static auto lift(MA&& ma) {
     using A = elemOf<MA>;
-    return detail::WriterTImpl<W, M, A, St>{[mk = detail::reusable(std::forward<MA>(ma))]() {
-      return Functor<M>::fmap([](A a) { return std::pair<A, W>(std::move(a), Monoid<W>::mempty()); }, mk());
-    }};
+    using Th = typename WriterTTag<W, M, St>::Shape;
+    return detail::WriterTImpl<W, M, A, St>(detail::fromBase, Th::template lift<A>(detail::reusable(std::forward<MA>(ma))));
   }
 };
 template <class W, class M, bool St>
@@ -121,28 +140,25 @@ struct MonadWriter<WriterTTag<W, M, St>> {
   static constexpr bool isInstance = true;
   template <class A>
   using T = detail::WriterTImpl<W, M, A, St>;
-  static auto tell(W w) {
-    return T<Unit>{[w]() { return Applicative<M>::pure(std::pair<Unit, W>(Unit{}, w)); }};
-  }
+  using Th = typename WriterTTag<W, M, St>::Shape;
+  static auto tell(W w) { return T<Unit>(detail::fromBase, Th::template tell<detail::Whole>(std::move(w))); }
   template <class A>
   static auto writer(std::pair<A, W> p) {
-    return T<A>{[p]() { return Applicative<M>::pure(p); }};
+    return T<A>(detail::fromBase, Th::template writer<detail::Whole>(std::move(p)));
   }
   // The result paired with the output the computation produced.
   template <class A>
   static auto listen(const T<A>& m) {
-    return T<std::pair<A, W>>{[m]() {
-      return Functor<M>::fmap([](std::pair<A, W> p) { return std::pair<std::pair<A, W>, W>({p.first, p.second}, p.second); },
-                              m.runWriterT());
-    }};
+    return T<std::pair<A, W>>(detail::fromBase, Th::template withOwnOutput<detail::Whole, A, std::pair<A, W>>(
+                                                    detail::Heard{},
+                                                    m.runBase));
   }
   // The computation yields a result and a function applied to its output.
   template <class A, class Fn>
   static auto pass(const T<std::pair<A, Fn>>& m) {
-    return T<A>{[m]() {
-      return Functor<M>::fmap([](std::pair<std::pair<A, Fn>, W> p) { return std::pair<A, W>(std::move(p.first.first), p.first.second(p.second)); },
-                              m.runWriterT());
-    }};
+    return T<A>(detail::fromBase, Th::template withOwnOutput<detail::Whole, std::pair<A, Fn>, A>(
+                                      detail::Passed{},
+                                      m.runBase));
   }
 };
 

@@ -17,8 +17,10 @@
 // `forall a. a a`, a different type. The new name also avoids the quantified term's own
 // free variables and its binders' names, so renaming never captures either.
 //
-// The type walks here follow the tree recursively; they serve declarations and types as
-// written by hand or generated, whose nesting is shallow.
+// The type walks (substitution, free variables, unification, argument matching, synonym
+// expansion, infix resolution, kind signatures) keep their pending work in heap stacks, never
+// in nested C++ calls, so a type may nest as deep as memory allows. Their results, failures
+// and the order of their queries are those of the plain recursive definitions.
 #include <compare>
 #include <map>
 #include <memory>

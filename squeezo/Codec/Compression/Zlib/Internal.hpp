@@ -27,12 +27,14 @@
 #include <variant>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Control/Monad/Loop.hpp>
 #include <platform/Control/Monad/ST/LazyStep.hpp>
 #include <platform/Data/ByteString.hpp>
 #include <platform/Data/ByteString/Lazy.hpp>
 #include <platform/Data/Lazy.hpp>
 #include <platform/Data/List.hpp>
 #include <platform/Data/Maybe.hpp>
+#include <platform/System/StackGuard.hpp>
 #include <squeezo/Codec/Compression/Zlib/Stream.hpp>
 
 namespace squeezo {
@@ -298,20 +300,55 @@ platform::List<ByteString> toLimitedChunksWith(Int limit, const LazyByteString& 
 
 // Drives a stream in its own computation type with the caller's actions: `input(k)` is
 // given the continuation from a chunk to the rest; `output(chunk, rest)` the chunk and a
-// nullary callable for the rest; `end` is the result at the end. Each step nests one call.
+// nullary callable for the rest; `end` is the result at the end.
+//
+// How the steps nest depends on the result. When it is a computation whose binds wait for
+// the run (`platform::defersBind`: IO, ST, the transformers over them), `k(x)` and `rest()`
+// return at once a computation that, when it runs, runs the stream's next step and goes on
+// with the fold: the run loop holds what remains, so any number of chunks takes constant
+// stack. Any other result is computed when `k(x)` or `rest()` is called, inside the
+// caller's input or output function, so each chunk nests one level of calls; each level
+// goes through the platform's stack guard, which lets the fold go as deep as the thread's
+// stack bound allows and ends a deeper one with StackOverflow.
+namespace detail {
+template <class R>
+constexpr bool foldDefersResult() {
+  if constexpr (requires { typename platform::TagOf<R>::type; })
+    return platform::defersBind<platform::tagOf<R>>;
+  else
+    return false;
+}
+// The rest of a fold, go() computing it: deferred into the result's run, or computed now
+// with room on the stack.
+template <class R, class Go>
+R continueFold(Go go) {
+  if constexpr (foldDefersResult<R>()) {
+    using Tag = platform::tagOf<R>;
+    return platform::Monad<Tag>::bind(platform::Applicative<Tag>::pure(platform::Unit{}),
+                                      [go = std::move(go)](platform::Unit) -> R { return go(); });
+  } else {
+    std::optional<R> r;
+    platform::withStackRoom([&] { r.emplace(go()); });
+    return std::move(*r);
+  }
+}
+}  // namespace detail
+
 template <class M, class Input, class Output, class End>
 auto foldCompressStream(Input input, Output output, End end, const CompressStream<M>& s)
     -> std::invoke_result_t<End&> {
   using R = std::invoke_result_t<End&>;
   if (auto* a = s.template as<typename CompressStream<M>::CompressInputRequired>()) {
     auto supply = a->compressSupplyInput;
-    return input(std::function<R(const ByteString&)>(
-        [=](const ByteString& x) -> R { return foldCompressStream<M>(input, output, end, M::run(supply(x))); }));
+    return input(std::function<R(const ByteString&)>([=](const ByteString& x) -> R {
+      return detail::continueFold<R>([=] { return foldCompressStream<M>(input, output, end, M::run(supply(x))); });
+    }));
   }
   if (auto* a = s.template as<typename CompressStream<M>::CompressOutputAvailable>()) {
     auto next = a->compressNext;
-    return output(a->compressOutput,
-                  std::function<R()>([=]() -> R { return foldCompressStream<M>(input, output, end, M::run(next)); }));
+    return output(a->compressOutput, std::function<R()>([=]() -> R {
+                    return detail::continueFold<R>([=] { return foldCompressStream<M>(input, output, end, M::run(next)); });
+                  }));
   }
   return end();
 }
@@ -322,13 +359,15 @@ auto foldDecompressStream(Input input, Output output, End end, Err err, const De
   using DS = DecompressStream<M>;
   if (auto* a = s.template as<typename DS::DecompressInputRequired>()) {
     auto supply = a->decompressSupplyInput;
-    return input(std::function<R(const ByteString&)>(
-        [=](const ByteString& x) -> R { return foldDecompressStream<M>(input, output, end, err, M::run(supply(x))); }));
+    return input(std::function<R(const ByteString&)>([=](const ByteString& x) -> R {
+      return detail::continueFold<R>(
+          [=] { return foldDecompressStream<M>(input, output, end, err, M::run(supply(x))); });
+    }));
   }
   if (auto* a = s.template as<typename DS::DecompressOutputAvailable>()) {
     auto next = a->decompressNext;
     return output(a->decompressOutput, std::function<R()>([=]() -> R {
-                    return foldDecompressStream<M>(input, output, end, err, M::run(next));
+                    return detail::continueFold<R>([=] { return foldDecompressStream<M>(input, output, end, err, M::run(next)); });
                   }));
   }
   if (auto* a = s.template as<typename DS::DecompressStreamEnd>()) return end(a->decompressUnconsumedInput);

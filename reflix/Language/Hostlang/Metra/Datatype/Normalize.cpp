@@ -3,6 +3,7 @@
 #include <set>
 
 #include <reflix/Language/Hostlang/Metra/Datatype.hpp>
+#include <reflix/Language/Hostlang/Metra/Datatype/Walk.hpp>
 
 namespace reflix {
 
@@ -66,16 +67,20 @@ std::vector<TyVarBndrUnit> kindStar(std::vector<TyVarBndrUnit> bs) {
 
 using KindMap = std::map<Name, Type>;
 
-void kindSignaturesInKind(const Type& k, KindMap& m) {
-  if (k.is<P::ForallT>() || k.is<P::ForallVisT>()) P::error("`forall` type used in data family pattern");
-  if (const auto* a = k.as<P::AppT>()) {
-    kindSignaturesInKind(a->fun, m);
-    kindSignaturesInKind(a->arg, m);
-  } else if (const auto* s = k.as<P::SigT>()) {
-    if (const auto* v = s->type.as<P::VarT>()) m.emplace(v->name, s->kind);
-    kindSignaturesInKind(s->type, m);
-    kindSignaturesInKind(s->kind, m);
-  }
+// The kind signatures of variables in a kind, left to right (a signature before those inside
+// it).
+void kindSignaturesInKind(const Type& kind, KindMap& m) {
+  detail::PreorderWalk().run(kind, [&](const Type& k, detail::PreorderWalk& walk) {
+    if (k.is<P::ForallT>() || k.is<P::ForallVisT>()) P::error("`forall` type used in data family pattern");
+    if (const auto* a = k.as<P::AppT>()) {
+      walk.below(a->fun);
+      walk.below(a->arg);
+    } else if (const auto* s = k.as<P::SigT>()) {
+      if (const auto* v = s->type.as<P::VarT>()) m.emplace(v->name, s->kind);
+      walk.below(s->type);
+      walk.below(s->kind);
+    }
+  });
 }
 
 KindMap kindMap(const std::vector<TyVarBndrUnit>& bs) {
@@ -101,29 +106,34 @@ struct KindMatch {
   const std::vector<TyVarBndrUnit>& dataBinders;
   std::optional<KindMap> conKinds, dataKinds;
 
-  // Matches the kinds of the variables paired so far, until a round pairs nothing new.
+  // Matches the kinds of the variables paired so far, round after round, until a round pairs
+  // nothing new: every pairing of every round, the earliest kept for a name, and every
+  // round's predicates, each listed once.
   std::pair<NameMap, Cxt> step(const NameMap& m, const Cxt& e, NameMap& seen) {
     if (!conKinds) conKinds = kindMap(conBinders);
     if (!dataKinds) dataKinds = kindMap(dataBinders);
-    std::vector<Type> ds, cs;
-    for (const auto& [c, d] : m) {
-      auto kc = conKinds->find(c);
-      auto kd = dataKinds->find(d);
-      if (kc != conKinds->end() && kd != dataKinds->end()) {
-        ds.push_back(kd->second);
-        cs.push_back(kc->second);
-      }
-    }
-    auto [m2, e2] = matchTypeArguments(ds, cs);
-    bool fresh = false;
-    for (const auto& [k, v] : m2) fresh = seen.emplace(k, v).second || fresh;
-    NameMap m3;
-    Cxt e3;
-    if (!m2.empty() && fresh) std::tie(m3, e3) = step(m2, e2, seen);
     NameMap out = m;
-    for (const auto& kv : m2) out.insert(kv);
-    for (const auto& kv : m3) out.insert(kv);
-    return {std::move(out), distinctPredicates({&e, &e2, &e3})};
+    Cxt predicates = e;
+    NameMap round = m;
+    for (;;) {
+      std::vector<Type> ds, cs;
+      for (const auto& [c, d] : round) {
+        auto kc = conKinds->find(c);
+        auto kd = dataKinds->find(d);
+        if (kc != conKinds->end() && kd != dataKinds->end()) {
+          ds.push_back(kd->second);
+          cs.push_back(kc->second);
+        }
+      }
+      auto [m2, e2] = matchTypeArguments(ds, cs);
+      bool fresh = false;
+      for (const auto& [k, v] : m2) fresh = seen.emplace(k, v).second || fresh;
+      for (const auto& kv : m2) out.insert(kv);
+      predicates.insert(predicates.end(), e2.begin(), e2.end());
+      if (m2.empty() || !fresh) break;
+      round = std::move(m2);
+    }
+    return {std::move(out), distinctPredicates({&predicates})};
   }
 };
 

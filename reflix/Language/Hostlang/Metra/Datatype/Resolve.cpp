@@ -1,5 +1,6 @@
 // Synonym expansion and infix resolution, both run inside the caller's computation.
 #include <reflix/Language/Hostlang/Metra/Datatype.hpp>
+#include <reflix/Language/Hostlang/Metra/Datatype/Walk.hpp>
 
 namespace reflix {
 
@@ -14,27 +15,43 @@ constexpr std::size_t expansionDepthLimit = 400;
 // inside the next, would otherwise expand to a type of exponential size.
 constexpr std::size_t expansionCountLimit = 100000;
 
+using TypeStep = detail::WalkStep<Type, Type>;
+
+// A quantifier (`ForallT` or `ForallVisT`, held by `t`): its binders' kinds, its context and
+// its body are resolved in that order, and it is put back together.
+template <class Quantifier>
+TypeStep quantifierStep(const Type& t) {
+  std::vector<Type> parts;
+  for (const Type* p : detail::quantifierParts(*t.as<Quantifier>())) parts.push_back(*p);
+  return TypeStep::after(std::move(parts), [t](std::span<Type> r) {
+    const Quantifier& q = *t.as<Quantifier>();
+    return TypeStep::done(detail::rebuildQuantifier(q, r, [&](std::size_t i) { return tvName(q.binders[i]); }));
+  });
+}
+// The two operands of an infix node, resolved left then right, given to `then`.
+template <class Then>
+TypeStep operandsStep(const Type& left, const Type& right, Then then) {
+  return TypeStep::after(left, right, [then](std::span<Type> r) { return then(std::move(r[0]), std::move(r[1])); });
+}
+
+// Synonym expansion: the walk resolves a type's head and its arguments, left to right; a
+// saturated synonym head is replaced by its right-hand side, which is resolved in turn.
 struct Resolver {
   P::QContext& ctx;
   std::size_t depth = 0;
   std::size_t expansions = 0;
 
-  template <class Flag>
-  TyVarBndr<Flag> binder(const TyVarBndr<Flag>& b) {
-    return mapTVKind([&](const Type& k) { return resolve(k); }, b);
-  }
-  template <class Flag>
-  std::vector<TyVarBndr<Flag>> binders(const std::vector<TyVarBndr<Flag>>& bs) {
-    std::vector<TyVarBndr<Flag>> out;
-    for (const auto& b : bs) out.push_back(binder(b));
-    return out;
-  }
-
-  Type rebuild(Type head, const std::vector<TypeArg>& args) {
-    std::vector<TypeArg> resolved;
-    for (const TypeArg& a : args) resolved.push_back({a.tag, resolve(a.type)});
-    for (const TypeArg& a : resolved) head = applyTypeArg(std::move(head), a);
-    return head;
+  // The head applied to its arguments, each resolved.
+  static TypeStep rebuild(Type head, std::vector<TypeArg> args) {
+    if (args.empty()) return TypeStep::done(std::move(head));
+    std::vector<Type> needs;
+    needs.reserve(args.size());
+    for (const TypeArg& a : args) needs.push_back(a.type);
+    return TypeStep::after(std::move(needs), [head = std::move(head), args = std::move(args)](std::span<Type> r) {
+      Type out = head;
+      for (std::size_t i = 0; i < args.size(); ++i) out = applyTypeArg(std::move(out), {args[i].tag, std::move(r[i])});
+      return TypeStep::done(std::move(out));
+    });
   }
 
   std::optional<Info> lookup(const Name& n) {
@@ -45,7 +62,7 @@ struct Resolver {
     }
   }
 
-  Type expand(const Name& n, Type fallback, const std::vector<TypeArg>& args) {
+  TypeStep expand(const Name& n, Type fallback, std::vector<TypeArg> args) {
     std::optional<Info> info = lookup(n);
     std::vector<Type> vis = filterTANormals(args);
     if (info)
@@ -59,51 +76,50 @@ struct Resolver {
           for (std::size_t i = 0; i < syn->binders.size(); ++i) s.insert_or_assign(tvName(syn->binders[i]), vis[i]);
           Type t = applySubstitution(s, syn->rhs);
           for (std::size_t i = syn->binders.size(); i < vis.size(); ++i) t = P::AppT{std::move(t), vis[i]};
+          // The expansion is resolved one level deeper; its end comes back here.
           ++depth;
-          struct Leave {
-            std::size_t& d;
-            ~Leave() { --d; }
-          } leave{depth};
-          return resolve(t);
+          return TypeStep::after(std::move(t), [this](std::span<Type> r) {
+            --depth;
+            return TypeStep::done(std::move(r[0]));
+          });
         }
-    return rebuild(std::move(fallback), args);
+    return rebuild(std::move(fallback), std::move(args));
+  }
+
+  TypeStep step(const Type& t) {
+    auto [head, args] = decomposeType(t);
+    if (const auto* c = head.as<P::ConT>()) return expand(c->name, head, std::move(args));
+    if (const auto* i = head.as<P::InfixT>())
+      return operandsStep(i->left, i->right, [this, op = i->op, args](Type l, Type r) {
+        return expand(op, P::InfixT{std::move(l), op, std::move(r)}, args);
+      });
+    if (const auto* i = head.as<P::UInfixT>())
+      return operandsStep(i->left, i->right, [this, op = i->op, args](Type l, Type r) {
+        return expand(op, P::UInfixT{std::move(l), op, std::move(r)}, args);
+      });
+    if (const auto* s = head.as<P::SigT>())
+      return operandsStep(s->type, s->kind, [args](Type ty, Type k) {
+        return rebuild(P::SigT{std::move(ty), std::move(k)}, args);
+      });
+    if (head.is<P::ForallT>()) return quantifierStep<P::ForallT>(head);
+    if (head.is<P::ForallVisT>()) return quantifierStep<P::ForallVisT>(head);
+    if (const auto* i = head.as<P::PromotedInfixT>())
+      return operandsStep(i->left, i->right, [op = i->op](Type l, Type r) {
+        return TypeStep::done(P::PromotedInfixT{std::move(l), op, std::move(r)});
+      });
+    if (const auto* i = head.as<P::PromotedUInfixT>())
+      return operandsStep(i->left, i->right, [op = i->op](Type l, Type r) {
+        return TypeStep::done(P::PromotedUInfixT{std::move(l), op, std::move(r)});
+      });
+    if (const auto* i = head.as<P::ImplicitParamT>())
+      return TypeStep::after(i->type, [name = i->name](std::span<Type> r) {
+        return TypeStep::done(P::ImplicitParamT{name, std::move(r[0])});
+      });
+    return rebuild(head, std::move(args));
   }
 
   Type resolve(const Type& t) {
-    auto [head, args] = decomposeType(t);
-    if (const auto* c = head.as<P::ConT>()) return expand(c->name, head, args);
-    if (const auto* i = head.as<P::InfixT>()) {
-      Type l = resolve(i->left), r = resolve(i->right);
-      return expand(i->op, P::InfixT{l, i->op, r}, args);
-    }
-    if (const auto* i = head.as<P::UInfixT>()) {
-      Type l = resolve(i->left), r = resolve(i->right);
-      return expand(i->op, P::UInfixT{l, i->op, r}, args);
-    }
-    if (const auto* s = head.as<P::SigT>()) {
-      Type ty = resolve(s->type), k = resolve(s->kind);
-      return rebuild(P::SigT{ty, k}, args);
-    }
-    if (const auto* f = head.as<P::ForallT>()) {
-      auto bs = binders(f->binders);
-      Cxt cx;
-      for (const Type& p : f->context) cx.push_back(resolve(p));
-      return P::ForallT{std::move(bs), std::move(cx), resolve(f->body)};
-    }
-    if (const auto* f = head.as<P::ForallVisT>()) {
-      auto bs = binders(f->binders);
-      return P::ForallVisT{std::move(bs), resolve(f->body)};
-    }
-    if (const auto* i = head.as<P::PromotedInfixT>()) {
-      Type l = resolve(i->left), r = resolve(i->right);
-      return P::PromotedInfixT{l, i->op, r};
-    }
-    if (const auto* i = head.as<P::PromotedUInfixT>()) {
-      Type l = resolve(i->left), r = resolve(i->right);
-      return P::PromotedUInfixT{l, i->op, r};
-    }
-    if (const auto* i = head.as<P::ImplicitParamT>()) return P::ImplicitParamT{i->name, resolve(i->type)};
-    return rebuild(head, args);
+    return detail::runWalk<Type, Type>(t, [this](const Type& x) { return step(x); });
   }
 };
 
@@ -137,13 +153,6 @@ Type applyOp(const InfixEntry& e, Type right) {
 
 struct InfixResolver {
   P::QContext& ctx;
-
-  template <class Flag>
-  std::vector<TyVarBndr<Flag>> binders(const std::vector<TyVarBndr<Flag>>& bs) {
-    std::vector<TyVarBndr<Flag>> out;
-    for (const auto& b : bs) out.push_back(mapTVKind([&](const Type& k) { return resolve(k); }, b));
-    return out;
-  }
 
   Type chain(const Type& t) {
     const InfixList flat = flattenInfixList(t);
@@ -183,41 +192,40 @@ struct InfixResolver {
     return acc;
   }
 
+  TypeStep step(const Type& t) {
+    if (t.is<P::ForallT>()) return quantifierStep<P::ForallT>(t);
+    if (t.is<P::ForallVisT>()) return quantifierStep<P::ForallVisT>(t);
+    if (const auto* a = t.as<P::AppT>())
+      return operandsStep(a->fun, a->arg, [](Type f, Type x) {
+        return TypeStep::done(P::AppT{std::move(f), std::move(x)});
+      });
+    if (const auto* a = t.as<P::AppKindT>())
+      return operandsStep(a->type, a->kind, [](Type ty, Type k) {
+        return TypeStep::done(P::AppKindT{std::move(ty), std::move(k)});
+      });
+    if (const auto* s = t.as<P::SigT>())
+      return operandsStep(s->type, s->kind, [](Type ty, Type k) {
+        return TypeStep::done(P::SigT{std::move(ty), std::move(k)});
+      });
+    if (const auto* i = t.as<P::InfixT>())
+      return operandsStep(i->left, i->right, [op = i->op](Type l, Type r) {
+        return TypeStep::done(P::AppT{P::AppT{P::ConT{op}, std::move(l)}, std::move(r)});
+      });
+    if (const auto* i = t.as<P::PromotedInfixT>())
+      return operandsStep(i->left, i->right, [op = i->op](Type l, Type r) {
+        return TypeStep::done(P::AppT{P::AppT{P::PromotedT{op}, std::move(l)}, std::move(r)});
+      });
+    if (t.is<P::UInfixT>() || t.is<P::PromotedUInfixT>()) return TypeStep::resultOf(chain(t));
+    if (const auto* p = t.as<P::ParensT>()) return TypeStep::resultOf(p->type);
+    if (const auto* i = t.as<P::ImplicitParamT>())
+      return TypeStep::after(i->type, [name = i->name](std::span<Type> r) {
+        return TypeStep::done(P::ImplicitParamT{name, std::move(r[0])});
+      });
+    return TypeStep::done(t);
+  }
+
   Type resolve(const Type& t) {
-    if (const auto* f = t.as<P::ForallT>()) {
-      auto bs = binders(f->binders);
-      Cxt cx;
-      for (const Type& p : f->context) cx.push_back(resolve(p));
-      return P::ForallT{std::move(bs), std::move(cx), resolve(f->body)};
-    }
-    if (const auto* f = t.as<P::ForallVisT>()) {
-      auto bs = binders(f->binders);
-      return P::ForallVisT{std::move(bs), resolve(f->body)};
-    }
-    if (const auto* a = t.as<P::AppT>()) {
-      Type f = resolve(a->fun);
-      return P::AppT{f, resolve(a->arg)};
-    }
-    if (const auto* a = t.as<P::AppKindT>()) {
-      Type ty = resolve(a->type);
-      return P::AppKindT{ty, resolve(a->kind)};
-    }
-    if (const auto* s = t.as<P::SigT>()) {
-      Type ty = resolve(s->type);
-      return P::SigT{ty, resolve(s->kind)};
-    }
-    if (const auto* i = t.as<P::InfixT>()) {
-      Type l = resolve(i->left);
-      return P::AppT{P::AppT{P::ConT{i->op}, l}, resolve(i->right)};
-    }
-    if (const auto* i = t.as<P::PromotedInfixT>()) {
-      Type l = resolve(i->left);
-      return P::AppT{P::AppT{P::PromotedT{i->op}, l}, resolve(i->right)};
-    }
-    if (t.is<P::UInfixT>() || t.is<P::PromotedUInfixT>()) return resolve(chain(t));
-    if (const auto* p = t.as<P::ParensT>()) return resolve(p->type);
-    if (const auto* i = t.as<P::ImplicitParamT>()) return P::ImplicitParamT{i->name, resolve(i->type)};
-    return t;
+    return detail::runWalk<Type, Type>(t, [this](const Type& x) { return step(x); });
   }
 };
 

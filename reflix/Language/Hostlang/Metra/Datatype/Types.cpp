@@ -4,6 +4,7 @@
 
 #include <reflix/Language/Hostlang/Metra/Datatype.hpp>
 #include <reflix/Language/Hostlang/Metra/Datatype/Internal.hpp>
+#include <reflix/Language/Hostlang/Metra/Datatype/Walk.hpp>
 
 namespace reflix {
 
@@ -138,66 +139,72 @@ void unionInto(std::vector<Name>& xs, const std::vector<Name>& ys) {
 
 namespace {
 
-void removeFirst(std::vector<Name>& xs, const Name& n) {
-  auto it = std::find(xs.begin(), xs.end(), n);
-  if (it != xs.end()) xs.erase(it);
-}
+// The free variables of types, in the order of their first free occurrence from the left
+// (for a quantifier: its binders' kinds, its context, its body), each listed once. One
+// pre-order pass with the names bound around the current position counted; it gives the
+// list that the union of the parts' lists, with each quantifier's binders taken out, gives.
+class FreeVariableWalk {
+ public:
+  void add(const Type& root) {
+    walk_.run(root, [this](const Type& t, detail::PreorderWalk& walk) {
+      std::visit(
+          [&](const auto& alt) {
+            using A = std::decay_t<decltype(alt)>;
+            if constexpr (std::is_same_v<A, P::VarT>) {
+              if (!walk.bound(alt.name) && seen_.insert(alt.name).second) names_.push_back(alt.name);
+            } else if constexpr (std::is_same_v<A, P::AppT>) {
+              walk.below(alt.fun);
+              walk.below(alt.arg);
+            } else if constexpr (std::is_same_v<A, P::AppKindT> || std::is_same_v<A, P::SigT>) {
+              walk.below(alt.type);
+              walk.below(alt.kind);
+            } else if constexpr (std::is_same_v<A, P::InfixT> || std::is_same_v<A, P::UInfixT> ||
+                                 std::is_same_v<A, P::PromotedInfixT> || std::is_same_v<A, P::PromotedUInfixT>) {
+              walk.below(alt.left);
+              walk.below(alt.right);
+            } else if constexpr (std::is_same_v<A, P::ParensT> || std::is_same_v<A, P::ImplicitParamT>) {
+              walk.below(alt.type);
+            } else if constexpr (std::is_same_v<A, P::ForallT> || std::is_same_v<A, P::ForallVisT>) {
+              walk.bind(alt.binders);
+              for (const auto& b : alt.binders)
+                if (const Type* k = tvStoredKind(b)) walk.below(*k);
+              if constexpr (std::is_same_v<A, P::ForallT>)
+                for (const Type& p : alt.context) walk.below(p);
+              walk.below(alt.body);
+            }
+          },
+          t.node());
+    });
+  }
+  // Binds the binders' names for everything added from now on, and adds their kinds.
+  template <class Flag>
+  void quantify(const std::vector<TyVarBndr<Flag>>& bs) {
+    walk_.bind(bs);
+    for (const auto& b : bs)
+      if (const Type* k = tvStoredKind(b)) add(*k);
+  }
+  std::vector<Name> take() { return std::move(names_); }
 
-template <class Flag>
-std::vector<Name> binderKindsFree(const std::vector<TyVarBndr<Flag>>& bs) {
-  std::vector<Name> out;
-  for (const auto& b : bs) detail::unionInto(out, freeVariables(tvKind(b)));
-  return out;
-}
-
-template <class Flag>
-std::vector<Name> quantified(const std::vector<TyVarBndr<Flag>>& bs, std::vector<Name> inner) {
-  std::vector<Name> out = binderKindsFree(bs);
-  detail::unionInto(out, inner);
-  for (const auto& b : bs) removeFirst(out, tvName(b));
-  return out;
-}
+ private:
+  detail::PreorderWalk walk_;
+  std::set<Name> seen_;
+  std::vector<Name> names_;
+};
 
 }  // namespace
 
 std::vector<Name> freeVariables(const Type& t) {
-  return std::visit(
-      [&](const auto& alt) -> std::vector<Name> {
-        using A = std::decay_t<decltype(alt)>;
-        if constexpr (std::is_same_v<A, P::VarT>) {
-          return {alt.name};
-        } else if constexpr (std::is_same_v<A, P::AppT>) {
-          auto out = freeVariables(alt.fun);
-          detail::unionInto(out, freeVariables(alt.arg));
-          return out;
-        } else if constexpr (std::is_same_v<A, P::AppKindT> || std::is_same_v<A, P::SigT>) {
-          auto out = freeVariables(alt.type);
-          detail::unionInto(out, freeVariables(alt.kind));
-          return out;
-        } else if constexpr (std::is_same_v<A, P::InfixT> || std::is_same_v<A, P::UInfixT> ||
-                             std::is_same_v<A, P::PromotedInfixT> || std::is_same_v<A, P::PromotedUInfixT>) {
-          auto out = freeVariables(alt.left);
-          detail::unionInto(out, freeVariables(alt.right));
-          return out;
-        } else if constexpr (std::is_same_v<A, P::ParensT> || std::is_same_v<A, P::ImplicitParamT>) {
-          return freeVariables(alt.type);
-        } else if constexpr (std::is_same_v<A, P::ForallT>) {
-          auto inner = freeVariables(alt.context);
-          detail::unionInto(inner, freeVariables(alt.body));
-          return quantified(alt.binders, std::move(inner));
-        } else if constexpr (std::is_same_v<A, P::ForallVisT>) {
-          return quantified(alt.binders, freeVariables(alt.body));
-        } else {
-          return {};
-        }
-      },
-      t.node());
+  FreeVariableWalk walk;
+  walk.add(t);
+  return walk.take();
 }
 
 std::vector<Name> freeVariables(const ConstructorInfo& c) {
-  auto inner = freeVariables(c.constructorContext);
-  detail::unionInto(inner, freeVariables(c.constructorFields));
-  return quantified(c.constructorVars, std::move(inner));
+  FreeVariableWalk walk;
+  walk.quantify(c.constructorVars);
+  for (const Type& p : c.constructorContext) walk.add(p);
+  for (const Type& f : c.constructorFields) walk.add(f);
+  return walk.take();
 }
 
 // ---- substitution ----
@@ -211,36 +218,43 @@ std::set<Name> rangeFree(const Substitution& c) {
   return out;
 }
 
-// Threads the substitution through a quantifier's binders, left to right. `avoid` holds
-// the names a renamed binder must not take besides the range of the substitution: the
-// free variables of the whole quantified term and the names of its binders.
-template <class Flag>
-std::vector<TyVarBndr<Flag>> substBinders(Substitution& c, const std::vector<TyVarBndr<Flag>>& bs,
-                                          const std::set<Name>& avoid) {
-  std::vector<TyVarBndr<Flag>> out;
-  out.reserve(bs.size());
+// How a quantifier's binders come out of a substitution threaded through them left to
+// right: each binder's name (renamed where it would capture a variable the substitution
+// inserts) and, for a binder with a stored kind, the substitution its kind gets (the one in
+// force before the binder).
+struct BinderPlan {
+  std::vector<Name> names;
+  std::vector<std::shared_ptr<const Substitution>> kindSubstitutions;  // null for a plain binder
+};
+
+// Plans the binders under `c`, which ends as the substitution of the quantifier's scope.
+// `avoid()` gives the names a renamed binder must not take besides the range of the
+// substitution: the free variables of the whole quantified term and the names of its
+// binders. It is asked only when a binder is renamed.
+template <class Flag, class Avoid>
+BinderPlan planBinders(Substitution& c, const std::vector<TyVarBndr<Flag>>& bs, Avoid&& avoid) {
+  BinderPlan plan;
+  plan.names.reserve(bs.size());
+  plan.kindSubstitutions.reserve(bs.size());
   for (const auto& b : bs) {
     const Name n = tvName(b);
-    const Substitution before = c;
-    auto withKind = [&](const Name& name) {
-      if (const Type* k = tvStoredKind(b)) return kindedTVFlag<Flag>(name, tvFlag(b), applySubstitution(before, *k));
-      return plainTVFlag<Flag>(name, tvFlag(b));
-    };
+    plan.kindSubstitutions.push_back(tvStoredKind(b) ? std::make_shared<const Substitution>(c) : nullptr);
     c.erase(n);  // the bound variable shadows the substitution inside the quantifier
     std::set<Name> range = rangeFree(c);
     if (!range.count(n)) {
-      out.push_back(withKind(n));
+      plan.names.push_back(n);
       continue;
     }
     // The binder would capture a variable the substitution inserts: rename it.
+    const std::set<Name>& avoiding = avoid();
     Name fresh = n;
     do {
       fresh = P::mkName(U"f" + fresh.occName());
-    } while (range.count(fresh) || avoid.count(fresh));
+    } while (range.count(fresh) || avoiding.count(fresh));
     c.insert_or_assign(n, Type(P::VarT{fresh}));
-    out.push_back(withKind(fresh));
+    plan.names.push_back(fresh);
   }
-  return out;
+  return plan;
 }
 
 template <class Flag>
@@ -250,47 +264,112 @@ std::set<Name> avoidSet(const std::vector<Name>& freeOfTerm, const std::vector<T
   return out;
 }
 
+// The avoid set of a quantified term, computed when first asked for.
+template <class Compute>
+class LazyAvoid {
+ public:
+  explicit LazyAvoid(Compute compute) : compute_(std::move(compute)) {}
+  const std::set<Name>& operator()() {
+    if (!set_) set_ = compute_();
+    return *set_;
+  }
+
+ private:
+  Compute compute_;
+  std::optional<std::set<Name>> set_;
+};
+
+// One type under a substitution: a sub-tree of the type being substituted, which the caller
+// holds for the whole walk, and the caller's substitution or one a quantifier's continuation
+// holds while its parts are walked.
+struct SubstIn {
+  const Type* type;
+  const Substitution* s;
+};
+using SubstStep = detail::WalkStep<SubstIn, Type>;
+
+// A quantifier (`ForallT` or `ForallVisT`, held by `t`): its binders' kinds, each under the
+// substitution before the binder, then its context and body under the substitution of its
+// scope; then it is put back together with the binders' new names.
+template <class Quantifier>
+SubstStep quantifierStep(const Substitution& s, const Type& t) {
+  const Quantifier& q = *t.as<Quantifier>();
+  auto inner = std::make_shared<Substitution>(s);
+  BinderPlan plan =
+      planBinders(*inner, q.binders, LazyAvoid([&] { return avoidSet(freeVariables(t), q.binders); }));
+  std::vector<const Type*> parts = detail::quantifierParts(q);
+  std::vector<SubstIn> needs;
+  needs.reserve(parts.size());
+  std::size_t at = 0;
+  for (const auto& k : plan.kindSubstitutions)
+    if (k) needs.push_back({parts[at++], k.get()});
+  for (; at < parts.size(); ++at) needs.push_back({parts[at], inner.get()});
+  return SubstStep::after(std::move(needs), [&q, plan = std::move(plan), inner](std::span<Type> r) {
+    return SubstStep::done(detail::rebuildQuantifier(q, r, [&](std::size_t i) { return plan.names[i]; }));
+  });
+}
+
+SubstStep substituteStep(SubstIn in) {
+  const Substitution& s = *in.s;
+  const Type& t = *in.type;
+  if (s.empty()) return SubstStep::done(t);
+  return std::visit(
+      [&](const auto& alt) -> SubstStep {
+        using A = std::decay_t<decltype(alt)>;
+        if constexpr (std::is_same_v<A, P::VarT>) {
+          auto it = s.find(alt.name);
+          return SubstStep::done(it == s.end() ? t : it->second);
+        } else if constexpr (std::is_same_v<A, P::AppT>) {
+          return SubstStep::after(SubstIn{&alt.fun, &s}, SubstIn{&alt.arg, &s}, [](std::span<Type> r) {
+            return SubstStep::done(P::AppT{std::move(r[0]), std::move(r[1])});
+          });
+        } else if constexpr (std::is_same_v<A, P::AppKindT> || std::is_same_v<A, P::SigT>) {
+          return SubstStep::after(SubstIn{&alt.type, &s}, SubstIn{&alt.kind, &s}, [](std::span<Type> r) {
+            return SubstStep::done(A{std::move(r[0]), std::move(r[1])});
+          });
+        } else if constexpr (std::is_same_v<A, P::InfixT> || std::is_same_v<A, P::UInfixT> ||
+                             std::is_same_v<A, P::PromotedInfixT> || std::is_same_v<A, P::PromotedUInfixT>) {
+          return SubstStep::after(SubstIn{&alt.left, &s}, SubstIn{&alt.right, &s}, [op = alt.op](std::span<Type> r) {
+            return SubstStep::done(A{std::move(r[0]), op, std::move(r[1])});
+          });
+        } else if constexpr (std::is_same_v<A, P::ParensT>) {
+          return SubstStep::after(SubstIn{&alt.type, &s},
+                                  [](std::span<Type> r) { return SubstStep::done(P::ParensT{std::move(r[0])}); });
+        } else if constexpr (std::is_same_v<A, P::ImplicitParamT>) {
+          return SubstStep::after(SubstIn{&alt.type, &s}, [name = alt.name](std::span<Type> r) {
+            return SubstStep::done(P::ImplicitParamT{name, std::move(r[0])});
+          });
+        } else if constexpr (std::is_same_v<A, P::ForallT> || std::is_same_v<A, P::ForallVisT>) {
+          return quantifierStep<A>(s, t);
+        } else {
+          return SubstStep::done(t);
+        }
+      },
+      t.node());
+}
+
 }  // namespace
 
 Type applySubstitution(const Substitution& s, const Type& t) {
   if (s.empty()) return t;
-  return std::visit(
-      [&](const auto& alt) -> Type {
-        using A = std::decay_t<decltype(alt)>;
-        if constexpr (std::is_same_v<A, P::VarT>) {
-          auto it = s.find(alt.name);
-          return it == s.end() ? t : it->second;
-        } else if constexpr (std::is_same_v<A, P::AppT>) {
-          return P::AppT{applySubstitution(s, alt.fun), applySubstitution(s, alt.arg)};
-        } else if constexpr (std::is_same_v<A, P::AppKindT> || std::is_same_v<A, P::SigT>) {
-          return A{applySubstitution(s, alt.type), applySubstitution(s, alt.kind)};
-        } else if constexpr (std::is_same_v<A, P::InfixT> || std::is_same_v<A, P::UInfixT> ||
-                             std::is_same_v<A, P::PromotedInfixT> || std::is_same_v<A, P::PromotedUInfixT>) {
-          return A{applySubstitution(s, alt.left), alt.op, applySubstitution(s, alt.right)};
-        } else if constexpr (std::is_same_v<A, P::ParensT>) {
-          return P::ParensT{applySubstitution(s, alt.type)};
-        } else if constexpr (std::is_same_v<A, P::ImplicitParamT>) {
-          return P::ImplicitParamT{alt.name, applySubstitution(s, alt.type)};
-        } else if constexpr (std::is_same_v<A, P::ForallT>) {
-          Substitution c = s;
-          auto bs = substBinders(c, alt.binders, avoidSet(freeVariables(t), alt.binders));
-          return P::ForallT{std::move(bs), applySubstitution(c, alt.context), applySubstitution(c, alt.body)};
-        } else if constexpr (std::is_same_v<A, P::ForallVisT>) {
-          Substitution c = s;
-          auto bs = substBinders(c, alt.binders, avoidSet(freeVariables(t), alt.binders));
-          return P::ForallVisT{std::move(bs), applySubstitution(c, alt.body)};
-        } else {
-          return t;
-        }
-      },
-      t.node());
+  return detail::runWalk<SubstIn, Type>(SubstIn{&t, &s}, substituteStep);
 }
 
 ConstructorInfo applySubstitution(const Substitution& s, const ConstructorInfo& con) {
   if (s.empty()) return con;
   Substitution c = s;
   ConstructorInfo out = con;
-  out.constructorVars = substBinders(c, con.constructorVars, avoidSet(freeVariables(con), con.constructorVars));
+  BinderPlan plan =
+      planBinders(c, con.constructorVars, LazyAvoid([&] { return avoidSet(freeVariables(con), con.constructorVars); }));
+  out.constructorVars.clear();
+  for (std::size_t i = 0; i < con.constructorVars.size(); ++i) {
+    const TyVarBndrUnit& b = con.constructorVars[i];
+    if (const Type* k = tvStoredKind(b)) {
+      out.constructorVars.push_back(kindedTVReq(plan.names[i], applySubstitution(*plan.kindSubstitutions[i], *k)));
+    } else {
+      out.constructorVars.push_back(plainTVReq(plan.names[i]));
+    }
+  }
   out.constructorContext = applySubstitution(c, con.constructorContext);
   out.constructorFields = applySubstitution(c, con.constructorFields);
   return out;
@@ -322,31 +401,76 @@ bool occursIn(const Name& n, const Type& t) {
 }
 UnifyResult unifyFailure(Type a, Type b) { return {std::pair<Type, Type>{std::move(a), std::move(b)}, {}}; }
 UnifyResult unifySuccess(Substitution s = {}) { return {std::nullopt, std::move(s)}; }
+
 }  // namespace
 
+// Unifies two applications by their functions first, then by their arguments under the
+// functions' substitution, and combines the two substitutions; a failure anywhere is the
+// answer of the whole. The applications waiting for their functions or their arguments are
+// kept on a heap stack. The pair being unified is reached through pointers: into the two
+// trees, or to the substituted arguments an entry holds, which are read before the stack
+// grows again (after that the pointers lead into their nodes, which never move).
 UnifyResult unifyPrime(const Type& t1, const Type& t2) {
-  if (const auto* v = t1.as<P::VarT>()) {
-    if (const auto* w = t2.as<P::VarT>(); w && w->name == v->name) return unifySuccess();
-    if (occursIn(v->name, t2)) return unifyFailure(t1, t2);
-    return unifySuccess({{v->name, t2}});
-  }
-  if (const auto* w = t2.as<P::VarT>()) {
-    if (occursIn(w->name, t1)) return unifyFailure(t2, t1);
-    return unifySuccess({{w->name, t1}});
-  }
-  if (const auto* a = t1.as<P::AppT>()) {
-    if (const auto* b = t2.as<P::AppT>()) {
-      UnifyResult r1 = unifyPrime(a->fun, b->fun);
-      if (r1.failure) return r1;
-      UnifyResult r2 = unifyPrime(applySubstitution(r1.substitution, a->arg), applySubstitution(r1.substitution, b->arg));
-      if (r2.failure) return r2;
-      return unifySuccess(combineSubstitutions(r1.substitution, r2.substitution));
+  struct Waiting {
+    const Type* arg1;
+    const Type* arg2;
+    std::optional<Substitution> functions;  // once the functions are unified
+    std::optional<Type> substituted1, substituted2;
+  };
+  std::vector<Waiting> waiting;
+  const Type* x = &t1;
+  const Type* y = &t2;
+  for (;;) {
+    // Down to a pair that is answered at once.
+    UnifyResult r;
+    for (;;) {
+      if (const auto* v = x->as<P::VarT>()) {
+        if (const auto* w = y->as<P::VarT>(); w && w->name == v->name) {
+          r = unifySuccess();
+        } else if (occursIn(v->name, *y)) {
+          r = unifyFailure(*x, *y);
+        } else {
+          r = unifySuccess({{v->name, *y}});
+        }
+        break;
+      }
+      if (const auto* w = y->as<P::VarT>()) {
+        r = occursIn(w->name, *x) ? unifyFailure(*y, *x) : unifySuccess({{w->name, *x}});
+        break;
+      }
+      if (const auto* a = x->as<P::AppT>()) {
+        if (const auto* b = y->as<P::AppT>()) {
+          waiting.push_back({&a->arg, &b->arg, std::nullopt, std::nullopt, std::nullopt});
+          x = &a->fun;
+          y = &b->fun;
+          continue;
+        }
+      }
+      if (const auto* s = x->as<P::SigT>()) {
+        x = &s->type;
+        continue;
+      }
+      if (const auto* s = y->as<P::SigT>()) {
+        y = &s->type;
+        continue;
+      }
+      r = *x == *y ? unifySuccess() : unifyFailure(*x, *y);
+      break;
+    }
+    // Up through the applications that wait for it.
+    for (;;) {
+      if (r.failure || waiting.empty()) return r;
+      Waiting& w = waiting.back();
+      if (!w.functions) {
+        w.functions = std::move(r.substitution);
+        x = &w.substituted1.emplace(applySubstitution(*w.functions, *w.arg1));
+        y = &w.substituted2.emplace(applySubstitution(*w.functions, *w.arg2));
+        break;
+      }
+      r = unifySuccess(combineSubstitutions(*w.functions, r.substitution));
+      waiting.pop_back();
     }
   }
-  if (const auto* s = t1.as<P::SigT>()) return unifyPrime(s->type, t2);
-  if (const auto* s = t2.as<P::SigT>()) return unifyPrime(t1, s->type);
-  if (t1 == t2) return unifySuccess();
-  return unifyFailure(t1, t2);
 }
 
 Q<Substitution> unifyTypes(std::vector<Type> tys) {
@@ -376,45 +500,52 @@ namespace {
 
 Type equalityPredicate(Type a, Type b) { return P::AppT{P::AppT{P::EqualityT{}, std::move(a)}, std::move(b)}; }
 
+// Matches one pair, the functions of two applications before their arguments: the pairs
+// still to match wait on a heap stack.
 void matchStep(const Type& x0, const Type& y0, NameMap& names, std::vector<Type>& eqsRev) {
-  Type x = x0, y = y0;
-  for (;;) {
-    if (const auto* s = x.as<P::SigT>()) {
-      x = Type(s->type);
-      continue;
-    }
-    if (const auto* a = x.as<P::AppT>()) {
-      if (const auto* b = y.as<P::AppT>()) {
-        matchStep(a->fun, b->fun, names, eqsRev);
-        x = Type(a->arg);
-        y = Type(b->arg);
+  std::vector<std::pair<Type, Type>> pending{{x0, y0}};
+  while (!pending.empty()) {
+    auto [x, y] = std::move(pending.back());
+    pending.pop_back();
+    for (;;) {
+      if (const auto* s = x.as<P::SigT>()) {
+        x = Type(s->type);
         continue;
+      }
+      if (const auto* a = x.as<P::AppT>()) {
+        if (const auto* b = y.as<P::AppT>()) {
+          pending.emplace_back(a->arg, b->arg);
+          Type fx = a->fun, fy = b->fun;
+          x = std::move(fx);
+          y = std::move(fy);
+          continue;
+        }
+        if (const auto* s = y.as<P::SigT>()) {
+          y = Type(s->type);
+          continue;
+        }
+        break;
+      }
+      if (const auto* v = x.as<P::VarT>()) {
+        if (const auto* w = y.as<P::VarT>()) {
+          if (w->name == v->name) break;
+          auto it = names.find(w->name);
+          if (it == names.end()) {
+            names.emplace(w->name, v->name);
+          } else if (!(it->second == v->name)) {
+            eqsRev.push_back(equalityPredicate(x, y));
+          }
+          break;
+        }
+        eqsRev.push_back(equalityPredicate(x, y));
+        break;
       }
       if (const auto* s = y.as<P::SigT>()) {
         y = Type(s->type);
         continue;
       }
-      return;
+      break;
     }
-    if (const auto* v = x.as<P::VarT>()) {
-      if (const auto* w = y.as<P::VarT>()) {
-        if (w->name == v->name) return;
-        auto it = names.find(w->name);
-        if (it == names.end()) {
-          names.emplace(w->name, v->name);
-        } else if (!(it->second == v->name)) {
-          eqsRev.push_back(equalityPredicate(x, y));
-        }
-        return;
-      }
-      eqsRev.push_back(equalityPredicate(x, y));
-      return;
-    }
-    if (const auto* s = y.as<P::SigT>()) {
-      y = Type(s->type);
-      continue;
-    }
-    return;
   }
 }
 
@@ -454,48 +585,39 @@ namespace {
 
 using SigMap = std::map<Name, Type>;
 
-void leftUnion(SigMap& into, const SigMap& from) {
-  for (const auto& [k, v] : from) into.emplace(k, v);
-}
-
-SigMap kindSignatures(const Type& t) {
-  return std::visit(
-      [&](const auto& alt) -> SigMap {
-        using A = std::decay_t<decltype(alt)>;
-        if constexpr (std::is_same_v<A, P::SigT>) {
-          if (const auto* v = alt.type.template as<P::VarT>()) {
-            SigMap m = kindSignatures(alt.kind);
-            m.insert_or_assign(v->name, alt.kind);
-            return m;
+// Adds the kind signatures of a type's variables to `into`, where a name has none yet: the
+// first signature of a free variable from the left (a signature's own variable before those
+// inside its kind), looking through applications, kind applications, implicit parameters
+// and quantifiers (their context and body; a quantifier's own variables are not free).
+void addKindSignatures(const Type& root, SigMap& into) {
+  detail::PreorderWalk().run(root, [&](const Type& t, detail::PreorderWalk& walk) {
+    std::visit(
+        [&](const auto& alt) {
+          using A = std::decay_t<decltype(alt)>;
+          if constexpr (std::is_same_v<A, P::SigT>) {
+            if (const auto* v = alt.type.template as<P::VarT>()) {
+              if (!walk.bound(v->name)) into.emplace(v->name, alt.kind);
+            } else {
+              walk.below(alt.type);
+            }
+            walk.below(alt.kind);
+          } else if constexpr (std::is_same_v<A, P::AppT>) {
+            walk.below(alt.fun);
+            walk.below(alt.arg);
+          } else if constexpr (std::is_same_v<A, P::AppKindT>) {
+            walk.below(alt.type);
+            walk.below(alt.kind);
+          } else if constexpr (std::is_same_v<A, P::ForallT> || std::is_same_v<A, P::ForallVisT>) {
+            walk.bind(alt.binders);
+            if constexpr (std::is_same_v<A, P::ForallT>)
+              for (const Type& p : alt.context) walk.below(p);
+            walk.below(alt.body);
+          } else if constexpr (std::is_same_v<A, P::ImplicitParamT>) {
+            walk.below(alt.type);
           }
-          SigMap m = kindSignatures(alt.type);
-          leftUnion(m, kindSignatures(alt.kind));
-          return m;
-        } else if constexpr (std::is_same_v<A, P::AppT>) {
-          SigMap m = kindSignatures(alt.fun);
-          leftUnion(m, kindSignatures(alt.arg));
-          return m;
-        } else if constexpr (std::is_same_v<A, P::AppKindT>) {
-          SigMap m = kindSignatures(alt.type);
-          leftUnion(m, kindSignatures(alt.kind));
-          return m;
-        } else if constexpr (std::is_same_v<A, P::ForallT>) {
-          SigMap m;
-          for (const Type& c : alt.context) leftUnion(m, kindSignatures(c));
-          leftUnion(m, kindSignatures(alt.body));
-          for (const auto& b : alt.binders) m.erase(tvName(b));
-          return m;
-        } else if constexpr (std::is_same_v<A, P::ForallVisT>) {
-          SigMap m = kindSignatures(alt.body);
-          for (const auto& b : alt.binders) m.erase(tvName(b));
-          return m;
-        } else if constexpr (std::is_same_v<A, P::ImplicitParamT>) {
-          return kindSignatures(alt.type);
-        } else {
-          return {};
-        }
-      },
-      t.node());
+        },
+        t.node());
+  });
 }
 
 }  // namespace
@@ -503,7 +625,7 @@ SigMap kindSignatures(const Type& t) {
 std::vector<TyVarBndrUnit> freeVariablesWellScoped(const std::vector<Type>& tys) {
   std::vector<Name> fvs = freeVariables(tys);
   SigMap sigs;
-  for (const Type& t : tys) leftUnion(sigs, kindSignatures(t));
+  for (const Type& t : tys) addKindSignatures(t, sigs);
   auto kfv = [&](const Name& v) {
     std::set<Name> out;
     if (auto it = sigs.find(v); it != sigs.end())
