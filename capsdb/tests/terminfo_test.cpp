@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <capsdb/System/Console/Terminfo.hpp>
+#include <platform/Data/Foldable.hpp>
+#include <platform/Data/Traversable.hpp>
 #include <platform/System/IO/Handle.hpp>
+#include <platform/tests/depth_support.hpp>
 #include <platform/Text/Show.hpp>
 
 #include "terminfo_fixture.hpp"
@@ -224,6 +227,35 @@ TEST(Combinators, StopAtTheFirstDecisiveQuery) {
   EXPECT_EQ(getCapability(t, some(tiGetNum(U"nope"))), std::nullopt);
   // The platform's class operations reach the same combinators.
   EXPECT_EQ(getCapability(t, platform::fmap([](Int n) { return n * 2; }, termColumns())), std::optional<Int>(160));
+}
+
+// The platform's combinators over queries run as one loop: a million queries (a hundred
+// thousand under the address sanitizer) are traversed, run for their effects and folded in
+// order, stopping at the first absent one, in constant stack.
+TEST(Combinators, LongTraversalsRunAsOneLoop) {
+  constexpr Int n = depth_test::kDeep;
+  Terminal t = load("t-full");
+  std::vector<Int> xs(static_cast<std::size_t>(n));
+  for (Int i = 0; i < n; ++i) xs[static_cast<std::size_t>(i)] = i;
+  auto plusColumns = [](Int x) { return fmap([x](Int c) { return c + x; }, termColumns()); };
+  std::optional<std::vector<Int>> all = getCapability(t, platform::traverse(plusColumns, xs));
+  ASSERT_TRUE(all);
+  ASSERT_EQ(all->size(), xs.size());
+  EXPECT_EQ(all->front(), 80);
+  EXPECT_EQ(all->back(), 80 + n - 1);
+
+  // Absent at the middle element: the whole is absent and no later query runs.
+  Int ran = 0;
+  auto counted = [&ran](Int x) { return Capability<Int>([&ran, x](const Terminal&) { return ++ran, std::optional<Int>(x); }); };
+  auto absentAtMiddle = [&](Int x) { return x == n / 2 ? tiGetNum(U"nope") : counted(x); };
+  EXPECT_EQ(getCapability(t, platform::traverse(absentAtMiddle, xs)), std::nullopt);
+  EXPECT_EQ(ran, n / 2);
+  ran = 0;
+  EXPECT_EQ(getCapability(t, platform::traverse_(counted, xs)), std::optional<platform::Unit>(platform::Unit{}));
+  EXPECT_EQ(ran, n);
+
+  auto addColumnsLess80 = [](Int acc, Int x) { return fmap([acc, x](Int c) { return acc + x + c - 80; }, termColumns()); };
+  EXPECT_EQ(getCapability(t, platform::foldM<CapabilityTag>(addColumnsLess80, Int(0), xs)), std::optional<Int>(n * (n - 1) / 2));
 }
 
 // ---- substitution and output ----

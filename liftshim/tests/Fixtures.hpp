@@ -67,6 +67,11 @@ struct Tr {
   A v;
   std::vector<Tr<A>> kids;
 };
+// K a = KN | KC a (K a), the recursion a `K1` field (the tail through a shared pointer).
+template <class A>
+struct KL {
+  std::shared_ptr<const std::pair<A, KL<A>>> cell;
+};
 
 #define FX_TAG(T)                    \
   struct T##Tag {                    \
@@ -82,6 +87,7 @@ FX_TAG(Nest)
 FX_TAG(Empty)
 FX_TAG(L)
 FX_TAG(Tr)
+FX_TAG(KL)
 #undef FX_TAG
 }  // namespace fx
 
@@ -101,6 +107,7 @@ FX_TAGOF(Nest)
 FX_TAGOF(Empty)
 FX_TAGOF(L)
 FX_TAGOF(Tr)
+FX_TAGOF(KL)
 #undef FX_TAGOF
 
 using NoSel = MetaSel<"">;
@@ -260,6 +267,21 @@ struct Generic1<fx::LTag> {
       if constexpr (decltype(index)::value == 0) return {};
       else return {std::make_shared<const std::pair<A, fx::L<A>>>(con.unM1.left.unM1.unPar1, con.unM1.right.unM1.unRec1)};
     });
+  }
+};
+
+template <>
+struct Generic1<fx::KLTag> {
+  template <class A>
+  using N = M1<MetaCons<"KN">, U1>;
+  template <class A>
+  using C = M1<MetaCons<"KC">, Times<M1<NoSel, Par1<A>>, M1<NoSel, K1<fx::KL<A>>>>>;
+  template <class A>
+  using Rep1 = M1<MetaData<"KL", "Fixtures", "main">, Plus<N<A>, C<A>>>;
+  template <class A>
+  static Rep1<A> from1(const fx::KL<A>& l) {
+    if (!l.cell) return {injectSum<0, Plus<N<A>, C<A>>>(N<A>{})};
+    return {injectSum<1, Plus<N<A>, C<A>>>(C<A>{{{Par1<A>{l.cell->first}}, {K1<fx::KL<A>>{l.cell->second}}}})};
   }
 };
 

@@ -8,6 +8,7 @@
 #include <liftshim/Data/Functor/Classes/Generic.hpp>
 #include <platform/Control/Exception.hpp>
 #include <platform/Text/Read/Nested.hpp>
+#include <platform/tests/depth_support.hpp>
 
 // The recursive fixtures read through the generic defaults: L lifted, Tr plain.
 template <>
@@ -23,6 +24,43 @@ struct platform::Read<fx::Tr<A>> : platform::ReadDefaults<fx::Tr<A>> {
   static platform::ReadPrec<fx::Tr<A>> readPrec() {
     return liftshim::liftReadPrecDefault<fx::Tr<A>, A>(platform::Read<A>::readPrec(), platform::Read<A>::readListPrec());
   }
+};
+
+// The recursive fixtures compare and print through the generic defaults too: L lifted (its
+// recursion a `Rec1` field), KL plain (its recursion a `K1` field).
+template <>
+struct platform::Eq1<fx::LTag> {
+  template <class R, class A, class B>
+  static bool liftEq(R&& r, const fx::L<A>& x, const fx::L<B>& y) {
+    return liftshim::liftEqDefault(std::forward<R>(r), x, y);
+  }
+};
+template <>
+struct platform::Ord1<fx::LTag> {
+  template <class C, class A, class B>
+  static platform::Ordering liftCompare(C&& c, const fx::L<A>& x, const fx::L<B>& y) {
+    return liftshim::liftCompareDefault(std::forward<C>(c), x, y);
+  }
+};
+template <>
+struct platform::Show1<fx::LTag> {
+  template <class A>
+  static void liftShowsPrec(const platform::ShowsPrecFn<A>& sp, const platform::ShowListFn<A>& sl, int d,
+                            const fx::L<A>& x, platform::String& out) {
+    liftshim::liftShowsPrecDefault(sp, sl, d, x, out);
+  }
+};
+template <class A>
+struct platform::Eq<fx::KL<A>> : platform::EqBase<fx::KL<A>, platform::Eq<fx::KL<A>>> {
+  static bool eq(const fx::KL<A>& x, const fx::KL<A>& y) { return liftshim::eqDefault(x, y); }
+};
+template <class A>
+struct platform::Ord<fx::KL<A>> : platform::OrdBase<fx::KL<A>, platform::Ord<fx::KL<A>>> {
+  static platform::Ordering compare(const fx::KL<A>& x, const fx::KL<A>& y) { return liftshim::compareDefault(x, y); }
+};
+template <class A>
+struct platform::Show<fx::KL<A>> : platform::ShowDefaults<fx::KL<A>> {
+  static void showsPrec(int d, const fx::KL<A>& x, platform::String& out) { liftshim::showsPrecDefault(d, x, out); }
 };
 
 namespace {
@@ -305,6 +343,77 @@ TEST(GenericRead, RecursiveTypesReadLayerByLayerUpToTheNestingBound) {
   }
   EXPECT_TRUE(readsAt<fx::L<int>>(0, nestedL(bound + 1)).empty());
   EXPECT_FALSE(platform::readMaybe<fx::Tr<int>>(nestedTr(bound + 1)));
+}
+
+// A chain of `n` cells holding 0, 1, 2, … (mod 10) and `last` in the final cell, with its
+// cells kept so that the test can free it front to back (the fixtures' own destructors
+// recurse through the tail).
+template <class T>
+struct Chain {
+  T head;
+  std::vector<std::shared_ptr<const std::pair<int, T>>> cells;
+  Chain(int n, int last) {
+    cells.reserve(static_cast<std::size_t>(n));
+    for (int i = n; i-- > 0;) {
+      head = T{std::make_shared<const std::pair<int, T>>(i == n - 1 ? last : i % 10, head)};
+      cells.push_back(head.cell);
+    }
+  }
+  Chain(const Chain&) = delete;
+  Chain& operator=(const Chain&) = delete;
+  ~Chain() {
+    head = T{};
+    for (std::size_t i = cells.size(); i-- > 0;) cells[i].reset();
+  }
+};
+
+// Comparing and printing a recursive type walks one layer of the value per nested call of
+// the field's own class; those calls pass through the stack guard, so a million layers (a
+// hundred thousand under the address sanitizer) compare and print like short values, through
+// a `Rec1` field (L, lifted) and through a `K1` field (KL, plain). Printing takes up to some
+// 800 bytes of stack a layer, comparing up to some 400: more than the default bound of
+// 128 MiB holds for a million layers, so the bound is raised to 1 GiB here.
+TEST(GenericRecursiveTypes, DeepValuesCompareAndPrintWithinTheStackGuard) {
+  constexpr auto n = static_cast<int>(depth_test::kDeep);
+  depth_test::BoundScope roomy(std::size_t(1) << 30);
+  // The printed form: "C 0 (C 1 (… (C d N)…))" with the constructor's own names, every
+  // tail but the last in parentheses.
+  auto expectedShape = [](const std::string& con, const std::string& nil, int last) {
+    std::string prefix = con + " 0 (" + con + " 1 (" + con + " 2 (";
+    std::string suffix = con + " " + std::to_string(last) + " " + nil + std::string(n - 1, ')');
+    return std::pair(prefix, suffix);
+  };
+  {
+    auto eq = [](const int& a, const int& b) { return a == b; };
+    auto cmp = [](const int& a, const int& b) { return platform::Ord<int>::compare(a, b); };
+    Chain<fx::L<int>> a(n, 1), b(n, 1), c(n, 2);
+    EXPECT_TRUE(liftEqDefault(eq, a.head, b.head));
+    EXPECT_FALSE(liftEqDefault(eq, a.head, c.head));
+    EXPECT_EQ(liftCompareDefault(cmp, a.head, b.head), Ordering::EQ);
+    EXPECT_EQ(liftCompareDefault(cmp, a.head, c.head), Ordering::LT);
+    String out;
+    ShowsPrecFn<int> sp = [](int d, const int& x, String& o) { platform::Show<int>::showsPrec(d, x, o); };
+    ShowListFn<int> sl = [](std::span<const int> xs, String& o) { platform::Show<int>::showList(xs, o); };
+    liftShowsPrecDefault(sp, sl, 0, a.head, out);
+    const std::string text = platform::toUtf8(out);
+    auto [prefix, suffix] = expectedShape("C", "N", 1);
+    EXPECT_EQ(text.size(), 6u * n - 1);  // "C d (" and ")" a layer but the last, "C d N" the last
+    EXPECT_EQ(text.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(text.substr(text.size() - suffix.size()), suffix);
+  }
+  {
+    Chain<fx::KL<int>> a(n, 1), b(n, 1), c(n, 2);
+    EXPECT_TRUE(eqDefault(a.head, b.head));
+    EXPECT_FALSE(eqDefault(a.head, c.head));
+    EXPECT_EQ(compareDefault(a.head, b.head), Ordering::EQ);
+    EXPECT_EQ(compareDefault(c.head, a.head), Ordering::GT);
+    String out;
+    showsPrecDefault(0, a.head, out);
+    const std::string text = platform::toUtf8(out);
+    auto [prefix, suffix] = expectedShape("KC", "KN", 1);
+    EXPECT_EQ(text.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(text.substr(text.size() - suffix.size()), suffix);
+  }
 }
 
 // ---- the constructor-level classes ----

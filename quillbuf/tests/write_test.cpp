@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/tests/depth_support.hpp>
 #include <quillbuf/Quill/ByteString/Builder/Compat/Write.hpp>
 #include <quillbuf/Quill/ByteString/Builder/Int.hpp>
 #include <quillbuf/Quill/ByteString/Builder/Internal/Write.hpp>
@@ -54,6 +56,44 @@ TEST(WriteCombination, PokesThreadThePosition) {
   // pokeN advances by n whatever the action wrote.
   EXPECT_EQ(runPoke(pokeN(5, [](Word8*) {}), buf), buf + 5);
   EXPECT_EQ(runWrite(exactWrite(3, [](Word8*) {}), buf), buf + 3);
+}
+
+// Writes combined a million times (a hundred thousand under the address sanitizer), from
+// either side or through nested concatenations, keep their bound and their order, and are
+// built, run and dropped without deep recursion or copying what they hold.
+TEST(WriteCombination, LongChainsRunAndDropInConstantStack) {
+  constexpr Int n = depth_test::kDeep;
+  auto byte = [](Int i) { return exactWrite(1, [b = static_cast<Word8>(i % 251)](Word8* op) { *op = b; }); };
+  struct Shape {
+    const char* name;
+    std::function<Write(Int)> build;
+  };
+  const Shape shapes[] = {
+      {"appended on the right", [&](Int k) {
+         Write w;
+         for (Int i = 0; i < k; ++i) w = appendWrite(w, byte(i));
+         return w;
+       }},
+      {"appended on the left", [&](Int k) {
+         Write w;
+         for (Int i = k; i-- > 0;) w = platform::Semigroup<Write>::sappend(byte(i), w);
+         return w;
+       }},
+      {"concatenations nested", [&](Int k) {
+         Write w;
+         for (Int i = k; i-- > 0;) w = concatWrites({byte(i), platform::Monoid<Write>::mempty(), w});
+         return w;
+       }},
+  };
+  for (const Shape& shape : shapes) {
+    Write w = shape.build(n);
+    EXPECT_EQ(w.bound, n) << shape.name;
+    ByteString out = writeToByteString(w);
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(n)) << shape.name;
+    Int wrong = 0;
+    for (Int i = 0; i < n; ++i) wrong += out.data()[i] != static_cast<Word8>(i % 251);
+    EXPECT_EQ(wrong, 0) << shape.name;
+  }
 }
 
 TEST(FromWrite, FitsExactlyOrAsksForItsBound) {

@@ -5,6 +5,7 @@
 
 #include <platform/Control/Exception.hpp>
 #include <platform/System/IO/Error.hpp>
+#include <platform/tests/depth_support.hpp>
 #include <routel/System/OsPath/Data/ByteString/Short.hpp>
 #include <routel/System/OsPath/Data/ByteString/Short/Internal.hpp>
 #include <routel/System/OsPath/Data/ByteString/Short/Word16.hpp>
@@ -264,6 +265,29 @@ TEST(Word16Operations, ConstructionFoldsAndSearches) {
       u({0, 1, 0, 1, 0}));
   EXPECT_EQ(idx.head(), 1);
   EXPECT_EQ(tested, 2);
+}
+
+// A lazy right fold whose step always asks for the rest nests one call per unit: a million
+// units (a hundred thousand under the address sanitizer) fold within the stack guard, in
+// order, whether the step combines the rest's value or stops at the last unit.
+TEST(Word16Folds, LazyRightFoldOverALongStringNeedsNoDeepStack) {
+  constexpr auto n = static_cast<std::size_t>(depth_test::kDeep);
+  Units units(n);
+  for (std::size_t k = 0; k < n; ++k) units[k] = static_cast<Word16>(k % 7);
+  const ShortByteString s = packWord16(units);
+  // The units read back to front as a base-7 numeral modulo 2^61 - 1: order matters.
+  constexpr std::uint64_t p = (std::uint64_t(1) << 61) - 1;
+  auto numeral = [](Word16 w, const auto& rest) -> std::uint64_t { return (rest() * 7 + w) % p; };
+  std::uint64_t expected = 0;
+  for (std::size_t k = n; k-- > 0;) expected = (expected * 7 + units[k]) % p;
+  EXPECT_EQ(W::foldr(numeral, std::uint64_t{0}, s), expected);
+  std::size_t visited = 0;
+  auto untilLast = [&](Word16, const auto& rest) {
+    ++visited;
+    return visited == n || rest();
+  };
+  EXPECT_TRUE(W::foldr(untilLast, false, s));
+  EXPECT_EQ(visited, n);
 }
 
 TEST(Word16Slicing, CountsSelectNothingOrEverything) {

@@ -24,6 +24,7 @@
 #include <platform/Control/Exception.hpp>
 #include <platform/Control/Functor.hpp>
 #include <platform/Control/Monad.hpp>
+#include <platform/Control/Monad/Loop.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/Monoid.hpp>
 #include <platform/Data/Semigroup.hpp>
@@ -72,17 +73,23 @@ Terminal setupTerm(const String& name);
 Terminal setupTermFromEnv();
 
 // A query against a terminal: a value, or nothing when the terminal lacks what is asked.
+// Copies share the query, so the combinators below, which hold their operands, cost
+// constant time whatever the operands hold.
 template <class A>
 class Capability {
  public:
   using value_type = A;
   using Fn = std::function<std::optional<A>(const Terminal&)>;
-  Capability() : run_([](const Terminal&) { return std::optional<A>(); }) {}
-  explicit Capability(Fn f) : run_(std::move(f)) {}
-  std::optional<A> operator()(const Terminal& t) const { return run_(t); }
+  // The query that is always absent.
+  Capability() = default;
+  explicit Capability(Fn f) : run_(std::make_shared<const Fn>(std::move(f))) {}
+  std::optional<A> operator()(const Terminal& t) const {
+    if (!run_) return std::nullopt;
+    return (*run_)(t);
+  }
 
  private:
-  Fn run_;
+  std::shared_ptr<const Fn> run_;
 };
 
 namespace detail {
@@ -381,6 +388,31 @@ struct Monad<capsdb::CapabilityTag> : MonadBase<capsdb::CapabilityTag, Monad<cap
   template <class A, class K>
   static auto bind(const capsdb::Capability<A>& m, K&& k) {
     return capsdb::bind(m, std::decay_t<K>(std::forward<K>(k)));
+  }
+};
+// A query's bind makes the continuation's query when the query runs, so the combinators of
+// the platform (traverse, mapM_, foldM, …) run over queries as one loop: each run of the
+// query they make steps through the elements in order, stops at the first absent step and
+// needs constant stack, whatever the number of elements.
+template <>
+inline constexpr bool defersBind<capsdb::CapabilityTag> = true;
+template <>
+struct MonadLoop<capsdb::CapabilityTag> {
+  static constexpr bool isInstance = true;
+  template <class Step, class R, class Start, class StepF, class More, class Absorb, class Finish>
+  static capsdb::Capability<R> loop(Start start, StepF step, More more, Absorb absorb, Finish finish) {
+    using Fns = detail::LoopFns<Start, StepF, More, Absorb, Finish>;
+    auto fns = std::make_shared<const Fns>(
+        Fns{std::move(start), std::move(step), std::move(more), std::move(absorb), std::move(finish)});
+    return capsdb::Capability<R>([fns](const capsdb::Terminal& t) -> std::optional<R> {
+      auto acc = fns->start();
+      for (std::size_t i = 0; fns->more(std::as_const(acc), i); ++i) {
+        std::optional<Step> x = fns->step(acc, i)(t);
+        if (!x) return std::nullopt;
+        fns->absorb(acc, i, std::move(*x));
+      }
+      return fns->finish(std::move(acc));
+    });
   }
 };
 template <>

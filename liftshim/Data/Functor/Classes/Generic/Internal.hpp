@@ -13,6 +13,12 @@
 //    unboxed fields print (with their hash suffixes and no parentheses);
 //  - reading: exactly what printing produces, any number of balanced parentheses around a
 //    whole value; unboxed fields cannot be read.
+// Depth: a recursive type is walked one layer per nested call of a field's own class (`K1`,
+// `Rec1`, `Comp1`). Comparison and printing pass each such call through the platform's
+// stack guard, so a value may be as deep as the thread's stack bound allows (a list-like
+// type compares some 350,000 to 970,000 layers and prints some 170,000 to 250,000 at the
+// default bound of 128 MiB); reading runs each layer as `readprec::nested` does, so it
+// stops at that nesting bound.
 // The argument records `Eq1Args`, `Ord1Args`, `Show1Args`, `Read1Args` come in two forms:
 // `V4` (the element type's own class, for the structural forms only) and `NonV4` (explicit
 // element functions). The entry points build the `NonV4` form; a `V4` record used with a
@@ -20,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -33,6 +40,7 @@
 #include <platform/Text/Read.hpp>
 #include <platform/Text/Read/Nested.hpp>
 #include <platform/Text/Show.hpp>
+#include <platform/System/StackGuard.hpp>
 
 namespace liftshim {
 
@@ -187,6 +195,22 @@ bool isSymVar(std::string_view utf8Name);
 
 // ---- element policies: how each form reaches the element ----
 namespace detail {
+// A field handed to another type's class (`K1` to the field type's own relation or
+// printer, `Rec1` and `Comp1` to their constructor's lifted one). That type may be the one
+// being walked, so the walk of a recursive type nests one such call per layer of the value;
+// each goes through the platform's stack guard, so a value may be as deep as the thread's
+// stack bound allows.
+template <class F>
+auto intoField(F&& f) {
+  using R = std::invoke_result_t<F&>;
+  if constexpr (std::is_void_v<R>) {
+    platform::withStackRoom(f);
+  } else {
+    std::optional<R> r;
+    platform::withStackRoom([&] { r.emplace(f()); });
+    return std::move(*r);
+  }
+}
 struct PlatformEq {
   template <class T>
   bool operator()(const T& a, const T& b) const {
@@ -238,7 +262,7 @@ template <class C>
 struct EqForm<platform::K1<C>, platform::K1<C>> {
   template <class E>
   static bool eq(const E&, const platform::K1<C>& x, const platform::K1<C>& y) {
-    return platform::Eq<C>::eq(x.unK1, y.unK1);
+    return intoField([&] { return platform::Eq<C>::eq(x.unK1, y.unK1); });
   }
 };
 template <class M, class F, class G>
@@ -274,7 +298,7 @@ template <class FP, class FQ>
 struct EqForm<platform::Rec1<FP>, platform::Rec1<FQ>> {
   template <class E>
   static bool eq(const E& e, const platform::Rec1<FP>& x, const platform::Rec1<FQ>& y) {
-    return platform::liftEq(e, x.unRec1, y.unRec1);
+    return intoField([&] { return platform::liftEq(e, x.unRec1, y.unRec1); });
   }
 };
 template <class FGP, class FGQ>
@@ -283,8 +307,10 @@ struct EqForm<platform::Comp1<FGP>, platform::Comp1<FGQ>> {
   static bool eq(const E& e, const platform::Comp1<FGP>& x, const platform::Comp1<FGQ>& y) {
     using GP = platform::elemOf<FGP>;
     using GQ = platform::elemOf<FGQ>;
-    return platform::liftEq([&e](const GP& a, const GQ& b) { return EqForm<GP, GQ>::eq(e, a, b); }, x.unComp1,
-                            y.unComp1);
+    return intoField([&] {
+      return platform::liftEq([&e](const GP& a, const GQ& b) { return EqForm<GP, GQ>::eq(e, a, b); }, x.unComp1,
+                              y.unComp1);
+    });
   }
 };
 #define LIFTSHIM_UNBOXED_EQ(T)                                                        \
@@ -323,7 +349,7 @@ template <class C>
 struct OrdForm<platform::K1<C>, platform::K1<C>> {
   template <class E>
   static Ordering compare(const E&, const platform::K1<C>& x, const platform::K1<C>& y) {
-    return platform::Ord<C>::compare(x.unK1, y.unK1);
+    return intoField([&] { return platform::Ord<C>::compare(x.unK1, y.unK1); });
   }
 };
 template <class M, class F, class G>
@@ -361,7 +387,7 @@ template <class FP, class FQ>
 struct OrdForm<platform::Rec1<FP>, platform::Rec1<FQ>> {
   template <class E>
   static Ordering compare(const E& e, const platform::Rec1<FP>& x, const platform::Rec1<FQ>& y) {
-    return platform::liftCompare(e, x.unRec1, y.unRec1);
+    return intoField([&] { return platform::liftCompare(e, x.unRec1, y.unRec1); });
   }
 };
 template <class FGP, class FGQ>
@@ -370,8 +396,10 @@ struct OrdForm<platform::Comp1<FGP>, platform::Comp1<FGQ>> {
   static Ordering compare(const E& e, const platform::Comp1<FGP>& x, const platform::Comp1<FGQ>& y) {
     using GP = platform::elemOf<FGP>;
     using GQ = platform::elemOf<FGQ>;
-    return platform::liftCompare([&e](const GP& a, const GQ& b) { return OrdForm<GP, GQ>::compare(e, a, b); },
-                                 x.unComp1, y.unComp1);
+    return intoField([&] {
+      return platform::liftCompare([&e](const GP& a, const GQ& b) { return OrdForm<GP, GQ>::compare(e, a, b); },
+                                   x.unComp1, y.unComp1);
+    });
   }
 };
 LIFTSHIM_UNBOXED_EQ(UAddr)
@@ -620,7 +648,7 @@ template <class C>
 struct ShowConForm<platform::K1<C>> {
   template <class E>
   static void show(const Options&, const ConType&, const E&, int n, const platform::K1<C>& x, String& out) {
-    platform::Show<C>::showsPrec(n, x.unK1, out);
+    intoField([&] { platform::Show<C>::showsPrec(n, x.unK1, out); });
   }
 };
 template <class P>
@@ -635,7 +663,7 @@ struct ShowConForm<platform::Rec1<FP>> {
   template <class E>
   static void show(const Options&, const ConType&, const E& e, int n, const platform::Rec1<FP>& x, String& out) {
     using A = platform::elemOf<FP>;
-    platform::liftShowsPrec<FP, A>(e.template sp<A>(), e.template sl<A>(), n, x.unRec1, out);
+    intoField([&] { platform::liftShowsPrec<FP, A>(e.template sp<A>(), e.template sl<A>(), n, x.unRec1, out); });
   }
 };
 template <class FGP>
@@ -648,7 +676,7 @@ struct ShowConForm<platform::Comp1<FGP>> {
     ShowListFn<GP> slG = [spG](std::span<const GP> gs, String& out2) {
       platform::showListWith(gs, out2, [&](const GP& g, String& out3) { spG(0, g, out3); });
     };
-    platform::liftShowsPrec<FGP, GP>(spG, slG, n, x.unComp1, out);
+    intoField([&] { platform::liftShowsPrec<FGP, GP>(spG, slG, n, x.unComp1, out); });
   }
 };
 template <class M, class F>

@@ -2,10 +2,51 @@
 
 namespace quillbuf {
 
+namespace detail {
+
+Poke PokeSequence::of(std::vector<Poke> parts) {
+  return Poke(Poke::Action(PokeSequence{std::make_shared<Parts>(std::move(parts))}));
+}
+
+// The sequences still open, each with the index of its next part.
+Word8* PokeSequence::operator()(Word8* op) const {
+  std::vector<std::pair<const Parts*, std::size_t>> open;
+  open.emplace_back(seq.get(), 0);
+  while (!open.empty()) {
+    auto& [s, next] = open.back();
+    if (next == s->parts.size()) {
+      open.pop_back();
+      continue;
+    }
+    const Poke& part = s->parts[next++];
+    if (const PokeSequence* inner = sequenceOf(part)) open.emplace_back(inner->seq.get(), 0);
+    else op = part.runPoke(op);
+  }
+  return op;
+}
+
+// The sequences that only this one holds are taken apart here, one at a time, so that
+// sequences nested to any depth are freed by this loop rather than by nested destructors.
+PokeSequence::Parts::~Parts() {
+  std::vector<Poke> pending = std::move(parts);
+  while (!pending.empty()) {
+    Poke p = std::move(pending.back());
+    pending.pop_back();
+    PokeSequence* inner = sequenceOf(p);
+    if (inner && inner->seq.use_count() == 1) {
+      auto& owned = const_cast<Parts&>(*inner->seq).parts;
+      for (Poke& q : owned) pending.push_back(std::move(q));
+      owned.clear();
+    }
+  }
+}
+
+}  // namespace detail
+
 Poke appendPoke(const Poke& a, const Poke& b) {
   if (a.isEmpty()) return b;
   if (b.isEmpty()) return a;
-  return Poke([a, b](Word8* op) { return b.runPoke(a.runPoke(op)); });
+  return detail::PokeSequence::of({a, b});
 }
 
 Write appendWrite(const Write& a, const Write& b) { return Write{a.bound + b.bound, appendPoke(a.poke, b.poke)}; }
@@ -16,10 +57,7 @@ Poke concatPokes(const std::vector<Poke>& ps) {
     if (!p.isEmpty()) kept.push_back(p);
   if (kept.empty()) return Poke();
   if (kept.size() == 1) return kept.front();
-  return Poke([kept = std::move(kept)](Word8* op) {
-    for (const Poke& p : kept) op = p.runPoke(op);
-    return op;
-  });
+  return detail::PokeSequence::of(std::move(kept));
 }
 
 Write concatWrites(const std::vector<Write>& ws) {

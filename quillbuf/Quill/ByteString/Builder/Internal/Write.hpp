@@ -25,6 +25,10 @@
 
 namespace quillbuf {
 
+namespace detail {
+struct PokeSequence;
+}  // namespace detail
+
 using platform::BuildSignal;
 using platform::BufferRange;
 using platform::Builder;
@@ -33,6 +37,12 @@ using platform::Word8;
 
 // A buffer action: given the write position it writes its bytes and returns the position
 // just after them. The default poke writes nothing.
+//
+// Append and concatenation make a poke whose action runs a shared sequence of the pokes
+// they were given (`detail::PokeSequence`), so combining costs constant time whatever the
+// operands hold. A sequence runs the sequences inside it with a loop over an explicit
+// stack and frees them with a loop, so pokes combined a million times over, in any
+// association, run and drop in constant stack.
 class Poke {
  public:
   using Action = std::function<Word8*(Word8*)>;
@@ -42,8 +52,31 @@ class Poke {
   bool isEmpty() const noexcept { return !act_; }
 
  private:
+  friend struct detail::PokeSequence;
   Action act_;
 };
+
+namespace detail {
+// The action of a combined poke: its parts in order, none of them empty.
+struct PokeSequence {
+  struct Parts {
+    std::vector<Poke> parts;
+    explicit Parts(std::vector<Poke> ps) noexcept : parts(std::move(ps)) {}
+    Parts(const Parts&) = delete;
+    Parts& operator=(const Parts&) = delete;
+    ~Parts();
+  };
+  std::shared_ptr<const Parts> seq;
+
+  static Poke of(std::vector<Poke> parts);
+  Word8* operator()(Word8* op) const;
+
+ private:
+  // The sequence a part runs, when it is one.
+  static const PokeSequence* sequenceOf(const Poke& p) noexcept { return p.act_.target<PokeSequence>(); }
+  static PokeSequence* sequenceOf(Poke& p) noexcept { return p.act_.target<PokeSequence>(); }
+};
+}  // namespace detail
 
 inline Word8* runPoke(const Poke& p, Word8* op) { return p.runPoke(op); }
 

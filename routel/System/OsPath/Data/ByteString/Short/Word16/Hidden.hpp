@@ -18,14 +18,16 @@
 //  - Lists produced on demand (`elemIndices`, `findIndices`, `splitWith`, `split`) are the
 //    platform's `List`; the others are vectors.
 //  - `foldr` hands f the rest of the fold as a callable that computes it when called, so f
-//    may stop early; a fold that always calls it nests one call per unit (use
-//    `foldrPrime`, a loop, for long strings).
+//    may stop early; a fold that always calls it nests one call per unit, and that nesting
+//    passes through the platform's stack guard (as the platform's lazy right folds do), so
+//    it may be as deep as the thread's stack bound allows (`foldrPrime` is a loop).
 #include <optional>
 #include <source_location>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include <platform/Data/Foldable.hpp>
 #include <platform/Data/List.hpp>
 #include <platform/Text/FixedTexts.hpp>
 #include <routel/System/OsPath/Data/ByteString/Short/Internal/Hidden.hpp>
@@ -128,27 +130,24 @@ Word16 foldl1Prime(F&& f, const ShortByteString& s, Here where = Here::current()
   return foldl1(std::forward<F>(f), s);
 }
 
-// The rest of a lazy right fold: calling it computes the fold of the remaining units.
-template <class F, class B>
-class FoldrRest {
- public:
-  FoldrRest(const F& f, const B& z, const ShortByteString& s, std::size_t k) : f_(f), z_(z), s_(s), k_(k) {}
-  B operator()() const {
-    if (k_ >= detail::units(s_)) return z_;
-    return f_(unitAt(s_, k_), FoldrRest(f_, z_, s_, k_ + 1));
+namespace detail {
+// A position of the lazy right fold: unit k of s.
+struct FoldrPos {
+  const ShortByteString* s;
+  std::size_t k;
+  bool atEnd() const noexcept { return k >= units(*s); }
+  FoldrPos next() const noexcept { return {s, k + 1}; }
+  template <class Fn, class Rest>
+  auto step(Fn& f, Rest&& rest) const {
+    return f(unitAt(*s, k), std::forward<Rest>(rest));
   }
-
- private:
-  const F& f_;
-  const B& z_;
-  const ShortByteString& s_;
-  std::size_t k_;
 };
+}  // namespace detail
 // f(unit, rest) where rest() is the fold of the units after it.
 template <class F, class B>
 B foldr(F&& f, B z, const ShortByteString& s) {
   checkEven(s);
-  return FoldrRest<std::decay_t<F>, B>(f, z, s, 0)();
+  return platform::detail::foldrLazyFrom(detail::FoldrPos{&s, 0}, f, z);
 }
 // f(unit, accumulated), from the last unit backwards.
 template <class F, class B>
