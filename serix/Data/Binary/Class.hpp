@@ -555,7 +555,7 @@ struct Binary<std::optional<A>> : BinaryDefaults<std::optional<A>> {
         if (n == detail::notInPlace) return n;
         out.emplace(std::move(x));
         return n + 1;
-      });
+      }, inner.inPlaceDepth() + 1);
     } else {
       return full;
     }

@@ -29,13 +29,17 @@
 // `GetTag` is the decoder's type constructor for the platform classes: `Get` is a
 // `Functor`, `Applicative`, `Monad`, `MonadFail`, `Alternative` (backtracking choice, with
 // `some` and `many`) and `MonadPlus`, whose operations are the free functions of the core,
-// so `platform::fmap`, `platform::bind` or `platform::traverse` work on decoders.
+// so `platform::fmap`, `platform::bind` or `platform::traverse` work on decoders. Its binds
+// are deferred (`platform::defersBind`) and its `platform::MonadLoop` runs the platform's
+// combinators (traverse, mapM, foldM, mapM_, …) as one decoder that reads the steps in a
+// loop: any number of elements in constant stack and linear time, also fed in small chunks.
 #include <cstring>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include <platform/Control/Monad.hpp>
+#include <platform/Control/Monad/Loop.hpp>
 #include <platform/Data/Kind.hpp>
 #include <platform/Data/ByteString/Builder.hpp>
 #include <platform/Data/ByteString/Lazy.hpp>
@@ -85,9 +89,17 @@ class Decoder {
   }
   // k(input); the result for the end of input is computed at most once.
   static Decoder Partial(Resume k) {
+    return PartialTaking([k = std::move(k)](std::optional<ByteString> in, bool) { return k(std::move(in)); });
+  }
+  // k(input, last): as Partial, where last says that the result was fed through its last
+  // handle (an rvalue feed), so k may take over what it holds instead of copying it.
+  using ResumeTaking = std::function<Decoder(std::optional<ByteString>, bool)>;
+  static Decoder PartialTaking(ResumeTaking k) {
     auto n = std::make_shared<Node>(Kind::Partial);
-    n->resume = k;
-    n->eof = std::make_shared<platform::Lazy<Decoder>>(platform::Lazy<Decoder>::delay([k] { return k(std::nullopt); }));
+    n->resume = std::move(k);
+    // The result for the end of input lives in the node, so it may refer to the node.
+    const Node* self = n.get();
+    n->eof = std::make_shared<platform::Lazy<Decoder>>(platform::Lazy<Decoder>::delay([self] { return self->resume(std::nullopt, false); }));
     return Decoder(std::move(n));
   }
 
@@ -103,11 +115,20 @@ class Decoder {
     return *n_->value;
   }
   const std::shared_ptr<const A>& sharedValue() const noexcept { return n_->value; }
-  // Partial: the next result for a chunk or, with none, for the end of input.
-  Decoder feed(std::optional<ByteString> input) const {
+  // Partial: the next result for a chunk or, with none, for the end of input. Fed as an
+  // rvalue, a result of which this was the last handle may hand its state on (the same
+  // result, without a copy of what the decoding has gathered).
+  Decoder feed(std::optional<ByteString> input) const& {
     if (n_->kind != Kind::Partial) detail::wrongAlternative("Decoder.feed: not Partial");
     if (!input) return n_->eof->force();
-    return n_->resume(std::move(input));
+    return n_->resume(std::move(input), false);
+  }
+  Decoder feed(std::optional<ByteString> input) && {
+    if (n_->kind != Kind::Partial) detail::wrongAlternative("Decoder.feed: not Partial");
+    std::shared_ptr<const Node> n = std::move(n_);
+    if (!input) return n->eof->force();
+    const bool last = n.use_count() == 1;
+    return n->resume(std::move(input), last);
   }
 
  private:
@@ -120,7 +141,7 @@ class Decoder {
     Int64 offset = 0;
     String message;
     std::shared_ptr<const A> value;
-    Resume resume;
+    ResumeTaking resume;
     std::shared_ptr<platform::Lazy<Decoder>> eof;
   };
   explicit Decoder(std::shared_ptr<const Node> n) : n_(std::move(n)) {}
@@ -188,18 +209,20 @@ template <class A>
 Decoder<A> trackOffsets(Internal::Decoder r, Int64 fed, std::shared_ptr<NoBytesBudget> budget) {
   NoBytesBudgetScope scope(budget.get());
   for (;;) {
-    r = r.settled();
+    r = std::move(r).settled();
     switch (r.kind()) {
       case Internal::Decoder::Kind::Partial:
-        return Decoder<A>::Partial([r, fed, budget](std::optional<ByteString> in) {
+        return Decoder<A>::PartialTaking([r, fed, budget](std::optional<ByteString> in, bool last) mutable {
           Int64 more = in ? in->length() : 0;
           NoBytesBudgetScope step(budget.get());
-          Internal::Decoder next = r.feed(std::move(in));
+          Internal::Decoder next = takeOrCopy(r, last).feed(std::move(in));
           return trackOffsets<A>(std::move(next), fed + more, budget);
         });
-      case Internal::Decoder::Kind::BytesRead:
-        r = r.answer(fed - r.count());
+      case Internal::Decoder::Kind::BytesRead: {
+        const Int64 consumed = fed - r.count();
+        r = std::move(r).answer(consumed);
         continue;
+      }
       case Internal::Decoder::Kind::Done:
         return Decoder<A>::Done(r.chunk(), fed - r.chunk().length(), r.sharedValue<A>());
       case Internal::Decoder::Kind::Fail:
@@ -229,11 +252,17 @@ Decoder<A> pushChunk(const Decoder<A>& d, const ByteString& chunk) {
       return Decoder<A>::Fail(ByteString::concat({d.chunk(), chunk}), d.offset(), d.message());
   }
 }
+// The same for a result the caller gives up: fed through its last handle (see feed).
+template <class A>
+Decoder<A> pushChunk(Decoder<A>&& d, const ByteString& chunk) {
+  if (d.kind() == Decoder<A>::Kind::Partial) return std::move(d).feed(chunk);
+  return pushChunk(static_cast<const Decoder<A>&>(d), chunk);
+}
 template <class A>
 Decoder<A> pushChunks(Decoder<A> d, const LazyByteString& input) {
   platform::List<ByteString> rest = input.toChunks();
   while (!rest.null() && d.isPartial()) {
-    d = d.feed(rest.head());
+    d = std::move(d).feed(rest.head());
     rest = rest.tail();
   }
   if (rest.null()) return d;
@@ -259,7 +288,7 @@ std::pair<Decoder<A>, LazyByteString> feedAll(const Get<A>& g, LazyByteString in
   while (d.isPartial()) {
     std::optional<ByteString> c = takeHeadChunk(input);
     input = dropFirstChunk(input);
-    d = d.feed(std::move(c));
+    d = std::move(d).feed(std::move(c));
   }
   return {d, LazyByteString::chunk(d.chunk(), input)};
 }
@@ -277,6 +306,24 @@ const ByteString* fixedInFirstChunk(const Get<A>& g, const LazyByteString& input
 template <class A>
 using RunGetResult = platform::Either<std::tuple<LazyByteString, Int64, String>, std::tuple<LazyByteString, Int64, A>>;
 
+namespace detail {
+// The runners past their fast path (kept out of line, so that the fast path of a small
+// value stays short where the runner is inlined).
+template <class A>
+[[gnu::noinline]] RunGetResult<A> runGetOrFailFull(const Get<A>& g, const LazyByteString& input) {
+  auto [d, rest] = feedAll(g, input);
+  const Int64 offset = d.offset();
+  if (d.isDone()) return RunGetResult<A>::right(std::make_tuple(std::move(rest), offset, takeValue(std::move(d))));
+  return RunGetResult<A>::left(std::make_tuple(std::move(rest), offset, d.message()));
+}
+template <class A>
+[[gnu::noinline]] A runGetFull(const Get<A>& g, const LazyByteString& input) {
+  auto [d, rest] = feedAll(g, input);
+  if (!d.isDone()) stopAt("Data.Binary.Get.runGet at position ", d.offset(), d.message());
+  return takeValue(std::move(d));
+}
+}  // namespace detail
+
 // Never stops: either failure (rest, offset, message) or success (rest, offset, value).
 template <class A>
 RunGetResult<A> runGetOrFail(const Get<A>& g, const LazyByteString& input) {
@@ -285,17 +332,12 @@ RunGetResult<A> runGetOrFail(const Get<A>& g, const LazyByteString& input) {
     A v = g.fixedDecode()(c->data());
     return RunGetResult<A>::right(std::make_tuple(LazyByteString::chunk(c->drop(w), dropFirstChunk(input)), Int64(w), std::move(v)));
   }
-  auto [d, rest] = detail::feedAll(g, input);
-  const Int64 offset = d.offset();
-  if (d.isDone()) return RunGetResult<A>::right(std::make_tuple(std::move(rest), offset, detail::takeValue(std::move(d))));
-  return RunGetResult<A>::left(std::make_tuple(std::move(rest), offset, d.message()));
+  return detail::runGetOrFailFull(g, input);
 }
 template <class A>
 A runGet(const Get<A>& g, const LazyByteString& input) {
   if (const ByteString* c = detail::fixedInFirstChunk(g, input)) return g.fixedDecode()(c->data());
-  auto [d, rest] = detail::feedAll(g, input);
-  if (!d.isDone()) detail::stopAt("Data.Binary.Get.runGet at position ", d.offset(), d.message());
-  return detail::takeValue(std::move(d));
+  return detail::runGetFull(g, input);
 }
 // (value, rest, start + offset).
 template <class A>
@@ -435,6 +477,21 @@ struct Monad<serix::GetTag> : MonadBase<serix::GetTag, Monad<serix::GetTag>> {
   template <class A, class B>
   static serix::Get<B> then(const serix::Get<A>& a, const serix::Get<B>& b) {
     return serix::then(a, b);
+  }
+};
+// The decoder builds nothing of a continuation's decoder until it runs, and the platform's
+// combinators over it (traverse, mapM, foldM, mapM_, …) are one decoder that reads their
+// steps in a loop (serix::detail::GetLoop): constant stack, no continuation per step, and an
+// accumulator that is never copied from step to step.
+template <>
+inline constexpr bool defersBind<serix::GetTag> = true;
+template <>
+struct MonadLoop<serix::GetTag> {
+  static constexpr bool isInstance = true;
+  template <class Step, class R, class Start, class StepF, class More, class Absorb, class Finish>
+  static serix::Get<R> loop(Start start, StepF step, More more, Absorb absorb, Finish finish) {
+    return serix::detail::GetLoop<Step, R, Start, StepF, More, Absorb, Finish>::make(
+        std::move(start), std::move(step), std::move(more), std::move(absorb), std::move(finish));
   }
 };
 template <>

@@ -4,8 +4,71 @@
 #include <cstring>
 
 #include <platform/Control/Exception.hpp>
+#include <platform/Control/Exception/Async.hpp>
+#include <platform/Data/Lazy.hpp>
 
 namespace serix {
+
+namespace detail {
+namespace {
+// A tag of the calling thread, to tell a cell's own computation from another thread's.
+thread_local char threadTag;
+}  // namespace
+
+bool ValueCellBase::claim() const {
+  const void* me = &threadTag;
+  std::uint32_t s = state_.load(std::memory_order_acquire);
+  for (;;) {
+    switch (s) {
+      case Ready:
+        return false;
+      case Failed:
+        std::rethrow_exception(error_);
+      case Pending:
+        if (state_.compare_exchange_weak(s, Running, std::memory_order_acquire, std::memory_order_acquire)) {
+          owner_.store(me, std::memory_order_relaxed);
+          return true;
+        }
+        break;
+      default:
+        // Only this thread ever stores its own tag, so reading it back means the value
+        // depends on itself.
+        if (owner_.load(std::memory_order_relaxed) == me) throw platform::NonTermination();
+        state_.wait(Running, std::memory_order_acquire);
+        s = state_.load(std::memory_order_acquire);
+        break;
+    }
+  }
+}
+
+void ValueCellBase::leaveRunning(State next) const noexcept {
+  owner_.store(nullptr, std::memory_order_relaxed);
+  state_.store(next, std::memory_order_release);
+  state_.notify_all();
+}
+
+void ValueCellBase::settle() const noexcept { leaveRunning(Ready); }
+
+bool ValueCellBase::fail(const std::exception_ptr& e) const noexcept {
+  // Cancellation is not a result: the cell goes back to uncomputed, for whoever needs it next.
+  bool async = false;
+  try {
+    std::rethrow_exception(e);
+  } catch (const platform::AsyncException&) {
+    async = true;
+  } catch (const platform::SomeAsyncException&) {
+    async = true;
+  } catch (...) {
+  }
+  if (async) {
+    leaveRunning(Pending);
+    return false;
+  }
+  error_ = e;
+  leaveRunning(Failed);
+  return true;
+}
+}  // namespace detail
 
 Put flush() { return putBuilder(platform::flush()); }
 

@@ -12,7 +12,8 @@
 //
 // Composition (`then`, `bind`, `liftA2`, `ap`, `thenLeft`, `mappend`, …) puts the left
 // operand's bytes first. `bind(m, f)` computes the writer f(value) once, when its bytes
-// or its value are first needed; result values are never computed by running a builder.
+// or its value are first needed; result values are never computed by running a builder
+// (but for the steps of a platform loop, below).
 //
 // Primitive writes (`putWord8` … `putDoublehost`, `putCharUtf8`) check the free space once
 // and store the whole field; a field never straddles buffers. A primitive write holds its
@@ -29,16 +30,29 @@
 // `PutMTag` is the writer's type constructor for the platform classes: `PutM` is a
 // `Functor`, `Applicative` and `Monad` whose operations are the free functions below, so
 // `platform::fmap`, `platform::bind` or a traversal work on writers. `Put` alone is a
-// `Semigroup` and `Monoid` (the unit value, m's bytes then k's).
+// `Semigroup` and `Monoid` (the unit value, m's bytes then k's). Its binds are deferred
+// (`platform::defersBind`), and the platform's combinators over writers (traverse, mapM,
+// foldM, mapM_, …) are one loop, made when the writer's bytes or value are first needed:
+// the steps' bytes in order, their values computed with them.
+//
+// Values (of a `PutM<A>` other than `Put`) are computed on the platform's run loop (see
+// detail::ValueCell), so a chain of any length or a recursion through bind computes its
+// value in constant stack; building and dropping chains of any length needs none either.
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <platform/Control/Monad.hpp>
+#include <platform/Control/Monad/Loop.hpp>
+#include <platform/Control/Monad/RunLoop.hpp>
 #include <platform/Data/Kind.hpp>
 #include <platform/Data/Semigroup.hpp>
 
@@ -58,6 +72,8 @@ using platform::Int;
 using platform::Unit;
 
 // The writer's record: the result value (computed when first needed) and the builder.
+// (The writer itself holds its value as a cell of the run loop, see detail::ValueCell; the
+// record hands it over as a `Lazy`.)
 template <class A>
 struct PairS {
   PairS(A v, platform::Builder b) : value(platform::Lazy<A>::ready(std::move(v))), builder(std::move(b)) {}
@@ -72,6 +88,178 @@ struct PairS<Unit> {
 };
 
 namespace detail {
+// ---- The values of writers ----
+//
+// The value of a `PutM<A>` (A other than Unit) is a cell computed at most once, when first
+// needed, by a program of the platform's run loop (platform/Control/Monad/RunLoop.hpp): the
+// program of a composite writer demands the cells of its parts (`ValueCell::demand`), and a
+// demanded cell that is not computed yet runs its own program in the same loop, under a
+// scope that keeps the value in the cell when it comes out. So the value of a chain of any
+// length and association (a recursion through bind, a left-nested fold) is computed with a
+// heap stack of frames, never by nesting calls, and each cell's computation runs once
+// whoever needs it first (the bytes of a bind, the value, another writer's value).
+//
+// Several threads may need one cell: one computes it, the others wait. A computation that
+// throws keeps its exception, rethrown to every later demand; an asynchronous exception
+// (cancellation, a stack overflow) is not kept: the cell goes back to uncomputed. Once the
+// value is there, the computation and what it held are released; a cell dropped before
+// that hands what it held to the run loop's disposal queue, so a long chain of cells is
+// freed with a loop.
+class ValueCellBase {
+ public:
+  ValueCellBase(const ValueCellBase&) = delete;
+  ValueCellBase& operator=(const ValueCellBase&) = delete;
+  bool ready() const noexcept { return state_.load(std::memory_order_acquire) == Ready; }
+
+ protected:
+  enum State : std::uint32_t { Pending, Running, Ready, Failed };
+  explicit ValueCellBase(State s) noexcept : state_(s) {}
+  virtual ~ValueCellBase() = default;
+  // True when the calling thread is to compute the value now (the cell is Running for it);
+  // false when the value is there (after waiting for another thread that computes it).
+  // Rethrows a kept failure; NonTermination when the value would depend on itself.
+  bool claim() const;
+  // Leaves Running: the value is there / the computation failed with e (true when the
+  // failure is kept: not an asynchronous exception).
+  void settle() const noexcept;
+  bool fail(const std::exception_ptr& e) const noexcept;
+
+ private:
+  void leaveRunning(State next) const noexcept;
+  mutable std::atomic<std::uint32_t> state_;
+  mutable std::atomic<const void*> owner_{nullptr};
+  mutable std::exception_ptr error_;
+};
+
+template <class A>
+class ValueCell;
+template <class A>
+using ValueRef = std::shared_ptr<const ValueCell<A>>;
+
+// The node that demands a cell: gives its value (a copy; or Unit, for a caller that reads
+// the cell itself), computing it first when it is not there.
+template <class A>
+class DemandNode final : public platform::runloop::Node {
+ public:
+  DemandNode(ValueRef<A> cell, bool give) noexcept : cell_(std::move(cell)), give_(give) {}
+  const platform::runloop::Node* eval(platform::runloop::Machine& m) const override;
+  void leave(platform::runloop::Machine& m, void*) const override;
+  const platform::runloop::Node* unwind(platform::runloop::Machine&, void*, const std::exception_ptr& e) const override;
+
+ private:
+  void give(platform::runloop::Machine& m) const;
+  ValueRef<A> cell_;
+  bool give_;
+};
+
+template <class A>
+class ValueCell : public ValueCellBase, public std::enable_shared_from_this<ValueCell<A>> {
+ public:
+  // The value, computed first when it is not there.
+  const A& force() const {
+    if (!ready()) platform::Program<Unit>(new DemandNode<A>(this->shared_from_this(), false)).run();
+    return *value_;
+  }
+  // A program whose value is (a copy of) this cell's.
+  platform::Program<A> demand() const { return platform::Program<A>(new DemandNode<A>(this->shared_from_this(), true)); }
+
+ protected:
+  ValueCell() noexcept : ValueCellBase(Pending) {}
+  explicit ValueCell(A v) : ValueCellBase(Ready), value_(std::move(v)) {}
+  // The program that computes the value (called by the thread that claimed the cell), and
+  // the release of what it is made from once the value is there.
+  virtual platform::Program<A> body() const = 0;
+  virtual void dropBody() const noexcept = 0;
+
+ private:
+  friend class DemandNode<A>;
+  // The end of a run of the body: its program goes, and with a result (a value or a kept
+  // failure) so does what the body was made from.
+  void finishRun(bool done) const noexcept {
+    platform::Program<A> ran = std::move(running_);
+    if (done) dropBody();
+  }
+  mutable std::optional<A> value_;
+  mutable platform::Program<A> running_;
+};
+
+template <class A>
+class ReadyCell final : public ValueCell<A> {
+ public:
+  explicit ReadyCell(A v) : ValueCell<A>(std::move(v)) {}
+
+ private:
+  platform::Program<A> body() const override { return {}; }
+  void dropBody() const noexcept override {}
+};
+// f() gives the computation of the value (any computation type of the run loop).
+template <class A, class F>
+class ProgramCell final : public ValueCell<A> {
+ public:
+  explicit ProgramCell(F f) : f_(std::move(f)) {}
+  // A cell never computed still holds what its value is made from, which may hold cells of
+  // its own (a chain built and dropped): that goes through the run loop's disposal queue,
+  // so that freeing a chain of any length is a loop.
+  ~ProgramCell() override {
+    if (!f_) return;
+    F* held = new (std::nothrow) F(std::move(*f_));
+    f_.reset();
+    if (held) platform::runloop::disposeLater(held, [](void* q) noexcept { delete static_cast<F*>(q); });
+  }
+
+ private:
+  platform::Program<A> body() const override { return platform::runloop::programOf((*f_)()); }
+  void dropBody() const noexcept override { f_.reset(); }
+  mutable std::optional<F> f_;
+};
+
+template <class A>
+ValueRef<A> readyValue(A v) {
+  return std::make_shared<const ReadyCell<A>>(std::move(v));
+}
+template <class A, class F>
+ValueRef<A> delayedValue(F f) {
+  return std::make_shared<const ProgramCell<A, std::decay_t<F>>>(std::move(f));
+}
+
+template <class A>
+const platform::runloop::Node* DemandNode<A>::eval(platform::runloop::Machine& m) const {
+  if (cell_->ready() || !cell_->claim()) {
+    give(m);
+    return nullptr;
+  }
+  // The cell holds the body's program while it runs (its frames are gone by the time the
+  // scope is left), and the scope keeps the value in the cell, or the failure.
+  m.pushScope(this);
+  cell_->running_ = cell_->body();
+  return cell_->running_.root();
+}
+template <class A>
+void DemandNode<A>::leave(platform::runloop::Machine& m, void*) const {
+  try {
+    cell_->value_.emplace(m.slot.take<A>());
+  } catch (...) {
+    cell_->finishRun(cell_->fail(std::current_exception()));
+    throw;
+  }
+  cell_->finishRun(true);
+  cell_->settle();
+  give(m);
+}
+template <class A>
+const platform::runloop::Node* DemandNode<A>::unwind(platform::runloop::Machine&, void*, const std::exception_ptr& e) const {
+  cell_->finishRun(cell_->fail(e));
+  return nullptr;
+}
+template <class A>
+void DemandNode<A>::give(platform::runloop::Machine& m) const {
+  if (give_) {
+    m.slot.put<A>(*cell_->value_);
+  } else {
+    m.slot.put<Unit>();
+  }
+}
+
 // A primitive write held inline: store(bits, at) writes at most width bytes and returns
 // the position after them. Width 0: none.
 struct PrimWrite {
@@ -157,13 +345,23 @@ template <class A>
 class PutM {
  public:
   using value_type = A;
-  explicit PutM(PairS<A> p) : p_(std::move(p)) {}
-  const PairS<A>& unPut() const noexcept { return p_; }
-  const platform::Lazy<A>& valueCell() const noexcept { return p_.value; }
-  const platform::Builder& builder() const noexcept { return p_.builder; }
+  explicit PutM(PairS<A> p)
+      : v_(p.value.isEvaluated() ? detail::readyValue<A>(p.value.force())
+                                 : detail::delayedValue<A>([v = p.value] { return platform::Program<A>::delay([v] { return v.force(); }); })),
+        b_(std::move(p.builder)) {}
+  PutM(detail::ValueRef<A> v, platform::Builder b) noexcept : v_(std::move(v)), b_(std::move(b)) {}
+  PairS<A> unPut() const {
+    if (v_->ready()) return PairS<A>(v_->force(), b_);
+    return PairS<A>(platform::Lazy<A>::delay([v = v_] { return v->force(); }), b_);
+  }
+  // The value (computed when first needed, then kept).
+  const A& value() const { return v_->force(); }
+  const detail::ValueRef<A>& valueRef() const noexcept { return v_; }
+  const platform::Builder& builder() const noexcept { return b_; }
 
  private:
-  PairS<A> p_;
+  detail::ValueRef<A> v_;
+  platform::Builder b_;
 };
 
 // A `Put` is a builder, or a run of primitive writes held inline (see mappend).
@@ -235,7 +433,7 @@ struct PutMTag {
 inline platform::LazyByteString runPut(const Put& p);
 template <class A>
 std::pair<A, platform::LazyByteString> runPutM(const PutM<A>& m) {
-  return {m.valueCell().force(), platform::toLazyByteString(m.builder())};
+  return {m.value(), platform::toLazyByteString(m.builder())};
 }
 inline std::pair<Unit, platform::LazyByteString> runPutM(const Put& m) { return {Unit{}, runPut(m)}; }
 template <class A>
@@ -250,18 +448,44 @@ Put flush();
 // ---- Composition ----
 
 namespace detail {
+// What a composition keeps of an operand for its value: the operand's cell (nothing for a
+// Put), and the program that gives the value from it.
 template <class A>
-platform::Lazy<A> valueOf(const PutM<A>& m) {
-  return m.valueCell();
+ValueRef<A> valueSource(const PutM<A>& m) {
+  return m.valueRef();
 }
-inline platform::Lazy<Unit> valueOf(const Put&) { return platform::Lazy<Unit>::ready(Unit{}); }
-template <class B>
-PutM<B> makePut(platform::Lazy<B> v, platform::Builder b) {
+inline Unit valueSource(const Put&) { return Unit{}; }
+template <class A>
+platform::Program<A> sourceProgram(const ValueRef<A>& v) {
+  return v->demand();
+}
+inline platform::Program<Unit> sourceProgram(Unit) { return platform::Program<Unit>::pure(Unit{}); }
+template <class A>
+platform::Program<A> valueProgram(const PutM<A>& m) {
+  return sourceProgram(valueSource(m));
+}
+// The value of a composition as a cell (for Unit: none).
+template <class B, class F>
+auto composedValue(F f) {
+  if constexpr (std::is_same_v<B, Unit>) {
+    return Unit{};
+  } else {
+    return delayedValue<B>(std::move(f));
+  }
+}
+template <class B, class V>
+PutM<B> makePut(V v, platform::Builder b) {
   if constexpr (std::is_same_v<B, Unit>) {
     return Put(PairS<Unit>{Unit{}, std::move(b)});
   } else {
-    return PutM<B>(PairS<B>(std::move(v), std::move(b)));
+    return PutM<B>(std::move(v), std::move(b));
   }
+}
+// The value from src, then f of it (a function of const A&, as the writer's operations take it).
+template <class B, class S, class F>
+platform::Program<B> mapValue(const S& src, const F& f) {
+  using A = typename decltype(sourceProgram(src))::value_type;
+  return platform::runloop::map(sourceProgram(src), [f](A a) -> B { return f(a); });
 }
 }  // namespace detail
 
@@ -270,25 +494,29 @@ PutM<A> pure(A x) {
   if constexpr (std::is_same_v<A, Unit>) {
     return Put();
   } else {
-    return PutM<A>(PairS<A>(std::move(x), platform::Builder()));
+    return PutM<A>(detail::readyValue<A>(std::move(x)), platform::Builder());
   }
 }
 template <class A, class F>
 auto fmap(F f, const PutM<A>& m) {
   using B = std::decay_t<std::invoke_result_t<const F&, const A&>>;
-  platform::Lazy<A> v = detail::valueOf(m);
-  return detail::makePut<B>(platform::Lazy<B>::delay([f, v] { return f(v.force()); }), execPut(m));
+  return detail::makePut<B>(detail::composedValue<B>([f, v = detail::valueSource(m)] { return detail::mapValue<B>(v, f); }), execPut(m));
 }
 template <class A, class B>
 PutM<B> replace(B x, const PutM<A>& m) {
-  return detail::makePut<B>(platform::Lazy<B>::ready(std::move(x)), execPut(m));
+  if constexpr (std::is_same_v<B, Unit>) {
+    return Put(PairS<Unit>{Unit{}, execPut(m)});
+  } else {
+    return PutM<B>(detail::readyValue<B>(std::move(x)), execPut(m));
+  }
 }
 template <class A, class B, class F>
 auto liftA2(F f, const PutM<A>& ma, const PutM<B>& mb) {
   using C = std::decay_t<std::invoke_result_t<const F&, const A&, const B&>>;
-  platform::Lazy<A> a = detail::valueOf(ma);
-  platform::Lazy<B> b = detail::valueOf(mb);
-  return detail::makePut<C>(platform::Lazy<C>::delay([f, a, b] { return f(a.force(), b.force()); }),
+  return detail::makePut<C>(detail::composedValue<C>([f, a = detail::valueSource(ma), b = detail::valueSource(mb)] {
+                              return platform::runloop::lift2([f](A x, B y) -> C { return f(x, y); }, detail::sourceProgram(a),
+                                                              detail::sourceProgram(b));
+                            }),
                             execPut(ma).append(execPut(mb)));
 }
 template <class F, class A>
@@ -298,22 +526,31 @@ auto ap(const PutM<F>& mf, const PutM<A>& ma) {
 // *> and >>: m's bytes, then k's; k's value.
 template <class A, class B>
 PutM<B> then(const PutM<A>& m, const PutM<B>& k) {
-  return detail::makePut<B>(detail::valueOf(k), execPut(m).append(execPut(k)));
+  if constexpr (std::is_same_v<B, Unit>) {
+    return Put(PairS<Unit>{Unit{}, execPut(m).append(execPut(k))});
+  } else {
+    return PutM<B>(k.valueRef(), execPut(m).append(execPut(k)));
+  }
 }
 // <*: m's value.
 template <class A, class B>
 PutM<A> thenLeft(const PutM<A>& m, const PutM<B>& k) {
-  return detail::makePut<A>(detail::valueOf(m), execPut(m).append(execPut(k)));
+  if constexpr (std::is_same_v<A, Unit>) {
+    return Put(PairS<Unit>{Unit{}, execPut(m).append(execPut(k))});
+  } else {
+    return PutM<A>(m.valueRef(), execPut(m).append(execPut(k)));
+  }
 }
 // >>=: the writer f(value) is computed once, when its bytes or its value are first needed.
 template <class A, class F>
 auto bind(const PutM<A>& m, F f) {
   using MB = std::decay_t<std::invoke_result_t<const F&, const A&>>;
   using B = typename MB::value_type;
-  platform::Lazy<A> v = detail::valueOf(m);
-  platform::Lazy<MB> w = platform::Lazy<MB>::delay([f, v] { return f(v.force()); });
-  platform::Builder rest = platform::Builder::delay([w] { return execPut(w.force()); });
-  return detail::makePut<B>(platform::Lazy<B>::delay([w] { return detail::valueOf(w.force()).force(); }),
+  detail::ValueRef<MB> w = detail::delayedValue<MB>([f, v = detail::valueSource(m)] { return detail::mapValue<MB>(v, f); });
+  platform::Builder rest = platform::Builder::delay([w] { return execPut(w->force()); });
+  return detail::makePut<B>(detail::composedValue<B>([w] {
+                              return platform::runloop::bind(w->demand(), [](MB mb) { return detail::valueProgram(mb); });
+                            }),
                             execPut(m).append(rest));
 }
 
@@ -528,6 +765,74 @@ inline Put putCharUtf8(platform::Char c) noexcept {
 }
 Put putStringUtf8(const platform::String& s);
 
+namespace detail {
+// The loop of `platform::loopM` over writers (traverse, mapM, foldM, mapM_, … over
+// `PutMTag`): one writer whose value and bytes come from one run of the loop, made when its
+// bytes or its value are first needed (as a bind's next writer is). The run is a loop node
+// of the run loop: step(acc, i) for i = 0, 1, … while more(acc, i), each step's value handed
+// to absorb(acc, i, value) and its builder kept; the bytes are the steps' builders in order
+// and the value finish(acc). So any number of steps is made in constant stack, their values
+// computed in the same loop, and the accumulator is never copied from step to step.
+template <class Step, class R, class Start, class StepF, class More, class Absorb, class Finish>
+struct PutLoop {
+  struct Out {
+    R value;
+    platform::Builder bytes;
+  };
+  struct Body {
+    using AccValue = std::invoke_result_t<const Start&>;
+    struct Acc {
+      AccValue value;
+      std::size_t i;
+      std::vector<platform::Builder> parts;
+    };
+    using StepType = Step;
+    using Result = Out;
+    Body(Start s, StepF st, More m, Absorb a, Finish f)
+        : start_(std::move(s)), step_(std::move(st)), more_(std::move(m)), absorb_(std::move(a)), finish_(std::move(f)) {}
+    Acc start() const { return Acc{start_(), 0, {}}; }
+    bool more(const Acc& a) const { return more_(a.value, a.i); }
+    platform::runloop::LoopStep step(Acc& a) const {
+      const auto& m = step_(a.value, a.i);
+      a.parts.push_back(execPut(m));
+      if constexpr (std::is_same_v<Step, Unit>) {
+        return platform::runloop::borrowStep(unit_);
+      } else {
+        return platform::runloop::ownStep(valueProgram(m));
+      }
+    }
+    template <class X>
+    void absorb(Acc& a, X&& x) const {
+      absorb_(a.value, a.i, std::forward<X>(x));
+      ++a.i;
+    }
+    Out finish(Acc&& a) const {
+      R r = finish_(std::move(a.value));
+      return Out{std::move(r), platform::Builder::concat(std::span<const platform::Builder>(a.parts))};
+    }
+    Start start_;
+    StepF step_;
+    More more_;
+    Absorb absorb_;
+    Finish finish_;
+    platform::Program<Unit> unit_ = platform::Program<Unit>::pure(Unit{});
+  };
+  static PutM<R> make(Start start, StepF step, More more, Absorb absorb, Finish finish) {
+    ValueRef<Out> out = delayedValue<Out>([start = std::move(start), step = std::move(step), more = std::move(more),
+                                           absorb = std::move(absorb), finish = std::move(finish)] {
+      return platform::Program<Out>::template loop<Body>(start, step, more, absorb, finish);
+    });
+    platform::Builder bytes = platform::Builder::delay([out] { return out->force().bytes; });
+    if constexpr (std::is_same_v<R, Unit>) {
+      return Put(PairS<Unit>{Unit{}, std::move(bytes)});
+    } else {
+      return PutM<R>(delayedValue<R>([out] { return platform::runloop::map(out->demand(), [](Out o) -> R { return std::move(o.value); }); }),
+                     std::move(bytes));
+    }
+  }
+};
+}  // namespace detail
+
 }  // namespace serix
 
 // ---- Class instances ----
@@ -584,6 +889,20 @@ struct Monad<serix::PutMTag> : MonadBase<serix::PutMTag, Monad<serix::PutMTag>> 
   template <class A, class B>
   static serix::PutM<B> then(const serix::PutM<A>& a, const serix::PutM<B>& b) {
     return serix::then(a, b);
+  }
+};
+
+// A writer's next writer and value are made when first needed, and the platform's
+// combinators over writers are one loop (serix::detail::PutLoop).
+template <>
+inline constexpr bool defersBind<serix::PutMTag> = true;
+template <>
+struct MonadLoop<serix::PutMTag> {
+  static constexpr bool isInstance = true;
+  template <class Step, class R, class Start, class StepF, class More, class Absorb, class Finish>
+  static serix::PutM<R> loop(Start start, StepF step, More more, Absorb absorb, Finish finish) {
+    return serix::detail::PutLoop<Step, R, Start, StepF, More, Absorb, Finish>::make(
+        std::move(start), std::move(step), std::move(more), std::move(absorb), std::move(finish));
   }
 };
 

@@ -9,9 +9,7 @@ namespace serix {
 namespace detail {
 
 namespace {
-// Flags are trivially destructible, so they can be read at any time, also while the thread
-// ends; the queue says when it is gone, after which releases happen in place.
-thread_local bool releasing = false;
+// The queue says when it is gone (the thread ends), after which releases happen in place.
 thread_local bool queueGone = false;
 struct ReleaseQueue {
   std::vector<std::shared_ptr<const void>> items;
@@ -20,25 +18,27 @@ struct ReleaseQueue {
 thread_local ReleaseQueue queue;
 }  // namespace
 
-void releaseContinuation(std::shared_ptr<const void> last) noexcept {
+void queueShared(std::shared_ptr<const void> last) noexcept {
   if (queueGone) return;  // `last` is released here, nested
-  if (releasing) {
-    try {
-      queue.items.push_back(std::move(last));
-    } catch (...) {
-      // No room to queue it: released here, nested.
-    }
-    return;
+  try {
+    queue.items.push_back(std::move(last));
+    sharedQueued = true;
+  } catch (...) {
+    // No room to queue it: released here, nested.
   }
-  releasing = true;
-  last.reset();
+}
+
+void drainShared() noexcept {
+  if (queueGone) return;
+  ++releaseDepth;
   while (!queue.items.empty()) {
     std::shared_ptr<const void> next = std::move(queue.items.back());
     queue.items.pop_back();
-    next.reset();
+    next.reset();  // what it frees nests up to the depth bound, the rest joins the queue
   }
+  --releaseDepth;
+  sharedQueued = false;
   if (queue.items.capacity() > 4096) std::vector<std::shared_ptr<const void>>().swap(queue.items);
-  releasing = false;
 }
 
 void wrongAlternative(const char* what) { platform::error(std::string_view(what)); }
@@ -47,8 +47,11 @@ void wrongAlternative(const char* what) { platform::error(std::string_view(what)
 
 namespace Internal {
 
-Decoder Decoder::settled() const {
-  Decoder d = *this;
+Decoder Decoder::settled() const& { return Decoder(*this).settled(); }
+Decoder Decoder::settled() && {
+  // Each deferred result goes as soon as it is resolved (when this was its last handle), so
+  // the resolution is the last handle of what it gives whenever the deferred one was.
+  Decoder d = std::move(*this);
   while (d.n_->kind == detail::DecoderNode::Kind::Deferred) {
     Decoder next = static_cast<const detail::DeferredNode&>(*d.n_).result.force();
     d = std::move(next);
@@ -96,16 +99,28 @@ const void* Decoder::valuePtr() const {
   if (n.kind != detail::DecoderNode::Kind::Done) detail::wrongAlternative("Decoder.value: not Done");
   return static_cast<const detail::DoneNode&>(n).value.get();
 }
+bool Decoder::valueIsLast() const {
+  const detail::DecoderNode& n = resolved(n_);
+  return n.kind == detail::DecoderNode::Kind::Done && static_cast<const detail::DoneNode&>(n).value.use_count() == 1;
+}
 std::shared_ptr<const void> Decoder::sharedValuePtr() const {
   const detail::DecoderNode& n = resolved(n_);
   if (n.kind != detail::DecoderNode::Kind::Done) detail::wrongAlternative("Decoder.value: not Done");
   return static_cast<const detail::DoneNode&>(n).value;
 }
-Decoder Decoder::feed(std::optional<ByteString> input) const {
+Decoder Decoder::feed(std::optional<ByteString> input) const& {
   Decoder self = settled();
   if (self.n_->kind != detail::DecoderNode::Kind::Partial) detail::wrongAlternative("Decoder.feed: not Partial");
   const auto& p = static_cast<const detail::PartialNode&>(*self.n_);
   if (!input) return p.endOfInput();
+  return p.feedChunk(self, std::move(*input));
+}
+Decoder Decoder::feed(std::optional<ByteString> input) && {
+  Decoder self = std::move(*this).settled();
+  if (self.n_->kind != detail::DecoderNode::Kind::Partial) detail::wrongAlternative("Decoder.feed: not Partial");
+  const auto& p = static_cast<const detail::PartialNode&>(*self.n_);
+  if (!input) return p.endOfInput();
+  if (self.n_.use_count() == 1) return p.feedLast(self, std::move(*input));
   return p.feedChunk(self, std::move(*input));
 }
 Int64 Decoder::count() const {
@@ -113,10 +128,17 @@ Int64 Decoder::count() const {
   if (n.kind != detail::DecoderNode::Kind::BytesRead) detail::wrongAlternative("Decoder.count: not BytesRead");
   return static_cast<const detail::BytesReadNode&>(n).count;
 }
-Decoder Decoder::answer(Int64 consumed) const {
+Decoder Decoder::answer(Int64 consumed) const& {
   const detail::DecoderNode& n = resolved(n_);
   if (n.kind != detail::DecoderNode::Kind::BytesRead) detail::wrongAlternative("Decoder.answer: not BytesRead");
   return static_cast<const detail::BytesReadNode&>(n).answer(consumed);
+}
+Decoder Decoder::answer(Int64 consumed) && {
+  Decoder self = std::move(*this).settled();
+  if (self.n_->kind != detail::DecoderNode::Kind::BytesRead) detail::wrongAlternative("Decoder.answer: not BytesRead");
+  const auto& b = static_cast<const detail::BytesReadNode&>(*self.n_);
+  if (self.n_.use_count() == 1) return b.answerLast(consumed);
+  return b.answer(consumed);
 }
 
 Decoder Fail(ByteString chunk, String message) {
@@ -136,13 +158,15 @@ Get<Unit> put(ByteString chunk) {
 namespace {
 Decoder drain(Decoder r) {
   for (;;) {
-    r = r.settled();
+    r = std::move(r).settled();
     switch (r.kind()) {
       case Decoder::Kind::Partial:
-        r = r.feed(std::nullopt);
+        r = std::move(r).feed(std::nullopt);
         continue;
-      case Decoder::Kind::BytesRead:
-        return BytesRead(r.count(), [r](Int64 n) { return drain(r.answer(n)); });
+      case Decoder::Kind::BytesRead: {
+        const Int64 count = r.count();
+        return BytesReadTaking(count, [r](Int64 n, bool last) mutable { return drain(detail::takeOrCopy(r, last).answer(n)); });
+      }
       default:
         return r;
     }
@@ -151,15 +175,18 @@ Decoder drain(Decoder r) {
 }  // namespace
 
 Decoder runGetIncrementalRaw(Decoder r) {
-  r = r.settled();
+  r = std::move(r).settled();
   switch (r.kind()) {
     case Decoder::Kind::Partial:
-      return Partial([r](std::optional<ByteString> in) {
-        if (in) return runGetIncrementalRaw(r.feed(std::move(in)));
-        return drain(r.feed(std::nullopt));
+      return PartialTaking([r](const Decoder&, std::optional<ByteString> in, bool last) mutable {
+        Decoder inner = detail::takeOrCopy(r, last);
+        if (in) return runGetIncrementalRaw(std::move(inner).feed(std::move(in)));
+        return drain(std::move(inner).feed(std::nullopt));
       });
-    case Decoder::Kind::BytesRead:
-      return BytesRead(r.count(), [r](Int64 n) { return runGetIncrementalRaw(r.answer(n)); });
+    case Decoder::Kind::BytesRead: {
+      const Int64 count = r.count();
+      return BytesReadTaking(count, [r](Int64 n, bool last) mutable { return runGetIncrementalRaw(detail::takeOrCopy(r, last).answer(n)); });
+    }
     default:
       return r;
   }
@@ -240,11 +267,11 @@ Internal::Decoder isolateGo(Int n, Int m, Internal::Decoder r, ByteString outer,
                             std::shared_ptr<const std::function<Internal::Decoder(ByteString, const Internal::Decoder&)>> done) {
   using K = Internal::Decoder::Kind;
   for (;;) {
-    r = r.settled();
+    r = std::move(r).settled();
     switch (r.kind()) {
       case K::Partial:
         if (m == 0) {
-          r = r.feed(std::nullopt);
+          r = std::move(r).feed(std::nullopt);
           continue;
         }
         if (!outer.null()) {
@@ -252,17 +279,20 @@ Internal::Decoder isolateGo(Int n, Int m, Internal::Decoder r, ByteString outer,
           ByteString piece = outer.take(take);
           outer = outer.drop(take);
           m -= take;
-          r = r.feed(std::move(piece));
+          r = std::move(r).feed(std::move(piece));
           continue;
         }
-        return Internal::PartialSelf([n, m, r, done](const Internal::Decoder& self, std::optional<ByteString> in) {
+        return Internal::PartialTaking([n, m, r, done](const Internal::Decoder& self, std::optional<ByteString> in,
+                                                       bool last) mutable -> Internal::Decoder {
           if (!in) return isolateGo(n, m, r.feed(std::nullopt), ByteString(), done);
           if (in->null()) return self;
-          return isolateGo(n, m, r, std::move(*in), done);
+          return isolateGo(n, m, takeOrCopy(r, last), std::move(*in), done);
         });
-      case K::BytesRead:
-        r = r.answer(n - m - r.count());
+      case K::BytesRead: {
+        const Int consumed = n - m - r.count();
+        r = std::move(r).answer(consumed);
         continue;
+      }
       case K::Fail:
         return Internal::Fail(ByteString::concat({r.chunk(), outer}), r.message());
       case K::Done:

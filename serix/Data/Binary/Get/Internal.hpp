@@ -36,12 +36,30 @@
 //   - `readN(n, f)` does all of this for a read of n bytes: f(chunk) reads the first n
 //     bytes of a chunk that holds at least n.
 //
-// Depth. Continuation calls nest on the C++ stack; a long sequence of reads would nest as
-// deep as the input is long. Every call through a `Cont` counts its nesting on the calling
-// thread, and beyond a fixed depth it returns a hidden deferred result instead of calling
-// on; every driver resolves such results in a loop. `Decoder::kind()` and the other
-// accessors resolve them too, so code that inspects results never sees one. Decoding
-// therefore needs a bounded stack whatever the input's length.
+// Depth. Calls of decoders and of continuations nest on the C++ stack: a long sequence of
+// reads (a right-nested chain, a recursion through bind) nests through its continuations,
+// and a left-nested chain of binds (`bind(bind(bind(g, f1), f2), f3)`, as a fold builds it)
+// nests through the decoders it starts. Every call through a `Cont`, and every call of a
+// decoder built by `Get::make`, counts its nesting on the calling thread, and beyond a fixed
+// depth it returns a hidden deferred result instead of calling on; every driver resolves
+// such results in a loop. `Decoder::kind()` and the other accessors resolve them too, so
+// code that inspects results never sees one. Decoding therefore needs a bounded stack
+// whatever the length or the association of its chain. The combinators' loops of the
+// platform (traverse, mapM_, foldM, … over `GetTag`) run as one decoder that reads its steps
+// one after another (see `platform::MonadLoop<GetTag>` in serix/Data/Binary/Get.hpp).
+//
+// Release. Decoders, continuations and results hold further ones of their kind, as deep as
+// the chain they describe; the last release of any of them is queued while another such
+// release is in progress on the thread, so that freeing a chain of any length (a decoder
+// built and never run, a suspended decoding dropped) is a loop.
+//
+// Resumption. A result may be fed (or answered) more than once, so a continuation that
+// holds state keeps it unchanged for every later call. A driver that holds the last handle
+// of a result says so by feeding it as an rvalue (`std::move(r).feed(input)`,
+// `std::move(r).answer(n)`): a result made by `PartialTaking` or `BytesReadTaking` is then
+// told that it is the last one and may hand its state on instead of copying it (the
+// platform's loops keep their accumulator that way, so that a loop fed in many chunks does
+// not copy what it has gathered at every chunk).
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -90,11 +108,37 @@ struct DepthGuard {
 struct DecoderNode;
 using DecoderPtr = std::shared_ptr<const DecoderNode>;
 
-// Drops the last reference to a continuation. A continuation captures the continuations it
-// goes on with, so a pending chain is as long as the input is deep; releases that happen
-// while one is being destroyed are queued and destroyed by the outermost release in a
-// loop, so destroying a chain of any length needs a bounded stack.
-void releaseContinuation(std::shared_ptr<const void> last) noexcept;
+// Drops the last reference to a decoder, a continuation or a result. Each captures further
+// ones, so a pending chain is as long as the input is deep; releases that happen while one
+// is being destroyed are queued and destroyed by the outermost release in a loop, so
+// destroying a chain of any length needs a bounded stack.
+// Releases nest in place up to a small depth (most free a handful of further ones), and
+// deeper ones are queued: the outermost release frees the queued ones one after another.
+inline thread_local int releaseDepth = 0;
+inline thread_local bool sharedQueued = false;
+inline constexpr int maxReleaseDepth = 64;
+void queueShared(std::shared_ptr<const void> last) noexcept;
+void drainShared() noexcept;
+[[gnu::noinline]] inline void releaseShared(std::shared_ptr<const void> last) noexcept {
+  if (releaseDepth >= maxReleaseDepth) {
+    queueShared(std::move(last));
+    return;
+  }
+  ++releaseDepth;
+  last.reset();
+  --releaseDepth;
+  if (releaseDepth == 0 && sharedQueued) drainShared();
+}
+template <class T>
+void releaseIfLast(std::shared_ptr<T>& p) noexcept {
+  if (p && p.use_count() == 1) releaseShared(std::move(p));
+}
+// x itself when the caller may take it over, else a copy.
+template <class T>
+T takeOrCopy(T& x, bool take) {
+  if (take) return std::move(x);
+  return x;
+}
 
 // Stops with the message: a result was asked for what its alternative does not hold.
 [[noreturn]] void wrongAlternative(const char* what);
@@ -109,6 +153,20 @@ class Decoder {
 
   Decoder() = delete;
   explicit Decoder(detail::DecoderPtr n) noexcept : n_(std::move(n)) {}
+  Decoder(const Decoder&) = default;
+  Decoder(Decoder&&) noexcept = default;
+  Decoder& operator=(const Decoder& o) {
+    Decoder copy(o);
+    std::swap(n_, copy.n_);
+    return *this;
+  }
+  Decoder& operator=(Decoder&& o) noexcept {
+    Decoder moved(std::move(o));
+    std::swap(n_, moved.n_);
+    return *this;
+  }
+  // The last handle's release goes through the loop of releaseShared.
+  ~Decoder() { detail::releaseIfLast(n_); }
 
   // The alternative (deferred results are resolved first).
   Kind kind() const;
@@ -130,20 +188,34 @@ class Decoder {
   std::shared_ptr<const R> sharedValue() const {
     return std::static_pointer_cast<const R>(sharedValuePtr());
   }
-  // Partial: the next result for a chunk, or for the end of input (no chunk).
-  Decoder feed(std::optional<ByteString> input) const;
-  // BytesRead: the count of unconsumed bytes, and the result for an answer.
+  // Done: the value, moved out when this handle is the last one of the result and of the
+  // value, else copied.
+  template <class R>
+  R takeValue() && {
+    Decoder self = std::move(*this).settled();
+    const void* p = self.valuePtr();
+    if (self.n_.use_count() == 1 && self.valueIsLast()) return std::move(*static_cast<R*>(const_cast<void*>(p)));
+    return *static_cast<const R*>(p);
+  }
+  // Partial: the next result for a chunk, or for the end of input (no chunk). Fed as an
+  // rvalue, a result of which this was the last handle may hand its state on.
+  Decoder feed(std::optional<ByteString> input) const&;
+  Decoder feed(std::optional<ByteString> input) &&;
+  // BytesRead: the count of unconsumed bytes, and the result for an answer (as for feed).
   Int64 count() const;
-  Decoder answer(Int64 consumed) const;
+  Decoder answer(Int64 consumed) const&;
+  Decoder answer(Int64 consumed) &&;
 
   // This result with deferred results resolved.
-  Decoder settled() const;
+  Decoder settled() const&;
+  Decoder settled() &&;
   const detail::DecoderPtr& node() const noexcept { return n_; }
   // Whether two handles are the very same result.
   bool sameAs(const Decoder& o) const noexcept { return n_ == o.n_; }
 
  private:
   const void* valuePtr() const;
+  bool valueIsLast() const;
   std::shared_ptr<const void> sharedValuePtr() const;
   detail::DecoderPtr n_;
 };
@@ -172,12 +244,16 @@ struct PartialNode : DecoderNode {
   PartialNode() : DecoderNode(Kind::Partial) {}
   // A present chunk; `self` is the handle of this very result.
   virtual Internal::Decoder feedChunk(const Internal::Decoder& self, ByteString chunk) const = 0;
+  // The same, `self` being the last handle of this result (the node may take its state).
+  virtual Internal::Decoder feedLast(const Internal::Decoder& self, ByteString chunk) const { return feedChunk(self, std::move(chunk)); }
   // The end of input; computed at most once.
   virtual const Internal::Decoder& endOfInput() const = 0;
 };
 struct BytesReadNode : DecoderNode {
   explicit BytesReadNode(Int64 n) : DecoderNode(Kind::BytesRead), count(n) {}
   virtual Internal::Decoder answer(Int64 consumed) const = 0;
+  // The same, from the last handle of this result.
+  virtual Internal::Decoder answerLast(Int64 consumed) const { return answer(consumed); }
   const Int64 count;
 };
 struct DeferredNode final : DecoderNode {
@@ -203,6 +279,32 @@ struct BytesReadImpl final : BytesReadNode {
   BytesReadImpl(Int64 n, F g) : BytesReadNode(n), f(std::move(g)) {}
   Internal::Decoder answer(Int64 consumed) const override { return f(consumed); }
   F f;
+};
+// Results whose continuation f(…, last) is told whether it was called through the last
+// handle of the result: only then may it take over (move from) what it holds; otherwise it
+// leaves it unchanged (it may be called again, also from several threads).
+template <class F>
+struct PartialTakingImpl final : PartialNode {
+  explicit PartialTakingImpl(F g)
+      : f(std::move(g)), eof(platform::Lazy<Internal::Decoder>::delay([this] {
+          return f(Internal::Decoder(shared_from_this()), std::optional<ByteString>(), false);
+        })) {}
+  Internal::Decoder feedChunk(const Internal::Decoder& self, ByteString c) const override {
+    return f(self, std::optional<ByteString>(std::move(c)), false);
+  }
+  Internal::Decoder feedLast(const Internal::Decoder& self, ByteString c) const override {
+    return f(self, std::optional<ByteString>(std::move(c)), true);
+  }
+  const Internal::Decoder& endOfInput() const override { return eof.force(); }
+  mutable F f;
+  platform::Lazy<Internal::Decoder> eof;
+};
+template <class F>
+struct BytesReadTakingImpl final : BytesReadNode {
+  BytesReadTakingImpl(Int64 n, F g) : BytesReadNode(n), f(std::move(g)) {}
+  Internal::Decoder answer(Int64 consumed) const override { return f(consumed, false); }
+  Internal::Decoder answerLast(Int64 consumed) const override { return f(consumed, true); }
+  mutable F f;
 };
 
 // A result computed when resolved (the trampoline of deep continuation chains).
@@ -237,6 +339,17 @@ Decoder Partial(F k) {
 template <class F>
 Decoder BytesRead(Int64 unconsumed, F k) {
   return Decoder(std::make_shared<const detail::BytesReadImpl<std::decay_t<F>>>(unconsumed, std::move(k)));
+}
+// k(self, input, last), k(consumed, last): as PartialSelf and BytesRead, where last says that
+// the result was fed (answered) through its last handle, so k may take over what it holds
+// (see "Resumption" in the header comment).
+template <class F>
+Decoder PartialTaking(F k) {
+  return Decoder(std::make_shared<const detail::PartialTakingImpl<std::decay_t<F>>>(std::move(k)));
+}
+template <class F>
+Decoder BytesReadTaking(Int64 unconsumed, F k) {
+  return Decoder(std::make_shared<const detail::BytesReadTakingImpl<std::decay_t<F>>>(unconsumed, std::move(k)));
 }
 
 // Mapping a result whose value has type A: Fail is returned unchanged, Done (c, v) becomes
@@ -329,10 +442,8 @@ class Cont {
     std::swap(p_, moved.p_);
     return *this;
   }
-  // The last holder's release goes through the loop of releaseContinuation.
-  ~Cont() {
-    if (p_ && p_.use_count() == 1) detail::releaseContinuation(std::move(p_));
-  }
+  // The last holder's release goes through the loop of releaseShared.
+  ~Cont() { detail::releaseIfLast(p_); }
 
   Internal::Decoder operator()(ByteString c, A x) const {
     if (detail::contDepth >= detail::maxContDepth) {
@@ -363,6 +474,8 @@ struct GetBase {
 // The answer of an in-place read that cannot decide: too few bytes, or input whose outcome
 // (a failure, its message and offset) only the full decoder gives.
 inline constexpr std::size_t notInPlace = static_cast<std::size_t>(-1);
+// The deepest nesting of in-place reads a composition keeps (see Get::inPlaceDepth).
+inline constexpr std::uint32_t maxInPlaceDepth = 64;
 // An in-place read: read(p, avail, out) decodes from the avail bytes at p into out and
 // returns the bytes taken, or notInPlace (out then holds nothing to rely on).
 template <class A>
@@ -430,6 +543,25 @@ class Get {
     return g;
   }
 
+  Get(const Get&) = default;
+  Get(Get&&) noexcept = default;
+  Get& operator=(const Get& o) {
+    Get copy(o);
+    swap(copy);
+    return *this;
+  }
+  Get& operator=(Get&& o) noexcept {
+    Get moved(std::move(o));
+    swap(moved);
+    return *this;
+  }
+  // A decoder holds the decoders it is made of: the last release of each goes through the
+  // loop of releaseShared, so a chain of any length is freed without recursion. (A
+  // fixed-width read holds nothing: its destruction is one test.)
+  ~Get() {
+    if (impl_) releaseParts();
+  }
+
   Internal::Decoder operator()(ByteString c, const Cont<A>& k) const {
     if (impl_) {
       if (inPlace_) {
@@ -441,6 +573,15 @@ class Get {
         }
         if (n != detail::notInPlace) return k(c.drop(static_cast<Int>(n)), std::move(*v));
       }
+      // A decoder starts the decoders it is made of (a left-nested chain nests here): the
+      // nesting is counted as for continuation calls.
+      if (detail::contDepth >= detail::maxContDepth) {
+        return detail::deferred([p = impl_, c = std::move(c), k]() mutable {
+          detail::DepthGuard g;
+          return p->run(std::move(c), k);
+        });
+      }
+      detail::DepthGuard g;
       return impl_->run(std::move(c), k);
     }
     if (c.size() >= width_) {
@@ -475,26 +616,48 @@ class Get {
     return inPlace_ ? inPlace_->read(p, avail, out) : detail::notInPlace;
   }
   // This decoder with the in-place read r(p, avail, out) (same contract as readInPlace),
-  // which must agree with it on every input it decides.
+  // which must agree with it on every input it decides. `depth` is the nesting of in-place
+  // reads that r makes (1 for one that calls none; see inPlaceDepth).
   template <class R>
-  Get withInPlace(R r) const {
+  Get withInPlace(R r, std::uint32_t depth = 1) const {
     struct Impl final : detail::InPlaceBase<A> {
       explicit Impl(R g) : f(std::move(g)) {}
       std::size_t read(const Word8* p, std::size_t avail, std::optional<A>& out) const override { return f(p, avail, out); }
       R f;
     };
     Get g = *this;
-    if (g.impl_) g.inPlace_ = std::make_shared<const Impl>(std::move(r));
+    if (g.impl_ && depth <= detail::maxInPlaceDepth) {
+      g.inPlace_ = std::make_shared<const Impl>(std::move(r));
+      g.inPlaceDepth_ = depth;
+    }
     return g;
   }
+  // How deeply the in-place read nests the in-place reads of its parts (0: none). The
+  // compositions give one only up to `detail::maxInPlaceDepth`, so that an in-place read
+  // needs a bounded stack and an attempt that cannot decide costs a bounded time however
+  // long the chain of compositions is; above it they run as their parts' full decoders.
+  std::uint32_t inPlaceDepth() const noexcept { return impl_ ? (inPlace_ ? inPlaceDepth_ : 0) : 1; }
 
  private:
   Get() = default;
+  [[gnu::noinline]] void releaseParts() noexcept {
+    detail::releaseIfLast(inPlace_);
+    detail::releaseIfLast(impl_);
+  }
+  void swap(Get& o) noexcept {
+    std::swap(impl_, o.impl_);
+    std::swap(inPlace_, o.inPlace_);
+    std::swap(width_, o.width_);
+    std::swap(decode_, o.decode_);
+    std::swap(decodeMany_, o.decodeMany_);
+    std::swap(inPlaceDepth_, o.inPlaceDepth_);
+  }
   std::shared_ptr<const detail::GetBase<A>> impl_;
   std::shared_ptr<const detail::InPlaceBase<A>> inPlace_;
   std::size_t width_ = 0;
   Decode decode_ = nullptr;
   DecodeMany decodeMany_ = nullptr;
+  std::uint32_t inPlaceDepth_ = 0;
 };
 
 template <class A>
@@ -623,13 +786,15 @@ auto fmap(F f, const Get<A>& g) {
   Get<B> r = Get<B>::make([f, g](ByteString c, const Cont<B>& k) {
     return g(std::move(c), Cont<A>([f, k](ByteString c1, A a) { return k(std::move(c1), f(a)); }));
   });
-  if (!g.hasInPlace()) return r;
-  return r.withInPlace([f, g](const Word8* p, std::size_t avail, std::optional<B>& out) {
-    std::optional<A> a;
-    std::size_t n = g.readInPlace(p, avail, a);
-    if (n != detail::notInPlace) out.emplace(f(*a));
-    return n;
-  });
+  if (!g.hasInPlace() || g.inPlaceDepth() >= detail::maxInPlaceDepth) return r;
+  return r.withInPlace(
+      [f, g](const Word8* p, std::size_t avail, std::optional<B>& out) {
+        std::optional<A> a;
+        std::size_t n = g.readInPlace(p, avail, a);
+        if (n != detail::notInPlace) out.emplace(f(*a));
+        return n;
+      },
+      g.inPlaceDepth() + 1);
 }
 template <class A, class B>
 Get<B> replace(B x, const Get<A>& g) {
@@ -649,16 +814,20 @@ namespace detail {
 template <class C, class A, class B, class F>
 Get<C> inPlacePair(Get<C> full, F f, const Get<A>& ga, const Get<B>& gb) {
   if (!ga.hasInPlace() || !gb.hasInPlace()) return full;
-  return full.withInPlace([f, ga, gb](const Word8* p, std::size_t avail, std::optional<C>& out) {
-    std::optional<A> a;
-    std::size_t n = ga.readInPlace(p, avail, a);
-    if (n == notInPlace) return n;
-    std::optional<B> b;
-    std::size_t m = gb.readInPlace(p + n, avail - n, b);
-    if (m == notInPlace) return m;
-    out.emplace(f(*a, *b));
-    return n + m;
-  });
+  const std::uint32_t depth = std::max(ga.inPlaceDepth(), gb.inPlaceDepth()) + 1;
+  if (depth > maxInPlaceDepth) return full;
+  return full.withInPlace(
+      [f, ga, gb](const Word8* p, std::size_t avail, std::optional<C>& out) {
+        std::optional<A> a;
+        std::size_t n = ga.readInPlace(p, avail, a);
+        if (n == notInPlace) return n;
+        std::optional<B> b;
+        std::size_t m = gb.readInPlace(p + n, avail - n, b);
+        if (m == notInPlace) return m;
+        out.emplace(f(*a, *b));
+        return n + m;
+      },
+      depth);
 }
 }  // namespace detail
 
@@ -716,16 +885,20 @@ namespace detail {
 // first), until it ends; then onEnd(result, recorded).
 template <class OnEnd>
 Internal::Decoder runRecording(Internal::Decoder r, platform::List<ByteString> recorded, const OnEnd& onEnd) {
-  r = r.settled();
+  r = std::move(r).settled();
   switch (r.kind()) {
     case Internal::Decoder::Kind::Partial:
-      return Internal::Partial([r, recorded, onEnd](std::optional<ByteString> in) {
+      return Internal::PartialTaking([r, recorded, onEnd](const Internal::Decoder&, std::optional<ByteString> in, bool last) mutable {
         if (!in) return runRecording(r.feed(std::nullopt), recorded, onEnd);
         ByteString c = *in;
-        return runRecording(r.feed(std::move(in)), platform::List<ByteString>::cons(std::move(c), recorded), onEnd);
+        return runRecording(takeOrCopy(r, last).feed(std::move(in)), platform::List<ByteString>::cons(std::move(c), recorded), onEnd);
       });
-    case Internal::Decoder::Kind::BytesRead:
-      return Internal::BytesRead(r.count(), [r, recorded, onEnd](Int64 n) { return runRecording(r.answer(n), recorded, onEnd); });
+    case Internal::Decoder::Kind::BytesRead: {
+      const Int64 count = r.count();
+      return Internal::BytesReadTaking(count, [r, recorded, onEnd](Int64 n, bool last) mutable {
+        return runRecording(takeOrCopy(r, last).answer(n), recorded, onEnd);
+      });
+    }
     default:
       return onEnd(r, recorded);
   }
@@ -878,19 +1051,23 @@ struct ManyState {
 template <class A>
 Internal::Decoder manyGo(ManyState<A> s, Internal::Decoder r) {
   for (;;) {
-    r = r.settled();
+    r = std::move(r).settled();
     switch (r.kind()) {
       case Internal::Decoder::Kind::Partial:
-        return Internal::Partial([s, r](std::optional<ByteString> in) {
-          ManyState<A> t = s;
+        return Internal::PartialTaking([s, r](const Internal::Decoder&, std::optional<ByteString> in, bool last) mutable {
+          ManyState<A> t = takeOrCopy(s, last && in);
           if (in) t.recorded = platform::List<ByteString>::cons(*in, t.recorded);
-          return manyGo(std::move(t), r.feed(std::move(in)));
+          return manyGo(std::move(t), takeOrCopy(r, last && in).feed(std::move(in)));
         });
-      case Internal::Decoder::Kind::BytesRead:
-        return Internal::BytesRead(r.count(), [s, r](Int64 n) { return manyGo(s, r.answer(n)); });
+      case Internal::Decoder::Kind::BytesRead: {
+        const Int64 count = r.count();
+        return Internal::BytesReadTaking(count, [s, r](Int64 n, bool last) mutable {
+          return manyGo(takeOrCopy(s, last), takeOrCopy(r, last).answer(n));
+        });
+      }
       case Internal::Decoder::Kind::Done:
-        s.values.push(r.value<A>(), -1);
         s.start = r.chunk();
+        s.values.push(std::move(r).template takeValue<A>(), -1);
         s.recorded = {};
         r = s.p(s.start, doneCont<A>());
         continue;
@@ -1017,19 +1194,28 @@ struct ReplicateState {
 template <class A>
 Internal::Decoder replicateGo(ReplicateState<A> s, Internal::Decoder r) {
   for (;;) {
-    r = r.settled();
+    r = std::move(r).settled();
     switch (r.kind()) {
       case Internal::Decoder::Kind::Partial:
-        return Internal::Partial([s, r](std::optional<ByteString> in) { return replicateGo(s, r.feed(std::move(in))); });
-      case Internal::Decoder::Kind::BytesRead:
-        return Internal::BytesRead(r.count(), [s, r](Int64 n) { return replicateGo(s, r.answer(n)); });
+        return Internal::PartialTaking([s, r](const Internal::Decoder&, std::optional<ByteString> in, bool last) mutable {
+          const bool take = last && in;
+          return replicateGo(takeOrCopy(s, take), takeOrCopy(r, take).feed(std::move(in)));
+        });
+      case Internal::Decoder::Kind::BytesRead: {
+        const Int64 count = r.count();
+        return Internal::BytesReadTaking(count, [s, r](Int64 n, bool last) mutable {
+          return replicateGo(takeOrCopy(s, last), takeOrCopy(r, last).answer(n));
+        });
+      }
       case Internal::Decoder::Kind::Fail:
         return r;
-      case Internal::Decoder::Kind::Done:
-        s.values.push(r.value<A>(), s.values.boundWith(s.left));
-        if (--s.left == 0) return s.k(r.chunk(), std::move(s.values).take());
-        r = s.g(r.chunk(), doneCont<A>());
+      case Internal::Decoder::Kind::Done: {
+        ByteString rest = r.chunk();
+        s.values.push(std::move(r).template takeValue<A>(), s.values.boundWith(s.left));
+        if (--s.left == 0) return s.k(std::move(rest), std::move(s.values).take());
+        r = s.g(std::move(rest), doneCont<A>());
         continue;
+      }
     }
   }
 }
@@ -1047,6 +1233,110 @@ Get<std::vector<A>> replicateM(Int n, const Get<A>& g) {
     return detail::replicateGo(detail::ReplicateState<A>{g, k, n, {}}, g(std::move(c), doneCont<A>()));
   });
 }
+
+// ---- The loop of the platform's combinators ----
+
+namespace detail {
+// The loop of `platform::loopM` over decoders (traverse, mapM, foldM, mapM_, … over
+// `GetTag`): one decoder that runs step(acc, i) for i = 0, 1, … while more(acc, i), hands
+// each value to absorb(acc, i, value) and gives finish(acc) to its continuation. The steps
+// run one after another in a loop, each with the loop's own continuation, so the loop needs
+// a bounded stack and no continuation per step; a step with a fixed-width or in-place read
+// whose bytes are in the chunk is read right there. The accumulator is made afresh at every
+// run and is never copied from step to step; a suspended loop (a step waiting for input or
+// for an answer) keeps it for every later feed, and a feed through the last handle of the
+// result hands it on (see "Resumption" in the header comment).
+template <class Step, class R, class Start, class StepF, class More, class Absorb, class Finish>
+struct GetLoop {
+  using Acc = std::invoke_result_t<const Start&>;
+  struct Fns {
+    Start start;
+    StepF step;
+    More more;
+    Absorb absorb;
+    Finish finish;
+    Cont<Step> done;
+  };
+  struct State {
+    Acc acc;
+    std::size_t i;
+  };
+  using FnsPtr = std::shared_ptr<const Fns>;
+
+  static State copyOrTake(State& s, bool take) {
+    if constexpr (std::is_copy_constructible_v<Acc>) {
+      return takeOrCopy(s, take);
+    } else {
+      if (!take) wrongAlternative("a loop whose accumulator cannot be copied was resumed twice");
+      return std::move(s);
+    }
+  }
+  // Runs the loop from state s: first the result r of the step in progress, if any.
+  static Internal::Decoder go(const FnsPtr& fns, State s, std::optional<Internal::Decoder> r, ByteString c, const Cont<R>& k) {
+    for (;;) {
+      if (r) {
+        Internal::Decoder d = std::move(*r).settled();
+        r.reset();
+        switch (d.kind()) {
+          case Internal::Decoder::Kind::Done:
+            c = d.chunk();
+            absorbValue(*fns, s, std::move(d).template takeValue<Step>());
+            break;
+          case Internal::Decoder::Kind::Fail:
+            return d;
+          case Internal::Decoder::Kind::Partial:
+            return Internal::PartialTaking([fns, s = std::move(s), d = std::move(d), k](const Internal::Decoder&, std::optional<ByteString> in,
+                                                                                          bool last) mutable {
+              State t = copyOrTake(s, last);
+              return go(fns, std::move(t), takeOrCopy(d, last).feed(std::move(in)), ByteString(), k);
+            });
+          case Internal::Decoder::Kind::BytesRead: {
+            const Int64 count = d.count();
+            return Internal::BytesReadTaking(count, [fns, s = std::move(s), d = std::move(d), k](Int64 n, bool last) mutable {
+              State t = copyOrTake(s, last);
+              return go(fns, std::move(t), takeOrCopy(d, last).answer(n), ByteString(), k);
+            });
+          }
+        }
+      }
+      if (!fns->more(std::as_const(s.acc), s.i)) return k(std::move(c), fns->finish(std::move(s.acc)));
+      const Get<Step> g = fns->step(s.acc, s.i);
+      if (g.isFixed()) {
+        const std::size_t w = g.fixedWidth();
+        if (c.size() >= w) {
+          Step v = g.fixedDecode()(c.data());
+          c = c.drop(static_cast<Int>(w));
+          absorbValue(*fns, s, std::move(v));
+          continue;
+        }
+      } else if (g.hasInPlace()) {
+        std::optional<Step> v;
+        std::size_t n;
+        {
+          InPlaceChunkScope scope(c);
+          n = g.readInPlace(c.data(), c.size(), v);
+        }
+        if (n != notInPlace) {
+          c = c.drop(static_cast<Int>(n));
+          absorbValue(*fns, s, std::move(*v));
+          continue;
+        }
+      }
+      r.emplace(g(std::move(c), fns->done));
+      c = ByteString();
+    }
+  }
+  static void absorbValue(const Fns& fns, State& s, Step&& v) {
+    fns.absorb(s.acc, s.i, std::move(v));
+    ++s.i;
+  }
+  static Get<R> make(Start start, StepF step, More more, Absorb absorb, Finish finish) {
+    FnsPtr fns = std::make_shared<const Fns>(
+        Fns{std::move(start), std::move(step), std::move(more), std::move(absorb), std::move(finish), doneCont<Step>()});
+    return Get<R>::make([fns](ByteString c, const Cont<R>& k) { return go(fns, State{fns->start(), 0}, std::nullopt, std::move(c), k); });
+  }
+};
+}  // namespace detail
 
 // ---- Combinators ----
 
@@ -1108,12 +1398,16 @@ Get<A> label(String name, const Get<A>& g);
 namespace detail {
 template <class A>
 Internal::Decoder labelGo(const String& name, Internal::Decoder r, const Cont<A>& k) {
-  r = r.settled();
+  r = std::move(r).settled();
   switch (r.kind()) {
     case Internal::Decoder::Kind::Partial:
-      return Internal::Partial([name, r, k](std::optional<ByteString> in) { return labelGo<A>(name, r.feed(std::move(in)), k); });
-    case Internal::Decoder::Kind::BytesRead:
-      return Internal::BytesRead(r.count(), [name, r, k](Int64 n) { return labelGo<A>(name, r.answer(n), k); });
+      return Internal::PartialTaking([name, r, k](const Internal::Decoder&, std::optional<ByteString> in, bool last) mutable {
+        return labelGo<A>(name, takeOrCopy(r, last && in).feed(std::move(in)), k);
+      });
+    case Internal::Decoder::Kind::BytesRead: {
+      const Int64 count = r.count();
+      return Internal::BytesReadTaking(count, [name, r, k](Int64 n, bool last) mutable { return labelGo<A>(name, takeOrCopy(r, last).answer(n), k); });
+    }
     case Internal::Decoder::Kind::Done:
       return k(r.chunk(), r.value<A>());
     case Internal::Decoder::Kind::Fail:
