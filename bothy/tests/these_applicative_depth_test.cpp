@@ -7,17 +7,14 @@
 
 #include <bothy/Data/These.hpp>
 #include <platform/Data/Monoid.hpp>
+#include <platform/tests/depth_support.hpp>
 
 using bothy::These;
 using platform::Int;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr Int kElements = 100'000;
-#else
-constexpr Int kElements = 1'000'000;
-#endif
+constexpr Int kElements = depth_test::kDeep;
 
 using Count = platform::monoid::Sum<Int>;
 

@@ -14,6 +14,7 @@
 #include <contexo/Control/Comonad/Trans/Traced.hpp>
 #include <platform/Control/Exception.hpp>
 #include <platform/System/StackGuard.hpp>
+#include <platform/tests/depth_support.hpp>
 
 namespace {
 
@@ -25,11 +26,7 @@ using Fn = std::function<Int(Mv)>;
 using K = contexo::Cokleisli<platform::IdentityTag, Int, Int>;
 
 // Levels of every chain: 10^6 in the optimised build, 10^5 under the address sanitizer.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr Int kDeep = 100000;
-#else
-constexpr Int kDeep = 1000000;
-#endif
+constexpr Int kDeep = depth_test::kDeep;
 
 // A failure at the bottom unwinds every level. The address sanitizer cleans up the stack
 // after an exception only on stacks of at most 64 MiB, so there that chain is shorter and

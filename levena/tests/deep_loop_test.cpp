@@ -11,6 +11,7 @@
 #include <platform/Control/Monad/ST.hpp>
 #include <platform/Control/Monad/Trans/Except.hpp>
 #include <platform/Control/Monad/Trans/State.hpp>
+#include <platform/tests/depth_support.hpp>
 
 namespace {
 
@@ -19,11 +20,7 @@ using platform::IO;
 using platform::IOTag;
 using platform::Unit;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr Int kSteps = 100'000;
-#else
-constexpr Int kSteps = 1'000'000;
-#endif
+constexpr Int kSteps = depth_test::kDeep;
 
 TEST(DeepLoops, LoopMUnderscoreRunsEveryStepInOrderInIOAndST) {
   struct Case {

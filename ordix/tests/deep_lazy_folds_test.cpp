@@ -15,6 +15,7 @@
 #include <platform/System/StackGuard.hpp>
 
 #include "support.hpp"
+#include <platform/tests/depth_support.hpp>
 
 using namespace platform;
 using ordix::Int;
@@ -22,18 +23,7 @@ using ordix::TreePath;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr Int kDeep = 100'000;
-#else
-constexpr Int kDeep = 1'000'000;
-#endif
-
-// Sets the stack bound for the test and puts the old one back.
-struct StackBoundFor {
-  std::size_t old = stackBound();
-  explicit StackBoundFor(std::size_t bytes) { setStackBound(bytes); }
-  ~StackBoundFor() { setStackBound(old); }
-};
+constexpr Int kDeep = depth_test::kDeep;
 
 // The sum of index + element through a step that uses the rest: one level per element.
 template <class TA>
@@ -42,7 +32,7 @@ Int indexedSumByRest(const TA& t) {
 }
 
 TEST(DeepIndexedLazyFold, NestsThroughTheStackGuard) {
-  StackBoundFor bound(std::size_t(1) << 30);
+  depth_test::BoundScope bound(std::size_t(1) << 30);
   std::vector<Int> ones(static_cast<std::size_t>(kDeep), 1);
   // A root with kDeep leaves: each leaf's path is its position.
   Tree<Int> wide(0);
@@ -72,7 +62,7 @@ TEST(DeepIndexedLazyFold, NestsThroughTheStackGuard) {
 }
 
 TEST(DeepIndexedLazyFold, EndlessListStopsWithStackOverflow) {
-  StackBoundFor bound(std::size_t(16) << 20);
+  depth_test::BoundScope bound(std::size_t(16) << 20);
   EXPECT_THROW(indexedSumByRest(List<Int>::repeat(1)), StackOverflow);
   // and the thread folds again afterwards
   EXPECT_EQ(indexedSumByRest(List<Int>::fromVector({5, 6})), 0 + 5 + 1 + 6);

@@ -14,17 +14,14 @@
 #include <platform/Control/Monad/Trans/State.hpp>
 
 #include "support.hpp"
+#include <platform/tests/depth_support.hpp>
 
 using namespace platform;
 using ordix::Int;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr Int kElements = 100'000;
-#else
-constexpr Int kElements = 1'000'000;
-#endif
+constexpr Int kElements = depth_test::kDeep;
 
 std::vector<Int> upTo(Int n) {
   std::vector<Int> xs(static_cast<std::size_t>(n));

@@ -11,15 +11,12 @@
 
 #include <platform/Control/Monad/IO.hpp>
 #include <platform/Control/Monad/ST.hpp>
+#include "depth_support.hpp"
 
 namespace {
 using namespace platform;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kSteps = 100000;
-#else
-constexpr long kSteps = 1000000;
-#endif
+constexpr long kSteps = depth_test::kDeep;
 
 // A computation type built on the run loop, with its pure and bind, and how to run it.
 struct IOCase {

@@ -30,15 +30,12 @@
 #include <platform/Data/Traversable.hpp>
 
 #include "memory_support.hpp"
+#include "depth_support.hpp"
 
 namespace {
 using namespace platform;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr Int kElements = 100'000;
-#else
-constexpr Int kElements = 1'000'000;
-#endif
+constexpr Int kElements = depth_test::kDeep;
 
 // What the steps did when they ran: element i must be the i-th to run.
 struct Log {

@@ -23,15 +23,12 @@
 #include <platform/Control/Monad/Trans/Writer.hpp>
 #include <platform/Data/Foldable.hpp>
 #include <platform/Data/Traversable.hpp>
+#include "depth_support.hpp"
 
 namespace {
 using namespace platform;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kSteps = 100000;
-#else
-constexpr long kSteps = 1000000;
-#endif
+constexpr long kSteps = depth_test::kDeep;
 
 // The effects counted by the cases whose count is an effect (IO, or a call in a pure
 // computation).

@@ -14,6 +14,7 @@
 #include <platform/System/StackGuard.hpp>
 
 #include "Layers.hpp"
+#include <platform/tests/depth_support.hpp>
 
 using namespace recursa;
 using layers::NatF;
@@ -26,11 +27,7 @@ using platform::VectorTag;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kDeep = 100000;
-#else
-constexpr int kDeep = 1000000;
-#endif
+constexpr int kDeep = depth_test::kDeep;
 
 using V = Fix<VectorTag>;
 using N = Fix<NatTag>;
@@ -59,15 +56,7 @@ const auto count = [](const std::vector<int>& l) { return l.empty() ? 0 : l[0] +
 const auto countM = [](const std::vector<int>& l) { return std::optional<int>(count(l)); };
 const auto downM = [](int n) { return std::optional<Down>(down(n)); };
 
-// The thread's stack bound set for a scope.
-class BoundScope {
- public:
-  explicit BoundScope(std::size_t bytes) : saved_(platform::stackBound()) { platform::setStackBound(bytes); }
-  ~BoundScope() { platform::setStackBound(saved_); }
-
- private:
-  std::size_t saved_;
-};
+using depth_test::BoundScope;
 
 // f() on a thread of its own, so that the stack segments the guard gives it go back when it
 // ends; its exception, if any, is rethrown here.

@@ -21,6 +21,7 @@
 #include <serix/Data/Binary/Generic.hpp>
 
 #include "binary_support.hpp"
+#include <platform/tests/depth_support.hpp>
 
 using namespace serix;
 using namespace serix_test;
@@ -61,13 +62,7 @@ struct serix::Binary<Nat> : BinaryGeneric<Nat> {};
 
 namespace {
 
-// A million elements or levels; a hundred thousand under the address sanitizer, whose
-// frames and allocations are several times larger.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kDeep = 100'000;
-#else
-constexpr long kDeep = 1'000'000;
-#endif
+constexpr long kDeep = depth_test::kDeep;
 
 using Bytes = std::vector<Word8>;
 
