@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -157,6 +158,88 @@ void BM_StateTraverse(benchmark::State& state) {
 }
 BENCHMARK(BM_StateTraverse)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// ---- The nested-closure reference: State as it was before the run loop ----
+// A computation is a function from the state to the pair; bind nests the closures, so a run
+// recurses through every level (fine at 10^3, which is all it is measured at). mapM_ is the
+// left-nested `acc <* f(x)` of liftA2 (bind, then fmap), foldM the left-nested bind whose
+// continuation makes the next step, as the combinators built them then. The old computations
+// held their function shared between copies, one heap cell per computation (`Shared`); the
+// bare std::function variant keeps a small closure in place and allocates nothing for it.
+template <class A, bool Shared>
+struct NestedState {
+  using Fn = std::function<std::pair<A, long>(long)>;
+  std::conditional_t<Shared, std::shared_ptr<const Fn>, Fn> fn;
+  template <class F>
+  static NestedState make(F f) {
+    if constexpr (Shared) return NestedState{std::make_shared<const Fn>(std::move(f))};
+    else return NestedState{Fn(std::move(f))};
+  }
+  std::pair<A, long> run(long s) const {
+    if constexpr (Shared) return (*fn)(s);
+    else return fn(s);
+  }
+};
+template <bool Sh, class A, class K>
+auto nestedBind(NestedState<A, Sh> m, K k) {
+  using B = typename decltype(k(std::declval<A>()).run(0L))::first_type;
+  return NestedState<B, Sh>::make([m = std::move(m), k = std::make_shared<K>(std::move(k))](long s) {
+    auto [a, s1] = m.run(s);
+    return (*k)(std::move(a)).run(s1);
+  });
+}
+template <bool Sh, class A, class F>
+auto nestedFmap(F f, NestedState<A, Sh> m) {
+  using B = decltype(f(std::declval<A>()));
+  return NestedState<B, Sh>::make([f, m = std::move(m)](long s) {
+    auto [a, s1] = m.run(s);
+    return std::pair<B, long>(f(std::move(a)), s1);
+  });
+}
+template <bool Sh, class A, class B>
+NestedState<A, Sh> nestedThenL(NestedState<A, Sh> ma, NestedState<B, Sh> mb) {
+  return nestedBind(std::move(ma), [mb = std::move(mb)](A a) { return nestedFmap([a](B) { return a; }, mb); });
+}
+
+template <bool Sh>
+void nestedMapM_(benchmark::State& state) {
+  const long n = state.range(0);
+  const std::vector<long> xs = input(n);
+  auto prog = NestedState<Unit, Sh>::make([](long s) { return std::pair<Unit, long>(Unit{}, s); });
+  for (long x : xs)
+    prog = nestedThenL(std::move(prog), NestedState<Unit, Sh>::make([x](long s) { return std::pair<Unit, long>(Unit{}, s + x); }));
+  for (auto _ : state) {
+    long s = prog.run(0L).second;
+    benchmark::DoNotOptimize(s);
+    check(s == sumTo(n));
+  }
+  perElement(state, n);
+}
+template <bool Sh>
+void nestedFoldM(benchmark::State& state) {
+  const long n = state.range(0);
+  const std::vector<long> xs = input(n);
+  auto prog = NestedState<long, Sh>::make([](long s) { return std::pair<long, long>(0L, s); });
+  auto f = [](long acc, long x) {
+    return NestedState<long, Sh>::make([acc, x](long s) { return std::pair<long, long>(acc + x, s + 1); });
+  };
+  auto step = std::make_shared<decltype(f)>(f);
+  for (long x : xs) prog = nestedBind(std::move(prog), [step, x](long b) { return (*step)(b, x); });
+  for (auto _ : state) {
+    auto [acc, count] = prog.run(0L);
+    benchmark::DoNotOptimize(acc);
+    check(acc == sumTo(n) && count == n);
+  }
+  perElement(state, n);
+}
+void BM_NestedClosureStateMapM_(benchmark::State& state) { nestedMapM_<true>(state); }
+BENCHMARK(BM_NestedClosureStateMapM_)->Arg(1000)->Unit(benchmark::kMicrosecond);
+void BM_NestedClosureStateFoldM(benchmark::State& state) { nestedFoldM<true>(state); }
+BENCHMARK(BM_NestedClosureStateFoldM)->Arg(1000)->Unit(benchmark::kMicrosecond);
+void BM_NestedStdFunctionStateMapM_(benchmark::State& state) { nestedMapM_<false>(state); }
+BENCHMARK(BM_NestedStdFunctionStateMapM_)->Arg(1000)->Unit(benchmark::kMicrosecond);
+void BM_NestedStdFunctionStateFoldM(benchmark::State& state) { nestedFoldM<false>(state); }
+BENCHMARK(BM_NestedStdFunctionStateFoldM)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // ---- StateT over IO ----
 using StateIO = StateTTag<long, IOTag>;
 
@@ -195,6 +278,11 @@ void stateSummary(const strata_bench::Times& t) {
       strata_bench::Times::record(std::string(name).substr(3) + ", per-element cost at 10^6 / at 10^3", (a / 1e6) / (b / 1e3), 1.2);
     t.line(std::string(name).substr(3) + " / plain std::function loop, 10^6", big, "BM_PlainStepLoop/1000000");
   }
+  // Against the nested closures at 10^3 (the goal: at most 1.3 times their time).
+  t.goal("StateMapM_ / nested-closure reference, 10^3", "BM_StateMapM_/1000", "BM_NestedClosureStateMapM_/1000", 1.3);
+  t.goal("StateFoldM / nested-closure reference, 10^3", "BM_StateFoldM/1000", "BM_NestedClosureStateFoldM/1000", 1.3);
+  t.line("StateMapM_ / nested bare std::function, 10^3", "BM_StateMapM_/1000", "BM_NestedStdFunctionStateMapM_/1000");
+  t.line("StateFoldM / nested bare std::function, 10^3", "BM_StateFoldM/1000", "BM_NestedStdFunctionStateFoldM/1000");
   if (double ms = t["BM_StateTraverse/100000"]; ms > 0)
     strata_bench::Times::record("traverse in State, 10^5 elements: ms / 50 ms", ms / 50.0, 1.0);
 }

@@ -7,10 +7,14 @@
 // work: compare the two chains node by node, print the same text, thread the same salt,
 // count the levels. Each tenfold step in depth should cost at most twelve times as much.
 //
-// The other schemes (ana, hylo, the Mu and Nu folds, the monadic forms over Maybe) are timed
-// at 10^3 levels, the depth where every build ran them before the work stacks came in.
+// The pure schemes (cata, ana, hylo, the Mu and Nu folds) are also timed against the plain
+// recursion they replace, written out here (one call per layer, the layer mapped with the
+// recursive call), run on a thread with a 1 GiB stack so that it reaches 10^5 levels: at
+// 10^3 levels a walk should cost at most 1.1 times the plain recursion. The monadic forms
+// over Maybe and the fold through on-demand positions are timed at 10^3 levels.
 #include <benchmark/benchmark.h>
 
+#include "support/BigStack.hpp"
 #include "support/Times.hpp"
 
 #include <cstdint>
@@ -96,6 +100,24 @@ Int rawDepth(const RawNode* x) {
   Int n = 0;
   for (; !x->kids.empty(); x = &x->kids[0]) ++n;
   return n;
+}
+
+// The plain recursion the schemes replace: one call per layer, nesting as deep as the value.
+template <class Alg>
+Int plainCata(const Alg& alg, const V& x) {
+  return alg(platform::Functor<VectorTag>::fmap([&](const V& y) { return plainCata(alg, y); }, x.unFix));
+}
+template <class Coalg>
+V plainAna(const Coalg& coalg, Int seed) {
+  return V{platform::Functor<VectorTag>::fmap([&](Int s) { return plainAna(coalg, s); }, coalg(seed))};
+}
+template <class Alg, class Coalg>
+Int plainHylo(const Alg& alg, const Coalg& coalg, Int seed) {
+  return alg(platform::Functor<VectorTag>::fmap([&](Int s) { return plainHylo(alg, coalg, s); }, coalg(seed)));
+}
+template <class H, class Alg>
+Int plainFoldHandle(const Alg& alg, const H& h) {
+  return alg(platform::Functor<VectorTag>::fmap([&](const H& y) { return plainFoldHandle(alg, y); }, h.layer()));
 }
 
 void perLevel(benchmark::State& state) {
@@ -271,12 +293,54 @@ void BM_HyloM(benchmark::State& state) {
   }
   perLevel(state);
 }
+// The plain recursion, on a thread whose stack holds the whole depth.
+template <class Body>
+void onPlainStack(benchmark::State& state, Body body) {
+  strata_bench::onBigStack([&] {
+    for (auto _ : state) body(state.range(0));
+  });
+  perLevel(state);
+}
+void BM_PlainCata(benchmark::State& state) {
+  const V a = chain(state.range(0));
+  onPlainStack(state, [&](Int n) {
+    if (plainCata(depthOf, a) != n) throw std::logic_error("wrong depth");
+  });
+}
+void BM_PlainAna(benchmark::State& state) {
+  onPlainStack(state, [&](Int n) {
+    V x = plainAna(down, n);
+    benchmark::DoNotOptimize(x.unFix.data());
+  });
+}
+void BM_PlainHylo(benchmark::State& state) {
+  onPlainStack(state, [&](Int n) {
+    if (plainHylo(depthOf, down, n) != n) throw std::logic_error("wrong depth");
+  });
+}
+void BM_PlainFoldMu(benchmark::State& state) {
+  const Mu<VectorTag> m = unfoldMu<VectorTag>(down, state.range(0));
+  onPlainStack(state, [&](Int n) {
+    if (plainFoldHandle(depthOf, m) != n) throw std::logic_error("wrong depth");
+  });
+}
+void BM_PlainFoldNu(benchmark::State& state) {
+  const Nu<VectorTag> v = unfoldNu<VectorTag>(down, state.range(0));
+  onPlainStack(state, [&](Int n) {
+    if (plainFoldHandle(depthOf, v) != n) throw std::logic_error("wrong depth");
+  });
+}
+BY_DEPTH(BM_PlainCata);
+BY_DEPTH(BM_Ana);
+BY_DEPTH(BM_PlainAna);
+BY_DEPTH(BM_Hylo);
+BY_DEPTH(BM_PlainHylo);
+BY_DEPTH(BM_FoldMu);
+BY_DEPTH(BM_PlainFoldMu);
+BY_DEPTH(BM_FoldNu);
+BY_DEPTH(BM_PlainFoldNu);
 #define AT_1000(bm) BENCHMARK(bm)->Arg(1000)->Unit(benchmark::kMicrosecond)
 AT_1000(BM_CataLazy);
-AT_1000(BM_Ana);
-AT_1000(BM_Hylo);
-AT_1000(BM_FoldMu);
-AT_1000(BM_FoldNu);
 AT_1000(BM_CataM);
 AT_1000(BM_AnaM);
 AT_1000(BM_HyloM);
@@ -290,6 +354,13 @@ int main(int argc, char** argv) {
       const std::string at = std::string("/") + size;
       for (const char* w : walks)
         t.line(std::string(w) + " / raw loop, n = " + size, "BM_" + std::string(w) + at, "BM_Raw" + std::string(w) + at);
+    }
+    // The schemes against the plain recursion they replace: at most 1.1 times at 10^3.
+    for (const char* w : {"Cata", "Ana", "Hylo", "FoldMu", "FoldNu"}) {
+      const std::string ours = "BM_" + std::string(w), plain = "BM_Plain" + std::string(w);
+      t.goal(std::string(w) + " / plain recursion, n = 1000", ours + "/1000", plain + "/1000", 1.1);
+      for (const char* size : {"10000", "100000"})
+        t.line(std::string(w) + " / plain recursion, n = " + size, ours + "/" + size, plain + "/" + size);
     }
     // Each tenfold step in depth may cost at most twelve times as much.
     for (const char* w : walks) {

@@ -53,6 +53,7 @@
 #include <platform/Data/Semigroup.hpp>
 #include <platform/Data/Traversable.hpp>
 #include <platform/Data/Typeable.hpp>
+#include <platform/System/StackGuard.hpp>
 #include <platform/Text/Read.hpp>
 #include <platform/Text/Show.hpp>
 #include <regroup/Data/Bifunctor/Assoc.hpp>
@@ -507,13 +508,19 @@ struct Applicative<bothy::TheseTag<A>> : ApplicativeBase<bothy::TheseTag<A>, App
   static auto liftA2(Fn&& f, TX&& ta, TY&& tb) {
     return combine(f, std::forward<TX>(ta), std::forward<TY>(tb));
   }
-  template <class X, class Y>
-  static bothy::These<A, Y> thenR(const bothy::These<A, X>& ta, const bothy::These<A, Y>& tb) {
-    return combine([](const X&, const Y& y) { return y; }, ta, tb);
+  template <class TX, class TY>
+    requires bothy::IsThese<std::remove_cvref_t<TX>>::value && bothy::IsThese<std::remove_cvref_t<TY>>::value
+  static auto thenR(TX&& ta, TY&& tb) {
+    using Y = typename std::remove_cvref_t<TY>::there_type;
+    return combine([](auto&&, auto&& y) -> Y { return std::forward<decltype(y)>(y); }, std::forward<TX>(ta),
+                   std::forward<TY>(tb));
   }
-  template <class X, class Y>
-  static bothy::These<A, X> thenL(const bothy::These<A, X>& ta, const bothy::These<A, Y>& tb) {
-    return combine([](const X& x, const Y&) { return x; }, ta, tb);
+  template <class TX, class TY>
+    requires bothy::IsThese<std::remove_cvref_t<TX>>::value && bothy::IsThese<std::remove_cvref_t<TY>>::value
+  static auto thenL(TX&& ta, TY&& tb) {
+    using X = typename std::remove_cvref_t<TX>::there_type;
+    return combine([](auto&& x, auto&&) -> X { return std::forward<decltype(x)>(x); }, std::forward<TX>(ta),
+                   std::forward<TY>(tb));
   }
 
  private:
@@ -542,20 +549,32 @@ struct Applicative<bothy::TheseTag<A>> : ApplicativeBase<bothy::TheseTag<A>, App
 template <class A>
   requires SemigroupInstance<A>
 struct Monad<bothy::TheseTag<A>> : MonadBase<bothy::TheseTag<A>, Monad<bothy::TheseTag<A>>> {
-  template <class B, class K>
-  static auto bind(const bothy::These<A, B>& m, K&& k) {
+  // The left values are combined as rvalues: m's own moved out when m is an rvalue (a
+  // left-nested chain or a monadic fold hands its accumulated left value on without copying
+  // it), the continuation's always.
+  template <class TB, class K>
+    requires bothy::IsThese<std::remove_cvref_t<TB>>::value
+  static auto bind(TB&& m, K&& k) {
+    using B = typename std::remove_cvref_t<TB>::there_type;
     using R = ResultOf<K&, const B&>;
-    if (m.isThis()) return R::mkThis(*m.here());
-    if (m.isThat()) return R(k(*m.there()));
-    R n = k(*m.there());
-    const A& x1 = *m.here();
-    if (n.isThis()) return R::mkThis(Semigroup<A>::sappend(x1, *n.here()));
-    if (n.isThat()) return R(x1, *n.there());
-    return R(Semigroup<A>::sappend(x1, *n.here()), *n.there());
+    if (m.isThis()) return R::mkThis(*std::forward<TB>(m).here());
+    if (m.isThat()) return R(k(std::as_const(*m.there())));
+    // The continuation runs through the stack guard: a recursion through bind (the
+    // continuation binding again) nests one call per level, and this bind has work left
+    // after the call returns.
+    std::optional<R> made;
+    platform::withStackRoom([&] { made.emplace(k(std::as_const(*m.there()))); });
+    R n = std::move(*made);
+    A x1 = *std::forward<TB>(m).here();
+    if (n.isThis()) return R::mkThis(Semigroup<A>::sappend(std::move(x1), *std::move(n).here()));
+    if (n.isThat()) return R(std::move(x1), *std::move(n).there());
+    A x = Semigroup<A>::sappend(std::move(x1), *std::move(n).here());
+    return R(std::move(x), *std::move(n).there());
   }
-  template <class B, class MB>
-  static MB then(const bothy::These<A, B>& m, const MB& n) {
-    return bind(m, [&n](const B&) { return n; });
+  template <class TB, class MB>
+    requires bothy::IsThese<std::remove_cvref_t<TB>>::value
+  static std::decay_t<MB> then(TB&& m, MB&& n) {
+    return bind(std::forward<TB>(m), [&n](const auto&) { return std::decay_t<MB>(n); });
   }
 };
 

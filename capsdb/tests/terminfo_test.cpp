@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -256,6 +257,53 @@ TEST(Combinators, LongTraversalsRunAsOneLoop) {
 
   auto addColumnsLess80 = [](Int acc, Int x) { return fmap([acc, x](Int c) { return acc + x + c - 80; }, termColumns()); };
   EXPECT_EQ(getCapability(t, platform::foldM<CapabilityTag>(addColumnsLess80, Int(0), xs)), std::optional<Int>(n * (n - 1) / 2));
+}
+
+// Chains of a million queries built by hand (left-nested binds and combinations, a
+// recursion through bind, an absence at the bottom) run in constant stack, and one that
+// never runs is dropped without recursion.
+TEST(Combinators, DeepChainsOfQueriesRunAndDrop) {
+  constexpr Int n = depth_test::kDeep;
+  Terminal t = load("t-full");
+  const auto inc = [](Int x) { return pure(x + 1); };
+  struct Case {
+    const char* name;
+    std::function<Capability<Int>()> build;
+    std::optional<Int> expected;
+  };
+  const std::function<Capability<Int>(Int)> down = [&down](Int k) -> Capability<Int> {
+    if (k == 0) return termColumns();
+    return bind(pure(k), [&down](Int j) { return down(j - 1); });
+  };
+  const Case cases[] = {
+      {"left-nested binds",
+       [&] {
+         Capability<Int> c = termColumns();
+         for (Int i = 0; i < n; ++i) c = bind(c, inc);
+         return c;
+       },
+       80 + n},
+      {"left-nested combinations",
+       [&] {
+         Capability<Int> c = pure(Int(0));
+         for (Int i = 0; i < n; ++i) c = liftA2([](Int a, Int b) { return a + b - 79; }, c, termColumns());
+         return c;
+       },
+       n},
+      {"absent at the bottom",
+       [&] {
+         Capability<Int> c = tiGetNum(U"nope");
+         for (Int i = 0; i < n; ++i) c = bind(c, inc);
+         return c;
+       },
+       std::nullopt},
+      {"recursion through bind", [&] { return down(n); }, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(getCapability(t, c.build()), c.expected);
+    const Capability<Int> unrun = c.build();  // dropped without running
+  }
 }
 
 // ---- substitution and output ----

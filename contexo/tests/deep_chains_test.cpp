@@ -7,12 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <contexo/Control/Comonad.hpp>
 #include <contexo/Control/Comonad/Cokleisli.hpp>
+#include <contexo/Control/Comonad/Trans/Env.hpp>
 #include <contexo/Control/Comonad/Trans/Store.hpp>
 #include <contexo/Control/Comonad/Trans/Traced.hpp>
 #include <platform/Control/Exception.hpp>
+#include <platform/Data/Traversable.hpp>
 #include <platform/System/StackGuard.hpp>
 #include <platform/tests/depth_support.hpp>
 
@@ -117,6 +121,53 @@ TEST(DeepChains, ChainsOfAMillionLevelsAreBuiltReadAndDropped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.run();
+  }
+}
+
+// Traversals into the applicatives of the environment, store and traced comonads: the
+// results gathered so far move from step to step (each element's value read once), the
+// environments and positions combine left to right.
+TEST(DeepChains, TraversalsIntoTheComonadApplicativesGatherAMillionResults) {
+  const RoomyStack roomy;
+  const Int n = kDeep;
+  std::vector<Int> xs(static_cast<std::size_t>(n));
+  for (Int i = 0; i < n; ++i) xs[static_cast<std::size_t>(i)] = i;
+  using E = contexo::EnvT<Mv, platform::IdentityTag, std::vector<Int>>;
+  using S = contexo::StoreT<Mv, platform::IdentityTag, std::vector<Int>>;
+  using T = contexo::TracedT<Mv, platform::IdentityTag, std::vector<Int>>;
+  struct Case {
+    const char* name;
+    std::function<std::pair<std::vector<Int>, Int>()> run;  // the gathered values, and the combined context
+  };
+  const Case cases[] = {
+      {"environment",
+       [&] {
+         const E e = platform::traverse<contexo::EnvTTag<Mv, platform::IdentityTag>>([](Int x) { return contexo::env(Mv{1}, 2 * x); }, xs);
+         return std::pair(contexo::extract(e), contexo::ask(e).getSum);
+       }},
+      {"store",
+       [&] {
+         const S st = platform::traverse<contexo::StoreTTag<Mv, platform::IdentityTag>>(
+             [](Int x) { return contexo::store([x](Mv m) { return 2 * x + m.getSum - 1; }, Mv{1}); }, xs);
+         // every accessor reads the combined position
+         std::vector<Int> at = contexo::peek(Mv{1}, st);
+         return std::pair(std::move(at), contexo::pos(st).getSum);
+       }},
+      {"traced",
+       [&] {
+         const T tr = platform::traverse<contexo::TracedTTag<Mv, platform::IdentityTag>>(
+             [](Int x) { return contexo::traced<Mv>([x](const Mv& m) { return 2 * x + m.getSum; }); }, xs);
+         return std::pair(contexo::extract(tr), contexo::trace(Mv{5}, tr)[1] - 2);
+       }},
+  };
+  const Int context[] = {n, n, 5};
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(cases[k].name);
+    const auto [values, ctx] = cases[k].run();
+    ASSERT_EQ(static_cast<Int>(values.size()), n);
+    EXPECT_EQ(values.front(), 0);
+    EXPECT_EQ(values.back(), 2 * (n - 1));
+    EXPECT_EQ(ctx, context[k]);
   }
 }
 

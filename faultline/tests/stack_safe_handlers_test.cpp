@@ -2,7 +2,9 @@
 // one, and nestings of any depth, run in constant thread stack (in IO, in every transformer
 // over IO and in the catch transformer over IO), chains of them are freed by a loop, and at
 // depth each handler sees exactly the exceptions of its type that leave its body, clean-ups
-// run innermost first, and every step sees the masking state the masking rules give.
+// run innermost first, and every step sees the masking state the masking rules give. The
+// pure catch transformer (over Identity) runs its chains, loops and nestings on the run loop
+// in the same way.
 #include <atomic>
 #include <latch>
 #include <string>
@@ -17,6 +19,8 @@
 #include <platform/Control/Exception/Async.hpp>
 #include <platform/Control/Monad/Trans/Class.hpp>
 #include <platform/Data/Foldable.hpp>
+
+#include <platform/tests/depth_support.hpp>
 
 #include "support.hpp"
 
@@ -462,6 +466,226 @@ TEST(CatchTOverIO, LeftNestedChainsAndNestedCatchesRunInConstantStack) {
   Either<SomeException, int> r = runCatchT(nested).run();
   ASSERT_TRUE(r.isLeft());
   EXPECT_EQ(ftest::boomOf(r.leftValue()), static_cast<int>(kNested));
+}
+
+// ---- The pure catch transformer: chains, loops and nestings on the run loop ----
+using PT = CatchTTag<platform::IdentityTag>;
+using PureResult = Either<SomeException, Unit>;
+constexpr long kDeep = depth_test::kDeep;
+
+Catch<Unit> unitP() { return Applicative<PT>::pure(Unit{}); }
+Catch<Unit> boomP(int k) { return MonadThrow<PT>::throwM<Unit>(cs, Boom(k)); }
+// A step that counts each time it runs.
+Catch<Unit> tickP(long* n) {
+  return Catch<Unit>{[n] {
+    ++*n;
+    return platform::Identity<PureResult>{PureResult::right(Unit{})};
+  }};
+}
+// How a pure outcome looks, for comparisons: "right <value>" or "left <boom number>".
+template <class A, class Show>
+std::string outcome(const Either<SomeException, A>& e, Show show) {
+  return e.isRight() ? "right " + show(e.rightValue()) : "left " + std::to_string(ftest::boomOf(e.leftValue()));
+}
+std::string outcome(const Either<SomeException, long>& e) {
+  return outcome(e, [](long v) { return std::to_string(v); });
+}
+std::string outcome(const Either<SomeException, Unit>& e) {
+  return outcome(e, [](Unit) { return std::string("()"); });
+}
+std::string ticked(const std::string& out, long ticks) { return out + " after " + std::to_string(ticks); }
+// The outcome of running m, with the count of ticks its run left (read after the run).
+template <class A>
+std::string ranWith(const Catch<A>& m, const long& ticks) {
+  std::string out = outcome(runCatch(m));
+  return ticked(out, ticks);
+}
+
+// A user's own recursion through bind: every seventh step a throw that its catch handles.
+Catch<long> pureCatchLoop(long k, long* caught) {
+  using R = Either<SomeException, long>;
+  if (k == 0) return Catch<long>{[caught] { return platform::Identity<R>{R::right(*caught)}; }};
+  Catch<Unit> step = k % 7 == 0 ? catch_<Boom>(cs, boomP(1), [caught](const Boom&) { return tickP(caught); }) : unitP();
+  return Monad<PT>::bind(step, [k, caught](Unit) { return pureCatchLoop(k - 1, caught); });
+}
+// A recursion through bind that ends in a throw, which leaves through every level.
+Catch<long> pureThrowingLoop(long k) {
+  return Monad<PT>::bind(Applicative<PT>::pure(k), [](long j) {
+    if (j == 0) return MonadThrow<PT>::throwM<long>(cs, Boom(3));
+    return pureThrowingLoop(j - 1);
+  });
+}
+
+TEST(PureCatchT, DeepChainsLoopsAndRecursionsRunInConstantStack) {
+  struct Case {
+    const char* name;
+    std::string (*run)(long n);
+    std::string (*expected)(long n);
+  };
+  const Case cases[] = {
+      {"leftNestedBinds",
+       [](long n) {
+         Catch<long> c = Applicative<PT>::pure(0L);
+         for (long i = 0; i < n; ++i) c = Monad<PT>::bind(c, [](long x) { return Applicative<PT>::pure(x + 1); });
+         return outcome(runCatch(c));
+       },
+       [](long n) { return "right " + std::to_string(n); }},
+      {"leftNestedThensStopAtTheirLeft",
+       [](long n) {
+         long ticks = 0;
+         Catch<Unit> c = tickP(&ticks);
+         for (long i = 1; i < n; ++i) c = Monad<PT>::then(c, i == n / 2 ? boomP(7) : tickP(&ticks));
+         return ranWith(c, ticks);
+       },
+       [](long n) { return ticked("left 7", n / 2); }},
+      {"rightNestedUsersRecursionWithCatches",
+       [](long n) {
+         long caught = 0;
+         return outcome(runCatch(pureCatchLoop(n, &caught)));
+       },
+       [](long n) { return "right " + std::to_string(n / 7); }},
+      {"usersRecursionEndingInAThrow", [](long n) { return outcome(runCatch(pureThrowingLoop(n))); },
+       [](long) { return std::string("left 3"); }},
+      {"mapM_WithCaughtThrows",
+       [](long n) {
+         long ticks = 0, caught = 0;
+         std::vector<long> xs(n);
+         for (long i = 0; i < n; ++i) xs[i] = i + 1;
+         auto loop = platform::mapM_(
+             [&](long i) {
+               return catch_<Boom>(cs, i % 7 == 0 ? boomP(1) : tickP(&ticks), [&caught](const Boom&) { return tickP(&caught); });
+             },
+             xs);
+         std::string out = ranWith(loop, ticks);
+         return out + " caught " + std::to_string(caught);
+       },
+       [](long n) { return ticked("right ()", n - n / 7) + " caught " + std::to_string(n / 7); }},
+      {"mapM_StopsAtTheFirstLeft",
+       [](long n) {
+         long ticks = 0;
+         const std::vector<long> xs(n, 0);
+         long i = 0;
+         auto loop = platform::mapM_([&](long) { return ++i == n / 2 ? boomP(9) : tickP(&ticks); }, xs);
+         return ranWith(loop, ticks);
+       },
+       [](long n) { return ticked("left 9", n / 2 - 1); }},
+      {"foldM",
+       [](long n) {
+         std::vector<long> xs(n);
+         for (long i = 0; i < n; ++i) xs[i] = i + 1;
+         return outcome(runCatch(platform::foldM<PT>([](long acc, long x) { return Applicative<PT>::pure(acc + x); }, 0L, xs)));
+       },
+       [](long n) { return "right " + std::to_string(n * (n + 1) / 2); }},
+      {"traverse",
+       [](long n) {
+         std::vector<long> xs(n);
+         for (long i = 0; i < n; ++i) xs[i] = i + 1;
+         auto r = runCatch(platform::traverse([](long x) { return Applicative<PT>::pure(2 * x); }, xs));
+         return outcome(r, [](const std::vector<long>& v) { return std::to_string(v.size()) + " last " + std::to_string(v.back()); });
+       },
+       [](long n) { return "right " + std::to_string(n) + " last " + std::to_string(2 * n); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.run(kDeep), c.expected(kDeep));
+  }
+}
+
+// Every wrapper of the library around one pure step.
+struct PureWrap {
+  const char* name;
+  Catch<Unit> (*wrap)(Catch<Unit>);
+};
+const PureWrap pureWraps[] = {
+    {"catch", [](Catch<Unit> m) { return catch_<Boom>(cs, m, [](const Boom&) { return unitP(); }); }},
+    {"handle", [](Catch<Unit> m) { return handle<SomeException>(cs, [](const SomeException&) { return unitP(); }, m); }},
+    {"catchIf", [](Catch<Unit> m) { return catchIf<Boom>(cs, [](const Boom&) { return true; }, m, [](const Boom&) { return unitP(); }); }},
+    {"try", [](Catch<Unit> m) { return platform::fmap([](const Either<Boom, Unit>&) { return Unit{}; }, try_<Boom>(cs, m)); }},
+    {"finally", [](Catch<Unit> m) { return finally(cs, m, unitP()); }},
+    {"onException", [](Catch<Unit> m) { return onException(cs, m, unitP()); }},
+    {"onError", [](Catch<Unit> m) { return onError(cs, m, unitP()); }},
+    {"bracket", [](Catch<Unit> m) { return bracket(cs, Applicative<PT>::pure(7), [](int) { return unitP(); }, [m](int) { return m; }); }},
+    {"bracket_", [](Catch<Unit> m) { return bracket_(cs, unitP(), unitP(), m); }},
+    {"bracketOnError",
+     [](Catch<Unit> m) { return bracketOnError(cs, Applicative<PT>::pure(7), [](int) { return unitP(); }, [m](int) { return m; }); }},
+};
+
+class PureWrappers : public ::testing::TestWithParam<PureWrap> {};
+
+TEST_P(PureWrappers, AFlatLoopOfStepsEachInsideOneRunsAndRunsAgain) {
+  long n = 0;
+  const std::vector<long> xs(kDeep, 0);
+  auto loop = platform::mapM_([&](long) { return GetParam().wrap(tickP(&n)); }, xs);
+  EXPECT_TRUE(runCatch(loop).isRight());
+  EXPECT_TRUE(runCatch(loop).isRight());
+  EXPECT_EQ(n, 2 * kDeep);
+}
+
+Catch<Unit> pureNested(const PureWrap& w, long depth, long* n) {
+  Catch<Unit> m = tickP(n);
+  for (long i = 0; i < depth; ++i) m = w.wrap(m);
+  return m;
+}
+
+TEST_P(PureWrappers, NestedAHundredThousandDeepRunsAndADroppedDeepChainIsFreed) {
+  long n = 0;
+  { Catch<Unit> dropped = pureNested(GetParam(), kDeep, &n); }
+  EXPECT_EQ(n, 0);
+  Catch<Unit> m = pureNested(GetParam(), kNested, &n);
+  EXPECT_TRUE(runCatch(m).isRight());
+  EXPECT_TRUE(runCatch(m).isRight());
+  EXPECT_EQ(n, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wrappers, PureWrappers, ::testing::ValuesIn(pureWraps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// At depth each pure handler sees exactly the Lefts of its type that leave its body, and
+// clean-ups run innermost first, each once, on success and on failure alike.
+TEST(PureCatchT, HandlersAndCleanUpsNestedDeepSeeWhatTheyShould) {
+  long otherHandlers = 0;
+  Catch<long> passing = MonadThrow<PT>::throwM<long>(cs, Boom(5));
+  for (long i = 0; i < kNested; ++i)
+    passing = catch_<IOError>(cs, passing, [&](const IOError&) {
+      ++otherHandlers;
+      return Applicative<PT>::pure(0L);
+    });
+  passing = catch_<Boom>(cs, passing, [](const Boom& b) { return Applicative<PT>::pure(long{b.n()}); });
+  EXPECT_EQ(outcome(runCatch(passing)), "right 5");
+  EXPECT_EQ(otherHandlers, 0);
+
+  Catch<long> raising = MonadThrow<PT>::throwM<long>(cs, Boom(0));
+  for (long i = 0; i < kNested; ++i)
+    raising = catch_<Boom>(cs, raising, [](const Boom& b) { return MonadThrow<PT>::throwM<long>(cs, Boom(b.n() + 1)); });
+  EXPECT_EQ(outcome(runCatch(raising)), "left " + std::to_string(kNested));
+
+  struct Case {
+    const char* name;
+    bool fails;
+    Catch<Unit> (*wrap)(Catch<Unit>, Catch<Unit>);
+  };
+  const Case cases[] = {
+      {"finallyOnSuccess", false, [](Catch<Unit> b, Catch<Unit> c) { return finally(cs, b, c); }},
+      {"finallyOnFailure", true, [](Catch<Unit> b, Catch<Unit> c) { return finally(cs, b, c); }},
+      {"onExceptionOnFailure", true, [](Catch<Unit> b, Catch<Unit> c) { return onException(cs, b, c); }},
+      {"bracketOnFailure", true,
+       [](Catch<Unit> b, Catch<Unit> c) { return bracket(cs, Applicative<PT>::pure(0), [c](int) { return c; }, [b](int) { return b; }); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<long> log;
+    log.reserve(kNested);
+    Catch<Unit> m = c.fails ? boomP(3) : unitP();
+    for (long i = 0; i < kNested; ++i)
+      m = c.wrap(m, Catch<Unit>{[&log, i] {
+                   log.push_back(i);
+                   return platform::Identity<PureResult>{PureResult::right(Unit{})};
+                 }});
+    EXPECT_EQ(outcome(runCatch(m)), c.fails ? "left 3" : "right ()");
+    ASSERT_EQ(static_cast<long>(log.size()), kNested);
+    for (long i = 0; i < kNested; ++i)
+      if (log[i] != i) FAIL() << "clean-up " << log[i] << " ran at position " << i;
+  }
 }
 
 }  // namespace

@@ -54,6 +54,7 @@
 #include <platform/Data/Monoid.hpp>
 #include <platform/Data/Traversable.hpp>
 #include <platform/Data/Unit.hpp>
+#include <platform/System/StackGuard.hpp>
 
 namespace ordix {
 
@@ -151,6 +152,19 @@ struct IndexingTag {
   template <class A>
   using apply = Indexing<G, A>;
 };
+namespace detail {
+// Runs an indexed action from within another's run (a map, a combination), through the
+// stack guard: a chain of n combinations (a traversal of n elements) nests n runs, which
+// then go as deep as the thread's stack bound allows and end with `StackOverflow` past it.
+// The actions come back as values, so a traversal's gathered results move from step to
+// step.
+template <class G, class A>
+std::pair<Int, platform::Apply<G, A>> runIndexingGuarded(const Indexing<G, A>& m, Int n) {
+  std::optional<std::pair<Int, platform::Apply<G, A>>> r;
+  platform::withStackRoom([&] { r.emplace(m.runIndexing(n)); });
+  return std::move(*r);
+}
+}  // namespace detail
 
 // An action of the applicative G whose result is never looked at; combining is `*>`, the
 // empty combination is `pure` of a placeholder that stops with "Traversed: value used"
@@ -348,9 +362,9 @@ struct TraversableWithIndexBase {
   // Slot 3, for Int indices: traverse in the Indexing applicative over G, numbering the
   // elements 0, 1, 2, … in traversal order. Each indexed action keeps a copy of its
   // element, as a traversal may hand out temporaries. The indexed actions nest one per
-  // element, so running (and freeing) them takes stack in proportion to the length, as the
-  // platform's traversals in a function-based applicative do; every instance of this
-  // library gives its own itraverse.
+  // element: running them goes through the stack guard (as deep as the thread's stack
+  // bound allows) and freeing them is a loop; every instance of this library gives its
+  // own itraverse.
   template <class G, class Fn, class TA>
   static auto itraverse(Fn&& f, const TA& t, detail::DefaultSlot = {}) {
     static_assert(std::is_same_v<I, Int>, "a TraversableWithIndex instance whose index is not Int must define itraverse");
@@ -584,8 +598,8 @@ struct Functor<ordix::IndexingTag<G>> : FunctorBase<ordix::IndexingTag<G>, Funct
   static auto fmap(Fn&& f, const ordix::Indexing<G, A>& m) {
     using B = ResultOf<Fn&, const A&>;
     return ordix::Indexing<G, B>{[f = std::decay_t<Fn>(std::forward<Fn>(f)), m](ordix::Int n) {
-      auto [exit, ga] = m.runIndexing(n);
-      return std::pair<ordix::Int, Apply<G, B>>(exit, Functor<G>::fmap(f, ga));
+      auto [exit, ga] = ordix::detail::runIndexingGuarded(m, n);
+      return std::pair<ordix::Int, Apply<G, B>>(exit, Functor<G>::fmap(f, std::move(ga)));
     }};
   }
 };
@@ -603,9 +617,9 @@ struct Applicative<ordix::IndexingTag<G>> : ApplicativeBase<ordix::IndexingTag<G
   static auto liftA2(Fn&& f, const ordix::Indexing<G, A>& l, const ordix::Indexing<G, B>& r) {
     using C = ResultOf<Fn&, const A&, const B&>;
     return ordix::Indexing<G, C>{[f = std::decay_t<Fn>(std::forward<Fn>(f)), l, r](ordix::Int n) {
-      auto [middle, ga] = l.runIndexing(n);
-      auto [exit, gb] = r.runIndexing(middle);
-      return std::pair<ordix::Int, Apply<G, C>>(exit, Applicative<G>::liftA2(f, ga, gb));
+      auto [middle, ga] = ordix::detail::runIndexingGuarded(l, n);
+      auto [exit, gb] = ordix::detail::runIndexingGuarded(r, middle);
+      return std::pair<ordix::Int, Apply<G, C>>(exit, Applicative<G>::liftA2(f, std::move(ga), std::move(gb)));
     }};
   }
 };

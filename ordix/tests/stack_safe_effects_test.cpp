@@ -3,13 +3,16 @@
 // run in visiting order (the right fold from the last), only when the result runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include <ordix/WithIndex.hpp>
 #include <platform/Control/Monad/IO.hpp>
+#include <platform/Data/Functor/Identity.hpp>
 #include <platform/Control/Monad/Trans/Except.hpp>
 #include <platform/Control/Monad/Trans/State.hpp>
 
@@ -191,6 +194,47 @@ TEST(DeepEffects, AFailureStopsTheIndexedLoops) {
                    .run(),
                std::runtime_error);
   EXPECT_EQ(static_cast<Int>(log.size()), n - 1);
+}
+
+// The counting applicative the default indexed traversal runs in: a million actions
+// combined by a traversal, a sequencing or a left-nested chain number the elements in
+// order when run (through the stack guard), and the gathered results move from step to
+// step.
+TEST(DeepEffects, AMillionCountingActionsNumberTheirElementsInOrder) {
+  const depth_test::BoundScope roomy(std::size_t(2) << 30);
+  using G = platform::IdentityTag;
+  using Tag = ordix::IndexingTag<G>;
+  const Int n = kElements;
+  // The action of element x: the counter on entry plus x, the counter moved on by one.
+  const auto counted = [](Int x) {
+    return ordix::Indexing<G, Int>{[x](Int c) { return std::pair<Int, Identity<Int>>(c + 1, Identity<Int>{c + x}); }};
+  };
+  struct Case {
+    const char* name;
+    std::function<std::pair<Int, Int>()> run;  // the counter on exit, and the value
+  };
+  const Case cases[] = {
+      {"traverse",
+       [&] {
+         auto [exit, v] = platform::traverse<Tag>(counted, upTo(n)).runIndexing(0);
+         EXPECT_EQ(v.runIdentity[static_cast<std::size_t>(n / 2)], n);  // entered at n/2, plus n/2
+         return std::pair(exit, v.runIdentity.back());
+       }},
+      {"traverse_", [&] { return std::pair(platform::traverse_<Tag>(counted, upTo(n)).runIndexing(0).first, 2 * (n - 1)); }},
+      {"left-nested liftA2",
+       [&] {
+         auto m = Applicative<Tag>::pure(Int(0));
+         for (Int i = 0; i < n; ++i) m = Applicative<Tag>::liftA2([](Int a, Int b) { return std::max(a, b); }, m, counted(i));
+         auto [exit, v] = m.runIndexing(0);
+         return std::pair(exit, v.runIdentity);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [exit, last] = c.run();
+    EXPECT_EQ(exit, n);
+    EXPECT_EQ(last, 2 * (n - 1));
+  }
 }
 
 }  // namespace

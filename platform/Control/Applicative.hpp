@@ -146,6 +146,25 @@ std::decay_t<FA> alt(const FA& a, const FA& b) {
   return Alternative<tagOf<FA>>::alt(a, b);
 }
 
+namespace detail {
+// f(x, y) where x and y are elements of containers reached through forwarding references
+// XS and YS: each is moved when its container is an rvalue and this is its last use.
+template <class XS, class YS, class Fn, class X, class Y>
+decltype(auto) callLast(Fn& f, X& x, bool xLast, Y& y, bool yLast) {
+  constexpr bool mx = !std::is_lvalue_reference_v<XS>, my = !std::is_lvalue_reference_v<YS>;
+  if constexpr (mx && my) {
+    if (xLast && yLast) return f(std::move(x), std::move(y));
+    if (xLast) return f(std::move(x), std::as_const(y));
+    if (yLast) return f(std::as_const(x), std::move(y));
+  } else if constexpr (mx) {
+    if (xLast) return f(std::move(x), std::as_const(y));
+  } else if constexpr (my) {
+    if (yLast) return f(std::as_const(x), std::move(y));
+  }
+  return f(std::as_const(x), std::as_const(y));
+}
+}  // namespace detail
+
 // ---- Instances ----
 template <>
 struct Applicative<VectorTag> : ApplicativeBase<VectorTag, Applicative<VectorTag>> {
@@ -153,12 +172,18 @@ struct Applicative<VectorTag> : ApplicativeBase<VectorTag, Applicative<VectorTag
   static auto pure(A&& a) {
     return std::vector<std::decay_t<A>>{std::forward<A>(a)};
   }
-  template <class Fn, class A, class B>
-  static auto liftA2(Fn&& f, const std::vector<A>& xs, const std::vector<B>& ys) {
+  // Each element is moved out of an rvalue argument at its last use (a traversal's
+  // accumulated vector, combined with one value at each step, is never copied).
+  template <class Fn, class XS, class YS>
+  static auto liftA2(Fn&& f, XS&& xs, YS&& ys) {
+    using A = typename std::remove_cvref_t<XS>::value_type;
+    using B = typename std::remove_cvref_t<YS>::value_type;
     std::vector<ResultOf<Fn&, const A&, const B&>> out;
-    out.reserve(xs.size() * ys.size());
-    for (const A& x : xs)
-      for (const B& y : ys) out.push_back(f(x, y));
+    const std::size_t nx = xs.size(), ny = ys.size();
+    out.reserve(nx * ny);
+    for (std::size_t i = 0; i < nx; ++i)
+      for (std::size_t j = 0; j < ny; ++j)
+        out.push_back(detail::callLast<XS, YS>(f, xs[i], j + 1 == ny, ys[j], i + 1 == nx));
     return out;
   }
 };
@@ -205,10 +230,13 @@ struct Applicative<PairTag<X>> : ApplicativeBase<PairTag<X>, Applicative<PairTag
   static auto pure(A&& a) {
     return std::pair<X, std::decay_t<A>>(Monoid<X>::mempty(), std::forward<A>(a));
   }
-  template <class Fn, class A, class B>
-  static auto liftA2(Fn&& f, const std::pair<X, A>& a, const std::pair<X, B>& b) {
-    return std::pair<X, ResultOf<Fn&, const A&, const B&>>(Semigroup<X>::sappend(a.first, b.first),
-                                                           f(a.second, b.second));
+  template <class Fn, class PA, class PB>
+  static auto liftA2(Fn&& f, PA&& a, PB&& b) {
+    using A = typename std::remove_cvref_t<PA>::second_type;
+    using B = typename std::remove_cvref_t<PB>::second_type;
+    return std::pair<X, ResultOf<Fn&, const A&, const B&>>(
+        Semigroup<X>::sappend(detail::fwdElem<PA>(a.first), detail::fwdElem<PB>(b.first)),
+        f(detail::fwdElem<PA>(a.second), detail::fwdElem<PB>(b.second)));
   }
 };
 
@@ -221,11 +249,9 @@ struct Applicative<FunctionTag<R>> : ApplicativeBase<FunctionTag<R>, Applicative
   template <class Fn, class A, class B>
   static auto liftA2(Fn&& f, const std::function<A(R)>& g, const std::function<B(R)>& h) {
     using C = ResultOf<Fn&, A, B>;
-    return std::function<C(R)>([f = std::decay_t<Fn>(std::forward<Fn>(f)), g, h](R r) {
-      A a = g(r);
-      B b = h(r);
-      return f(std::move(a), std::move(b));
-    });
+    using F = std::decay_t<Fn>;
+    return detail::fnrun::functionOf<C, R>(detail::fnrun::share(new detail::fnrun::Lift<A, B, C, R, F>(
+        F(std::forward<Fn>(f)), detail::fnrun::nodeOf(g), detail::fnrun::nodeOf(h))));
   }
 };
 
@@ -266,8 +292,12 @@ struct Applicative<ZipListTag> : ApplicativeBase<ZipListTag, Applicative<ZipList
   static auto pure(A&& a) {
     return ZipList<std::decay_t<A>>{{}, std::decay_t<A>(std::forward<A>(a))};
   }
-  template <class Fn, class A, class B>
-  static auto liftA2(Fn&& f, const ZipList<A>& a, const ZipList<B>& b) {
+  // A position's element of an rvalue list is used once and moved (the endless tail's
+  // value is used at every position and copied, but at the repeated value itself).
+  template <class Fn, class ZA, class ZB>
+  static auto liftA2(Fn&& f, ZA&& a, ZB&& b) {
+    using A = elemOf<std::remove_cvref_t<ZA>>;
+    using B = elemOf<std::remove_cvref_t<ZB>>;
     using C = ResultOf<Fn&, const A&, const B&>;
     ZipList<C> out;
     std::size_t n = 0;
@@ -276,8 +306,13 @@ struct Applicative<ZipListTag> : ApplicativeBase<ZipListTag, Applicative<ZipList
     else if (b.repeated) n = a.getZipList.size();
     else n = std::min(a.getZipList.size(), b.getZipList.size());
     out.getZipList.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) out.getZipList.push_back(f(a.at(i), b.at(i)));
-    if (a.repeated && b.repeated) out.repeated = f(*a.repeated, *b.repeated);
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool ownA = i < a.getZipList.size(), ownB = i < b.getZipList.size();
+      auto& x = ownA ? a.getZipList[i] : *a.repeated;
+      auto& y = ownB ? b.getZipList[i] : *b.repeated;
+      out.getZipList.push_back(detail::callLast<ZA, ZB>(f, x, ownA, y, ownB));
+    }
+    if (a.repeated && b.repeated) out.repeated = detail::callLast<ZA, ZB>(f, *a.repeated, true, *b.repeated, true);
     return out;
   }
 };

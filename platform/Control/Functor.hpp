@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <platform/Control/Monad/FunctionRun.hpp>
 #include <platform/Data/Kind.hpp>
 #include <platform/Data/List/NonEmpty.hpp>
 
@@ -81,7 +82,9 @@ struct Functor<FunctionTag<R>> : FunctorBase<FunctionTag<R>, Functor<FunctionTag
   template <class Fn, class A>
   static auto fmap(Fn&& f, const std::function<A(R)>& g) {
     using B = ResultOf<Fn&, A>;
-    return std::function<B(R)>([f = std::decay_t<Fn>(std::forward<Fn>(f)), g](R r) { return f(g(std::move(r))); });
+    using F = std::decay_t<Fn>;
+    return detail::fnrun::functionOf<B, R>(
+        detail::fnrun::share(new detail::fnrun::Map<A, B, R, F>(detail::fnrun::nodeOf(g), F(std::forward<Fn>(f)))));
   }
 };
 template <class K>

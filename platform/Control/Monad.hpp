@@ -228,7 +228,24 @@ struct Monad<FunctionTag<R>> : MonadBase<FunctionTag<R>, Monad<FunctionTag<R>>> 
   template <class A, class K>
   static auto bind(const std::function<A(R)>& m, K&& k) {
     using FB = ResultOf<K&, A>;
-    return FB([m, k = std::decay_t<K>(std::forward<K>(k))](R r) { return k(m(r))(r); });
+    using B = elemOf<FB>;
+    static_assert(std::is_same_v<FB, std::function<B(R)>>, "bind: the continuation must return a function of R");
+    using KK = std::decay_t<K>;
+    return detail::fnrun::functionOf<B, R>(
+        detail::fnrun::share(new detail::fnrun::Bind<A, B, R, KK>(detail::fnrun::nodeOf(m), KK(std::forward<K>(k)))));
+  }
+};
+// Applying a function the combinators made runs their chain as a program of the run loop.
+template <class R>
+inline constexpr bool defersBind<FunctionTag<R>> = true;
+template <class R>
+struct MonadLoop<FunctionTag<R>> {
+  static constexpr bool isInstance = true;
+  template <class Step, class Res, class Start, class StepF, class More, class Absorb, class Finish>
+  static std::function<Res(R)> loop(Start start, StepF step, More more, Absorb absorb, Finish finish) {
+    using L = detail::fnrun::Loop<Res, R, Step, Start, StepF, More, Absorb, Finish>;
+    return detail::fnrun::functionOf<Res, R>(detail::fnrun::share(
+        new L(std::move(start), std::move(step), std::move(more), std::move(absorb), std::move(finish))));
   }
 };
 
@@ -238,9 +255,25 @@ struct Applicative<NonEmptyTag> : ApplicativeBase<NonEmptyTag, Applicative<NonEm
   static auto pure(A&& a) {
     return NonEmpty<std::decay_t<A>>(std::forward<A>(a));
   }
-  template <class Fn, class A, class B>
-  static auto liftA2(Fn&& f, const NonEmpty<A>& xs, const NonEmpty<B>& ys) {
-    return nonEmptyFromVector(Applicative<VectorTag>::liftA2(f, xs.toVector(), ys.toVector()));
+  // Every pair in order, the first list varying slowest; an element of an rvalue list is
+  // moved at its last use.
+  template <class Fn, class NA, class NB>
+  static auto liftA2(Fn&& f, NA&& xs, NB&& ys) {
+    using A = elemOf<std::remove_cvref_t<NA>>;
+    using B = elemOf<std::remove_cvref_t<NB>>;
+    using C = ResultOf<Fn&, const A&, const B&>;
+    auto at = [](auto& ne, std::size_t i) -> auto& { return i == 0 ? ne.head : ne.tail[i - 1]; };
+    const std::size_t nx = 1 + xs.tail.size(), ny = 1 + ys.tail.size();
+    std::optional<C> head;
+    std::vector<C> tail;
+    tail.reserve(nx * ny - 1);
+    for (std::size_t i = 0; i < nx; ++i)
+      for (std::size_t j = 0; j < ny; ++j) {
+        C c = detail::callLast<NA, NB>(f, at(xs, i), j + 1 == ny, at(ys, j), i + 1 == nx);
+        if (head) tail.push_back(std::move(c));
+        else head.emplace(std::move(c));
+      }
+    return NonEmpty<C>(std::move(*head), std::move(tail));
   }
 };
 template <>

@@ -47,11 +47,13 @@ struct Applicative<ComplexTag> : ApplicativeBase<ComplexTag, Applicative<Complex
   static auto pure(const A& a) {
     return Complex<A>{a, a};
   }
-  template <class Fn, class A, class B>
-  static auto liftA2(Fn&& f, const Complex<A>& x, const Complex<B>& y) {
+  template <class Fn, class CA, class CB>
+  static auto liftA2(Fn&& f, CA&& x, CB&& y) {
+    using A = elemOf<std::remove_cvref_t<CA>>;
+    using B = elemOf<std::remove_cvref_t<CB>>;
     using C = ResultOf<Fn&, const A&, const B&>;
-    C re = f(x.realPart, y.realPart);
-    C im = f(x.imagPart, y.imagPart);
+    C re = f(detail::fwdElem<CA>(x.realPart), detail::fwdElem<CB>(y.realPart));
+    C im = f(detail::fwdElem<CA>(x.imagPart), detail::fwdElem<CB>(y.imagPart));
     return Complex<C>{std::move(re), std::move(im)};
   }
 };

@@ -115,9 +115,11 @@ struct Always {
 };
 template <class T>
 struct BraceBuild {
+  // Fields handed over as rvalues are moved in: a recursive value built level by level is
+  // never copied.
   template <class... Xs>
-  T operator()(const Xs&... xs) const {
-    return T{xs...};
+  T operator()(Xs&&... xs) const {
+    return T{std::forward<Xs>(xs)...};
   }
 };
 

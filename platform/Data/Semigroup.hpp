@@ -132,6 +132,12 @@ struct Semigroup<std::vector<A>> : SemigroupBase<std::vector<A>, Semigroup<std::
     r.insert(r.end(), b.begin(), b.end());
     return r;
   }
+  // A left operand given as an rvalue is appended to in place, so a left-to-right
+  // accumulation is linear.
+  static std::vector<A> sappend(std::vector<A>&& a, const std::vector<A>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return std::move(a);
+  }
   static std::vector<A> sconcat(const NonEmpty<std::vector<A>>& xs) {
     std::vector<A> r = xs.head;
     for (const auto& x : xs.tail) r.insert(r.end(), x.begin(), x.end());
@@ -154,6 +160,10 @@ struct Monoid<std::vector<A>> : MonoidBase<std::vector<A>, Monoid<std::vector<A>
 template <class C>
 struct Semigroup<std::basic_string<C>> : SemigroupBase<std::basic_string<C>, Semigroup<std::basic_string<C>>> {
   static std::basic_string<C> sappend(const std::basic_string<C>& a, const std::basic_string<C>& b) { return a + b; }
+  static std::basic_string<C> sappend(std::basic_string<C>&& a, const std::basic_string<C>& b) {
+    a += b;
+    return std::move(a);
+  }
   template <class N>
   static std::basic_string<C> stimes(const N& n, const std::basic_string<C>& x) {
     return stimesMonoid(n, x);

@@ -99,8 +99,14 @@ class Seq {
     if (!exact_.compare_exchange_strong(seen, made.get(), std::memory_order_acq_rel, std::memory_order_acquire)) return *seen;
     return *made.release();
   }
-  // Of a temporary, a copy (the elements may be shared with other sequences).
-  std::vector<A> toVector() && { return std::vector<A>(begin(), end()); }
+  // Of a temporary, its elements moved out when no other sequence shares its store, else a
+  // copy.
+  std::vector<A> toVector() && {
+    if (store_ && store_.use_count() == 1)
+      return std::vector<A>(std::make_move_iterator(store_->items.begin() + static_cast<std::ptrdiff_t>(off_)),
+                            std::make_move_iterator(store_->items.begin() + static_cast<std::ptrdiff_t>(off_ + len_)));
+    return std::vector<A>(begin(), end());
+  }
   Seq cons(A a) const {
     if constexpr (inPlace) {
       if (store_ && store_->claimFront(off_, 1)) {
@@ -236,9 +242,13 @@ struct Applicative<SeqTag> : ApplicativeBase<SeqTag, Applicative<SeqTag>> {
   static auto pure(A&& a) {
     return Seq<std::decay_t<A>>::singleton(std::forward<A>(a));
   }
-  template <class Fn, class A, class B>
-  static auto liftA2(Fn&& f, const Seq<A>& a, const Seq<B>& b) {
-    return Seq<ResultOf<Fn&, const A&, const B&>>::fromList(Applicative<VectorTag>::liftA2(f, a.toVector(), b.toVector()));
+  // Of an rvalue sequence that owns its elements, the elements are moved.
+  template <class Fn, class SA, class SB>
+  static auto liftA2(Fn&& f, SA&& a, SB&& b) {
+    using A = elemOf<std::remove_cvref_t<SA>>;
+    using B = elemOf<std::remove_cvref_t<SB>>;
+    return Seq<ResultOf<Fn&, const A&, const B&>>::fromList(
+        Applicative<VectorTag>::liftA2(f, std::forward<SA>(a).toVector(), std::forward<SB>(b).toVector()));
   }
 };
 template <>

@@ -98,11 +98,19 @@ struct GatheredVector {
   }
 };
 
+// An applicative that combines a whole vector of its computations at once:
+// `Applicative<G>::gatherAll(std::vector<GB>&&)` gives what combining them one by one from
+// the first gives (G of the vector of their values), without the nesting or the copying of
+// the gathered vector at every step that the element-by-element combination costs there.
+template <class G, class GB>
+concept GathersAll = requires(std::vector<GB>&& v) { Applicative<G>::gatherAll(std::move(v)); };
+
 // Traverses a range into a vector. The optional and Either applicatives stop at the first
 // failure, as their combination never looks past it (so f is not called on later
 // elements). Over a type whose binds wait for the run, f's computations are made here (the
 // range and f are the caller's, alive only now) and one loop that holds them runs them in
-// order; every other applicative combines element by element.
+// order; an applicative that gathers (`GathersAll`) is handed all of f's computations,
+// made first to last; every other applicative combines element by element.
 template <class G, class Fn, class It>
 auto traverseRange(Fn& f, It first, It last, std::size_t n) {
   using GB = ResultOf<Fn&, decltype(*first)>;
@@ -132,6 +140,11 @@ auto traverseRange(Fn& f, It first, It last, std::size_t n) {
         out.push_back(y.rightValue());
       }
       return R::right(std::move(out));
+    } else if constexpr (GathersAll<G, std::decay_t<GB>>) {
+      std::vector<std::decay_t<GB>> actions;
+      actions.reserve(n);
+      for (; first != last; ++first) actions.push_back(f(*first));
+      return Applicative<G>::gatherAll(std::move(actions));
     } else {
       auto acc = Applicative<G>::pure(std::move(out));
       for (; first != last; ++first) acc = Applicative<G>::liftA2(PushBack{}, std::move(acc), f(*first));
@@ -188,6 +201,19 @@ auto traverseMap(Fn&& f, M&& m) {
   if constexpr (defersBind<G>) {
     return traverseMapLoop<G>(Map(std::forward<M>(m)), [f = HeldCall<std::decay_t<Fn>>{std::forward<Fn>(f)}](
                                                            const auto& kv) -> decltype(auto) { return f.fn(kv.second); });
+  } else if constexpr (GathersAll<G, std::decay_t<ResultOf<Fn&, const typename Map::mapped_type&>>>) {
+    auto keys = std::make_shared<std::vector<K>>();
+    std::vector<std::decay_t<ResultOf<Fn&, const typename Map::mapped_type&>>> actions;
+    for (const auto& [k, v] : m) {
+      keys->push_back(k);
+      actions.push_back(f(v));
+    }
+    return Functor<G>::fmap([keys = std::shared_ptr<const std::vector<K>>(std::move(keys)), cmp = m.key_comp()](
+                                const std::vector<B>& vs) {
+      std::map<K, B, C> out(cmp);
+      for (std::size_t i = 0; i < keys->size(); ++i) out.emplace_hint(out.end(), (*keys)[i], vs[i]);
+      return out;
+    }, Applicative<G>::gatherAll(std::move(actions)));
   } else {
     auto acc = Applicative<G>::pure(std::map<K, B, C>());
     for (const auto& [k, v] : m)

@@ -168,10 +168,15 @@ struct Applicative<TreeTag> : ApplicativeBase<TreeTag, Applicative<TreeTag>> {
     return Tree<std::decay_t<A>>(std::forward<A>(a));
   }
   // liftA2 f t u: every label of t combined with u's shape.
-  template <class Fn, class A, class B>
-  static auto liftA2(Fn&& f, const Tree<A>& ta, const Tree<B>& tb) {
+  // Two single labels (each step of a traversal) are combined directly, moved out of rvalues.
+  template <class Fn, class TA, class TB>
+  static auto liftA2(Fn&& f, TA&& ta, TB&& tb) {
+    using A = elemOf<std::remove_cvref_t<TA>>;
+    using B = elemOf<std::remove_cvref_t<TB>>;
     using C = ResultOf<Fn&, const A&, const B&>;
-    return Monad<TreeTag>::bind(ta, [&](const A& a) {
+    if (ta.subForest.empty() && tb.subForest.empty())
+      return Tree<C>(f(detail::fwdElem<TA>(ta.rootLabel), detail::fwdElem<TB>(tb.rootLabel)));
+    return Monad<TreeTag>::bind(std::as_const(ta), [&](const A& a) {
       auto g = [&f, &a](const B& b) { return f(a, b); };
       return detail::mapTree<C>(tb, g);
     });

@@ -31,6 +31,28 @@ struct Token {
 };
 
 enum class Colour { Red, Green, Blue };
+
+// A recursive record: a level and the levels below it. Its destructor takes a deep chain
+// apart in a loop.
+struct Nest {
+  Int level = 0;
+  std::vector<Nest> inner{};
+  Nest() = default;
+  Nest(Int l, std::vector<Nest> in) : level(l), inner(std::move(in)) {}
+  Nest(const Nest&) = default;
+  Nest(Nest&&) noexcept = default;
+  Nest& operator=(const Nest&) = default;
+  Nest& operator=(Nest&&) noexcept = default;
+  ~Nest() {
+    std::vector<Nest> pending = std::move(inner);
+    while (!pending.empty()) {
+      Nest n = std::move(pending.back());
+      pending.pop_back();
+      for (Nest& c : n.inner) pending.push_back(std::move(c));
+      n.inner.clear();
+    }
+  }
+};
 }  // namespace rl
 
 template <>
@@ -63,11 +85,22 @@ struct platform::Declare<rl::Colour> {
 };
 
 template <>
+struct platform::Declare<rl::Nest> {
+  static constexpr auto value = decl::dataType<rl::Nest>(
+      "Nest", "Geo.Nest", "geo",
+      decl::product<rl::Nest>("Nest", decl::field<&rl::Nest::level>("level"), decl::field<&rl::Nest::inner>("inner")));
+};
+
+template <>
 struct platform::Lift<rl::Point> : LiftDeclared<rl::Point> {};
 template <>
 struct platform::Lift<rl::Token> : LiftDeclared<rl::Token> {};
 template <>
 struct platform::Lift<rl::Colour> : LiftDeclared<rl::Colour> {};
+template <>
+struct platform::Lift<rl::Nest> : LiftDeclared<rl::Nest> {};
+template <>
+struct platform::EvalExp<rl::Nest> : EvalDeclared<rl::Nest> {};
 template <>
 struct platform::EvalExp<rl::Point> : EvalDeclared<rl::Point> {};
 template <>
@@ -158,6 +191,32 @@ TEST(ReflectClasses, EvaluatingTheWrongShapeNamesTheDeclaredType) {
       EXPECT_EQ(err.message().rfind(U"evalExp: expected a constructor of Token, got ", 0), 0u);
     }
   }
+}
+
+// A recursive value lifts and evaluates back level by level, as deep as it is, in time
+// linear in its depth: its fields are moved into each level, never copied.
+TEST(ReflectClasses, DeepRecursiveValueLiftsAndEvaluatesBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr Int depth = 30'000;
+#else
+  constexpr Int depth = 100'000;
+#endif
+  rl::Nest t(depth, {});
+  for (Int i = depth - 1; i >= 0; --i) {
+    std::vector<rl::Nest> below;
+    below.push_back(std::move(t));
+    t = rl::Nest(i, std::move(below));
+  }
+  const Exp e = runQ(lift(t));
+  rl::Nest back = evalExp<rl::Nest>(e);
+  const rl::Nest* a = &back;
+  Int levels = 0;
+  for (; !a->inner.empty(); a = &a->inner[0]) {
+    ASSERT_EQ(a->level, levels);
+    ++levels;
+  }
+  EXPECT_EQ(levels, depth);
+  EXPECT_EQ(a->level, depth);
 }
 
 }  // namespace

@@ -215,7 +215,18 @@ class Recursion {
   template <class G>
   auto operator()(G&& g) const {
     if (!onOwner()) return platform::detail::callWithStackRoom(g);
+    return onOwnerCall(g);
+  }
+  // The same, called on the thread that made it.
+  template <class G>
+  auto onOwnerCall(G&& g) const {
     if (platform::detail::withinStackMark(mark_)) return g();
+    return guarded(g);
+  }
+
+ private:
+  template <class G>
+  [[gnu::noinline]] auto guarded(G& g) const {
     return platform::detail::callWithStackRoom([&] {
       struct Restore {
         const Recursion* r;
@@ -227,13 +238,27 @@ class Recursion {
     });
   }
 
- private:
   std::thread::id owner_;
   mutable platform::detail::StackMark mark_ = nullptr;  // where it last passed the guard
 };
 
 template <class W>
 class Position;
+
+// The levels of plain recursion the walks on a thread have open (see `Walk::position`), and
+// the most they may: past it a walk turns to its work stack. While one does, the count
+// stands one past the bound.
+struct PlainLevels {
+  static constexpr unsigned bound = 2048;
+  static inline thread_local unsigned open = 0;
+  struct Enter {
+    unsigned saved;
+    explicit Enter(unsigned next) noexcept : saved(std::exchange(open, next)) {}
+    Enter(const Enter&) = delete;
+    Enter& operator=(const Enter&) = delete;
+    ~Enter() { open = saved; }
+  };
+};
 
 // A vector a walk's work stack reuses: each thread keeps the one its last walk of the same
 // kind grew, up to 8 MiB, so that walks one after another do not grow their stacks again
@@ -281,7 +306,7 @@ class Walk {
       Walk* w;
       ~Drop() { w->release(); }
     } drop{w};
-    return w->run(root);
+    return w->begin(root);
   }
 
   void retain() const noexcept { platform::detail::countUp(owners_); }
@@ -295,11 +320,16 @@ class Walk {
   // visits out of the probe's order) is computed by the plain recursion: directly while the
   // stack has grown by less than a span since the walk last passed through the stack guard,
   // else through the guard (the way the lazy right fold of the platform goes).
+  //
+  // A walk begins as that plain recursion (layer 0 throughout), which costs no probe and no
+  // work stack: up to `plainLevels` levels of it may be open on a thread at once, counted
+  // over every walk running there. The position met at that depth, and every position below
+  // it, is walked with the work stack instead (`run`); positions asked for from inside that
+  // walk recurse plainly, as they always did. The order of the algebra's and coalgebra's
+  // calls is the recursion's either way.
   Result position(std::uint64_t layer, const Child& c) const {
-    if (layer != 0 && recursion_.onOwner() && layer == open_.layer && open_.cursor < open_.count &&
-        open_.kids[open_.cursor] == &c)
-      return std::move(open_.results[open_.cursor++]);
-    return recursion_([&] { return step(c); });
+    if (layer == 0 && PlainLevels::open < PlainLevels::bound && recursion_.onOwner()) return plain(c);
+    return otherPosition(layer, c);
   }
 
  private:
@@ -328,6 +358,32 @@ class Walk {
   };
 
   explicit Walk(Spec spec) : spec_(std::move(spec)) {}
+
+  // One level of the plain recursion, or (past the bound) the walk below c with the work
+  // stack, with no plain recursion opened inside it.
+  template <class Root>
+  Result plain(const Root& c) const {
+    PlainLevels::Enter level(PlainLevels::open + 1);
+    return recursion_.onOwnerCall([&] { return step(c); });
+  }
+  template <class Root>
+  [[gnu::noinline]] Result deep(const Root& c) const {
+    PlainLevels::Enter level(PlainLevels::bound + 1);
+    return run(c);
+  }
+  [[gnu::noinline]] Result otherPosition(std::uint64_t layer, const Child& c) const {
+    if (!recursion_.onOwner()) return recursion_([&] { return step(c); });
+    if (layer != 0 && layer == open_.layer && open_.cursor < open_.count && open_.kids[open_.cursor] == &c)
+      return std::move(open_.results[open_.cursor++]);
+    if (PlainLevels::open < PlainLevels::bound) return plain(c);
+    if (PlainLevels::open == PlainLevels::bound) return recursion_.onOwnerCall([&] { return deep(c); });
+    return recursion_.onOwnerCall([&] { return step(c); });
+  }
+  template <class Root>
+  Result begin(const Root& root) const {
+    if (PlainLevels::open < PlainLevels::bound) return plain(root);
+    return deep(root);
+  }
 
   template <class Root>
   Result run(const Root& root) const {
@@ -366,7 +422,8 @@ class Walk {
   }
   // One level of the plain recursion: c's layer mapped with positions computed on demand.
   // It touches no state of the walk, so any thread may run it.
-  Result step(const Child& c) const {
+  template <class Root>
+  Result step(const Root& c) const {
     Position<Walk> pos(*this, 0);
     return spec_.close(platform::Functor<F>::fmap(pos, spec_.open(c)));
   }

@@ -150,6 +150,29 @@ TEST(Lifting, RebuildsTheSameTrie) {
   EXPECT_TRIE_VALID(back);
 }
 
+// The hash itself as the hash, so two keys can share any prefix of their hashes.
+struct IdentityHash {
+  std::uint64_t operator()(std::uint64_t x) const noexcept { return x; }
+};
+
+TEST(Lifting, EvaluationTakesBranchesAsDeepAsAHashAndRefusesDeeperOnes) {
+  using DMap = HashMap<std::uint64_t, std::int64_t, IdentityHash>;
+  // Hashes that differ only in their top bits: a branch at every level down to the last.
+  DMap deepest = fromList<IdentityHash>(std::vector<std::pair<std::uint64_t, std::int64_t>>{{0, 1}, {std::uint64_t{1} << 63, 2}});
+  DMap back = platform::evalExp<DMap>(platform::runQ(platform::lift(deepest)));
+  EXPECT_TRUE(back == deepest);
+  EXPECT_TRIE_VALID(back);
+  // A hundred thousand branches, each with one child: no trie, and refused without recursing.
+  const platform::Exp name = platform::ConE{detail::nodeConName("BitmapIndexed")};
+  const platform::Exp fromListName = platform::VarE{detail::arrayFromListName()};
+  platform::Exp e = platform::ConE{detail::nodeConName("Empty")};
+  for (int i = 0; i < 100'000; ++i) {
+    platform::Exp children = platform::AppE{platform::AppE{fromListName, detail::wordLitE(1)}, platform::ListE{{e}}};
+    e = platform::AppE{platform::AppE{name, detail::wordLitE(1)}, children};
+  }
+  EXPECT_THROW(platform::evalExp<DMap>(e), platform::EvalError);
+}
+
 TEST(DeepEvaluation, ForcesEveryValue) {
   using LMap = HashMap<int, platform::Lazy<int>>;
   int runs = 0;

@@ -9,9 +9,13 @@
 // `nil`, its `Zipwise` `align`/`alignWith`, its functor `fmap`):
 //   Crosswalk<T>::crosswalk<F>(f, x), Crosswalk<T>::sequenceL<F>(x),
 //   Bicrosswalk<T2>::bicrosswalk<F>(f, g, x), Bicrosswalk<T2>::bisequenceL<F>(x),
-// and the free functions of the same names. Lists are folded from the right: the last
-// element is aligned against `nil` first, the first outermost; over the on-demand `List`
-// the fold is itself on demand when F's alignment is.
+// and the free functions of the same names. The result is what folding the list from the
+// right gives (the last element aligned against `nil` first, the first outermost; f runs
+// from the last element to the first), computed by gathering all mapped containers at once
+// (`CrosswalkGather`), so any length runs in linear time and constant stack; over the
+// on-demand `List` the result is itself on demand when F's alignment is.
+#include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -73,34 +77,102 @@ auto sequenceL(const TFA& x) {
 }
 
 namespace detail {
-// The list step: a new element in front of the result so far.
-template <class B>
-struct VectorStep {
-  std::vector<B> operator()(const These<B, std::vector<B>>& t) const {
-    if (t.isThis()) return {*t.here()};
+// Gathering: the mapped containers of a crosswalk, first to last, into the one container
+// whose positions hold the vector of the values the mapped containers have there, in their
+// order (what aligning them one into the next from the right gives). `CrosswalkGather<F>`
+// does it for result kind F in time linear in the number of containers (up to a logarithm
+// for the generic form) and in constant stack:
+//   the generic form aligns neighbours pairwise, level by level (alignment keeps positions
+//   and order whatever the grouping), concatenating the vectors where both sides have a
+//   position;
+//   vectors and optional values are gathered position by position in one pass, lists
+//   column by column on demand;
+//   streams and bundles step all the mapped streams column by column in one stream
+//   (`gatherStreams`), on demand as before.
+struct ConcatVectors {
+  template <class B>
+  std::vector<B> operator()(const These<std::vector<B>, std::vector<B>>& t) const {
+    if (t.isThis()) return *t.here();
     if (t.isThat()) return *t.there();
-    std::vector<B> out;
-    out.reserve(t.there()->size() + 1);
-    out.push_back(*t.here());
-    out.insert(out.end(), t.there()->begin(), t.there()->end());
+    return concatVectors(*t.here(), *t.there());
+  }
+};
+template <class F>
+struct CrosswalkGather {
+  template <class B, class FB>
+  static Apply<F, std::vector<B>> gather(std::vector<FB>&& inner) {
+    using V = std::vector<B>;
+    if (inner.empty()) return Align<F>::template nil<V>();
+    return pairwiseFold(singletons<F, B>(std::move(inner)),
+                        [](const Apply<F, V>& l, const Apply<F, V>& r) { return Zipwise<F>::alignWith(ConcatVectors{}, l, r); });
+  }
+};
+template <>
+struct CrosswalkGather<platform::VectorTag> {
+  template <class B, class FB>
+  static std::vector<std::vector<B>> gather(std::vector<FB>&& inner) {
+    std::size_t width = 0;
+    for (const FB& v : inner) width = std::max(width, v.size());
+    std::vector<std::vector<B>> out(width);
+    for (FB& v : inner)
+      for (std::size_t p = 0; p < v.size(); ++p) out[p].push_back(std::move(v[p]));
     return out;
   }
 };
-template <class B>
-struct ListStep {
-  List<B> operator()(const These<B, List<B>>& t) const {
-    if (t.isThis()) return List<B>::cons(*t.here(), List<B>::nil());
-    if (t.isThat()) return *t.there();
-    return List<B>::cons(*t.here(), *t.there());
+template <>
+struct CrosswalkGather<platform::MaybeTag> {
+  template <class B, class FB>
+  static std::optional<std::vector<B>> gather(std::vector<FB>&& inner) {
+    std::vector<B> out;
+    for (FB& m : inner)
+      if (m) out.push_back(std::move(*m));
+    if (out.empty()) return std::nullopt;
+    return out;
   }
 };
-// The right fold over positions [i, n) of an indexable container.
+// Lists: column by column, on demand; a column holds the heads of the lists not yet ended,
+// and the next column looks only at their tails.
+template <>
+struct CrosswalkGather<platform::ListTag> {
+  template <class B, class FB>
+  static List<std::vector<B>> gather(std::vector<FB>&& inner) {
+    return listColumns<B>(std::make_shared<const std::vector<List<B>>>(std::move(inner)), false);
+  }
+};
+template <class M>
+struct CrosswalkGather<platform::StreamTag<M>> {
+  template <class B, class FB>
+  static platform::Stream<M, std::vector<B>> gather(std::vector<FB>&& inner) {
+    if (inner.empty()) return Align<platform::StreamTag<M>>::template nil<std::vector<B>>();
+    return gatherStreams<M, B>(std::move(inner));
+  }
+};
+template <class M, class W>
+struct CrosswalkGather<platform::BundleTag<M, W>> {
+  template <class B, class FB>
+  static platform::Bundle<M, W, std::vector<B>> gather(std::vector<FB>&& inner) {
+    using Out = platform::Bundle<M, W, std::vector<B>>;
+    if (inner.empty()) return Align<platform::BundleTag<M, W>>::template nil<std::vector<B>>();
+    // The hint of the longest, combined from the right as the one-by-one alignment does.
+    platform::Size size = platform::Size::Exact(0);
+    for (std::size_t j = inner.size(); j-- > 0;) size = platform::larger(inner[j].sSize, size);
+    std::vector<platform::Stream<M, B>> elems;
+    elems.reserve(inner.size());
+    for (FB& b : inner) elems.push_back(std::move(b.sElems));
+    return Out::fromStream(gatherStreams<M, B>(std::move(elems)), size);
+  }
+};
+
+// The mapped containers of positions [i, n) of an indexable container, gathered. f runs
+// from the last position to the first, as in the right fold.
 template <class F, class B, class Fn, class Get>
 Apply<F, std::vector<B>> crosswalkVector(const Fn& f, const Get& get, std::size_t i, std::size_t n) {
-  // Built from the right with a loop: the last element meets nil first.
-  Apply<F, std::vector<B>> acc = Align<F>::template nil<std::vector<B>>();
-  for (std::size_t j = n; j-- > i;) acc = Zipwise<F>::alignWith(VectorStep<B>{}, f(get(j)), acc);
-  return acc;
+  using FB = std::decay_t<decltype(f(get(i)))>;
+  std::vector<FB> inner;
+  inner.reserve(n - i);
+  for (std::size_t j = n; j-- > i;) inner.push_back(f(get(j)));
+  std::reverse(inner.begin(), inner.end());
+  return CrosswalkGather<F>::template gather<B>(std::move(inner));
 }
 }  // namespace detail
 
@@ -183,8 +255,9 @@ struct CrosswalkOnDemand<platform::FunctionTag<R>> {
 
 // Over result kinds with on-demand alignment (Identity, Tagged, Proxy, functions) the
 // result is built on demand, endless lists included; over any other kind the list is
-// walked to its end first and folded from the right (an endless list does not end: those
-// alignments examine the right argument, the rest of the fold, before any result exists).
+// walked to its end first and its mapped containers gathered (an endless list does not end:
+// those alignments examine the right argument, the rest of the fold, before any result
+// exists).
 template <>
 struct Crosswalk<platform::ListTag> : CrosswalkBase<platform::ListTag, Crosswalk<platform::ListTag>> {
   template <class F, class Fn, class A>
@@ -201,9 +274,8 @@ struct Crosswalk<platform::ListTag> : CrosswalkBase<platform::ListTag, Crosswalk
   template <class F, class B, class Fn, class A>
   static Apply<F, List<B>> foldFinite(const Fn& f, const List<A>& xs) {
     std::vector<A> v = xs.toVector();
-    Apply<F, List<B>> acc = Align<F>::template nil<List<B>>();
-    for (std::size_t j = v.size(); j-- > 0;) acc = Zipwise<F>::alignWith(detail::ListStep<B>{}, f(v[j]), acc);
-    return acc;
+    auto gathered = detail::crosswalkVector<F, B>(f, [&v](std::size_t i) -> const A& { return v[i]; }, 0, v.size());
+    return platform::Functor<F>::fmap([](const std::vector<B>& col) { return List<B>::fromVector(col); }, gathered);
   }
 };
 template <class X>

@@ -8,7 +8,15 @@
 // Functor and Applicative over `ZippyTag<F>` (`pure` is `repeat`), the application
 // operations without `pure` as `zippyAp` (<.>), `zippyThenR` (.>), `zippyThenL` (<.) and
 // `liftF2`; Eq and Ord of the wrapped value; Show "Zippy {getZippy = x}" and its Read.
+// The traversals into `ZippyTag<F>` (traverse, sequenceA, mapM over vectors, lists, Seq,
+// maps, ...) hand all their containers to `gatherAll` at once, which zips them in one pass
+// (`detail::ZippyGather<F>`), so any number of elements runs in constant stack.
+#include <algorithm>
 #include <compare>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -70,6 +78,105 @@ auto liftF2(Fn&& g, const Zippy<FA>& a, const Zippy<FB>& b) {
   auto r = Zip<tagOf<FA>>::zipWith(std::forward<Fn>(g), a.getZippy, b.getZippy);
   return Zippy<decltype(r)>{std::move(r)};
 }
+
+namespace detail {
+// Gathering for the zipping applicative: the containers, first to last, into the one whose
+// positions are those all of them have, each holding the vector of their values there
+// (what zipping them one into the next from the first gives). `ZippyGather<F>` does it in
+// constant stack and linear time (up to a logarithm for the generic form):
+//   the generic form zips neighbours pairwise, level by level (zipping keeps positions and
+//   order whatever the grouping), concatenating the vectors;
+//   optional values, Identity and Tagged take every value in one pass; zip lists position
+//   by position; lists column by column on demand (each list is looked at from the first
+//   until one ends, as zipping looks at its left side first); functions call each function
+//   in order at the argument.
+template <class F>
+struct ZippyGather {
+  template <class B, class FB>
+  static Apply<F, std::vector<B>> gather(std::vector<FB>&& xs) {
+    using V = std::vector<B>;
+    return pairwiseFold(singletons<F, B>(std::move(xs)), [](const Apply<F, V>& l, const Apply<F, V>& r) {
+      return Zip<F>::zipWith([](const V& a, const V& b) { return concatVectors(a, b); }, l, r);
+    });
+  }
+};
+template <>
+struct ZippyGather<platform::MaybeTag> {
+  template <class B, class FB>
+  static std::optional<std::vector<B>> gather(std::vector<FB>&& xs) {
+    std::vector<B> out;
+    out.reserve(xs.size());
+    for (FB& m : xs) {
+      if (!m) return std::nullopt;
+      out.push_back(std::move(*m));
+    }
+    return out;
+  }
+};
+// Identity and Tagged: one position, always there (unwrapped and built by `Wrap`).
+template <class Wrap>
+struct OneValueGather {
+  template <class B, class FB>
+  static auto gather(std::vector<FB>&& xs) {
+    std::vector<B> out;
+    out.reserve(xs.size());
+    for (const FB& x : xs) out.push_back(Wrap::get(x));
+    return Wrap::make(std::move(out));
+  }
+};
+template <>
+struct ZippyGather<platform::IdentityTag> : OneValueGather<IdentityWrap> {};
+template <class S>
+struct ZippyGather<labelo::TaggedTag<S>> : OneValueGather<TaggedWrap<S>> {};
+// A zip list: the positions up to the shortest finite stored part (up to the longest stored
+// part when all are endless), endless when all are.
+template <>
+struct ZippyGather<platform::ZipListTag> {
+  template <class B, class FB>
+  static platform::ZipList<std::vector<B>> gather(std::vector<FB>&& xs) {
+    std::size_t shortestFinite = SIZE_MAX, longest = 0;
+    bool allEndless = true;
+    for (const FB& z : xs) {
+      longest = std::max(longest, z.getZipList.size());
+      if (!z.isEndless()) {
+        allEndless = false;
+        shortestFinite = std::min(shortestFinite, z.getZipList.size());
+      }
+    }
+    const std::size_t n = allEndless ? longest : shortestFinite;
+    auto column = [&xs](std::size_t p) {
+      std::vector<B> col;
+      col.reserve(xs.size());
+      for (const FB& z : xs) col.push_back(z.at(p));
+      return col;
+    };
+    platform::ZipList<std::vector<B>> out;
+    out.getZipList.reserve(n);
+    for (std::size_t p = 0; p < n; ++p) out.getZipList.push_back(column(p));
+    if (allEndless) out.repeated = column(n);
+    return out;
+  }
+};
+template <>
+struct ZippyGather<platform::ListTag> {
+  template <class B, class FB>
+  static List<std::vector<B>> gather(std::vector<FB>&& xs) {
+    return listColumns<B>(std::make_shared<const std::vector<List<B>>>(std::move(xs)), true);
+  }
+};
+template <class R>
+struct ZippyGather<platform::FunctionTag<R>> {
+  template <class B, class FB>
+  static std::function<std::vector<B>(R)> gather(std::vector<FB>&& xs) {
+    return [fs = std::make_shared<const std::vector<FB>>(std::move(xs))](R r) {
+      std::vector<B> out;
+      out.reserve(fs->size());
+      for (const FB& g : *fs) out.push_back(g(r));
+      return out;
+    };
+  }
+};
+}  // namespace detail
 
 }  // namespace zipwise
 
@@ -134,6 +241,19 @@ struct Applicative<zipwise::ZippyTag<F>> : ApplicativeBase<zipwise::ZippyTag<F>,
   template <class FA, class FB>
   static auto thenL(const zipwise::Zippy<FA>& a, const zipwise::Zippy<FB>& b) {
     return zipwise::zippyThenL(a, b);
+  }
+  // The traversals' combination of all their computations at once (see `GathersAll`):
+  // `pure` of the empty vector when there are none.
+  template <class FB>
+  static auto gatherAll(std::vector<zipwise::Zippy<FB>>&& zs) {
+    using B = elemOf<FB>;
+    using Out = zipwise::Zippy<Apply<F, std::vector<B>>>;
+    if (zs.empty()) return Out{pure(std::vector<B>{}).getZippy};
+    std::vector<FB> xs;
+    xs.reserve(zs.size());
+    for (auto& z : zs) xs.push_back(std::move(z.getZippy));
+    zs.clear();
+    return Out{zipwise::detail::ZippyGather<F>::template gather<B>(std::move(xs))};
   }
 };
 

@@ -70,7 +70,7 @@ struct Applicative<ordix::detail::OrderedTag>
   template <class Fn, class A, class B>
   static auto liftA2(Fn&& f, ordix::detail::Ordered<A> a, ordix::detail::Ordered<B> b) {
     using C = ResultOf<Fn&, A, B>;
-    auto order = Semigroup<ordix::detail::Rope<std::size_t>>::sappend(a.order, b.order);
+    auto order = Semigroup<ordix::detail::Rope<std::size_t>>::sappend(std::move(a.order), std::move(b.order));
     return ordix::detail::Ordered<C>{std::move(order), f(std::move(a.value), std::move(b.value))};
   }
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <thread>
+#include <typeinfo>
 
 #include <platform/Control/Concurrent/Thread.hpp>
 
@@ -117,6 +119,54 @@ std::size_t retryWaiterCount(const TVarCell& cell) {
   return n;
 }
 
+void STMScopes::orElseGave(runloop::Machine& m, const runloop::Node* scope) {
+  Transaction& tx = current();
+  if (!tx.signalled()) {
+    close(tx);
+    return;
+  }
+  if (tx.conflict_) {
+    close(tx);
+    throw ConflictSignal{};
+  }
+  // The retry still holds: unwind it through this scope again, so the second side runs.
+  m.pushScope(scope);
+  throw RetrySignal{};
+}
+
+bool STMScopes::orElseRetried(const std::exception_ptr& e) {
+  Transaction& tx = current();
+  if (isRetry(e)) {
+    rollback(tx);
+    tx.retrying_ = false;
+    return true;
+  }
+  close(tx);
+  return false;
+}
+
+namespace {
+// The exact type of the exception in flight, where the library tells it without a throw.
+template <class T>
+bool holds(const std::exception_ptr& e) noexcept {
+#if defined(__GLIBCXX__) && defined(__cpp_rtti)
+  if (const std::type_info* t = e.__cxa_exception_type()) return *t == typeid(T);
+#endif
+  try {
+    std::rethrow_exception(e);
+  } catch (const T&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+}  // namespace
+
+bool STMScopes::isRetry(const std::exception_ptr& e) noexcept { return holds<RetrySignal>(e); }
+bool STMScopes::isSignal(const std::exception_ptr& e) noexcept {
+  return holds<RetrySignal>(e) || holds<ConflictSignal>(e);
+}
+
 }  // namespace detail
 
 void Transaction::resetContainers() noexcept {
@@ -124,6 +174,7 @@ void Transaction::resetContainers() noexcept {
   if (!boxes_.empty()) boxes_.clear();
   if (!undo_.empty()) undo_.clear();
   if (!created_.empty()) created_.clear();
+  if (!marks_.empty()) marks_.clear();
 }
 
 Transaction::Entry* Transaction::findIndexed(const detail::TVarCell* cell) {

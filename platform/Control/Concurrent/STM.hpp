@@ -31,6 +31,15 @@
 // random while before the next, the longer the more runs the thread has lost lately, so
 // that threads updating the same variables stop invalidating each other.
 //
+// A computation value is a program of the run loop (RunLoop.hpp), shared by its copies. A
+// shallow one runs directly, as nested calls; past a small nesting depth the rest runs in the
+// run loop, where the leaves reach the transaction `run(tx)` was given through a per-thread
+// pointer and `orElse` and `catchSTM` are scopes of the loop. So a chain of binds of any
+// length and any association (a user's recursion through bind, the combinators' loops) runs
+// in constant thread stack, and an unrun chain is freed with a loop. A transaction that runs
+// again runs the same program afresh: its nodes are immutable, and what a run needs is made
+// by that run.
+//
 // Transaction code must be free of other effects (it may run more than once), must not call
 // `atomically` (that raises `NestedAtomically`), and must let the layer's internal signals
 // pass: a `catch (...)` inside a transaction should rethrow. This layer never raises
@@ -53,6 +62,8 @@
 #include <platform/Control/Concurrent/Runtime.hpp>
 #include <platform/Control/Exception/Async.hpp>
 #include <platform/Control/Monad.hpp>
+#include <platform/Control/Monad/Program.hpp>
+#include <platform/Control/Monad/RunLoop.hpp>
 #include <platform/Data/Int.hpp>
 
 namespace platform {
@@ -80,6 +91,11 @@ extern constinit std::atomic<std::uint64_t> commitClock;
 struct ThreadLog {
   Transaction* log = nullptr;
   Transaction* running = nullptr;
+  // The transaction the computation values running on this thread work in (set by
+  // `STM::run` for the length of the run; the leaves of the program read it).
+  Transaction* current = nullptr;
+  // How many compositions run directly (as nested calls) on this thread now.
+  unsigned directDepth = 0;
 };
 __attribute__((tls_model("initial-exec"))) extern constinit thread_local ThreadLog threadLog;
 // Makes the calling thread's log, on its first transaction.
@@ -143,6 +159,9 @@ void keepIfInTransaction(const TVarCellPtr& cell);
 // Thrown through user code to abandon a run of a transaction; not exceptions of the suite.
 struct RetrySignal {};
 struct ConflictSignal {};
+
+// The scopes of `orElse` and `catchSTM` as computation values (below Transaction).
+struct STMScopes;
 
 std::uint64_t readWordIO(const TVarCell& cell);
 std::shared_ptr<const void> readBoxedIO(const TVarCell& cell);
@@ -287,6 +306,7 @@ class Transaction {
   friend std::invoke_result_t<F&, Transaction&> atomically(F&& f);
 
   friend void detail::keepIfInTransaction(const detail::TVarCellPtr& cell);
+  friend struct detail::STMScopes;
   friend Transaction& detail::beginTransaction();
   friend void detail::endTransaction(Transaction& tx) noexcept;
 
@@ -385,7 +405,7 @@ class Transaction {
   void cool();
   void reset() noexcept {
     size_ = 0;
-    if (!index_.empty() || !boxes_.empty() || !undo_.empty() || !created_.empty()) [[unlikely]]
+    if (!index_.empty() || !boxes_.empty() || !undo_.empty() || !created_.empty() || !marks_.empty()) [[unlikely]]
       resetContainers();
     depth_ = 0;
     readStamp_ = 0;
@@ -430,6 +450,7 @@ class Transaction {
   std::vector<Undo> undo_;
   std::vector<detail::TVarCellPtr> created_;  // variables made by this run
   std::vector<Entry*> locked_;                // the commit's write set, in address order
+  std::vector<Mark> marks_;                   // the open scopes of computation values
   std::unique_ptr<Entry[]> spilled_;          // the entries, once they outgrow `inline_`
   Entry inline_[inlineEntries];
 };
@@ -451,6 +472,47 @@ inline void endTransaction(Transaction& tx) noexcept {
   threadLog.running = nullptr;
   tx.self_->inTransaction = false;
 }
+
+// Names the transaction the computation values run in for the length of a run (a run inside
+// a leaf of another one names the same transaction and puts the outer name back).
+struct CurrentTransaction {
+  explicit CurrentTransaction(Transaction& tx) noexcept : saved(threadLog.current) { threadLog.current = &tx; }
+  ~CurrentTransaction() { threadLog.current = saved; }
+  CurrentTransaction(const CurrentTransaction&) = delete;
+  CurrentTransaction& operator=(const CurrentTransaction&) = delete;
+  Transaction* saved;
+};
+
+// A scope opens with the point its writes roll back to (as `Transaction::orElse` and
+// `catchSTM` do on the C++ stack; here the points stack up in the log) and closes once, when
+// its value or an exception leaves it.
+struct STMScopes {
+  static Transaction& current() noexcept { return *threadLog.current; }
+  static void open(Transaction& tx) { tx.marks_.push_back(tx.enter()); }
+  // Closes the innermost scope, keeping its writes.
+  static void close(Transaction& tx) noexcept {
+    tx.marks_.pop_back();
+    tx.leave();
+  }
+  // Closes the innermost scope, undoing its writes.
+  static void rollback(Transaction& tx) {
+    const Transaction::Mark mark = tx.marks_.back();
+    tx.marks_.pop_back();
+    tx.rollback(mark);
+    tx.leave();
+  }
+  static bool signalled(const Transaction& tx) noexcept { return tx.signalled(); }
+  // Whether an exception in flight is a retry or a conflict of this layer.
+  static bool isRetry(const std::exception_ptr& e) noexcept;
+  static bool isSignal(const std::exception_ptr& e) noexcept;
+  // The first side of an orElse gave a value: the scope closes, unless a retry was raised and
+  // swallowed inside it, which still runs the second side (the scope is pushed again and the
+  // retry unwinds it).
+  static void orElseGave(runloop::Machine& m, const runloop::Node* scope);
+  // An exception left the first side: true when it is a retry, rolled back, and the second
+  // side runs; otherwise the scope is closed and the exception goes on.
+  static bool orElseRetried(const std::exception_ptr& e);
+};
 }  // namespace detail
 
 // Runs the transaction `f(tx)` atomically and yields its result.
@@ -498,15 +560,63 @@ A atomically(const STM<A>& m) {
   return atomically([&](Transaction& tx) -> A { return m.run(tx); });
 }
 
-// A transaction as a value: a shared, immutable function of the running transaction.
+namespace detail {
+// The shared part of a computation value: the root of its program, the count of the values
+// and nodes that share it, and, for the kinds that have one, a direct run (nested calls on
+// the thread's stack, as fast as a closure), taken while the nesting stays shallow.
+template <class A>
+struct STMBox {
+  STMBox() noexcept = default;
+  STMBox(const STMBox&) = delete;
+  STMBox& operator=(const STMBox&) = delete;
+  virtual ~STMBox() = default;
+  // Hands the program over to its only owner, the box with it.
+  virtual runloop::Node* take() noexcept = 0;
+  std::atomic<std::size_t> refs{1};
+  const runloop::Node* root = nullptr;
+  A (*direct)(const STMBox&, Transaction&) = nullptr;
+  bool leaf = false;  // a direct run that nests nothing by itself
+};
+// Past this many direct runs nested on a thread, a value runs in the run loop, which takes
+// any depth in constant stack.
+inline constexpr unsigned directDepthLimit = 100;
+
+// A box that is the root node of its own program (one allocation): Self gives
+// `static A runDirect(const Self&, Transaction&)` and the node's `eval`.
+template <class A, class Self>
+struct STMNode : runloop::Node, STMBox<A> {
+  STMNode() noexcept {
+    this->root = this;
+    this->direct = &directOf;
+  }
+  runloop::Node* take() noexcept override { return this; }
+  static A directOf(const STMBox<A>& b, Transaction& tx) { return Self::runDirect(static_cast<const Self&>(b), tx); }
+};
+template <class A, class F>
+struct STMLeaf;
+template <class A, class B, class F>
+struct STMBind;
+template <class A, class B>
+struct STMThen;
+template <class A, class B, class F>
+struct STMMap;
+}  // namespace detail
+
+// A transaction as a value: a shared, immutable program of the run loop.
 template <class A>
 class STM {
+  using Box = detail::STMBox<A>;
+
  public:
+  using value_type = A;
+  // A leaf: f(tx) runs in the transaction the value is run in.
   template <class F>
     requires(!std::is_same_v<std::decay_t<F>, STM> && std::is_invocable_r_v<A, F&, Transaction&>)
-  explicit STM(F f) : node_(new Body<F>(std::move(f))) {}
-  STM(const STM& o) noexcept : node_(o.node_) { node_->refs.fetch_add(1, std::memory_order_relaxed); }
-  STM(STM&& o) noexcept : node_(std::exchange(o.node_, nullptr)) {}
+  explicit STM(F f) : box_(new detail::STMLeaf<A, F>(std::move(f))) {}
+  explicit STM(Program<A> p) : box_(new ProgramBox(std::move(p))) {}
+  explicit STM(Box* box) noexcept : box_(box) {}
+  STM(const STM& o) noexcept : box_(o.box_) { box_->refs.fetch_add(1, std::memory_order_relaxed); }
+  STM(STM&& o) noexcept : box_(std::exchange(o.box_, nullptr)) {}
   STM& operator=(const STM& o) noexcept {
     STM(o).swap(*this);
     return *this;
@@ -515,13 +625,38 @@ class STM {
     STM(std::move(o)).swap(*this);
     return *this;
   }
-  ~STM() {
-    // The only owner needs no read-modify-write: no one else can be copying it.
-    if (node_ && (node_->refs.load(std::memory_order_acquire) == 1 || node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
-      delete node_;
+  ~STM() { release(box_); }
+
+  A run(Transaction& tx) const {
+    const Box& b = *box_;
+    if (b.leaf) return b.direct(b, tx);
+    if (b.direct && detail::threadLog.directDepth < detail::directDepthLimit) {
+      struct Level {
+        Level() noexcept { ++detail::threadLog.directDepth; }
+        ~Level() { --detail::threadLog.directDepth; }
+      } level;
+      return b.direct(b, tx);
+    }
+    detail::CurrentTransaction scope(tx);
+    runloop::Machine& m = runloop::Machine::current();
+    m.execute(b.root);
+    return m.slot.take<A>();
   }
 
-  A run(Transaction& tx) const { return node_->run(tx); }
+  // The program, handed over to the run loop: taken whole when no copy shares it, else as
+  // a node that refers to it.
+  Program<A> program() && {
+    Box* b = std::exchange(box_, nullptr);
+    if (b->refs.load(std::memory_order_acquire) == 1) return Program<A>(b->take());
+    return Program<A>(new Ref(b));
+  }
+  // The program as a part of another one: a node that refers to this value's.
+  Program<A> share() const {
+    box_->refs.fetch_add(1, std::memory_order_relaxed);
+    return Program<A>(new Ref(box_));
+  }
+  // The root of the program, for a node or a loop that holds this value while it runs.
+  const runloop::Node* root() const noexcept { return box_->root; }
 
   // The computation that yields its argument (no argument for STM<void>) and does nothing.
   template <class... V>
@@ -536,59 +671,247 @@ class STM {
 
   // `f` maps the result (nothing for STM<void>) to the next computation.
   template <class F>
-  auto bind(F f) const {
-    if constexpr (std::is_void_v<A>) {
-      using N = std::invoke_result_t<F&>;
-      static_assert(detail::IsSTM<N>::value, "bind needs a function yielding an STM computation");
-      return N([m = *this, f](Transaction& tx) { m.run(tx); return f().run(tx); });
-    } else {
-      using N = std::invoke_result_t<F&, A>;
-      static_assert(detail::IsSTM<N>::value, "bind needs a function yielding an STM computation");
-      return N([m = *this, f](Transaction& tx) { return f(m.run(tx)).run(tx); });
-    }
+  auto bind(F f) const& {
+    return STM(*this).bind(std::move(f));
   }
-
-  template <class B>
-  STM<B> then(STM<B> next) const {
-    return STM<B>([m = *this, next](Transaction& tx) -> B {
-      m.run(tx);
-      return next.run(tx);
-    });
-  }
-
   template <class F>
-  auto fmap(F f) const {
-    if constexpr (std::is_void_v<A>) {
-      using B = std::invoke_result_t<F&>;
-      return STM<B>([m = *this, f](Transaction& tx) -> B { m.run(tx); return f(); });
-    } else {
-      using B = std::invoke_result_t<F&, A>;
-      return STM<B>([m = *this, f](Transaction& tx) -> B { return f(m.run(tx)); });
-    }
+  auto bind(F f) && {
+    using N = typename runloop::ResultFor<F, A>::type;
+    static_assert(detail::IsSTM<N>::value, "bind needs a function yielding an STM computation");
+    using B = typename N::value_type;
+    return N(new detail::STMBind<A, B, F>(std::move(*this), std::move(f)));
+  }
+  template <class B>
+  STM<B> then(STM<B> next) const& {
+    return STM(*this).then(std::move(next));
+  }
+  template <class B>
+  STM<B> then(STM<B> next) && {
+    return STM<B>(new detail::STMThen<A, B>(std::move(*this), std::move(next)));
+  }
+  template <class F>
+  auto fmap(F f) const& {
+    return STM(*this).fmap(std::move(f));
+  }
+  template <class F>
+  auto fmap(F f) && {
+    using B = typename runloop::ResultFor<F, A>::type;
+    return STM<B>(new detail::STMMap<A, B, F>(std::move(*this), std::move(f)));
   }
 
  private:
-  // The computation, shared by the copies of the value (one allocation holding the function
-  // and the count of its owners).
-  struct Node {
-    virtual ~Node() = default;
-    virtual A run(Transaction& tx) = 0;
-    std::atomic<std::size_t> refs{1};
-  };
-  template <class F>
-  struct Body final : Node {
-    explicit Body(F fn) : f(std::move(fn)) {}
-    A run(Transaction& tx) override {
-      if constexpr (std::is_void_v<A>)
-        f(tx);
-      else
-        return f(tx);
+  // A value made of a program built by the run loop's own nodes (the combinators' loops).
+  struct ProgramBox final : Box {
+    explicit ProgramBox(Program<A> p) noexcept : program(std::move(p)) { this->root = program.root(); }
+    runloop::Node* take() noexcept override {
+      runloop::Node* r = std::move(program).release();
+      delete this;
+      return r;
     }
-    F f;
+    Program<A> program;
   };
-  void swap(STM& o) noexcept { std::swap(node_, o.node_); }
-  Node* node_;
+  static void release(Box* b) noexcept {
+    // The only owner needs no read-modify-write: no one else can be copying it. The box is
+    // freed after any disposal in progress, so boxes owning boxes free one after another.
+    if (b && (b->refs.load(std::memory_order_acquire) == 1 || b->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
+      runloop::disposeLater(b, [](void* p) noexcept { delete static_cast<Box*>(p); });
+  }
+  // A node that runs a shared program: it continues with that program's root.
+  class Ref final : public runloop::Node {
+   public:
+    explicit Ref(Box* b) noexcept : b_(b) {}
+    ~Ref() override { release(b_); }
+    const runloop::Node* eval(runloop::Machine&) const override { return b_->root; }
+
+   private:
+    Box* b_;
+  };
+  void swap(STM& o) noexcept { std::swap(box_, o.box_); }
+  Box* box_;
 };
+
+// A loop of the combinators runs an STM value it holds in place.
+template <class A>
+runloop::LoopStep borrowStep(const STM<A>& m) noexcept {
+  return runloop::LoopStep{nullptr, m.root()};
+}
+
+namespace detail {
+// The kinds of values. Each runs in the run loop (eval, and resume for the value of its
+// first part) or directly; both give the same effects, values and exceptions.
+
+// f(tx) in the transaction of the run.
+template <class A, class F>
+struct STMLeaf final : STMNode<A, STMLeaf<A, F>> {
+  explicit STMLeaf(F fn) : f(std::move(fn)) { this->leaf = true; }
+  const runloop::Node* eval(runloop::Machine& m) const override {
+    Transaction& tx = *threadLog.current;
+    if constexpr (std::is_void_v<A>) {
+      f(tx);
+      m.slot.put<void>();
+    } else {
+      m.slot.put<A>(f(tx));
+    }
+    return nullptr;
+  }
+  static A runDirect(const STMLeaf& s, Transaction& tx) { return s.f(tx); }
+  mutable F f;
+};
+
+// first, then k(its value) (k() after a first of no value).
+template <class A, class B, class F>
+struct STMBind final : STMNode<B, STMBind<A, B, F>> {
+  STMBind(STM<A> first, F k) : first_(std::move(first)), k_(std::move(k)) {}
+  const runloop::Node* eval(runloop::Machine& m) const override {
+    m.push(this);
+    return first_.root();
+  }
+  const runloop::Node* resume(runloop::Machine& m, void*) const override {
+    STM<B> next = [&] {
+      if constexpr (std::is_void_v<A>) {
+        m.slot.take<void>();
+        return k_();
+      } else {
+        return k_(m.slot.take<A>());
+      }
+    }();
+    return m.adopt(std::move(next).program().release());  // this node may be gone from here on
+  }
+  static B runDirect(const STMBind& s, Transaction& tx) {
+    if constexpr (std::is_void_v<A>) {
+      s.first_.run(tx);
+      return s.k_().run(tx);
+    } else {
+      return s.k_(s.first_.run(tx)).run(tx);
+    }
+  }
+  STM<A> first_;
+  mutable F k_;
+};
+
+template <class A, class B>
+struct STMThen final : STMNode<B, STMThen<A, B>> {
+  STMThen(STM<A> first, STM<B> second) noexcept : first_(std::move(first)), second_(std::move(second)) {}
+  const runloop::Node* eval(runloop::Machine& m) const override {
+    m.push(this);
+    return first_.root();
+  }
+  const runloop::Node* resume(runloop::Machine& m, void*) const override {
+    m.slot.clear();
+    return second_.root();
+  }
+  static B runDirect(const STMThen& s, Transaction& tx) {
+    s.first_.run(tx);
+    return s.second_.run(tx);
+  }
+  STM<A> first_;
+  STM<B> second_;
+};
+
+template <class A, class B, class F>
+struct STMMap final : STMNode<B, STMMap<A, B, F>> {
+  STMMap(STM<A> first, F f) : first_(std::move(first)), f_(std::move(f)) {}
+  const runloop::Node* eval(runloop::Machine& m) const override {
+    m.push(this);
+    return first_.root();
+  }
+  const runloop::Node* resume(runloop::Machine& m, void*) const override {
+    using Put = runloop::MapNode<A, B, F>;
+    if constexpr (std::is_void_v<A>) {
+      m.slot.take<void>();
+      Put::finish(m, [&]() -> B { return f_(); });
+    } else {
+      Put::finish(m, [&, a = m.slot.take<A>()]() mutable -> B { return f_(std::move(a)); });
+    }
+    return nullptr;
+  }
+  static B runDirect(const STMMap& s, Transaction& tx) {
+    if constexpr (std::is_void_v<A>) {
+      s.first_.run(tx);
+      return s.f_();
+    } else {
+      return s.f_(s.first_.run(tx));
+    }
+  }
+  STM<A> first_;
+  mutable F f_;
+};
+
+// orElse: in the run loop the first side runs in a scope, and a retry inside it rolls it
+// back and runs the second; directly, Transaction::orElse does the same.
+template <class A>
+struct STMOrElse final : STMNode<A, STMOrElse<A>> {
+  STMOrElse(STM<A> first, STM<A> second) noexcept : first_(std::move(first)), second_(std::move(second)) {}
+  const runloop::Node* eval(runloop::Machine& m) const override {
+    STMScopes::open(STMScopes::current());
+    m.pushScope(this);
+    return first_.root();
+  }
+  void leave(runloop::Machine& m, void*) const override { STMScopes::orElseGave(m, this); }
+  const runloop::Node* unwind(runloop::Machine&, void*, const std::exception_ptr& e) const override {
+    return STMScopes::orElseRetried(e) ? second_.root() : nullptr;
+  }
+  static A runDirect(const STMOrElse& s, Transaction& tx) {
+    return tx.orElse([&](Transaction& t) -> A { return s.first_.run(t); },
+                     [&](Transaction& t) -> A { return s.second_.run(t); });
+  }
+  STM<A> first_;
+  STM<A> second_;
+};
+
+// catchSTM: in the run loop the body runs in a scope; an exception the handler accepts
+// (never a retry or a conflict) rolls the body back, and the handler's computation runs
+// with the exception kept alive by a frame of this node until it has given its value.
+// Directly, Transaction::catchSTM does the same.
+template <class E, class A, class H>
+struct STMCatch final : STMNode<A, STMCatch<E, A, H>> {
+  STMCatch(STM<A> body, H handler) : body_(std::move(body)), handler_(std::move(handler)) {}
+  const runloop::Node* eval(runloop::Machine& m) const override {
+    STMScopes::open(STMScopes::current());
+    m.pushScope(this);
+    return body_.root();
+  }
+  void leave(runloop::Machine&, void*) const override { STMScopes::close(STMScopes::current()); }
+  const runloop::Node* unwind(runloop::Machine& m, void*, const std::exception_ptr& e) const override {
+    Transaction& tx = STMScopes::current();
+    std::optional<E> caught;
+    if (!STMScopes::isSignal(e)) {
+      try {
+        std::rethrow_exception(e);
+      } catch (...) {
+        if (!STMScopes::signalled(tx)) {
+          try {
+            caught = fromException<E>(SomeException::current());
+          } catch (...) {
+            STMScopes::close(tx);
+            throw;
+          }
+        }
+      }
+    }
+    if (!caught) {
+      STMScopes::close(tx);
+      return nullptr;
+    }
+    STMScopes::rollback(tx);
+    E* held = new E(std::move(*caught));
+    m.push(this, held);
+    return m.adopt(runloop::releaseProgram(handler_(std::as_const(*held))));
+  }
+  // The handler's value passes: the exception it was given is freed.
+  const runloop::Node* resume(runloop::Machine&, void* data) const override {
+    delete static_cast<E*>(data);
+    return nullptr;
+  }
+  void dropData(void* data) const noexcept override { delete static_cast<E*>(data); }
+  static A runDirect(const STMCatch& s, Transaction& tx) {
+    return tx.catchSTM<E>([&](Transaction& t) -> A { return s.body_.run(t); },
+                          [&](const E& e, Transaction& t) -> A { return s.handler_(e).run(t); });
+  }
+  STM<A> body_;
+  H handler_;
+};
+}  // namespace detail
 
 template <class A>
 STM<A> readTVar(const TVar<A>& v) {
@@ -616,10 +939,7 @@ STM<A> retry() {
 }
 template <class A>
 STM<A> orElse(STM<A> first, STM<A> second) {
-  return STM<A>([first, second](Transaction& tx) -> A {
-    return tx.orElse([&](Transaction& t) -> A { return first.run(t); },
-                     [&](Transaction& t) -> A { return second.run(t); });
-  });
+  return STM<A>(new detail::STMOrElse<A>(std::move(first), std::move(second)));
 }
 template <class A, class E>
 STM<A> throwSTM(E e) {
@@ -628,10 +948,7 @@ STM<A> throwSTM(E e) {
 // `handler` maps the caught exception to the computation run in its place.
 template <class E, class A, class H>
 STM<A> catchSTM(STM<A> body, H handler) {
-  return STM<A>([body, handler](Transaction& tx) -> A {
-    return tx.catchSTM<E>([&](Transaction& t) -> A { return body.run(t); },
-                          [&](const E& e, Transaction& t) -> A { return handler(e).run(t); });
-  });
+  return STM<A>(new detail::STMCatch<E, A, H>(std::move(body), std::move(handler)));
 }
 
 template <class A>
@@ -673,6 +990,11 @@ struct TagOf<STM<A>> {
   using type = STMTag;
   using elem = A;
 };
+// The combinators run as one loop of the run loop (Loop.hpp).
+template <>
+inline constexpr bool defersBind<STMTag> = true;
+template <>
+struct MonadLoop<STMTag> : detail::RunLoopOf<STM> {};
 
 template <>
 struct Functor<STMTag> : FunctorBase<STMTag, Functor<STMTag>> {
@@ -690,11 +1012,7 @@ struct Applicative<STMTag> : ApplicativeBase<STMTag, Applicative<STMTag>> {
   template <class Fn, class A, class B>
   static auto liftA2(Fn&& f, const STM<A>& a, const STM<B>& b) {
     using C = std::invoke_result_t<std::decay_t<Fn>&, A, B>;
-    return STM<C>([f = std::decay_t<Fn>(std::forward<Fn>(f)), a, b](Transaction& tx) mutable -> C {
-      A x = a.run(tx);
-      B y = b.run(tx);
-      return f(std::move(x), std::move(y));
-    });
+    return STM<C>(runloop::lift2(std::forward<Fn>(f), a.share(), b.share()));
   }
   template <class A, class B>
   static STM<B> thenR(const STM<A>& a, const STM<B>& b) {
@@ -702,16 +1020,12 @@ struct Applicative<STMTag> : ApplicativeBase<STMTag, Applicative<STMTag>> {
   }
   template <class A, class B>
   static STM<A> thenL(const STM<A>& a, const STM<B>& b) {
-    return STM<A>([a, b](Transaction& tx) -> A {
-      if constexpr (std::is_void_v<A>) {
-        a.run(tx);
-        b.run(tx);
-      } else {
-        A x = a.run(tx);
-        b.run(tx);
-        return x;
-      }
-    });
+    // b's value (if any) is dropped once b has run.
+    if constexpr (std::is_void_v<A>)
+      return STM<A>(runloop::then(a.share(), runloop::map(b.share(), [](auto&&...) {})));
+    else
+      return STM<A>(runloop::lift2([](A x, Unit) { return x; }, a.share(),
+                                   runloop::map(b.share(), [](auto&&...) { return Unit{}; })));
   }
 };
 template <>

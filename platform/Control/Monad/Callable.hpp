@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include <platform/Control/Monad/RunLoop.hpp>
@@ -80,18 +81,25 @@ class SharedFunction<R(Args...)> {
 
   R operator()(Args... args) const { return impl_->call(std::forward<Args>(args)...); }
   explicit operator bool() const noexcept { return impl_ != nullptr; }
+  // The callable held, when it is an F (else null); it lives as long as any copy of this.
+  template <class F>
+  const F* target() const noexcept {
+    return impl_ ? static_cast<const F*>(impl_->target(typeid(F))) : nullptr;
+  }
 
  private:
   struct Base {
     mutable std::atomic<std::size_t> refs{1};
     virtual ~Base() = default;
     virtual R call(Args... args) const = 0;
+    virtual const void* target(const std::type_info& t) const noexcept = 0;
   };
   template <class F>
   struct Impl final : Base {
     explicit Impl(F&& f) : fn(std::move(f)) {}
     explicit Impl(const F& f) : fn(f) {}
     R call(Args... args) const override { return fn(std::forward<Args>(args)...); }
+    const void* target(const std::type_info& t) const noexcept override { return t == typeid(F) ? &fn : nullptr; }
     F fn;
   };
   static void release(const Base* p) noexcept {

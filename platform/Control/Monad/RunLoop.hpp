@@ -289,7 +289,7 @@ class MapNode final : public Node {
     return nullptr;
   }
 
- private:
+  // Leaves g()'s value (nothing for a void B) in the slot; other map nodes use it too.
   template <class G>
   static void finish(Machine& m, G&& g) {
     if constexpr (std::is_void_v<B>) {
@@ -375,6 +375,7 @@ LoopStep borrowStep(const Program<A>& p) noexcept {
 //   bool more(const Acc&) const;                 — whether another step runs
 //   LoopStep step(Acc&) const;                   — the next step (it may advance a position in Acc)
 //   void absorb(Acc&, Step&&) const;             — takes a step's value
+//   void absorb(Acc&) const;                     — the same for a step of no value (void)
 //   Result finish(Acc&&) const;                  — the loop's value
 template <class Body>
 class LoopNode final : public Node {
@@ -393,6 +394,7 @@ class LoopNode final : public Node {
     std::unique_ptr<Acc> acc(static_cast<Acc*>(data));
     if constexpr (std::is_void_v<Step>) {
       m.slot.take<void>();
+      body_.absorb(*acc);
     } else {
       body_.absorb(*acc, m.slot.take<Step>());
     }
@@ -550,6 +552,7 @@ struct IndexLoop {
     absorb_(a.value, a.i, std::forward<X>(x));
     ++a.i;
   }
+  void absorb(Acc& a) const { ++a.i; }
   R finish(Acc&& a) const { return finish_(std::move(a.value)); }
   using StepType = Step;
 };

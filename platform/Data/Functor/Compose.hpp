@@ -41,11 +41,15 @@ struct Applicative<ComposeTag<F, G>> : ApplicativeBase<ComposeTag<F, G>, Applica
     using T = std::decay_t<A>;
     return Compose<F, G, T>{Applicative<F>::pure(Applicative<G>::pure(std::forward<A>(a)))};
   }
-  template <class Fn, class A, class B>
-  static auto liftA2(Fn&& f, const Compose<F, G, A>& a, const Compose<F, G, B>& b) {
-    using C = ResultOf<Fn&, const A&, const B&>;
+  // Rvalues are handed on as rvalues, so the layers below may move what they hold.
+  template <class Fn, class CA, class CB>
+  static auto liftA2(Fn&& f, CA&& a, CB&& b) {
+    using C = ResultOf<Fn&, const elemOf<std::remove_cvref_t<CA>>&, const elemOf<std::remove_cvref_t<CB>>&>;
     return Compose<F, G, C>{Applicative<F>::liftA2(
-        [&f](const auto& ga, const auto& gb) { return Applicative<G>::liftA2(f, ga, gb); }, a.getCompose, b.getCompose)};
+        [&f](auto&& ga, auto&& gb) {
+          return Applicative<G>::liftA2(f, std::forward<decltype(ga)>(ga), std::forward<decltype(gb)>(gb));
+        },
+        detail::fwdElem<CA>(a.getCompose), detail::fwdElem<CB>(b.getCompose))};
   }
 };
 template <class F, class G>

@@ -41,10 +41,12 @@ struct Applicative<ProductTag<F, G>> : ApplicativeBase<ProductTag<F, G>, Applica
   static auto pure(const A& a) {
     return functor::Product<F, G, A>{Applicative<F>::pure(a), Applicative<G>::pure(a)};
   }
-  template <class Fn, class A, class B>
-  static auto liftA2(Fn&& f, const functor::Product<F, G, A>& a, const functor::Product<F, G, B>& b) {
-    using C = ResultOf<Fn&, const A&, const B&>;
-    return functor::Product<F, G, C>{Applicative<F>::liftA2(f, a.first, b.first), Applicative<G>::liftA2(f, a.second, b.second)};
+  template <class Fn, class PA, class PB>
+  static auto liftA2(Fn&& f, PA&& a, PB&& b) {
+    using C = ResultOf<Fn&, const elemOf<std::remove_cvref_t<PA>>&, const elemOf<std::remove_cvref_t<PB>>&>;
+    return functor::Product<F, G, C>{
+        Applicative<F>::liftA2(f, detail::fwdElem<PA>(a.first), detail::fwdElem<PB>(b.first)),
+        Applicative<G>::liftA2(f, detail::fwdElem<PA>(a.second), detail::fwdElem<PB>(b.second))};
   }
 };
 template <class F, class G>

@@ -42,9 +42,10 @@ struct Applicative<ReverseTag<F>> : ApplicativeBase<ReverseTag<F>, Applicative<R
   static auto pure(A&& a) {
     return Reverse<F, std::decay_t<A>>{Applicative<F>::pure(std::forward<A>(a))};
   }
-  template <class Fn, class A, class B>
-  static auto liftA2(Fn&& f, const Reverse<F, A>& a, const Reverse<F, B>& b) {
-    auto r = Applicative<F>::liftA2(std::forward<Fn>(f), a.getReverse, b.getReverse);
+  template <class Fn, class RA, class RB>
+  static auto liftA2(Fn&& f, RA&& a, RB&& b) {
+    auto r = Applicative<F>::liftA2(std::forward<Fn>(f), detail::fwdElem<RA>(a.getReverse),
+                                    detail::fwdElem<RB>(b.getReverse));
     return Reverse<F, elemOf<decltype(r)>>{std::move(r)};
   }
 };

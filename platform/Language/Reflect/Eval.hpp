@@ -26,6 +26,7 @@
 
 #include <platform/Control/Exception.hpp>
 #include <platform/Language/Reflect/Lift.hpp>
+#include <platform/System/StackGuard.hpp>
 
 namespace platform {
 
@@ -194,7 +195,16 @@ struct EvalExp<std::tuple<Ts...>> {
 // ---- the default from the one type declaration ----
 template <Declared T>
 struct EvalDeclared {
+  // A recursive type evaluates its fields by recursion, as deep as the expression: through
+  // the stack guard, so a deep expression moves to fresh stack instead of overflowing.
   static T eval(const Exp& e) {
+    std::optional<T> out;
+    withStackRoom([&] { out.emplace(evalHere(e)); });
+    return std::move(*out);
+  }
+
+ private:
+  static T evalHere(const Exp& e) {
     const Exp& x = detail::stripSignatures(e);
     std::optional<T> result;
     if constexpr (DeclaredEnum<T>) {
@@ -209,7 +219,6 @@ struct EvalDeclared {
     return std::move(*result);
   }
 
- private:
   template <class C>
   static void tryConstructor(const C& c, const Exp& x, std::optional<T>& result) {
     if (result) return;

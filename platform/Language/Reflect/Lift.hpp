@@ -42,6 +42,7 @@
 #include <platform/Language/Reflect/Q.hpp>
 #include <platform/Language/Reflect/Syntax.hpp>
 #include <platform/Numeric/Integer.hpp>
+#include <platform/System/StackGuard.hpp>
 
 namespace platform {
 
@@ -232,7 +233,16 @@ Name declaredConstructorName(std::string_view constructor) {
 
 template <Declared T>
 struct LiftDeclared : LiftDefaults<T> {
+  // A recursive type lifts its fields by recursion, as deep as the value: through the stack
+  // guard, so a deep value moves to fresh stack instead of overflowing the thread's.
   static Q<Exp> lift(const T& x) {
+    std::optional<Q<Exp>> out;
+    withStackRoom([&] { out.emplace(liftHere(x)); });
+    return std::move(*out);
+  }
+
+ private:
+  static Q<Exp> liftHere(const T& x) {
     if constexpr (DeclaredEnum<T>) {
       const auto& names = Declare<T>::value.names;
       const auto k = static_cast<std::size_t>(x);
@@ -257,7 +267,6 @@ struct LiftDeclared : LiftDefaults<T> {
     }
   }
 
- private:
   template <class F>
   static Q<Exp> liftField(const F& v) {
     static_assert(Liftable<F>, "every field of a declared type lifted by default must be liftable");

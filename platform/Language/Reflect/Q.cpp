@@ -1,11 +1,22 @@
 #include <platform/Language/Reflect/Q.hpp>
 
+#include <utility>
+
 namespace platform {
 
 QContext& defaultQContext() {
   static QContext context;
   return context;
 }
+
+namespace detail {
+namespace {
+thread_local QContext* runningContext = nullptr;
+}
+QContext& currentQContext() noexcept { return runningContext ? *runningContext : defaultQContext(); }
+QContextScope::QContextScope(QContext& c) noexcept : saved_(std::exchange(runningContext, &c)) {}
+QContextScope::~QContextScope() { runningContext = saved_; }
+}  // namespace detail
 
 void QFail::showsPrec(int, String& out) const { out += message_; }
 

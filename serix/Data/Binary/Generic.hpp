@@ -25,9 +25,11 @@
 // a constructor is found in a number of steps logarithmic in n. Code and size arithmetic
 // is on 64-bit unsigned integers, never reduced to the code's width.
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 #include <platform/Data/Generic.hpp>
+#include <platform/System/StackGuard.hpp>
 #include <serix/Data/Binary/Class.hpp>
 
 namespace serix {
@@ -191,6 +193,10 @@ struct GSumGet {
 namespace detail {
 // Builds the value of a type without constructors: raises the undefined-value error.
 [[noreturn]] void undefinedValue();
+// The nesting of generic puts being built on this thread, and the nesting at which a put
+// is left to be built when its bytes are needed.
+inline thread_local int genericPutDepth = 0;
+inline constexpr int maxGenericPutDepth = 64;
 }  // namespace detail
 
 // The generic defaults of `put` and `get` over `platform::Generic<T>`; `putList` is the
@@ -205,7 +211,23 @@ struct BinaryGeneric : BinaryDefaults<T> {
       (void)x;
       return Put();
     } else {
-      return GBinaryPut<Rep>::gput(platform::Generic<T>::from(x));
+      // A recursive type's writer is built by a walk down its value, one generic put per
+      // level. Up to a fixed nesting the levels are built at once; a deeper one becomes a
+      // writer whose builder is made when its bytes are first needed, by the builder's
+      // runner, which runs it in a loop: building, running and freeing the writer of a
+      // value of any depth take a bounded stack.
+      if constexpr (std::is_copy_constructible_v<T>) {
+        if (detail::genericPutDepth >= detail::maxGenericPutDepth)
+          return putBuilder(platform::Builder::delay([x] { return execPut(BinaryGeneric::put(x)); }));
+        detail::NestingLevel level(detail::genericPutDepth);
+        return GBinaryPut<Rep>::gput(platform::Generic<T>::from(x));
+      } else {
+        // A value that cannot be kept for later is walked with room on the stack: as deep
+        // as the thread's stack bound allows, beyond it `platform::StackOverflow`.
+        std::optional<Put> p;
+        platform::withStackRoom([&] { p.emplace(GBinaryPut<Rep>::gput(platform::Generic<T>::from(x))); });
+        return std::move(*p);
+      }
     }
   }
   static Get<T> get() {

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -3567,7 +3568,7 @@ struct Lift<trievo::HashMap<K, V, H, E>> : LiftDefaults<trievo::HashMap<K, V, H,
 template <Evaluable K, Evaluable V, class H, class E>
 struct EvalExp<trievo::HashMap<K, V, H, E>> {
   using N = trievo::Node<K, V>;
-  static trievo::HashMap<K, V, H, E> eval(const Exp& e) { return trievo::HashMap<K, V, H, E>(node(e)); }
+  static trievo::HashMap<K, V, H, E> eval(const Exp& e) { return trievo::HashMap<K, V, H, E>(node(e, 0)); }
 
  private:
   static std::vector<Exp> arrayElements(const Exp& e) {
@@ -3584,7 +3585,12 @@ struct EvalExp<trievo::HashMap<K, V, H, E>> {
     V v = EvalExp<V>::eval(s.args[1]);
     return trievo::detail::newPair<K, V>(h, std::move(k), std::move(v));
   }
-  static N node(const Exp& e) {
+  // A trie branches on bitsPerSubkey bits of the hash per level, so a branch can stand only
+  // where bits of the hash remain below it: an expression nesting branches deeper than that
+  // spells no trie, and is refused before its depth can exhaust the stack.
+  static constexpr int maxBranchDepth =
+      static_cast<int>((std::numeric_limits<trievo::Hash>::digits + trievo::bitsPerSubkey - 1) / trievo::bitsPerSubkey);
+  static N node(const Exp& e, int depth) {
     using trievo::detail::nodeConName;
     detail::Spine s = detail::applicationSpine(e);
     if (detail::spineIs(s, nodeConName("Empty"), 0)) return N();
@@ -3600,9 +3606,10 @@ struct EvalExp<trievo::HashMap<K, V, H, E>> {
     }
     const bool full = detail::spineIs(s, nodeConName("Full"), 1);
     if (full || detail::spineIs(s, nodeConName("BitmapIndexed"), 2)) {
+      if (depth >= maxBranchDepth) detail::evalMismatch("a trie node within the depth of a hash", e);
       const trievo::Bitmap b = full ? trievo::fullBitmap : trievo::detail::evalWord(s.args[0]);
       std::vector<N> cs;
-      for (const Exp& x : arrayElements(s.args[full ? 0 : 1])) cs.push_back(node(x));
+      for (const Exp& x : arrayElements(s.args[full ? 0 : 1])) cs.push_back(node(x, depth + 1));
       if (cs.size() > trievo::detail::maxArrayLength) detail::evalMismatch("a children array", e);
       const auto k = full ? trievo::detail::Kind::Full : trievo::detail::Kind::BitmapIndexed;
       return N::fromRaw(trievo::detail::blockFromBuffer<N>(k, b, cs.data(), cs.size()));

@@ -25,6 +25,7 @@
 #include <platform/Control/Functor.hpp>
 #include <platform/Control/Monad.hpp>
 #include <platform/Control/Monad/Loop.hpp>
+#include <platform/Control/Monad/RunLoop.hpp>
 #include <platform/Data/Int.hpp>
 #include <platform/Data/Monoid.hpp>
 #include <platform/Data/Semigroup.hpp>
@@ -72,25 +73,94 @@ Terminal setupTerm(const String& name);
 // Loads the description named by TERM ("dumb" when TERM is unset or empty).
 Terminal setupTermFromEnv();
 
+namespace detail {
+template <class A>
+struct QueryNode;
+}  // namespace detail
+
 // A query against a terminal: a value, or nothing when the terminal lacks what is asked.
 // Copies share the query, so the combinators below, which hold their operands, cost
 // constant time whatever the operands hold.
+//
+// A query is a tree of shared nodes (a call, a bind, a map, a combination, a choice); a run
+// turns it into a program of the run loop (platform/Control/Monad/RunLoop.hpp), each node
+// making the program of the queries it holds only when the run reaches them. So a chain
+// of queries of any length and association (left-nested binds, a recursion through bind)
+// runs in constant thread stack, and a query whose last copy goes is freed through the run
+// loop's disposal queue, so dropping a chain of any length uses constant stack.
 template <class A>
 class Capability {
  public:
   using value_type = A;
   using Fn = std::function<std::optional<A>(const Terminal&)>;
+  using Node = detail::QueryNode<A>;
   // The query that is always absent.
   Capability() = default;
-  explicit Capability(Fn f) : run_(std::make_shared<const Fn>(std::move(f))) {}
-  std::optional<A> operator()(const Terminal& t) const {
-    if (!run_) return std::nullopt;
-    return (*run_)(t);
+  explicit Capability(Fn f);
+  // The query of a node of the combinators (args make the node N).
+  template <class N, class... Args>
+  static Capability made(Args&&... args) {
+    Capability c;
+    c.node_ = std::shared_ptr<const Node>(new N(std::forward<Args>(args)...), &dispose);
+    return c;
   }
+  std::optional<A> operator()(const Terminal& t) const;
+  // The program of one run against t; t must outlive it.
+  platform::Program<std::optional<A>> program(const Terminal& t) const;
 
  private:
-  std::shared_ptr<const Fn> run_;
+  static void dispose(const Node* n) noexcept {
+    platform::runloop::disposeLater(const_cast<Node*>(n), [](void* p) noexcept { delete static_cast<Node*>(p); });
+  }
+  std::shared_ptr<const Node> node_;
 };
+
+namespace detail {
+// One node of a query: `program(self, t)` is the program of a run against t, self the
+// owning handle of this node (the program keeps it alive while it runs).
+template <class A>
+struct QueryNode {
+  virtual ~QueryNode() = default;
+  virtual platform::Program<std::optional<A>> program(const std::shared_ptr<const QueryNode>& self,
+                                                      const Terminal& t) const = 0;
+  // The function of a query given as one (run directly, without a program), else null.
+  virtual const std::function<std::optional<A>(const Terminal&)>* call() const noexcept { return nullptr; }
+};
+// The program of c against t, made when the run reaches it (so that making the program of
+// a chain takes one step, whatever the chain holds).
+template <class A>
+platform::Program<std::optional<A>> deferredProgram(const Capability<A>& c, const Terminal& t) {
+  return platform::Program<std::optional<A>>::defer([c, &t] { return c.program(t); });
+}
+// A query given as a function.
+template <class A>
+struct CallQuery final : QueryNode<A> {
+  explicit CallQuery(std::function<std::optional<A>(const Terminal&)> f) : fn(std::move(f)) {}
+  platform::Program<std::optional<A>> program(const std::shared_ptr<const QueryNode<A>>& self,
+                                              const Terminal& t) const override {
+    return platform::Program<std::optional<A>>::delay(
+        [self, &t] { return static_cast<const CallQuery&>(*self).fn(t); });
+  }
+  const std::function<std::optional<A>(const Terminal&)>* call() const noexcept override { return &fn; }
+  std::function<std::optional<A>(const Terminal&)> fn;
+};
+}  // namespace detail
+
+template <class A>
+Capability<A>::Capability(Fn f) {
+  *this = made<detail::CallQuery<A>>(std::move(f));
+}
+template <class A>
+std::optional<A> Capability<A>::operator()(const Terminal& t) const {
+  if (node_)
+    if (const auto* f = node_->call()) return (*f)(t);
+  return program(t).run();
+}
+template <class A>
+platform::Program<std::optional<A>> Capability<A>::program(const Terminal& t) const {
+  if (!node_) return platform::Program<std::optional<A>>::pure(std::nullopt);
+  return node_->program(node_, t);
+}
 
 namespace detail {
 // `set_curterm`: makes the record current and returns the previously current one.
@@ -118,14 +188,77 @@ Capability<String> tiGetStr(const String& name);
 
 // ---- the query combinators ----
 
+namespace detail {
+// f of the query's value, when present.
+template <class B, class A, class Fn>
+struct MapQuery final : QueryNode<B> {
+  MapQuery(Fn fn, Capability<A> c) : f(std::move(fn)), inner(std::move(c)) {}
+  platform::Program<std::optional<B>> program(const std::shared_ptr<const QueryNode<B>>& self,
+                                              const Terminal& t) const override {
+    return platform::runloop::map(deferredProgram(inner, t), [self](std::optional<A> a) -> std::optional<B> {
+      if (!a) return std::nullopt;
+      return static_cast<const MapQuery&>(*self).f(std::as_const(*a));
+    });
+  }
+  Fn f;
+  Capability<A> inner;
+};
+// The left query, then (when present) the right one, then f of both values.
+template <class C, class A, class B, class Fn>
+struct Lift2Query final : QueryNode<C> {
+  Lift2Query(Fn fn, Capability<A> a, Capability<B> b) : f(std::move(fn)), left(std::move(a)), right(std::move(b)) {}
+  platform::Program<std::optional<C>> program(const std::shared_ptr<const QueryNode<C>>& self,
+                                              const Terminal& t) const override {
+    using PC = platform::Program<std::optional<C>>;
+    return platform::runloop::bind(deferredProgram(left, t), [self, &t](std::optional<A> a) -> PC {
+      if (!a) return PC::pure(std::nullopt);
+      const auto& me = static_cast<const Lift2Query&>(*self);
+      return platform::runloop::map(me.right.program(t), [self, a = std::move(a)](std::optional<B> b) -> std::optional<C> {
+        if (!b) return std::nullopt;
+        return static_cast<const Lift2Query&>(*self).f(std::as_const(*a), std::as_const(*b));
+      });
+    });
+  }
+  Fn f;
+  Capability<A> left;
+  Capability<B> right;
+};
+// The query, then (when present) the query k makes of its value.
+template <class B, class A, class K>
+struct BindQuery final : QueryNode<B> {
+  BindQuery(Capability<A> c, K kont) : inner(std::move(c)), k(std::move(kont)) {}
+  platform::Program<std::optional<B>> program(const std::shared_ptr<const QueryNode<B>>& self,
+                                              const Terminal& t) const override {
+    using PB = platform::Program<std::optional<B>>;
+    return platform::runloop::bind(deferredProgram(inner, t), [self, &t](std::optional<A> a) -> PB {
+      if (!a) return PB::pure(std::nullopt);
+      return static_cast<const BindQuery&>(*self).k(std::as_const(*a)).program(t);
+    });
+  }
+  Capability<A> inner;
+  K k;
+};
+// The left query's value when present, else the right query's.
+template <class A>
+struct AltQuery final : QueryNode<A> {
+  AltQuery(Capability<A> a, Capability<A> b) : left(std::move(a)), right(std::move(b)) {}
+  platform::Program<std::optional<A>> program(const std::shared_ptr<const QueryNode<A>>& self,
+                                              const Terminal& t) const override {
+    using PA = platform::Program<std::optional<A>>;
+    return platform::runloop::bind(deferredProgram(left, t), [self, &t](std::optional<A> x) -> PA {
+      if (x) return PA::pure(std::move(x));
+      return static_cast<const AltQuery&>(*self).right.program(t);
+    });
+  }
+  Capability<A> left;
+  Capability<A> right;
+};
+}  // namespace detail
+
 template <class Fn, class A>
 auto fmap(Fn f, const Capability<A>& c) {
   using B = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-  return Capability<B>([f = std::move(f), c](const Terminal& t) -> std::optional<B> {
-    std::optional<A> a = c(t);
-    if (!a) return std::nullopt;
-    return f(*a);
-  });
+  return Capability<B>::template made<detail::MapQuery<B, A, Fn>>(std::move(f), c);
 }
 template <class B, class A>
 Capability<B> replace(B b, const Capability<A>& c) {
@@ -144,13 +277,7 @@ Capability<A> return_(A a) {
 template <class Fn, class A, class B>
 auto liftA2(Fn f, const Capability<A>& ca, const Capability<B>& cb) {
   using C = std::decay_t<std::invoke_result_t<Fn&, const A&, const B&>>;
-  return Capability<C>([f = std::move(f), ca, cb](const Terminal& t) -> std::optional<C> {
-    std::optional<A> a = ca(t);
-    if (!a) return std::nullopt;
-    std::optional<B> b = cb(t);
-    if (!b) return std::nullopt;
-    return f(*a, *b);
-  });
+  return Capability<C>::template made<detail::Lift2Query<C, A, B, Fn>>(std::move(f), ca, cb);
 }
 template <class F, class A>
 auto ap(const Capability<F>& cf, const Capability<A>& ca) {
@@ -168,11 +295,7 @@ template <class A, class K>
 auto bind(const Capability<A>& c, K k) {
   using CB = std::decay_t<std::invoke_result_t<K&, const A&>>;
   using B = typename CB::value_type;
-  return Capability<B>([c, k = std::move(k)](const Terminal& t) -> std::optional<B> {
-    std::optional<A> a = c(t);
-    if (!a) return std::nullopt;
-    return k(*a)(t);
-  });
+  return Capability<B>::template made<detail::BindQuery<B, A, K>>(c, std::move(k));
 }
 template <class A, class B>
 Capability<B> then(const Capability<A>& ca, const Capability<B>& cb) {
@@ -185,11 +308,7 @@ Capability<A> empty() {
 // The left query's value when present (the right query is then not run), else the right's.
 template <class A>
 Capability<A> alt(const Capability<A>& a, const Capability<A>& b) {
-  return Capability<A>([a, b](const Terminal& t) {
-    std::optional<A> x = a(t);
-    if (x) return x;
-    return b(t);
-  });
+  return Capability<A>::template made<detail::AltQuery<A>>(a, b);
 }
 template <class A>
 Capability<A> mzero() {

@@ -146,6 +146,17 @@ struct Applicative<contexo::EnvTTag<E, W>> : ApplicativeBase<contexo::EnvTTag<E,
     auto r = Applicative<W>::ap(f.underlying, x.underlying);
     return contexo::EnvT<E, W, elemOf<decltype(r)>>{Semigroup<E>::sappend(f.environment, x.environment), std::move(r)};
   }
+  // The two values combined by W's own liftA2, each operand's parts moved on when it is an
+  // rvalue: a traversal hands the results gathered so far from step to step without
+  // copying them.
+  template <class Fn, class X, class Y>
+    requires std::is_same_v<tagOf<std::remove_cvref_t<X>>, contexo::EnvTTag<E, W>> &&
+             std::is_same_v<tagOf<std::remove_cvref_t<Y>>, contexo::EnvTTag<E, W>>
+  static auto liftA2(Fn&& f, X&& x, Y&& y) {
+    auto r = Applicative<W>::liftA2(std::forward<Fn>(f), std::forward<X>(x).underlying, std::forward<Y>(y).underlying);
+    E e = Semigroup<E>::sappend(std::forward<X>(x).environment, std::forward<Y>(y).environment);
+    return contexo::EnvT<E, W, elemOf<decltype(r)>>{std::move(e), std::move(r)};
+  }
 };
 
 template <class E, class W>

@@ -174,6 +174,22 @@ struct Applicative<contexo::StoreTTag<S, W>> : ApplicativeBase<contexo::StoreTTa
     auto fs = Functor<W>::fmap([](const std::function<Fn(S)>& g) { return contexo::detail::pointwise<S, A>(g); }, f.accessors);
     return contexo::StoreT<S, W, B>{Applicative<W>::ap(fs, x.accessors), Semigroup<S>::sappend(f.position, x.position)};
   }
+  // One accessor reading both at the same position, the left one first, and giving h of
+  // their values as they come (a traversal's gathered results move on, never copied).
+  template <class Fn, class A, class B>
+  static auto liftA2(Fn&& h, const contexo::StoreT<S, W, A>& x, const contexo::StoreT<S, W, B>& y) {
+    using C = ResultOf<Fn&, A, B>;
+    auto acc = Applicative<W>::liftA2(
+        [h = std::decay_t<Fn>(std::forward<Fn>(h))](const std::function<A(S)>& g1, const std::function<B(S)>& g2) {
+          return contexo::detail::sharedFunction<C(S)>([h, g1, g2](S t) {
+            A a = g1(t);
+            B b = g2(std::move(t));
+            return h(std::move(a), std::move(b));
+          });
+        },
+        x.accessors, y.accessors);
+    return contexo::StoreT<S, W, C>{std::move(acc), Semigroup<S>::sappend(x.position, y.position)};
+  }
 };
 
 }  // namespace platform

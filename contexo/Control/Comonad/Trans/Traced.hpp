@@ -183,6 +183,21 @@ struct Applicative<contexo::TracedTTag<M, W>> : ApplicativeBase<contexo::TracedT
     auto fs = Functor<W>::fmap([](const std::function<Fn(M)>& g) { return contexo::detail::pointwiseAt<M, A>(g); }, f.runTracedT);
     return contexo::TracedT<M, W, B>{Applicative<W>::ap(fs, x.runTracedT)};
   }
+  // One accessor reading both at the same value, the left one first, and giving h of their
+  // values as they come (a traversal's gathered results move on, never copied).
+  template <class Fn, class A, class B>
+  static auto liftA2(Fn&& h, const contexo::TracedT<M, W, A>& x, const contexo::TracedT<M, W, B>& y) {
+    using C = ResultOf<Fn&, A, B>;
+    return contexo::TracedT<M, W, C>{Applicative<W>::liftA2(
+        [h = std::decay_t<Fn>(std::forward<Fn>(h))](const std::function<A(M)>& g1, const std::function<B(M)>& g2) {
+          return contexo::detail::sharedFunction<C(M)>([h, g1, g2](M p) {
+            A a = g1(p);
+            B b = g2(std::move(p));
+            return h(std::move(a), std::move(b));
+          });
+        },
+        x.runTracedT, y.runTracedT)};
+  }
 };
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 #pragma once
 // The catch transformer `CatchT<M, A>`: throwing and catching without the platform's
-// exception machinery. Its one field, `runCatchT`, gives the inner computation, whose result
-// is `Either<SomeException, A>`: Right of a value, or Left of the exception the computation
+// exception machinery. `runCatchT()` gives the inner computation, whose result is
+// `Either<SomeException, A>`: Right of a value, or Left of the exception the computation
 // ended with. `Catch<A>` is the transformer over `Identity`, and `runCatch` gives its Either.
+// A computation is built from a function giving the inner computation
+// (`CatchT<M, A>{[] { … }}`); it holds one shared function, `runBase`, giving the computation
+// of its base: M itself, except over Identity, where the base is the run loop's `Program`.
 //
 // A Left stops the rest of a chain, but what the inner computation did before (state
 // changes, output, input/output actions) has happened and stays. Only exceptions carried as
@@ -10,11 +13,14 @@
 // `CatchT` over IO) passes through `catch_` and `generalBracket` untouched, and the release
 // step does not run for it.
 //
-// Over an inner type whose binds wait for the run (IO, the transformers over it), CatchT's
-// binds do too: each combination makes its first part's inner computation only when it runs,
-// so chains of any length and association, catches nested to any depth, and the
-// combinators' loops run in constant stack over IO. Over `Identity` (`Catch`) a combination
-// is evaluated when it is built.
+// Over Identity (`Catch`, on Program) and over an inner type whose binds wait for the run
+// (IO, the transformers over it), CatchT's binds wait for the run too: each combination makes
+// its first part's base computation only when it runs, so chains of any length and
+// association, catches and brackets nested to any depth, and the combinators' loops (one
+// loop of the base, stopping at the first Left) run in constant stack and linear time. A
+// `Catch` runs its whole chain in the run loop when `runCatchT`/`runCatch` is called, and
+// gives an Identity only there; the functions of the combinators over it (mapM_, foldM,
+// traverse, …) are called as the loop reaches their step, at each run.
 //
 // `mask` and `uninterruptibleMask` mask nothing (restore is the identity), so a CatchT over
 // IO gives no protection against asynchronous exceptions. `generalBracket` runs the release
@@ -35,10 +41,13 @@
 // Lifting (`lift`, `liftIO`), `MonadState` and `MonadReader` come from the inner type;
 // `MonadWriter` is the inner type's, with `listen` and `pass` leaving a Left alone. Over an
 // inner type with all three, `CatchT` is a `MonadRWS` instance (platform::MonadRWS).
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <faultline/Control/Monad/Catch.hpp>
+#include <platform/Control/Monad/Trans/Except.hpp>
+#include <platform/Control/Monad/Trans/Internal.hpp>
 #include <platform/Control/Monad/Trans/RWSClass.hpp>
 #include <platform/Data/Foldable.hpp>
 #include <platform/Data/Functor/Identity.hpp>
@@ -46,16 +55,53 @@
 
 namespace faultline {
 
+namespace detail {
+// Whether a catch transformer over M runs on the run loop's pure base (over Identity).
+template <class M>
+inline constexpr bool catchOnProgram = std::is_same_v<M, platform::IdentityTag>;
+}  // namespace detail
+
 template <class M, class A>
 struct CatchT {
-  platform::SharedFunction<platform::Apply<M, Either<SomeException, A>>()> runCatchT;
+  // The computation type the transformer runs on: `Program` over Identity (a chain runs in
+  // the run loop and becomes an Identity only at `runCatchT`), M itself otherwise.
+  using Base = platform::detail::BaseOf<M>;
+  platform::SharedFunction<platform::Apply<Base, Either<SomeException, A>>()> runBase;
+
+  CatchT() = default;
+  template <class F>
+  CatchT(platform::detail::FromBase, F&& f) : runBase(std::forward<F>(f)) {}
+  // From a function giving the inner computation.
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, CatchT> &&
+             std::is_invocable_r_v<platform::Apply<M, Either<SomeException, A>>, const std::decay_t<F>&>)
+  CatchT(F&& f) : runBase(fromInner(std::decay_t<F>(std::forward<F>(f)))) {}
+
+  // The inner computation; over Identity the whole chain runs now, in the run loop.
+  platform::Apply<M, Either<SomeException, A>> runCatchT() const {
+    if constexpr (detail::catchOnProgram<M>) return {runBase().run()};
+    else return runBase();
+  }
   auto operator()() const { return runCatchT(); }
+
+ private:
+  template <class F>
+  static auto fromInner(F f) {
+    if constexpr (detail::catchOnProgram<M>)
+      return [f = std::move(f)]() {
+        return platform::detail::Inner<M>::template fromUser<Either<SomeException, A>>(f());
+      };
+    else return f;
+  }
 };
 template <class M>
 struct CatchTTag {
   template <class A>
   using apply = CatchT<M, A>;
   using inner = M;
+  // The combinators' loop runs as the base's own loop where the base has one (Class.hpp);
+  // a Left step stops it and is its value.
+  using Shape = platform::detail::Abortable<M, platform::detail::ExceptOps<SomeException>>;
   static constexpr bool ownsState = false, ownsReader = false, ownsWriter = true;
   template <class Fn, class A>
   static auto mapInner(Fn&& f, const CatchT<M, A>& m) {
@@ -95,26 +141,38 @@ template <class M>
 using WriterOutputOf =
     typename platform::elemOf<decltype(platform::MonadWriter<M>::listen(std::declval<const platform::Apply<M, Unit>&>()))>::second_type;
 
+// The outcome e as a computation of the base (over Identity, handed to the run loop once).
 template <class M, class A>
 auto yieldCatch(Either<SomeException, A> e) {
-  return platform::Applicative<M>::pure(std::move(e));
+  if constexpr (catchOnProgram<M>) return platform::detail::Inner<M>::pure(std::move(e));
+  else return platform::Applicative<M>::pure(std::move(e));
+}
+// `mx >>= k` in the base.
+template <class M, class MX, class K>
+auto bindBase(MX&& mx, K&& k) {
+  if constexpr (catchOnProgram<M>) return platform::detail::Inner<M>::bind(std::forward<MX>(mx), std::forward<K>(k));
+  else return platform::Monad<M>::bind(std::forward<MX>(mx), std::forward<K>(k));
 }
 
-// The inner computation of t, as the first part of a combination: over an inner type whose
-// binds wait for the run (IO, the transformers over it), made when the combination runs, so
-// that a chain of combinations of any association, or of catches nested to any depth, is
-// built one level at a time inside the run loop (constant stack over a stack-safe base);
-// over any other inner type, made now.
+// The base computation of t, as the first part of a combination: over Identity (Program)
+// and over an inner type whose binds wait for the run (IO, the transformers over it), made
+// when the combination runs, so that a chain of combinations of any association, or of
+// catches nested to any depth, is built one level at a time inside the run loop (constant
+// stack); over any other inner type, made now.
 template <class M, class A>
 auto innerOf(const CatchT<M, A>& t) {
-  using R = decltype(t.runCatchT());
-  auto make = [t]() { return t.runCatchT(); };
-  if constexpr (requires { R::defer(make); }) {
-    return R::defer(std::move(make));
-  } else if constexpr (platform::defersBind<M>) {
-    return platform::Monad<M>::bind(platform::Applicative<M>::pure(Unit{}), [make](const Unit&) { return make(); });
+  using R = decltype(t.runBase());
+  if constexpr (catchOnProgram<M>) {
+    return platform::detail::Inner<M>::defer(t.runBase);
   } else {
-    return make();
+    auto make = [t]() { return t.runBase(); };
+    if constexpr (requires { R::defer(make); }) {
+      return R::defer(std::move(make));
+    } else if constexpr (platform::defersBind<M>) {
+      return platform::Monad<M>::bind(platform::Applicative<M>::pure(Unit{}), [make](const Unit&) { return make(); });
+    } else {
+      return make();
+    }
   }
 }
 
@@ -144,9 +202,11 @@ struct platform::TagOf<faultline::CatchT<M, A>> {
   using type = faultline::CatchTTag<M>;
   using elem = A;
 };
-// Over an inner type that defers its binds, so does CatchT (its combinators then loop).
+// Over Identity (on Program) and over an inner type that defers its binds, CatchT defers
+// its binds (its combinators then loop).
 template <class M>
-inline constexpr bool platform::defersBind<faultline::CatchTTag<M>> = platform::defersBind<M>;
+inline constexpr bool platform::defersBind<faultline::CatchTTag<M>> =
+    faultline::detail::catchOnProgram<M> || platform::defersBind<M>;
 
 template <class M>
 struct platform::Functor<faultline::CatchTTag<M>>
@@ -155,12 +215,12 @@ struct platform::Functor<faultline::CatchTTag<M>>
   static auto fmap(Fn f, const faultline::CatchT<M, A>& t) {
     using B = ResultOf<Fn&, A>;
     using E = Either<SomeException, B>;
-    return faultline::CatchT<M, B>{[f = std::move(f), t]() {
-      return Monad<M>::bind(faultline::detail::innerOf(t), [f](const Either<SomeException, A>& e) {
+    return faultline::CatchT<M, B>(detail::fromBase, [f = std::move(f), t]() {
+      return faultline::detail::bindBase<M>(faultline::detail::innerOf(t), [f](const Either<SomeException, A>& e) {
         if (e.isLeft()) return faultline::detail::yieldCatch<M>(E::left(e.leftValue()));
         return faultline::detail::yieldCatch<M>(E::right(f(e.rightValue())));
       });
-    }};
+    });
   }
 };
 
@@ -173,12 +233,12 @@ struct platform::Monad<faultline::CatchTTag<M>>
     using TB = ResultOf<K&, A>;
     using B = elemOf<TB>;
     using E = Either<SomeException, B>;
-    return TB{[t, k = std::move(k)]() {
-      return Monad<M>::bind(faultline::detail::innerOf(t), [k](const Either<SomeException, A>& e) {
+    return TB(detail::fromBase, [t, k = std::move(k)]() {
+      return faultline::detail::bindBase<M>(faultline::detail::innerOf(t), [k](const Either<SomeException, A>& e) {
         if (e.isLeft()) return faultline::detail::yieldCatch<M>(E::left(e.leftValue()));
-        return k(e.rightValue()).runCatchT();
+        return k(e.rightValue()).runBase();
       });
-    }};
+    });
   }
 };
 
@@ -188,8 +248,9 @@ struct platform::Applicative<faultline::CatchTTag<M>>
   template <class A>
   static auto pure(A&& a) {
     using T = std::decay_t<A>;
-    return faultline::CatchT<M, T>{
-        [a = T(std::forward<A>(a))]() { return faultline::detail::yieldCatch<M>(Either<SomeException, T>::right(a)); }};
+    return faultline::CatchT<M, T>(detail::fromBase, [a = T(std::forward<A>(a))]() {
+      return faultline::detail::yieldCatch<M>(Either<SomeException, T>::right(a));
+    });
   }
   // The first runs first; a Left from it stops before the second.
   template <class Fn, class A, class B>
@@ -205,17 +266,18 @@ struct platform::Alternative<faultline::CatchTTag<M>>
     : platform::AlternativeBase<faultline::CatchTTag<M>, platform::Alternative<faultline::CatchTTag<M>>> {
   template <class A>
   static faultline::CatchT<M, A> empty() {
-    return {[]() { return faultline::detail::yieldCatch<M>(Either<SomeException, A>::left(faultline::detail::emptyException())); }};
+    return {detail::fromBase,
+            []() { return faultline::detail::yieldCatch<M>(Either<SomeException, A>::left(faultline::detail::emptyException())); }};
   }
   // u runs only when t gives Left, after t's effects; t's exception is dropped.
   template <class A>
   static faultline::CatchT<M, A> alt(const faultline::CatchT<M, A>& t, const faultline::CatchT<M, A>& u) {
-    return {[t, u]() {
-      return Monad<M>::bind(faultline::detail::innerOf(t), [u](const Either<SomeException, A>& e) {
-        if (e.isRight()) return faultline::detail::yieldCatch<M>(e);
-        return u.runCatchT();
-      });
-    }};
+    return {detail::fromBase, [t, u]() {
+              return faultline::detail::bindBase<M>(faultline::detail::innerOf(t), [u](const Either<SomeException, A>& e) {
+                if (e.isRight()) return faultline::detail::yieldCatch<M>(e);
+                return u.runBase();
+              });
+            }};
   }
   // v once, then many(v) appended behind its value; a Left from the first run is the result.
   template <class A>
@@ -234,7 +296,7 @@ struct platform::Alternative<faultline::CatchTTag<M>>
   static faultline::CatchT<M, std::vector<A>> many(const faultline::CatchT<M, A>& v) {
     using E = Either<SomeException, std::vector<A>>;
     if constexpr (std::is_same_v<M, platform::IdentityTag>) {
-      return {[v]() {
+      return {detail::fromBase, [v]() {
         std::vector<A> out;
         for (;;) {
           Either<SomeException, A> e = v.runCatchT().runIdentity;
@@ -287,9 +349,9 @@ template <class M>
 struct platform::MonadFail<faultline::CatchTTag<M>> {
   template <class A>
   static faultline::CatchT<M, A> fail(const String& message) {
-    return {[e = faultline::detail::failException(message)]() {
-      return faultline::detail::yieldCatch<M>(Either<SomeException, A>::left(e));
-    }};
+    return {detail::fromBase, [e = faultline::detail::failException(message)]() {
+              return faultline::detail::yieldCatch<M>(Either<SomeException, A>::left(e));
+            }};
   }
 };
 
@@ -310,7 +372,7 @@ struct platform::MonadTrans<faultline::CatchTTag<M>> {
   static auto lift(MA&& m) {
     using A = elemOf<MA>;
     return faultline::CatchT<M, A>{[mk = faultline::detail::producer<M>(std::forward<MA>(m))]() {
-      return Monad<M>::bind(mk(), [](A a) { return faultline::detail::yieldCatch<M>(Either<SomeException, A>::right(std::move(a))); });
+      return Monad<M>::bind(mk(), [](A a) { return Applicative<M>::pure(Either<SomeException, A>::right(std::move(a))); });
     }};
   }
 };
@@ -405,7 +467,8 @@ struct MonadThrow<CatchTTag<M>> {
   // Left of toException(e); nothing is raised.
   template <class A, class E>
   static CatchT<M, A> throwM(const CallStack&, const E& e) {
-    return {[s = platform::toException(e)]() { return detail::yieldCatch<M>(Either<SomeException, A>::left(s)); }};
+    return {platform::detail::fromBase,
+            [s = platform::toException(e)]() { return detail::yieldCatch<M>(Either<SomeException, A>::left(s)); }};
   }
 };
 template <class M>
@@ -414,14 +477,14 @@ struct MonadCatch<CatchTTag<M>> {
   // A Right, or a Left whose exception is not an E, is given back unchanged.
   template <class E, class A, class H>
   static CatchT<M, A> catch_(const CallStack&, const CatchT<M, A>& body, H handler) {
-    return {[body, handler = std::move(handler)]() {
-      return platform::Monad<M>::bind(detail::innerOf(body), [handler](const Either<SomeException, A>& e) {
-        if (e.isRight()) return detail::yieldCatch<M>(e);
-        std::optional<E> x = platform::fromException<E>(e.leftValue());
-        if (!x) return detail::yieldCatch<M>(e);
-        return handler(std::as_const(*x)).runCatchT();
-      });
-    }};
+    return {platform::detail::fromBase, [body, handler = std::move(handler)]() {
+              return detail::bindBase<M>(detail::innerOf(body), [handler](const Either<SomeException, A>& e) {
+                if (e.isRight()) return detail::yieldCatch<M>(e);
+                std::optional<E> x = platform::fromException<E>(e.leftValue());
+                if (!x) return detail::yieldCatch<M>(e);
+                return handler(std::as_const(*x)).runBase();
+              });
+            }};
   }
 };
 template <class M>
@@ -446,24 +509,23 @@ struct MonadMask<CatchTTag<M>> {
     using EB = Either<SomeException, B>;
     using EC = Either<SomeException, C>;
     using Out = Either<SomeException, std::pair<B, C>>;
-    using Mo = platform::Monad<M>;
-    return CatchT<M, std::pair<B, C>>{[acquire, release, use]() {
-      return Mo::bind(detail::innerOf(acquire), [release, use](const Either<SomeException, A>& r) {
+    return CatchT<M, std::pair<B, C>>(platform::detail::fromBase, [acquire, release, use]() {
+      return detail::bindBase<M>(detail::innerOf(acquire), [release, use](const Either<SomeException, A>& r) {
         if (r.isLeft()) return detail::yieldCatch<M>(Out::left(r.leftValue()));
         const A resource = r.rightValue();
-        return Mo::bind(use(resource).runCatchT(), [release, resource](const EB& b) {
+        return detail::bindBase<M>(use(resource).runBase(), [release, resource](const EB& b) {
           if (b.isLeft()) {
-            return Mo::bind(release(resource, ExitCase<B>::exception(b.leftValue())).runCatchT(), [b](const EC& c) {
+            return detail::bindBase<M>(release(resource, ExitCase<B>::exception(b.leftValue())).runBase(), [b](const EC& c) {
               return detail::yieldCatch<M>(Out::left(c.isLeft() ? c.leftValue() : b.leftValue()));
             });
           }
-          return Mo::bind(release(resource, ExitCase<B>::success(b.rightValue())).runCatchT(), [b](const EC& c) {
+          return detail::bindBase<M>(release(resource, ExitCase<B>::success(b.rightValue())).runBase(), [b](const EC& c) {
             if (c.isLeft()) return detail::yieldCatch<M>(Out::left(c.leftValue()));
             return detail::yieldCatch<M>(Out::right(std::pair<B, C>(b.rightValue(), c.rightValue())));
           });
         });
       });
-    }};
+    });
   }
 };
 

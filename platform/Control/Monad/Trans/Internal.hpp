@@ -256,6 +256,82 @@ struct Handover {
   T take() const { return std::move(value); }
 };
 
+// A base function whose pair is computed at once from its inputs (pure, get, put, state, tell,
+// writer): `fn` gives the pair, and calling the base function gives it as a base computation
+// run once. A computation built from one can also be run without any base computation (a
+// StateT step in the loop below).
+template <class M, class G>
+struct AtOnce {
+  G fn;
+  template <class... Xs>
+  auto operator()(Xs&&... xs) const {
+    return Inner<M>::pure(fn(std::forward<Xs>(xs)...));
+  }
+};
+template <class M, class G>
+AtOnce<M, G> atOnce(G g) {
+  return AtOnce<M, G>{std::move(g)};
+}
+template <class F>
+inline constexpr bool isAtOnce = false;
+template <class M, class G>
+inline constexpr bool isAtOnce<AtOnce<M, G>> = true;
+
+// The combinators' loop of a transformer that threads T alone (StateT) over a run-loop base,
+// as one node: the threaded value and the caller's accumulator in the frame's data. A step
+// computed at once from T (`immediate()`, see AtOnce) is applied in place, without a base
+// computation, a frame or a pass through the machine; any other step's base computation is
+// made from T and run by the machine, which hands its pair back to `resume`. The calls of
+// start, more, step, absorb and finish, and of each step's function, come in the order and
+// at the points of the generic loop (each step made when the one before has given its value).
+template <class Fns, class Step, class R, class T, class UAcc>
+class ThreadedLoopNode final : public runloop::Node {
+  struct Acc {
+    UAcc user;
+    T t;
+    std::size_t i;
+  };
+
+ public:
+  ThreadedLoopNode(std::shared_ptr<const Fns> fns, T t) : fns_(std::move(fns)), start_{std::move(t)} {}
+  const runloop::Node* eval(runloop::Machine& m) const override {
+    std::unique_ptr<Acc> acc(new Acc{fns_->start(), start_.take(), 0});
+    return next(m, std::move(acc));
+  }
+  const runloop::Node* resume(runloop::Machine& m, void* data) const override {
+    std::unique_ptr<Acc> acc(static_cast<Acc*>(data));
+    absorb(*acc, m.slot.take<std::pair<Step, T>>());
+    return next(m, std::move(acc));
+  }
+  void dropData(void* data) const noexcept override { delete static_cast<Acc*>(data); }
+
+ private:
+  void absorb(Acc& a, std::pair<Step, T> x) const {
+    a.t = std::move(x.second);
+    fns_->absorb(a.user, a.i, std::move(x.first));
+    ++a.i;
+  }
+  const runloop::Node* next(runloop::Machine& m, std::unique_ptr<Acc> acc) const {
+    for (;;) {
+      if (!fns_->more(std::as_const(acc->user), acc->i)) {
+        std::pair<R, T> r(fns_->finish(std::move(acc->user)), std::move(acc->t));
+        m.slot.put<std::pair<R, T>>(std::move(r));
+        return nullptr;
+      }
+      decltype(auto) step = fns_->step(acc->user, acc->i);
+      if (step.immediate()) {
+        absorb(*acc, step.runImmediate(std::move(acc->t)));
+        continue;
+      }
+      runloop::Node* root = runloop::releaseProgram(step.runBase(std::move(acc->t)));
+      m.push(this, acc.release());
+      return m.adopt(root);
+    }
+  }
+  std::shared_ptr<const Fns> fns_;
+  Handover<T> start_;
+};
+
 // ---- Threaded: base computations (const Env&..., T) -> Base<pair<A, T>> ----
 // StateT (T the state), WriterT (T the output so far), RWST (T the pair of both, Env the
 // environment). Each function gives the `runBase` of the result.
@@ -271,7 +347,7 @@ struct Threaded {
 
   template <class A>
   static auto pure(A a) {
-    return [a = std::move(a)](const Env&..., T t) { return I::pure(std::pair<A, T>(a, std::move(t))); };
+    return atOnce<M>([a = std::move(a)](const Env&..., T t) { return std::pair<A, T>(a, std::move(t)); });
   }
   template <class A, class B, class F, class Run>
   static auto map(F f, Run run) {
@@ -311,41 +387,41 @@ struct Threaded {
   // The state part: get, put, state.
   template <class L, class S>
   static auto get() {
-    return [](const Env&..., T t) {
+    return atOnce<M>([](const Env&..., T t) {
       S s = L::part(t);
-      return I::pure(std::pair<S, T>(std::move(s), std::move(t)));
-    };
+      return std::pair<S, T>(std::move(s), std::move(t));
+    });
   }
   template <class L, class S>
   static auto put(S next) {
-    return [next = std::move(next)](const Env&..., T t) {
+    return atOnce<M>([next = std::move(next)](const Env&..., T t) {
       L::part(t) = next;
-      return I::pure(std::pair<Unit, T>(Unit{}, std::move(t)));
-    };
+      return std::pair<Unit, T>(Unit{}, std::move(t));
+    });
   }
   template <class L, class A, class F>
   static auto state(F f) {
-    return [f = std::move(f)](const Env&..., T t) {
+    return atOnce<M>([f = std::move(f)](const Env&..., T t) {
       auto r = f(std::move(L::part(t)));
       L::part(t) = std::move(r.second);
-      return I::pure(std::pair<A, T>(std::move(r.first), std::move(t)));
-    };
+      return std::pair<A, T>(std::move(r.first), std::move(t));
+    });
   }
 
   // The output part: tell, writer, listen, pass.
   template <class L, class W>
   static auto tell(W w) {
-    return [w = std::move(w)](const Env&..., T t) {
+    return atOnce<M>([w = std::move(w)](const Env&..., T t) {
       appendOutput(L::part(t), w);
-      return I::pure(std::pair<Unit, T>(Unit{}, std::move(t)));
-    };
+      return std::pair<Unit, T>(Unit{}, std::move(t));
+    });
   }
   template <class L, class A, class W>
   static auto writer(std::pair<A, W> p) {
-    return [p = std::move(p)](const Env&..., T t) {
+    return atOnce<M>([p = std::move(p)](const Env&..., T t) {
       appendOutput(L::part(t), p.second);
-      return I::pure(std::pair<A, T>(p.first, std::move(t)));
-    };
+      return std::pair<A, T>(p.first, std::move(t));
+    });
   }
   // The computation run from an empty output; its value paired with its output, which is
   // then appended to the output so far. `g(a, w)` gives the value and the output to append.
@@ -368,11 +444,23 @@ struct Threaded {
   }
 
   // The combinators' loop over the base's own loop: the threaded value travels in the
-  // accumulator, each step's base computation is made from it when the step starts.
+  // accumulator, each step's base computation is made from it when the step starts. A StateT
+  // over a run-loop base (no environment, steps that may be computed at once) runs as one
+  // ThreadedLoopNode instead, the same loop with such steps applied in place.
   template <class Step, class R, class Start, class StepF, class More, class Absorb, class Finish>
   static auto loop(Start start, StepF step, More more, Absorb absorb, Finish finish) {
     auto fns = shareLoop(std::move(start), std::move(step), std::move(more), std::move(absorb), std::move(finish));
     using UAcc = std::invoke_result_t<const Start&>;
+    using StepM = std::decay_t<std::invoke_result_t<const StepF&, UAcc&, std::size_t>>;
+    if constexpr (sizeof...(Env) == 0 && runLoopBase<typename I::Base> && requires(const StepM& c) { c.immediate(); }) {
+      using Node = ThreadedLoopNode<typename decltype(fns)::element_type, Step, R, T, UAcc>;
+      return [fns](T t) { return Out<R>(Program<std::pair<R, T>>(new Node(fns, std::move(t)))); };
+    } else {
+      return generalLoop<Step, R, UAcc>(std::move(fns));
+    }
+  }
+  template <class Step, class R, class UAcc, class Fns>
+  static auto generalLoop(std::shared_ptr<const Fns> fns) {
     struct Acc {
       UAcc user;
       T t;

@@ -28,17 +28,44 @@ struct StateTImpl {
 
   StateTImpl() = default;
   template <class F>
-  StateTImpl(FromBase, F&& f) : runBase(std::forward<F>(f)) {}
+  StateTImpl(FromBase, F&& f) : runBase(std::forward<F>(f)) {
+    if constexpr (isAtOnce<std::decay_t<F>>) remember(*runBase.template target<std::decay_t<F>>());
+  }
   template <class F>
     requires(!std::is_same_v<std::decay_t<F>, StateTImpl> &&
              std::is_invocable_r_v<Apply<M, std::pair<A, S>>, const std::decay_t<F>&, S>)
-  StateTImpl(F&& f)
-      : runBase([f = std::decay_t<F>(std::forward<F>(f))](S s) {
-          return Inner::template fromUser<std::pair<A, S>>(f(std::move(s)));
-        }) {}
+  StateTImpl(F&& f) : StateTImpl(fromBase, fromUser(std::decay_t<F>(std::forward<F>(f)))) {}
 
   Apply<M, std::pair<A, S>> runStateT(S s) const { return Inner::boundary(runBase, std::move(s)); }
   auto operator()(S s) const { return runStateT(std::move(s)); }
+
+  // A computation of the state alone (made by pure, get, put, state, modify, gets, or by the
+  // caller's function over Identity) gives its pair at once: the loops over the state run
+  // such a step in place (Internal.hpp, ThreadedLoopNode).
+  bool immediate() const noexcept { return immediate_ != nullptr && static_cast<bool>(runBase); }
+  std::pair<A, S> runImmediate(S s) const { return immediate_(immediateFn_, std::move(s)); }
+
+ private:
+  template <class F>
+  static auto fromUser(F f) {
+    if constexpr (Inner::overIdentity) {
+      return atOnce<M>([f = std::move(f)](S s) {
+        Identity<std::pair<A, S>> r = f(std::move(s));
+        return std::move(r.runIdentity);
+      });
+    } else {
+      return [f = std::move(f)](S s) { return Inner::template fromUser<std::pair<A, S>>(f(std::move(s))); };
+    }
+  }
+  template <class G>
+  void remember(const AtOnce<M, G>& held) noexcept {
+    immediateFn_ = &held.fn;
+    immediate_ = [](const void* g, S s) -> std::pair<A, S> { return (*static_cast<const G*>(g))(std::move(s)); };
+  }
+  // The function held by runBase's AtOnce, set with runBase at construction (shared by the
+  // copies, so alive as long as runBase is).
+  std::pair<A, S> (*immediate_)(const void*, S) = nullptr;
+  const void* immediateFn_ = nullptr;
 };
 }  // namespace detail
 template <class S, class M, class A>

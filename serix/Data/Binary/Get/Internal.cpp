@@ -271,7 +271,7 @@ Internal::Decoder isolateGo(Int n, Int m, Internal::Decoder r, ByteString outer,
     switch (r.kind()) {
       case K::Partial:
         if (m == 0) {
-          r = std::move(r).feed(std::nullopt);
+          r = withRoom([&] { return std::move(r).feed(std::nullopt); });
           continue;
         }
         if (!outer.null()) {
@@ -279,18 +279,18 @@ Internal::Decoder isolateGo(Int n, Int m, Internal::Decoder r, ByteString outer,
           ByteString piece = outer.take(take);
           outer = outer.drop(take);
           m -= take;
-          r = std::move(r).feed(std::move(piece));
+          r = withRoom([&] { return std::move(r).feed(std::move(piece)); });
           continue;
         }
         return Internal::PartialTaking([n, m, r, done](const Internal::Decoder& self, std::optional<ByteString> in,
                                                        bool last) mutable -> Internal::Decoder {
-          if (!in) return isolateGo(n, m, r.feed(std::nullopt), ByteString(), done);
+          if (!in) return isolateGo(n, m, withRoom([&] { return r.feed(std::nullopt); }), ByteString(), done);
           if (in->null()) return self;
           return isolateGo(n, m, takeOrCopy(r, last), std::move(*in), done);
         });
       case K::BytesRead: {
         const Int consumed = n - m - r.count();
-        r = std::move(r).answer(consumed);
+        r = withRoom([&] { return std::move(r).answer(consumed); });
         continue;
       }
       case K::Fail:

@@ -78,6 +78,7 @@
 #include <platform/Data/List.hpp>
 #include <platform/Data/String.hpp>
 #include <platform/Data/Unit.hpp>
+#include <platform/System/StackGuard.hpp>
 #include <platform/Text/Show.hpp>
 
 namespace serix {
@@ -142,6 +143,39 @@ T takeOrCopy(T& x, bool take) {
 
 // Stops with the message: a result was asked for what its alternative does not hold.
 [[noreturn]] void wrongAlternative(const char* what);
+
+// The result of f(), computed on more stack when the thread's runs low. The combinators
+// that wait for the result of an inner decoder (label, isolate, lookAhead and its forms,
+// alt) run it, and feed and answer it, through here: a decoder that recurses through them
+// nests one such wait per level, so it may go as deep as the thread's stack bound allows
+// and stops with `platform::StackOverflow` beyond it. The waits nested on this thread are
+// counted, and the first few run in place (they need far less than the guard's margin).
+inline thread_local int waitDepth = 0;
+inline constexpr int maxWaitsInPlace = 16;
+// One more level of a nesting count for the scope.
+class NestingLevel {
+ public:
+  explicit NestingLevel(int& count) noexcept : count_(count) { ++count_; }
+  ~NestingLevel() { --count_; }
+  NestingLevel(const NestingLevel&) = delete;
+  NestingLevel& operator=(const NestingLevel&) = delete;
+
+ private:
+  int& count_;
+};
+template <class F>
+auto withRoom(F&& f) {
+  if (waitDepth < maxWaitsInPlace) {
+    NestingLevel level(waitDepth);
+    return f();
+  }
+  std::optional<std::invoke_result_t<F&>> r;
+  platform::withStackRoom([&] {
+    NestingLevel level(waitDepth);
+    r.emplace(f());
+  });
+  return std::move(*r);
+}
 
 }  // namespace detail
 
@@ -889,14 +923,15 @@ Internal::Decoder runRecording(Internal::Decoder r, platform::List<ByteString> r
   switch (r.kind()) {
     case Internal::Decoder::Kind::Partial:
       return Internal::PartialTaking([r, recorded, onEnd](const Internal::Decoder&, std::optional<ByteString> in, bool last) mutable {
-        if (!in) return runRecording(r.feed(std::nullopt), recorded, onEnd);
+        if (!in) return runRecording(withRoom([&] { return r.feed(std::nullopt); }), recorded, onEnd);
         ByteString c = *in;
-        return runRecording(takeOrCopy(r, last).feed(std::move(in)), platform::List<ByteString>::cons(std::move(c), recorded), onEnd);
+        return runRecording(withRoom([&] { return takeOrCopy(r, last).feed(std::move(in)); }),
+                            platform::List<ByteString>::cons(std::move(c), recorded), onEnd);
       });
     case Internal::Decoder::Kind::BytesRead: {
       const Int64 count = r.count();
       return Internal::BytesReadTaking(count, [r, recorded, onEnd](Int64 n, bool last) mutable {
-        return runRecording(takeOrCopy(r, last).answer(n), recorded, onEnd);
+        return runRecording(withRoom([&] { return takeOrCopy(r, last).answer(n); }), recorded, onEnd);
       });
     }
     default:
@@ -909,7 +944,7 @@ Internal::Decoder runRecording(Internal::Decoder r, platform::List<ByteString> r
 template <class A>
 Get<A> alt(const Get<A>& f, const Get<A>& g) {
   return Get<A>::make([f, g](ByteString c, const Cont<A>& k) {
-    return detail::runRecording(f(c, doneCont<A>()), {},
+    return detail::runRecording(detail::withRoom([&] { return f(c, doneCont<A>()); }), {},
                              [c, g, k](const Internal::Decoder& r, const platform::List<ByteString>& rec) -> Internal::Decoder {
                                if (r.isDone()) return k(r.chunk(), r.value<A>());
                                return g(rec.null() ? c : detail::concatArrival(c, rec), k);
@@ -1354,7 +1389,7 @@ Get<A> isolate(Int n, const Get<A>& g) {
   return Get<A>::make([n, g](ByteString c, const Cont<A>& k) {
     auto done = std::make_shared<const std::function<Internal::Decoder(ByteString, const Internal::Decoder&)>>(
         [k](ByteString outer, const Internal::Decoder& r) { return k(std::move(outer), r.value<A>()); });
-    return detail::isolateGo(n, n, g(ByteString(), doneCont<A>()), std::move(c), std::move(done));
+    return detail::isolateGo(n, n, detail::withRoom([&] { return g(ByteString(), doneCont<A>()); }), std::move(c), std::move(done));
   });
 }
 
@@ -1362,7 +1397,7 @@ Get<A> isolate(Int n, const Get<A>& g) {
 template <class A>
 Get<A> lookAhead(const Get<A>& g) {
   return Get<A>::make([g](ByteString c, const Cont<A>& k) {
-    return detail::runRecording(g(c, doneCont<A>()), {},
+    return detail::runRecording(detail::withRoom([&] { return g(c, doneCont<A>()); }), {},
                              [c, k](const Internal::Decoder& r, const platform::List<ByteString>& rec) -> Internal::Decoder {
                                if (!r.isDone()) return r;
                                return k(rec.null() ? c : detail::concatArrival(c, rec), r.value<A>());
@@ -1374,7 +1409,7 @@ template <class L, class R>
 Get<platform::Either<L, R>> lookAheadE(const Get<platform::Either<L, R>>& g) {
   using E = platform::Either<L, R>;
   return Get<E>::make([g](ByteString c, const Cont<E>& k) {
-    return detail::runRecording(g(c, doneCont<E>()), {},
+    return detail::runRecording(detail::withRoom([&] { return g(c, doneCont<E>()); }), {},
                              [c, k](const Internal::Decoder& r, const platform::List<ByteString>& rec) -> Internal::Decoder {
                                if (!r.isDone()) return r;
                                const E& v = r.value<E>();
@@ -1402,11 +1437,13 @@ Internal::Decoder labelGo(const String& name, Internal::Decoder r, const Cont<A>
   switch (r.kind()) {
     case Internal::Decoder::Kind::Partial:
       return Internal::PartialTaking([name, r, k](const Internal::Decoder&, std::optional<ByteString> in, bool last) mutable {
-        return labelGo<A>(name, takeOrCopy(r, last && in).feed(std::move(in)), k);
+        return labelGo<A>(name, withRoom([&] { return takeOrCopy(r, last && in).feed(std::move(in)); }), k);
       });
     case Internal::Decoder::Kind::BytesRead: {
       const Int64 count = r.count();
-      return Internal::BytesReadTaking(count, [name, r, k](Int64 n, bool last) mutable { return labelGo<A>(name, takeOrCopy(r, last).answer(n), k); });
+      return Internal::BytesReadTaking(count, [name, r, k](Int64 n, bool last) mutable {
+        return labelGo<A>(name, withRoom([&] { return takeOrCopy(r, last).answer(n); }), k);
+      });
     }
     case Internal::Decoder::Kind::Done:
       return k(r.chunk(), r.value<A>());
@@ -1422,7 +1459,9 @@ Internal::Decoder labelGo(const String& name, Internal::Decoder r, const Cont<A>
 
 template <class A>
 Get<A> label(String name, const Get<A>& g) {
-  return Get<A>::make([name, g](ByteString c, const Cont<A>& k) { return detail::labelGo<A>(name, g(std::move(c), doneCont<A>()), k); });
+  return Get<A>::make([name, g](ByteString c, const Cont<A>& k) {
+    return detail::labelGo<A>(name, detail::withRoom([&] { return g(std::move(c), doneCont<A>()); }), k);
+  });
 }
 
 // The bytes consumed so far (inside isolate: since its start).

@@ -28,6 +28,7 @@
 // there an element's function runs when its cell is produced.
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <bothy/Data/These.hpp>
 #include <ordix/Data/Functor/WithIndex.hpp>
@@ -61,6 +62,38 @@ struct MakePair {
     return {a, b};
   }
 };
+
+// Used where many containers are gathered at once (crosswalks, traversals into `Zippy`):
+// each container's values as one-element vectors, and a balanced fold that combines
+// neighbours pairwise, level by level, until one is left (log n levels, no recursion; the
+// combination must keep positions and order whatever the grouping).
+template <class B>
+std::vector<B> concatVectors(const std::vector<B>& a, const std::vector<B>& b) {
+  std::vector<B> out;
+  out.reserve(a.size() + b.size());
+  out.insert(out.end(), a.begin(), a.end());
+  out.insert(out.end(), b.begin(), b.end());
+  return out;
+}
+template <class F, class B, class FB>
+std::vector<Apply<F, std::vector<B>>> singletons(std::vector<FB>&& xs) {
+  std::vector<Apply<F, std::vector<B>>> out;
+  out.reserve(xs.size());
+  for (const FB& x : xs) out.push_back(platform::Functor<F>::fmap([](const B& b) { return std::vector<B>{b}; }, x));
+  xs.clear();
+  return out;
+}
+template <class X, class Combine>
+X pairwiseFold(std::vector<X> level, const Combine& combine) {
+  while (level.size() > 1) {
+    std::vector<X> next;
+    next.reserve((level.size() + 1) / 2);
+    for (std::size_t i = 0; i + 1 < level.size(); i += 2) next.push_back(combine(level[i], level[i + 1]));
+    if (level.size() % 2 != 0) next.push_back(std::move(level.back()));
+    level = std::move(next);
+  }
+  return std::move(level.front());
+}
 }  // namespace detail
 
 template <class F>

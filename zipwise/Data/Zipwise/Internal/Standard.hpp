@@ -133,6 +133,31 @@ List<These<A, B>> alignList(const List<A>& xs, const List<B>& ys) {
   });
 }
 
+// The columns of many lists, on demand: column k holds the lists' k-th elements, in order,
+// and the next column looks only at the tails. With `untilOneEnds` the columns stop at the
+// first list that ends (the lists are looked at from the first up to it, as zipping does);
+// otherwise a list that has ended adds nothing and the columns stop when all have ended.
+template <class B>
+List<std::vector<B>> listColumns(std::shared_ptr<const std::vector<List<B>>> lists, bool untilOneEnds) {
+  using V = std::vector<B>;
+  return List<V>::delay([lists = std::move(lists), untilOneEnds]() -> List<V> {
+    V col;
+    col.reserve(lists->size());
+    auto rest = std::make_shared<std::vector<List<B>>>();
+    rest->reserve(lists->size());
+    for (const List<B>& l : *lists) {
+      if (l.null()) {
+        if (untilOneEnds) return List<V>::nil();
+        continue;
+      }
+      col.push_back(l.head());
+      rest->push_back(l.tail());
+    }
+    if (col.empty()) return List<V>::nil();
+    return List<V>::cons(std::move(col), listColumns<B>(std::move(rest), untilOneEnds));
+  });
+}
+
 template <class A, class B>
 struct ListHalves {
   List<A> firsts;

@@ -14,8 +14,12 @@
 //
 // The zip steps the first stream until it yields, then the second, and ends when either
 // ends (an extra element of a longer first stream is taken and dropped).
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <platform/Data/Vector/Fusion/Bundle.hpp>
 #include <platform/Data/Vector/Fusion/Stream.hpp>
@@ -62,6 +66,100 @@ auto mergeStreams(Fn&& f, const platform::Stream<M, A>& a, const platform::Strea
     }, sb(s.second));
   };
   return platform::Stream<M, C>::make(std::move(step), S{a.initial, b.initial, std::nullopt, false});
+}
+
+// A shared chain of values, latest first: adding in front is O(1) and copying a chain
+// copies one pointer, so a stream state holding chains is copied in constant time. A chain
+// is unlinked cell by cell when its last owner goes (any length).
+template <class T>
+class Chain {
+  struct Cell {
+    T value;
+    std::shared_ptr<Cell> next;
+    Cell(T v, std::shared_ptr<Cell> n) : value(std::move(v)), next(std::move(n)) {}
+    ~Cell() {
+      std::shared_ptr<Cell> n = std::move(next);
+      while (n && n.use_count() == 1) {
+        std::shared_ptr<Cell> after = std::move(n->next);
+        n = std::move(after);
+      }
+    }
+  };
+  std::shared_ptr<Cell> head_;
+
+ public:
+  Chain push(T v) const { return Chain{std::make_shared<Cell>(std::move(v), head_)}; }
+  // The values, oldest first.
+  std::vector<T> toVector(std::size_t count) const {
+    std::vector<T> out(count);
+    std::size_t i = count;
+    for (const Cell* c = head_.get(); c && i > 0; c = c->next.get()) out[--i] = c->value;
+    return out;
+  }
+  Chain() = default;
+
+ private:
+  explicit Chain(std::shared_ptr<Cell> h) : head_(std::move(h)) {}
+};
+
+// The state of `gatherStreams`: the inner streams' states at the start of the current
+// column (none for a finished stream), the stream stepped next (`at`) with its state after
+// skips (`current`), and what this column has produced so far: the states after it of the
+// streams before `at` and the elements yielded (`count` of them).
+template <class B>
+struct GatherState {
+  std::size_t at = 0;
+  std::shared_ptr<const std::vector<std::optional<platform::StreamState>>> column;
+  std::optional<platform::StreamState> current;
+  Chain<std::optional<platform::StreamState>> stepped;
+  Chain<B> got;
+  std::size_t count = 0;
+};
+
+// The alignment of many streams at once, column by column: each column steps every stream
+// that has not finished, first to last (each until it yields or ends, one inner step per
+// outer step), and yields the vector of the elements yielded, in stream order; the stream
+// ends at a column where no stream yields. A finished stream is not stepped again. This is
+// what aligning the streams one into the next gives (the first stream's element comes
+// first), with the same inner steps in the same order, but a step costs constant time and
+// stack whatever the number of streams.
+template <class M, class B>
+platform::Stream<M, std::vector<B>> gatherStreams(std::vector<platform::Stream<M, B>> streams) {
+  using platform::StreamState;
+  using S = GatherState<B>;
+  using V = std::vector<B>;
+  using R = platform::Step<S, V>;
+  using InnerStep = std::function<Apply<M, platform::Step<StreamState, B>>(const StreamState&)>;
+  auto steps = std::make_shared<std::vector<InnerStep>>();
+  auto initial = std::make_shared<std::vector<std::optional<StreamState>>>();
+  steps->reserve(streams.size());
+  initial->reserve(streams.size());
+  for (auto& s : streams) {
+    steps->push_back(std::move(s.step));
+    initial->emplace_back(std::move(s.initial));
+  }
+  const std::size_t n = steps->size();
+  std::shared_ptr<const std::vector<InnerStep>> shared = std::move(steps);
+  auto step = [shared, n](const S& s) -> Apply<M, R> {
+    std::size_t i = s.at;
+    auto stepped = s.stepped;
+    if (!s.current)
+      for (; i < n && !(*s.column)[i]; ++i) stepped = stepped.push(std::nullopt);
+    if (i == n) {
+      if (s.count == 0) return platform::Applicative<M>::pure(R::Done());
+      auto next = std::make_shared<const std::vector<std::optional<StreamState>>>(stepped.toVector(n));
+      return platform::Applicative<M>::pure(R::Yield(s.got.toVector(s.count), S{0, std::move(next), std::nullopt, {}, {}, 0}));
+    }
+    const StreamState& st = s.current ? *s.current : *(*s.column)[i];
+    return platform::Functor<M>::fmap(
+        [i, column = s.column, stepped = std::move(stepped), got = s.got, count = s.count](const platform::Step<StreamState, B>& r) {
+          if (r.isYield()) return R::Skip(S{i + 1, column, std::nullopt, stepped.push(*r.state), got.push(*r.element), count + 1});
+          if (r.isSkip()) return R::Skip(S{i, column, *r.state, stepped, got, count});
+          return R::Skip(S{i + 1, column, std::nullopt, stepped.push(std::nullopt), got, count});
+        },
+        (*shared)[i](st));
+  };
+  return platform::Stream<M, V>::make(std::move(step), S{0, std::move(initial), std::nullopt, {}, {}, 0});
 }
 
 // The merge of two bundles: merged elements, one chunk per element, no whole vector, hint

@@ -31,7 +31,9 @@ TypeStep quantifierStep(const Type& t) {
 // The two operands of an infix node, resolved left then right, given to `then`.
 template <class Then>
 TypeStep operandsStep(const Type& left, const Type& right, Then then) {
-  return TypeStep::after(left, right, [then](std::span<Type> r) { return then(std::move(r[0]), std::move(r[1])); });
+  return TypeStep::after(left, right, [then = std::move(then)](std::span<Type> r) mutable {
+    return then(std::move(r[0]), std::move(r[1]));
+  });
 }
 
 // Synonym expansion: the walk resolves a type's head and its arguments, left to right; a
@@ -208,12 +210,12 @@ struct InfixResolver {
         return TypeStep::done(P::SigT{std::move(ty), std::move(k)});
       });
     if (const auto* i = t.as<P::InfixT>())
-      return operandsStep(i->left, i->right, [op = i->op](Type l, Type r) {
-        return TypeStep::done(P::AppT{P::AppT{P::ConT{op}, std::move(l)}, std::move(r)});
+      return operandsStep(i->left, i->right, [op = i->op](Type l, Type r) mutable {
+        return TypeStep::done(P::AppT{P::AppT{P::ConT{std::move(op)}, std::move(l)}, std::move(r)});
       });
     if (const auto* i = t.as<P::PromotedInfixT>())
-      return operandsStep(i->left, i->right, [op = i->op](Type l, Type r) {
-        return TypeStep::done(P::AppT{P::AppT{P::PromotedT{op}, std::move(l)}, std::move(r)});
+      return operandsStep(i->left, i->right, [op = i->op](Type l, Type r) mutable {
+        return TypeStep::done(P::AppT{P::AppT{P::PromotedT{std::move(op)}, std::move(l)}, std::move(r)});
       });
     if (t.is<P::UInfixT>() || t.is<P::PromotedUInfixT>()) return TypeStep::resultOf(chain(t));
     if (const auto* p = t.as<P::ParensT>()) return TypeStep::resultOf(p->type);

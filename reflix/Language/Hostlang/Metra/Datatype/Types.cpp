@@ -151,7 +151,7 @@ class FreeVariableWalk {
           [&](const auto& alt) {
             using A = std::decay_t<decltype(alt)>;
             if constexpr (std::is_same_v<A, P::VarT>) {
-              if (!walk.bound(alt.name) && seen_.insert(alt.name).second) names_.push_back(alt.name);
+              if (!walk.bound(alt.name) && firstSight(alt.name)) names_.push_back(alt.name);
             } else if constexpr (std::is_same_v<A, P::AppT>) {
               walk.below(alt.fun);
               walk.below(alt.arg);
@@ -186,8 +186,16 @@ class FreeVariableWalk {
   std::vector<Name> take() { return std::move(names_); }
 
  private:
+  // Whether n is not yet listed: looked up in the list while it is short, then in a set.
+  bool firstSight(const Name& n) {
+    constexpr std::size_t shortList = 16;
+    if (names_.size() < shortList) return std::find(names_.begin(), names_.end(), n) == names_.end();
+    if (seen_.empty()) seen_.insert(names_.begin(), names_.end());
+    return seen_.insert(n).second;
+  }
+
   detail::PreorderWalk walk_;
-  std::set<Name> seen_;
+  std::set<Name> seen_;  // the names listed, once the list is long
   std::vector<Name> names_;
 };
 
