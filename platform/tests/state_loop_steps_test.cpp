@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -41,16 +42,20 @@ struct Log {
   }
 };
 
+// Sums and differences wrap (through unsigned), so a long loop's state never overflows.
+Int plus(Int a, Int b) { return static_cast<Int>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b)); }
+Int minus(Int a, Int b) { return static_cast<Int>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b)); }
+
 // What step `kind` gives for input x from state s: (value, next state), and whether its
 // function records its element.
 std::pair<Int, Int> rule(Int kind, Int x, Int s) {
   switch (kind) {
-    case 0: return {s + x, s + 1};       // state
-    case 1: return {2 * s + x, s};       // fmap over get
-    case 2: return {x, s};               // pure
-    case 3: return {x - s, s + 3};       // the caller's function of the state
-    case 4: return {s + x, s - 1};       // bind of get to a state
-    default: return {(s + x) % 7, s + x};  // modify, then gets
+    case 0: return {plus(s, x), plus(s, 1)};               // state
+    case 1: return {plus(plus(s, s), x), s};               // fmap over get
+    case 2: return {x, s};                                 // pure
+    case 3: return {minus(x, s), plus(s, 3)};              // the caller's function of the state
+    case 4: return {plus(s, x), minus(s, 1)};              // bind of get to a state
+    default: return {plus(s, x) % 7, plus(s, x)};          // modify, then gets
   }
 }
 bool records(Int kind) { return kind != 2; }
@@ -108,12 +113,12 @@ typename R::template M<Int> step(Log& log, Int i, Int x) {
     case 4:
       return Monad<T>::bind(get<T>(), [&log, i, x](Int s) {
         log.record(i);
-        return state<T>([s, x](Int t) { return std::pair<Int, Int>(rule(4, x, s).first, t - 1); });
+        return state<T>([s, x](Int t) { return std::pair<Int, Int>(rule(4, x, s).first, minus(t, 1)); });
       });
     default:
       return Monad<T>::then(modify<T>([&log, i, x](Int s) {
         log.record(i);
-        return s + x;
+        return plus(s, x);
       }), gets<T>([x](Int s) { return s % 7; }));
   }
 }
@@ -130,7 +135,7 @@ Expected simulate(Int n, Int s0, bool fold) {
   Expected e;
   Int s = s0, acc = 0;
   for (Int i = 0; i < n; ++i) {
-    const auto [v, next] = rule(i % kKinds, fold ? acc + i : i, s);
+    const auto [v, next] = rule(i % kKinds, fold ? plus(acc, i) : i, s);
     s = next;
     acc = v;
     if (!fold) e.values.push_back(v);
@@ -189,7 +194,7 @@ TYPED_TEST(StateLoops, MixedStepsThreadTheState) {
     }
   }
   Log log;
-  auto m = foldM<T>([&log](Int acc, Int i) { return step<R>(log, i, acc + i); }, Int(0), upTo(kElements));
+  auto m = foldM<T>([&log](Int acc, Int i) { return step<R>(log, i, plus(acc, i)); }, Int(0), upTo(kElements));
   for (int run = 0; run < 2; ++run) {  // the accumulator and the state start afresh
     const auto [v, s] = R::run(m, 5);
     EXPECT_EQ(v, folded.foldValue);
