@@ -9,7 +9,7 @@
 //
 // The pure catch transformer (over Identity, run on the run loop): a flat loop of n steps
 // each inside a catch, a left-nested chain of n binds, and a catch nested n deep, each at
-// 10^3 and 10^6 (the cost of a step should not grow with n), against plain C++ loops over the
+// 10^3, 10^4 and 10^6 (the cost of a step should not grow with n), against plain C++ loops over the
 // same Either values.
 #include <benchmark/benchmark.h>
 
@@ -203,7 +203,7 @@ void BM_PureCatchLoop(benchmark::State& state) {
   if (caught != n / 7 * static_cast<std::int64_t>(state.iterations())) throw std::logic_error("wrong count");
   perUnit(state, "ns_per_step", n);
 }
-BENCHMARK(BM_PureCatchLoop)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PureCatchLoop)->Arg(1000)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The same steps as Either values in a plain loop, each Left looked at and handled.
 [[gnu::noinline]] PureUnit eitherStep(std::int64_t i, const SomeException& boom) {
@@ -233,7 +233,7 @@ void BM_PureLeftChain(benchmark::State& state) {
     if (runCatch(chain).rightValue() != n) throw std::logic_error("wrong sum");
   perUnit(state, "ns_per_bind", n);
 }
-BENCHMARK(BM_PureLeftChain)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PureLeftChain)->Arg(1000)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_PureNestedCatch(benchmark::State& state) {
   const std::int64_t depth = state.range(0);
@@ -245,7 +245,7 @@ void BM_PureNestedCatch(benchmark::State& state) {
     if (runCatch(c).rightValue() != depth) throw std::logic_error("wrong depth");
   perUnit(state, "ns_per_level", depth);
 }
-BENCHMARK(BM_PureNestedCatch)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PureNestedCatch)->Arg(1000)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Each level as a plain loop: the Left looked at and the next one made.
 void BM_RawEitherNested(benchmark::State& state) {

@@ -59,6 +59,59 @@ TEST(CatchT, ChainsStopAtLeftAndAlternativesRunOnLeft) {
   EXPECT_EQ(runCatch(Ap::liftA2([](int x, int y) { return x * y; }, ok(6), ok(7))).rightValue(), 42);
 }
 
+// Computations whose outcome is known as they are made (pure, throwM) take shortcuts; the
+// caller's functions on them must still be called when the computation runs, once per run,
+// never while it is built, and only where a run would reach them.
+TEST(CatchT, FunctionsOnAKnownOutcomeAreCalledAtEachRunOnly) {
+  struct Case {
+    const char* name;
+    Catch<std::string> (*build)(int* calls);
+    std::string outcome;  // "right <value>" or "left <boom number>"
+    int callsPerRun;
+  };
+  const Case cases[] = {
+      {"bindOnPure", [](int* c) { return Mo::bind(ok(2), [c](int x) { ++*c; return Ap::pure(std::to_string(x + 1)); }); }, "right 3", 1},
+      {"bindOnPureString",
+       [](int* c) { return Mo::bind(Ap::pure(std::string("a")), [c](std::string x) { ++*c; return Ap::pure(x + "b"); }); }, "right ab", 1},
+      {"bindOnThrow", [](int* c) { return Mo::bind(boom(4), [c](int) { ++*c; return Ap::pure(std::string("no")); }); }, "left 4", 0},
+      {"fmapOnPure", [](int* c) { return platform::Functor<CTag>::fmap([c](int x) { ++*c; return std::to_string(x * 2); }, ok(5)); },
+       "right 10", 1},
+      {"catchOfItsType",
+       [](int* c) {
+         return platform::fmap([](int x) { return std::to_string(x); },
+                               catch_<Boom>(cs, boom(6), [c](const Boom& b) { ++*c; return ok(b.n() + 1); }));
+       },
+       "right 7", 1},
+      {"catchOfAnotherType",
+       [](int* c) {
+         return catch_<IOError>(cs, Mo::bind(boom(8), [](int) { return Ap::pure(std::string("no")); }),
+                                [c](const IOError&) { ++*c; return Ap::pure(std::string("caught")); });
+       },
+       "left 8", 0},
+      {"catchOfAPureValue",
+       [](int* c) { return catch_<Boom>(cs, Ap::pure(std::string("kept")), [c](const Boom&) { ++*c; return Ap::pure(std::string("no")); }); },
+       "right kept", 0},
+      {"handlerThrowingIntoAnOuterCatch",
+       [](int* c) {
+         auto inner = catch_<Boom>(cs, boom(1), [c](const Boom&) { ++*c; return boom(2); });
+         return platform::fmap([](int x) { return std::to_string(x); },
+                               catch_<Boom>(cs, inner, [c](const Boom& b) { ++*c; return ok(10 * b.n()); }));
+       },
+       "right 20", 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    int calls = 0;
+    Catch<std::string> m = k.build(&calls);
+    EXPECT_EQ(calls, 0);
+    for (int run = 1; run <= 2; ++run) {
+      auto e = runCatch(m);
+      EXPECT_EQ(e.isRight() ? "right " + e.rightValue() : "left " + std::to_string(boomOf(e.leftValue())), k.outcome);
+      EXPECT_EQ(calls, run * k.callsPerRun);
+    }
+  }
+}
+
 TEST(CatchT, ManyAndSome) {
   // A counter over a state layer gives three values, then Left.
   using STag = CatchTTag<platform::StateTTag<int, IdentityTag>>;

@@ -5,7 +5,8 @@
 // ended with. `Catch<A>` is the transformer over `Identity`, and `runCatch` gives its Either.
 // A computation is built from a function giving the inner computation
 // (`CatchT<M, A>{[] { … }}`); it holds one shared function, `runBase`, giving the computation
-// of its base: M itself, except over Identity, where the base is the run loop's `Program`.
+// of its base: M itself, except over Identity, where the base is the run loop's `Program` (and
+// where an outcome known when the computation is made is carried as it is, see detail::Known).
 //
 // A Left stops the rest of a chain, but what the inner computation did before (state
 // changes, output, input/output actions) has happened and stays. Only exceptions carried as
@@ -59,6 +60,74 @@ namespace detail {
 // Whether a catch transformer over M runs on the run loop's pure base (over Identity).
 template <class M>
 inline constexpr bool catchOnProgram = std::is_same_v<M, platform::IdentityTag>;
+
+// Known outcomes over Identity held in the computation itself (no shared function made for
+// them): those whose value type is small and trivially copyable (a Left, an exception, is a
+// shared pointer).
+template <class A>
+inline constexpr bool heldInPlace = std::is_trivially_copyable_v<A> && sizeof(A) <= 16;
+// The base function of a catch computation over Identity: a shared function, or, for a small
+// known outcome, the outcome itself (calling it gives the outcome as a base computation).
+template <class A>
+struct CatchRun {
+  using E = Either<SomeException, A>;
+  using Fn = platform::SharedFunction<platform::Program<E>()>;
+  Fn fn;
+  std::optional<E> held;
+
+  CatchRun() = default;
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, CatchRun> && std::is_invocable_v<const std::decay_t<F>&>)
+  CatchRun(F&& f) : fn(std::forward<F>(f)) {}
+  explicit CatchRun(E e) : held(std::move(e)) {}
+  platform::Program<E> operator()() const {
+    if (held) return platform::detail::Inner<platform::IdentityTag>::pure(*held);
+    return fn();
+  }
+  explicit operator bool() const noexcept { return held.has_value() || static_cast<bool>(fn); }
+};
+
+// A base function whose outcome is known when the computation is made (pure, throwM, fail,
+// empty, and what the combinations give for such an outcome without calling anything of the
+// caller's): calling it gives the outcome as a base computation run once, and a `CatchT`
+// built from one reads the outcome without running anything (`CatchT::known`).
+template <class M, class A>
+struct Known {
+  Either<SomeException, A> outcome;
+  auto operator()() const {
+    if constexpr (catchOnProgram<M>) return platform::detail::Inner<M>::pure(outcome);
+    else return platform::Applicative<M>::pure(outcome);
+  }
+};
+template <class F>
+inline constexpr bool isKnown = false;
+template <class M, class A>
+inline constexpr bool isKnown<Known<M, A>> = true;
+
+// Over Identity, how many base computations this thread is making inside one another (a
+// combination making its first part's base computation in place, a continuation applied in
+// place). Up to the limit they are made by plain nested calls, which for short chains costs
+// what nested function calls cost; past it, the next one is deferred to the run loop, which
+// makes it from its own shallow stack (where the count is back to what it was when the run
+// started), so the thread's stack never holds more than the limit's worth of such calls.
+inline thread_local int catchNesting = 0;
+inline constexpr int catchNestingLimit = 64;
+struct CatchNestingScope {
+  CatchNestingScope() noexcept { ++catchNesting; }
+  ~CatchNestingScope() { --catchNesting; }
+  CatchNestingScope(const CatchNestingScope&) = delete;
+  CatchNestingScope& operator=(const CatchNestingScope&) = delete;
+};
+// make() (a base computation over Identity) made now, or, past the limit, a copy of make
+// deferred to the run loop (so make must hold what it uses).
+template <class Make>
+auto nowOrLater(const Make& make) {
+  if (catchNesting < catchNestingLimit) {
+    CatchNestingScope nested;
+    return make();
+  }
+  return platform::detail::Inner<platform::IdentityTag>::defer(Make(make));
+}
 }  // namespace detail
 
 template <class M, class A>
@@ -66,11 +135,16 @@ struct CatchT {
   // The computation type the transformer runs on: `Program` over Identity (a chain runs in
   // the run loop and becomes an Identity only at `runCatchT`), M itself otherwise.
   using Base = platform::detail::BaseOf<M>;
-  platform::SharedFunction<platform::Apply<Base, Either<SomeException, A>>()> runBase;
+  std::conditional_t<detail::catchOnProgram<M>, detail::CatchRun<A>,
+                     platform::SharedFunction<platform::Apply<Base, Either<SomeException, A>>()>>
+      runBase;
 
   CatchT() = default;
   template <class F>
-  CatchT(platform::detail::FromBase, F&& f) : runBase(std::forward<F>(f)) {}
+  CatchT(platform::detail::FromBase, F&& f) : runBase(runOf(std::forward<F>(f))) {
+    if constexpr (detail::isKnown<std::decay_t<F>> && !heldInPlace<std::decay_t<F>>)
+      known_ = &shared().template target<std::decay_t<F>>()->outcome;
+  }
   // From a function giving the inner computation.
   template <class F>
     requires(!std::is_same_v<std::decay_t<F>, CatchT> &&
@@ -79,12 +153,41 @@ struct CatchT {
 
   // The inner computation; over Identity the whole chain runs now, in the run loop.
   platform::Apply<M, Either<SomeException, A>> runCatchT() const {
-    if constexpr (detail::catchOnProgram<M>) return {runBase().run()};
-    else return runBase();
+    if constexpr (detail::catchOnProgram<M>) {
+      if (const auto* e = known()) return {*e};
+      return {runBase().run()};
+    } else {
+      return runBase();
+    }
   }
   auto operator()() const { return runCatchT(); }
 
+  // The outcome, when it was known as the computation was made (see detail::Known); null
+  // otherwise. It lives in runBase (held in place, or in its shared function).
+  const Either<SomeException, A>* known() const noexcept {
+    if constexpr (detail::catchOnProgram<M>) {
+      if (runBase.held) return &*runBase.held;
+      return runBase.fn ? known_ : nullptr;
+    } else {
+      return runBase ? known_ : nullptr;
+    }
+  }
+
  private:
+  const Either<SomeException, A>* known_ = nullptr;
+  const auto& shared() const noexcept {
+    if constexpr (detail::catchOnProgram<M>) return runBase.fn;
+    else return runBase;
+  }
+  // Whether a base function F is a known outcome held in the computation itself.
+  template <class F>
+  static constexpr bool heldInPlace = detail::catchOnProgram<M> && detail::isKnown<F> && detail::heldInPlace<A>;
+  template <class F>
+  static decltype(auto) runOf(F&& f) {
+    if constexpr (heldInPlace<std::decay_t<F>>) return detail::CatchRun<A>(Either<SomeException, A>(std::forward<F>(f).outcome));
+    else return std::forward<F>(f);
+  }
+
   template <class F>
   static auto fromInner(F f) {
     if constexpr (detail::catchOnProgram<M>)
@@ -163,7 +266,7 @@ template <class M, class A>
 auto innerOf(const CatchT<M, A>& t) {
   using R = decltype(t.runBase());
   if constexpr (catchOnProgram<M>) {
-    return platform::detail::Inner<M>::defer(t.runBase);
+    return nowOrLater(t.runBase);
   } else {
     auto make = [t]() { return t.runBase(); };
     if constexpr (requires { R::defer(make); }) {
@@ -174,6 +277,47 @@ auto innerOf(const CatchT<M, A>& t) {
       return make();
     }
   }
+}
+
+// What a combination over Identity does with its first part's outcome: either an outcome of
+// its own at once (`done`), or a computation to continue with (`next`).
+template <class B>
+struct CatchNext {
+  std::optional<Either<SomeException, B>> done;
+  CatchT<platform::IdentityTag, B> next;
+};
+// A combination over Identity as one node of the run loop: `first` runs, then f sees its
+// outcome; an outcome f gives at once, or the known outcome of the computation it gives, goes
+// straight to the slot, without a program made for it.
+template <class A, class B, class F>
+class CatchStepNode final : public platform::runloop::Node {
+ public:
+  CatchStepNode(platform::Program<Either<SomeException, A>> first, F f) : first_(std::move(first)), f_(std::move(f)) {}
+  const platform::runloop::Node* eval(platform::runloop::Machine& m) const override {
+    m.push(this);
+    return first_.root();
+  }
+  const platform::runloop::Node* resume(platform::runloop::Machine& m, void*) const override {
+    CatchNext<B> n = f_(m.slot.take<Either<SomeException, A>>());
+    if (n.done) {
+      m.slot.put<Either<SomeException, B>>(std::move(*n.done));
+      return nullptr;
+    }
+    if (const auto* e = n.next.known()) {
+      m.slot.put<Either<SomeException, B>>(*e);
+      return nullptr;
+    }
+    return m.adopt(platform::runloop::releaseProgram(n.next.runBase()));  // this node may be gone from here on
+  }
+
+ private:
+  platform::Program<Either<SomeException, A>> first_;
+  F f_;
+};
+// t's outcome handed to f in the run loop (t's base computation made as innerOf makes it).
+template <class B, class A, class F>
+platform::Program<Either<SomeException, B>> stepOn(const CatchT<platform::IdentityTag, A>& t, F f) {
+  return platform::Program<Either<SomeException, B>>(new CatchStepNode<A, B, F>(innerOf(t), std::move(f)));
 }
 
 // The handle f receives from CatchT's mfix: reads the value of the inner result once it is a
@@ -215,6 +359,14 @@ struct platform::Functor<faultline::CatchTTag<M>>
   static auto fmap(Fn f, const faultline::CatchT<M, A>& t) {
     using B = ResultOf<Fn&, A>;
     using E = Either<SomeException, B>;
+    if constexpr (faultline::detail::catchOnProgram<M>) {
+      if (const auto* e = t.known()) {
+        if (e->isLeft()) return faultline::CatchT<M, B>(detail::fromBase, faultline::detail::Known<M, B>{E::left(e->leftValue())});
+        return faultline::CatchT<M, B>(detail::fromBase, [f = std::move(f), t]() {
+          return faultline::detail::yieldCatch<M>(E::right(f(t.known()->rightValue())));
+        });
+      }
+    }
     return faultline::CatchT<M, B>(detail::fromBase, [f = std::move(f), t]() {
       return faultline::detail::bindBase<M>(faultline::detail::innerOf(t), [f](const Either<SomeException, A>& e) {
         if (e.isLeft()) return faultline::detail::yieldCatch<M>(E::left(e.leftValue()));
@@ -233,6 +385,24 @@ struct platform::Monad<faultline::CatchTTag<M>>
     using TB = ResultOf<K&, A>;
     using B = elemOf<TB>;
     using E = Either<SomeException, B>;
+    if constexpr (faultline::detail::catchOnProgram<M>) {
+      // On a known outcome: a Left stays (k is not applied); on a Right, k is applied when
+      // the computation runs, its base computation made in place within the limit.
+      if (const auto* e = t.known()) {
+        if (e->isLeft()) return TB(detail::fromBase, faultline::detail::Known<M, B>{E::left(e->leftValue())});
+        return TB(detail::fromBase, [t, k = std::move(k)]() {
+          return faultline::detail::nowOrLater([t, k]() { return k(t.known()->rightValue()).runBase(); });
+        });
+      }
+    }
+    if constexpr (faultline::detail::catchOnProgram<M>) {
+      return TB(detail::fromBase, [t, k = std::move(k)]() {
+        return faultline::detail::stepOn<B>(t, [k](Either<SomeException, A> e) {
+          if (e.isLeft()) return faultline::detail::CatchNext<B>{E::left(std::move(e).leftValue()), {}};
+          return faultline::detail::CatchNext<B>{std::nullopt, k(e.rightValue())};
+        });
+      });
+    }
     return TB(detail::fromBase, [t, k = std::move(k)]() {
       return faultline::detail::bindBase<M>(faultline::detail::innerOf(t), [k](const Either<SomeException, A>& e) {
         if (e.isLeft()) return faultline::detail::yieldCatch<M>(E::left(e.leftValue()));
@@ -248,9 +418,14 @@ struct platform::Applicative<faultline::CatchTTag<M>>
   template <class A>
   static auto pure(A&& a) {
     using T = std::decay_t<A>;
-    return faultline::CatchT<M, T>(detail::fromBase, [a = T(std::forward<A>(a))]() {
-      return faultline::detail::yieldCatch<M>(Either<SomeException, T>::right(a));
-    });
+    if constexpr (faultline::detail::catchOnProgram<M>) {
+      return faultline::CatchT<M, T>(detail::fromBase,
+                                     faultline::detail::Known<M, T>{Either<SomeException, T>::right(T(std::forward<A>(a)))});
+    } else {
+      return faultline::CatchT<M, T>(detail::fromBase, [a = T(std::forward<A>(a))]() {
+        return faultline::detail::yieldCatch<M>(Either<SomeException, T>::right(a));
+      });
+    }
   }
   // The first runs first; a Left from it stops before the second.
   template <class Fn, class A, class B>
@@ -266,12 +441,17 @@ struct platform::Alternative<faultline::CatchTTag<M>>
     : platform::AlternativeBase<faultline::CatchTTag<M>, platform::Alternative<faultline::CatchTTag<M>>> {
   template <class A>
   static faultline::CatchT<M, A> empty() {
+    if constexpr (faultline::detail::catchOnProgram<M>)
+      return {detail::fromBase, faultline::detail::Known<M, A>{Either<SomeException, A>::left(faultline::detail::emptyException())}};
     return {detail::fromBase,
             []() { return faultline::detail::yieldCatch<M>(Either<SomeException, A>::left(faultline::detail::emptyException())); }};
   }
   // u runs only when t gives Left, after t's effects; t's exception is dropped.
   template <class A>
   static faultline::CatchT<M, A> alt(const faultline::CatchT<M, A>& t, const faultline::CatchT<M, A>& u) {
+    if constexpr (faultline::detail::catchOnProgram<M>) {
+      if (const auto* e = t.known()) return e->isRight() ? t : u;
+    }
     return {detail::fromBase, [t, u]() {
               return faultline::detail::bindBase<M>(faultline::detail::innerOf(t), [u](const Either<SomeException, A>& e) {
                 if (e.isRight()) return faultline::detail::yieldCatch<M>(e);
@@ -349,6 +529,8 @@ template <class M>
 struct platform::MonadFail<faultline::CatchTTag<M>> {
   template <class A>
   static faultline::CatchT<M, A> fail(const String& message) {
+    if constexpr (faultline::detail::catchOnProgram<M>)
+      return {detail::fromBase, faultline::detail::Known<M, A>{Either<SomeException, A>::left(faultline::detail::failException(message))}};
     return {detail::fromBase, [e = faultline::detail::failException(message)]() {
               return faultline::detail::yieldCatch<M>(Either<SomeException, A>::left(e));
             }};
@@ -467,6 +649,8 @@ struct MonadThrow<CatchTTag<M>> {
   // Left of toException(e); nothing is raised.
   template <class A, class E>
   static CatchT<M, A> throwM(const CallStack&, const E& e) {
+    if constexpr (detail::catchOnProgram<M>)
+      return {platform::detail::fromBase, detail::Known<M, A>{Either<SomeException, A>::left(platform::toException(e))}};
     return {platform::detail::fromBase,
             [s = platform::toException(e)]() { return detail::yieldCatch<M>(Either<SomeException, A>::left(s)); }};
   }
@@ -477,6 +661,30 @@ struct MonadCatch<CatchTTag<M>> {
   // A Right, or a Left whose exception is not an E, is given back unchanged.
   template <class E, class A, class H>
   static CatchT<M, A> catch_(const CallStack&, const CatchT<M, A>& body, H handler) {
+    if constexpr (detail::catchOnProgram<M>) {
+      // On a known outcome: a Right, or a Left that is not an E, is the body itself; the
+      // handler is applied to an E when the computation runs, its base computation made in
+      // place within the limit.
+      if (const auto* e = body.known()) {
+        if (e->isRight() || !platform::fromException<E>(e->leftValue())) return body;
+        return {platform::detail::fromBase, [body, handler = std::move(handler)]() {
+                  return detail::nowOrLater([body, handler]() {
+                    std::optional<E> x = platform::fromException<E>(body.known()->leftValue());
+                    return handler(std::as_const(*x)).runBase();
+                  });
+                }};
+      }
+    }
+    if constexpr (detail::catchOnProgram<M>) {
+      return {platform::detail::fromBase, [body, handler = std::move(handler)]() {
+                return detail::stepOn<A>(body, [handler](Either<SomeException, A> e) {
+                  if (e.isRight()) return detail::CatchNext<A>{std::move(e), {}};
+                  std::optional<E> x = platform::fromException<E>(e.leftValue());
+                  if (!x) return detail::CatchNext<A>{std::move(e), {}};
+                  return detail::CatchNext<A>{std::nullopt, handler(std::as_const(*x))};
+                });
+              }};
+    }
     return {platform::detail::fromBase, [body, handler = std::move(handler)]() {
               return detail::bindBase<M>(detail::innerOf(body), [handler](const Either<SomeException, A>& e) {
                 if (e.isRight()) return detail::yieldCatch<M>(e);
